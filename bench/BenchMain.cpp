@@ -1,0 +1,34 @@
+#include "BenchSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include <benchmark/benchmark.h>
+
+namespace VedeRirurBench {
+
+const std::string* input(std::string_view relativePath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<std::string>, std::less<>> cache;
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(relativePath); it != cache.end())
+        return it->second.get();
+    const char* env = std::getenv("VEDERIRUR_BENCH_DATA");
+    std::filesystem::path path = std::filesystem::path(env && *env ? env : "build/bench-data") / relativePath;
+    std::unique_ptr<std::string> content;
+    if (std::ifstream in{path, std::ios::binary}) {
+        std::ostringstream out;
+        out << in.rdbuf();
+        content = std::make_unique<std::string>(std::move(out).str());
+    }
+    return cache.emplace(std::string(relativePath), std::move(content)).first->second.get();
+}
+
+} // namespace VedeRirurBench
+
+BENCHMARK_MAIN();

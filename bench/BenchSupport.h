@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace VedeRirurBench {
+
+// The contents of a generated input below the data folder (VEDERIRUR_BENCH_DATA, default build/bench-data),
+// read once and kept; nullptr when the file is missing, so a quick run can generate only some families.
+const std::string* input(std::string_view relativePath);
+
+} // namespace VedeRirurBench
+
+// Skips the benchmark when its input was not generated.
+#define VEDERIRUR_BENCH_INPUT(var, path)                                                                     \
+    const std::string* var = ::VedeRirurBench::input(path);                                                  \
+    if (!var) {                                                                                              \
+        state.SkipWithError("input not generated: " path);                                                   \
+        return;                                                                                              \
+    }

@@ -1,0 +1,302 @@
+#include "UnicodeText.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+namespace VedeRirurCore::UnicodeText {
+namespace {
+
+inline bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// One character break iterator per thread: creating one costs far more than using it.
+icu::BreakIterator& characterIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !created)
+            throw std::runtime_error("ICU character break iterator unavailable");
+        return created;
+    }();
+    return *iterator;
+}
+
+// Counts clusters in a piece that starts and ends on a cluster boundary, with ICU.
+std::size_t countWithICU(std::string_view piece, std::size_t limit) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, piece.data(), static_cast<int64_t>(piece.size()), &status);
+    icu::BreakIterator& it = characterIterator();
+    it.setText(&text, status);
+    std::size_t count = 0;
+    if (U_SUCCESS(status)) {
+        it.first();
+        while (it.next() != icu::BreakIterator::DONE && count <= limit)
+            ++count;
+    }
+    utext_close(&text);
+    return count;
+}
+
+// Between two ASCII characters there is always a cluster boundary, except inside CR LF: joining marks,
+// prepended characters and emoji sequences are all non-ASCII. So ASCII runs are counted by hand and
+// only the stretches around non-ASCII text go to ICU, which gives exact counts at byte speed.
+inline bool asciiBoundaryAt(std::string_view s, std::size_t i) {
+    // A boundary between s[i-1] and s[i], both ASCII.
+    return static_cast<unsigned char>(s[i - 1]) < 0x80 && static_cast<unsigned char>(s[i]) < 0x80 &&
+           !(s[i - 1] == '\r' && s[i] == '\n');
+}
+
+} // namespace
+
+bool isValidUTF8(std::string_view bytes) {
+    std::size_t pos = 0;
+    const std::size_t n = bytes.size();
+    while (pos < n) {
+        // Skip ASCII eight bytes at a time.
+        while (pos + 8 <= n) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, bytes.data() + pos, 8);
+            if (chunk & 0x8080808080808080ULL)
+                break;
+            pos += 8;
+        }
+        if (pos >= n)
+            break;
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (!decodeScalarChecked(bytes, pos))
+            return false;
+    }
+    return true;
+}
+
+std::optional<char32_t> decodeScalarChecked(std::string_view s, std::size_t& pos) {
+    const std::size_t n = s.size();
+    if (pos >= n)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    std::size_t length;
+    char32_t cp;
+    char32_t minimum;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        cp = b0 & 0x1F;
+        minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        cp = b0 & 0x0F;
+        minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        cp = b0 & 0x07;
+        minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (n - pos < length)
+        return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[pos + k]);
+        if (!isContinuation(b))
+            return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    pos += length;
+    return cp;
+}
+
+char32_t decodeScalar(std::string_view s, std::size_t& pos) {
+    if (auto cp = decodeScalarChecked(s, pos))
+        return *cp;
+    ++pos; // not reached for valid UTF-8; never loop forever on bad input
+    return 0xFFFD;
+}
+
+void appendUTF8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    switch (c) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t begin = 0;
+    while (begin < s.size()) {
+        std::size_t next = begin;
+        auto cp = decodeScalarChecked(s, next);
+        if (!cp || !isWhitespaceOrNewline(*cp))
+            break;
+        begin = next;
+    }
+    std::size_t end = s.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && isContinuation(static_cast<unsigned char>(s[start])))
+            --start;
+        std::size_t next = start;
+        auto cp = decodeScalarChecked(s, next);
+        if (!cp || next != end || !isWhitespaceOrNewline(*cp))
+            break;
+        end = start;
+    }
+    return s.substr(begin, end - begin);
+}
+
+std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
+    const std::size_t n = s.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < n && count <= limit) {
+        if (static_cast<unsigned char>(s[i]) < 0x80 &&
+            (i + 1 == n || static_cast<unsigned char>(s[i + 1]) < 0x80)) {
+            // s[i] is a whole cluster unless it is the CR of CR LF.
+            if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
+                ++i;
+            ++i;
+            ++count;
+            continue;
+        }
+        // A stretch with non-ASCII text: from i up to the next boundary between two ASCII characters.
+        std::size_t j = i + 1;
+        while (j < n && !asciiBoundaryAt(s, j))
+            ++j;
+        count += countWithICU(s.substr(i, j - i), limit - count + 1);
+        i = j;
+    }
+    return count > limit ? limit + 1 : count;
+}
+
+std::size_t graphemeCount(std::string_view s) {
+    return graphemeCountUpTo(s, static_cast<std::size_t>(-1) - 1);
+}
+
+std::string_view graphemePrefix(std::string_view s, std::size_t count) {
+    if (count == 0)
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, s.data(), static_cast<int64_t>(s.size()), &status);
+    icu::BreakIterator& it = characterIterator();
+    it.setText(&text, status);
+    std::size_t end = s.size();
+    if (U_SUCCESS(status)) {
+        int32_t boundary = it.first();
+        for (std::size_t k = 0; k < count; ++k) {
+            boundary = it.next();
+            if (boundary == icu::BreakIterator::DONE)
+                break;
+            end = static_cast<std::size_t>(boundary);
+        }
+        if (boundary == icu::BreakIterator::DONE)
+            end = s.size();
+    }
+    utext_close(&text);
+    return s.substr(0, end);
+}
+
+std::u16string toUTF16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        char32_t cp = decodeScalar(s, pos);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string fromUTF16(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+        appendUTF8(out, cp);
+    }
+    return out;
+}
+
+std::size_t utf16Length(std::string_view s) {
+    return utf16OffsetOfByte(s, s.size());
+}
+
+std::size_t utf16OffsetOfByte(std::string_view s, std::size_t byteOffset) {
+    std::size_t units = 0;
+    const std::size_t end = byteOffset < s.size() ? byteOffset : s.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (!isContinuation(b))
+            units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+std::size_t byteOffsetOfUTF16(std::string_view s, std::size_t utf16Offset) {
+    std::size_t units = 0;
+    std::size_t pos = 0;
+    while (pos < s.size() && units < utf16Offset) {
+        const auto b = static_cast<unsigned char>(s[pos]);
+        std::size_t next = pos;
+        decodeScalar(s, next);
+        units += b >= 0xF0 ? 2 : 1;
+        pos = next;
+    }
+    return pos;
+}
+
+} // namespace VedeRirurCore::UnicodeText

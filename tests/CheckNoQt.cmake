@@ -1,0 +1,7 @@
+file(GLOB_RECURSE _files ${DIR}/*.h ${DIR}/*.cpp)
+foreach(_f ${_files})
+    file(STRINGS ${_f} _hits REGEX "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/)")
+    if(_hits)
+        message(FATAL_ERROR "${_f} includes Qt: ${_hits}")
+    endif()
+endforeach()

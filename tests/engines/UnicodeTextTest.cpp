@@ -1,0 +1,137 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "UnicodeText.h"
+
+using namespace VedeRirurCore;
+
+namespace {
+
+const char* kGraphemeBreakTest = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
+
+// Each line of Unicode's own test data: "÷ 0020 × 0308 ÷" — code points with a break (÷) or none (×).
+TEST(UnicodeText, GraphemeBreakTestFromUnicode) {
+    std::ifstream in(kGraphemeBreakTest);
+    if (!in)
+        GTEST_SKIP() << kGraphemeBreakTest << " not found (Debian package unicode-data)";
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        std::istringstream tokens(line);
+        std::string token, text;
+        std::vector<std::size_t> clusterEnds; // byte offsets after each expected cluster
+        std::string previous;
+        while (tokens >> token) {
+            if (token == "\xC3\xB7") { // ÷
+                if (!text.empty())
+                    clusterEnds.push_back(text.size());
+            } else if (token != "\xC3\x97") { // not ×
+                UnicodeText::appendUTF8(text, static_cast<char32_t>(std::stoul(token, nullptr, 16)));
+            }
+        }
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(UnicodeText::isValidUTF8(text) || text.find("\xED") != std::string::npos);
+        EXPECT_EQ(UnicodeText::graphemeCount(text), clusterEnds.size());
+        for (std::size_t k = 0; k < clusterEnds.size(); ++k)
+            EXPECT_EQ(UnicodeText::graphemePrefix(text, k + 1).size(), clusterEnds[k]);
+        // The ASCII fast path must agree when the case sits between ASCII text (a tab always breaks).
+        EXPECT_EQ(UnicodeText::graphemeCount("ab\t" + text + "\tcd"), clusterEnds.size() + 6);
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
+}
+
+TEST(UnicodeText, GraphemeCounts) {
+    const struct {
+        const char* text;
+        std::size_t count;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\r\nb", 3},
+        {"\r\n\r\n", 2},
+        {"h\xC3\xA9llo", 5},  // é precomposed
+        {"he\xCC\x81llo", 5}, // e + combining acute
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1}, // family emoji (ZWJ)
+        {"\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 2},         // two flags
+        {"a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!", 3}, // thumbs up + skin tone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnicodeText::graphemeCount(c.text), c.count);
+    }
+}
+
+TEST(UnicodeText, GraphemeCountUpToStopsEarly) {
+    std::string big(1'000'000, 'x');
+    EXPECT_EQ(UnicodeText::graphemeCountUpTo(big, 10), 11u);
+    EXPECT_EQ(UnicodeText::graphemeCountUpTo("abc", 10), 3u);
+    EXPECT_EQ(UnicodeText::graphemeCountUpTo("abc", 3), 3u);
+    EXPECT_EQ(UnicodeText::graphemeCountUpTo("abcd", 3), 4u);
+}
+
+TEST(UnicodeText, GraphemePrefixNeverCutsACluster) {
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    EXPECT_EQ(UnicodeText::graphemePrefix("ab" + family + "c", 3), "ab" + family);
+    EXPECT_EQ(UnicodeText::graphemePrefix("ab", 5), "ab");
+    EXPECT_EQ(UnicodeText::graphemePrefix("ab", 0), "");
+}
+
+TEST(UnicodeText, Trimming) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"  a b  ", "a b"},
+        {"\t\n\r\v\fx\n", "x"},
+        {"\xC2\xA0x\xE2\x80\xA8", "x"},     // no-break space, line separator
+        {"\xE3\x80\x80x\xC2\x85", "x"},     // ideographic space, next line
+        {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx"}, // zero-width space is not white space
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnicodeText::trimmed(c.text), c.trimmed);
+    }
+}
+
+TEST(UnicodeText, StrictUTF8) {
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"plain ascii text that is long enough for the wide path", true},
+        {"h\xC3\xA9llo", true},
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+        {"\xC0\xAF", false},         // overlong
+        {"\xE0\x80\xAF", false},     // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xC3", false},             // truncated
+        {"abcdefgh\xFF", false},
+        {std::string("a\0b", 3), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeText::isValidUTF8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(UnicodeText, UTF16Offsets) {
+    const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80z"; // a é 😀 z
+    EXPECT_EQ(UnicodeText::utf16Length(text), 5u);
+    EXPECT_EQ(UnicodeText::utf16OffsetOfByte(text, 3), 2u);
+    EXPECT_EQ(UnicodeText::utf16OffsetOfByte(text, 7), 4u);
+    EXPECT_EQ(UnicodeText::byteOffsetOfUTF16(text, 4), 7u);
+    EXPECT_EQ(UnicodeText::byteOffsetOfUTF16(text, 2), 3u);
+    EXPECT_EQ(UnicodeText::fromUTF16(UnicodeText::toUTF16(text)), text);
+    EXPECT_EQ(UnicodeText::toUTF16(text).size(), 5u);
+}
+
+} // namespace
