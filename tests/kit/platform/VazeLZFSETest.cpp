@@ -25,9 +25,6 @@ Bytes readBytes(const std::filesystem::path& path) {
 }
 
 // Little builders for hand-written streams.
-void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
-    out.insert(out.end(), bytes);
-}
 void appendText(Bytes& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
 }
@@ -44,14 +41,19 @@ void rawBlock(Bytes& out, const std::string& data) {
     appendU32(out, static_cast<std::uint32_t>(data.size()));
     appendText(out, data);
 }
-void lzvnBlock(Bytes& out, std::uint32_t rawBytes, std::initializer_list<std::uint8_t> code) {
-    appendText(out, "bvxn");
-    appendU32(out, rawBytes);
-    appendU32(out, static_cast<std::uint32_t>(code.size()));
-    append(out, code);
-}
 void endBlock(Bytes& out) {
     appendText(out, "bvx$");
+}
+// A compressed-table block with no literals and no triples.
+auto emptyLZFSE(std::uint32_t rawBytes, std::uint32_t headerSize) {
+    return [=](Bytes& out) {
+        appendText(out, "bvx2");
+        appendU32(out, rawBytes);
+        appendU64(out, std::uint64_t{7} << 60);                          // literal bits 0
+        appendU64(out, std::uint64_t{8} << 40 | std::uint64_t{7} << 60); // 8 LMD payload bytes, LMD bits 0
+        appendU64(out, headerSize);
+        appendU64(out, 0); // the LMD payload
+    };
 }
 
 std::string textOf(const std::optional<Bytes>& bytes) {
@@ -146,184 +148,74 @@ TEST(VazeLZFSETest, HistoryCarriesAcrossLZFSEBlocks) {
     EXPECT_FALSE(VazeLZFSE::decompress(tail));
 }
 
+// A stream of the given blocks, each written by one of the builders above, then the end block.
+template <typename... Builders>
+Bytes stream(Builders... builders) {
+    Bytes out;
+    (builders(out), ...);
+    endBlock(out);
+    return out;
+}
+auto raw(std::string data) {
+    return [data](Bytes& out) { rawBlock(out, data); };
+}
+auto lzvn(std::uint32_t rawBytes, std::initializer_list<std::uint8_t> code) {
+    return [rawBytes, code = Bytes(code)](Bytes& out) {
+        appendText(out, "bvxn");
+        appendU32(out, rawBytes);
+        appendU32(out, static_cast<std::uint32_t>(code.size()));
+        out.insert(out.end(), code.begin(), code.end());
+    };
+}
+
 TEST(VazeLZFSETest, HandWrittenStreams) {
+    auto bytes = [](const std::string& text) { return bytesOf(text); };
+    const std::optional<std::string> fails;
     struct Case {
         const char* name;
         Bytes stream;
         std::optional<std::string> expected; // nothing: must fail
     };
-    std::vector<Case> cases;
-    auto add = [&](const char* name, auto build, std::optional<std::string> expected) {
-        Bytes stream;
-        build(stream);
-        cases.push_back({name, std::move(stream), std::move(expected)});
+    const Case cases[] = {
+        {"empty input", {}, fails},
+        {"end block only", stream(), ""},
+        {"no end block", Bytes{'b', 'v', 'x', '-', 3, 0, 0, 0, 'a', 'b', 'c'}, fails},
+        {"short magic", bytes("bvx"), fails},
+        {"unknown block", bytes("bvx3bvx$"), fails},
+        {"bytes after the end", bytes("bvx$bvx$"), fails},
+        {"raw blocks in a row", stream(raw("ab"), raw(""), raw("c")), "abc"},
+        {"raw block longer than the input",
+         Bytes{'b', 'v', 'x', '-', 0xFF, 0xFF, 0xFF, 0xFF, 'b', 'v', 'x', '$'}, fails},
+        // LMD-long (L 0, M 8, D 8) then match-short (M 4) reuse the raw block before them.
+        {"LZVN match into the previous block",
+         stream(raw("abcdefgh"), lzvn(12, {0x2F, 0x08, 0x00, 0xF4, 0x06, 0, 0, 0, 0, 0, 0, 0})),
+         "abcdefghabcdefghabcd"},
+        // Literal-short "ab", then LMD-short with L 1 ("c"), M 7, D 3: the overlapping copy repeats a
+        // pattern.
+        {"LZVN overlapping match",
+         stream(lzvn(10, {0xE2, 'a', 'b', 0x60, 0x03, 'c', 0x06, 0, 0, 0, 0, 0, 0, 0})), "abcabcabca"},
+        {"LZVN no-ops and a long literal",
+         stream(lzvn(16, {0x0E, 0x16, 0xE0, 0x00, 'a', 'b', 'c',  'd', 'e', 'f', 'g', 'h', 'i', 'j',
+                          'k',  'l',  'm',  'n',  'o', 'p', 0x06, 0,   0,   0,   0,   0,   0,   0})),
+         "abcdefghijklmnop"},
+        {"LZVN previous distance does not carry into the next block",
+         stream(lzvn(4, {0xE1, 'a', 0x00, 0x01, 0x06, 0, 0, 0, 0, 0, 0, 0}),
+                lzvn(1, {0xF1, 0x06, 0, 0, 0, 0, 0, 0, 0})),
+         fails},
+        {"LZVN match before the stream start",
+         stream(lzvn(4, {0xE1, 'a', 0x00, 0x02, 0x06, 0, 0, 0, 0, 0, 0, 0})), fails},
+        {"LZVN distance zero", stream(lzvn(4, {0xE1, 'a', 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0})), fails},
+        {"LZVN invalid opcode", stream(lzvn(1, {0xE1, 'a', 0x1E, 0x06, 0, 0, 0, 0, 0, 0, 0})), fails},
+        {"LZVN output short of its size", stream(lzvn(2, {0xE1, 'a', 0x06, 0, 0, 0, 0, 0, 0, 0})), fails},
+        {"LZVN output beyond its size", stream(lzvn(1, {0xE2, 'a', 'b', 0x06, 0, 0, 0, 0, 0, 0, 0})), fails},
+        {"LZVN code after its end", stream(lzvn(1, {0xE1, 'a', 0x06, 0, 0, 0, 0, 0, 0, 0, 0x0E})), fails},
+        {"LZVN without its end", stream(lzvn(1, {0xE1, 'a'})), fails},
+        {"LZVN literals past the code", stream(lzvn(3, {0xE3, 'a'})), fails},
+        // Header only, empty tables, no literals, no triples: just the eight zero bytes of the LMD payload.
+        {"LZFSE block without content", stream(emptyLZFSE(0, 32)), ""},
+        {"LZFSE header size below its fixed part", stream(emptyLZFSE(0, 31)), fails},
+        {"LZFSE block claiming 4 GiB from nothing", stream(emptyLZFSE(0xFFFFFFFF, 32)), fails},
     };
-    add(
-        "empty input", [](Bytes&) {}, std::nullopt);
-    add(
-        "end block only", [](Bytes& s) { endBlock(s); }, std::string());
-    add(
-        "no end block", [](Bytes& s) { rawBlock(s, "abc"); }, std::nullopt);
-    add(
-        "short magic", [](Bytes& s) { appendText(s, "bvx"); }, std::nullopt);
-    add(
-        "unknown block",
-        [](Bytes& s) {
-            appendText(s, "bvx3");
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "bytes after the end",
-        [](Bytes& s) {
-            endBlock(s);
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "raw blocks in a row",
-        [](Bytes& s) {
-            rawBlock(s, "ab");
-            rawBlock(s, "");
-            rawBlock(s, "c");
-            endBlock(s);
-        },
-        std::string("abc"));
-    add(
-        "raw block longer than the input",
-        [](Bytes& s) {
-            appendText(s, "bvx-");
-            appendU32(s, 0xFFFFFFFF);
-            endBlock(s);
-        },
-        std::nullopt);
-    // LMD-long (L 0, M 8, D 8) then match-short (M 4) reuse the raw block before them.
-    add(
-        "LZVN match into the previous block",
-        [](Bytes& s) {
-            rawBlock(s, "abcdefgh");
-            lzvnBlock(s, 12, {0x2F, 0x08, 0x00, 0xF4, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::string("abcdefghabcdefghabcd"));
-    // Literal-short "ab", then LMD-short with L 1 ("c"), M 7, D 3: an overlapping copy repeats the pattern.
-    add(
-        "LZVN overlapping match",
-        [](Bytes& s) {
-            lzvnBlock(s, 10, {0xE2, 'a', 'b', 0x60, 0x03, 'c', 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::string("abcabcabca"));
-    add(
-        "LZVN no-ops and a long literal",
-        [](Bytes& s) {
-            lzvnBlock(s, 16, {0x0E, 0x16, 0xE0, 0x00, 'a', 'b', 'c',  'd', 'e', 'f', 'g', 'h', 'i', 'j',
-                              'k',  'l',  'm',  'n',  'o', 'p', 0x06, 0,   0,   0,   0,   0,   0,   0});
-            endBlock(s);
-        },
-        std::string("abcdefghijklmnop"));
-    add(
-        "LZVN previous distance does not carry into the next block",
-        [](Bytes& s) {
-            lzvnBlock(s, 4, {0xE1, 'a', 0x00, 0x01, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            lzvnBlock(s, 1, {0xF1, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN match before the stream start",
-        [](Bytes& s) {
-            lzvnBlock(s, 4, {0xE1, 'a', 0x00, 0x02, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN distance zero",
-        [](Bytes& s) {
-            lzvnBlock(s, 4, {0xE1, 'a', 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN invalid opcode",
-        [](Bytes& s) {
-            lzvnBlock(s, 1, {0xE1, 'a', 0x1E, 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN output short of its size",
-        [](Bytes& s) {
-            lzvnBlock(s, 2, {0xE1, 'a', 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN output beyond its size",
-        [](Bytes& s) {
-            lzvnBlock(s, 1, {0xE2, 'a', 'b', 0x06, 0, 0, 0, 0, 0, 0, 0});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN code after its end",
-        [](Bytes& s) {
-            lzvnBlock(s, 1, {0xE1, 'a', 0x06, 0, 0, 0, 0, 0, 0, 0, 0x0E});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN without its end",
-        [](Bytes& s) {
-            lzvnBlock(s, 1, {0xE1, 'a'});
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZVN literals past the code",
-        [](Bytes& s) {
-            lzvnBlock(s, 3, {0xE3, 'a'});
-            endBlock(s);
-        },
-        std::nullopt);
-    // Header only, empty tables, no literals, no triples: just the eight zero bytes of the LMD payload.
-    add(
-        "LZFSE block without content",
-        [](Bytes& s) {
-            appendText(s, "bvx2");
-            appendU32(s, 0);
-            appendU64(s, std::uint64_t{7} << 60);                          // literal bits 0
-            appendU64(s, std::uint64_t{8} << 40 | std::uint64_t{7} << 60); // 8 LMD bytes, bits 0
-            appendU64(s, 32);                                              // header size
-            appendU64(s, 0);
-            endBlock(s);
-        },
-        std::string());
-    add(
-        "LZFSE header size below its fixed part",
-        [](Bytes& s) {
-            appendText(s, "bvx2");
-            appendU32(s, 0);
-            appendU64(s, std::uint64_t{7} << 60);
-            appendU64(s, std::uint64_t{8} << 40 | std::uint64_t{7} << 60);
-            appendU64(s, 31);
-            appendU64(s, 0);
-            endBlock(s);
-        },
-        std::nullopt);
-    add(
-        "LZFSE block claiming 4 GiB from nothing",
-        [](Bytes& s) {
-            appendText(s, "bvx2");
-            appendU32(s, 0xFFFFFFFF);
-            appendU64(s, std::uint64_t{7} << 60);
-            appendU64(s, std::uint64_t{8} << 40 | std::uint64_t{7} << 60);
-            appendU64(s, 32);
-            appendU64(s, 0);
-            endBlock(s);
-        },
-        std::nullopt);
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto decoded = VazeLZFSE::decompress(c.stream);
