@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JSONParser.h"
+#include "JSONTextScan.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
 
@@ -14,32 +15,6 @@ namespace VedeRirurCore::JSONCodec {
 namespace {
 
 constexpr std::int64_t maximumIndent = 64;
-
-// The first byte at or after p that needs escaping: a quotation mark, a backslash or a control character.
-inline const char* scanUnescaped(const char* p, const char* end) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        const std::uint64_t quote = x ^ (ones * '"');
-        const std::uint64_t slash = x ^ (ones * '\\');
-        // Non-ASCII bytes (high bit set) are excluded from every test; borrows only flag bytes above a true
-        // hit, so the lowest flag is exact.
-        const std::uint64_t flags =
-            (((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((slash - ones) & ~slash)) & highs;
-        if (flags)
-            return p + (__builtin_ctzll(flags) >> 3);
-        p += 8;
-    }
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\' || c < 0x20)
-            return p;
-        ++p;
-    }
-    return p;
-}
 
 class Writer {
 public:
@@ -166,7 +141,7 @@ void appendEscaped(std::string& out, std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
     for (;;) {
-        const char* special = scanUnescaped(p, end);
+        const char* special = JSONTextScan::findSpecial(p, end);
         out.append(p, special);
         if (special == end)
             return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "JSONTextScan.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
 
@@ -23,33 +24,6 @@ inline int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// The byte offset of the first byte in [p, end) that ends a plain run inside a string: a quotation mark,
-// a backslash, a control character or a non-ASCII byte. Eight bytes at a time.
-inline const char* scanPlain(const char* p, const char* end) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        const std::uint64_t quote = x ^ (ones * '"');
-        const std::uint64_t slash = x ^ (ones * '\\');
-        // A byte is flagged when it is below 0x20, zero after an xor, or has its high bit set. Borrows can
-        // only flag bytes above a truly flagged one, so the lowest flag is exact.
-        const std::uint64_t flags =
-            (((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | x) & highs;
-        if (flags)
-            return p + (__builtin_ctzll(flags) >> 3);
-        p += 8;
-    }
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-            return p;
-        ++p;
-    }
-    return p;
 }
 
 // Recursive descent over UTF-8 bytes. Positions are byte offsets while reading; a failure converts its
@@ -277,21 +251,18 @@ private:
             out.clear();
         const char* run = p_;
         for (;;) {
-            p_ = scanPlain(p_, end_);
+            p_ = JSONTextScan::findSpecial(p_, end_);
+            checkUTF8(run, p_);
             if (p_ == end_)
                 fail("Unterminated string literal", p_);
-            const auto c = static_cast<unsigned char>(*p_);
+            const char c = *p_;
             if (c == '"') {
                 if constexpr (Build)
                     out.append(run, p_);
                 ++p_;
                 return;
             }
-            if (c >= 0x80) {
-                p_ = scalarEnd(p_);
-                continue;
-            }
-            if (c < 0x20)
+            if (c != '\\')
                 fail("Unescaped control character in string", p_ + 1);
             // A backslash: flush the plain run, then the escape.
             if constexpr (Build)
@@ -300,6 +271,17 @@ private:
             parseEscape(out);
             run = p_;
         }
+    }
+
+    // A plain run of a string must be UTF-8; the failure names the first byte that is not.
+    void checkUTF8(const char* from, const char* to) const {
+        const std::string_view run(from, static_cast<std::size_t>(to - from));
+        if (UnicodeText::isValidUTF8(run))
+            return;
+        std::size_t pos = 0;
+        while (UnicodeText::decodeScalarChecked(run, pos))
+            ;
+        fail("Invalid UTF-8 sequence", from + pos);
     }
 
     void parseEscape(std::string& out) {
