@@ -54,7 +54,10 @@ bool writeAll(int fd, const std::string& bytes) {
 // same folder, flushed to disk, then renamed over the target; the folder entry is flushed too.
 bool writeAtomically(const std::filesystem::path& target, const std::string& bytes) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;
@@ -81,8 +84,13 @@ bool keepUndecodableFile(const std::filesystem::path& file) {
     if (!bytes || decodeFile(*bytes))
         return true;
     for (int attempt = 1; attempt < 1000; ++attempt) {
+        std::string suffix = ".invalid";
+        if (attempt > 1) {
+            suffix += '.';
+            suffix += std::to_string(attempt);
+        }
         std::filesystem::path kept = file;
-        kept += attempt == 1 ? ".invalid" : ".invalid." + std::to_string(attempt);
+        kept += suffix;
         if (std::filesystem::exists(kept, ec) || ec)
             continue;
         std::filesystem::rename(file, kept, ec);
