@@ -77,6 +77,10 @@ int canonicalCompare(std::string_view a, std::string_view b) {
     return byteCompare(normalized(a), normalized(b));
 }
 
+std::string canonicalForm(std::string_view text) {
+    return isASCII(text) ? std::string(text) : normalized(text);
+}
+
 const StructuredValue* StructuredValue::find(std::string_view key) const noexcept {
     const Object* members = ifObject();
     if (!members)
