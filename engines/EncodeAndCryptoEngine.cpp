@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "DecimalText.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
 
@@ -304,13 +305,7 @@ inline bool has(unsigned char c, std::uint8_t cls) {
 }
 
 inline int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return DecimalText::hexDigitValue(static_cast<char>(c));
 }
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "EncodeAndCryptoEngine.h"
+#include "DecimalText.h"
 #include "UnicodeText.h"
 
 namespace VedeRirurCore::EncodeAndCryptoEngine {
@@ -76,13 +77,7 @@ inline bool isAlpha(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 inline int hexDigit(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return DecimalText::hexDigitValue(c);
 }
 
 // One reference starting at s[pos] == '&', matched as the expression
