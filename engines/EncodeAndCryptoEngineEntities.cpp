@@ -2,8 +2,8 @@
 #include <array>
 #include <optional>
 
-#include "EncodeAndCryptoEngine.h"
 #include "DecimalText.h"
+#include "EncodeAndCryptoEngine.h"
 #include "UnicodeText.h"
 
 namespace VedeRirurCore::EncodeAndCryptoEngine {
