@@ -191,11 +191,17 @@ std::optional<std::vector<std::string_view>> functionArguments(std::string_view 
     std::size_t pieceStart = std::string_view::npos;
     while (pos < inside.size()) {
         const std::size_t start = pos;
-        const auto scalar = UnicodeText::decodeScalarChecked(inside, pos);
-        if (!scalar)
+        const unsigned char byte = static_cast<unsigned char>(inside[pos]);
+        bool separator;
+        if (byte < 0x80) {
             ++pos;
-        const bool separator =
-            scalar && (*scalar == ',' || *scalar == '/' || UnicodeText::isWhitespaceOrNewline(*scalar));
+            separator = byte == ',' || byte == '/' || byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+        } else {
+            const auto scalar = UnicodeText::decodeScalarChecked(inside, pos);
+            if (!scalar)
+                ++pos;
+            separator = scalar && UnicodeText::isWhitespaceOrNewline(*scalar);
+        }
         if (separator) {
             if (pieceStart != std::string_view::npos)
                 pieces.push_back(inside.substr(pieceStart, start - pieceStart));
@@ -391,8 +397,13 @@ ColorValue parseColor(std::string_view text) {
         return parseRGBColor(lower);
     if (startsWith(lower, "hsl(") || startsWith(lower, "hsla("))
         return parseHSLColor(lower);
-    if (const auto digits = hexDigits(trimmed); digits && (digits->size() == 6 || digits->size() == 8))
-        return parseHexColor("#" + std::string(trimmed));
+    if (const auto digits = hexDigits(trimmed); digits && (digits->size() == 6 || digits->size() == 8)) {
+        std::string withHash;
+        withHash.reserve(trimmed.size() + 1);
+        withHash.push_back('#');
+        withHash.append(trimmed);
+        return parseHexColor(withHash);
+    }
     fail("Unsupported color syntax '" + std::string(trimmed) + "'. Use #HEX, rgb(), or hsl().");
 }
 
