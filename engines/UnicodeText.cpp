@@ -201,9 +201,7 @@ std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
             continue;
         }
         // A stretch with non-ASCII text: from i up to the next boundary between two ASCII characters.
-        std::size_t j = i + 1;
-        while (j < n && !asciiBoundaryAt(s, j))
-            ++j;
+        const std::size_t j = detail::nonASCIIStretchEnd(s, i);
         count += countWithICU(s.substr(i, j - i), limit - count + 1);
         i = j;
     }
@@ -212,6 +210,72 @@ std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
 
 std::size_t graphemeCount(std::string_view s) {
     return graphemeCountUpTo(s, static_cast<std::size_t>(-1) - 1);
+}
+
+namespace detail {
+
+std::size_t nonASCIIStretchEnd(std::string_view s, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < s.size() && !asciiBoundaryAt(s, j))
+        ++j;
+    return j;
+}
+
+void graphemeEnds(std::string_view piece, std::vector<std::size_t>& ends) {
+    ends.clear();
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, piece.data(), static_cast<int64_t>(piece.size()), &status);
+    icu::BreakIterator& it = characterIterator();
+    it.setText(&text, status);
+    if (U_SUCCESS(status)) {
+        it.first();
+        for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next())
+            ends.push_back(static_cast<std::size_t>(b));
+    }
+    utext_close(&text);
+    if (ends.empty() || ends.back() != piece.size())
+        ends.push_back(piece.size()); // never drop bytes, whatever ICU made of them
+}
+
+} // namespace detail
+
+std::size_t lineBreakLength(std::string_view s, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if (c >= 0x0A && c <= 0x0D)
+        return c == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n' ? 2 : 1;
+    if (c == 0xC2)
+        return pos + 1 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0x85 ? 2 : 0;
+    if (c == 0xE2)
+        return pos + 2 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0x80 &&
+                       (static_cast<unsigned char>(s[pos + 2]) == 0xA8 ||
+                        static_cast<unsigned char>(s[pos + 2]) == 0xA9)
+                   ? 3
+                   : 0;
+    return 0;
+}
+
+std::vector<std::string_view> splitLines(std::string_view s) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        // Only these bytes can start a break; everything else is skipped at once.
+        if ((c > 0x0D && c != 0xC2 && c != 0xE2) || c < 0x0A) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = lineBreakLength(s, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        lines.push_back(s.substr(start, i - start));
+        i += length;
+        start = i;
+    }
+    lines.push_back(s.substr(start));
+    return lines;
 }
 
 std::string_view graphemePrefix(std::string_view s, std::size_t count) {
