@@ -102,7 +102,10 @@ bench)
     generate_bench_data
     export VEDERIRUR_BENCH_DATA=${VEDERIRUR_BENCH_DATA:-$ROOT/build/bench-data}
     filter=${1:-.}
-    ./build/release/bench/vederirur_bench --benchmark_filter="$filter" --benchmark_counters_tabular=true
+    ./build/release/bench/vederirur_bench --benchmark_filter="$filter" \
+        --benchmark_out=build/release/bench-results.json --benchmark_out_format=json
+    log "throughput by engine"
+    python3 bench/summarize.py build/release/bench-results.json
     ;;
 fuzz)
     ensure_packages

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Locale-independent number text for the engines' fixed formats (the C library's printf follows the
+// process locale, which the studio sets from the environment).
+namespace VedeRirurCore::DecimalText {
+
+// The value with exactly `decimals` digits after the point, correctly rounded like "%.Nf". A result that
+// shows as zero never carries a minus sign. Not-a-number prints "nan", infinities "inf" and "-inf".
+void appendFixed(std::string& out, double value, int decimals);
+std::string fixed(double value, int decimals);
+
+void appendInteger(std::string& out, std::int64_t value);
+
+// At least two upper-case hexadecimal digits, like "%02X".
+void appendHexByte(std::string& out, std::uint64_t value);
+
+} // namespace VedeRirurCore::DecimalText

@@ -1,0 +1,13 @@
+# The engines link only the C++ runtime, ICU, OpenSSL, libqrencode and libpng (with zlib under it).
+execute_process(COMMAND readelf -d ${BINARY} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${BINARY}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" _needed "${_dynamic}")
+foreach(_entry ${_needed})
+    string(REGEX REPLACE "Shared library: \\[([^]]+)\\]" "\\1" _lib "${_entry}")
+    if(NOT _lib MATCHES "^(libicu(uc|i18n|data)|libcrypto|libqrencode|libpng16|libz|libstdc\\+\\+|libm|libgcc_s|libc|libasan|libubsan|ld-linux)[.-]")
+        message(FATAL_ERROR "an engine-only binary links ${_lib}")
+    endif()
+    message(STATUS "links ${_lib}")
+endforeach()
