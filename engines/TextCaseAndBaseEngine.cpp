@@ -10,7 +10,6 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
@@ -75,49 +74,36 @@ namespace {
 
 using UnicodeText::decodeScalar;
 using UnicodeText::forEachGrapheme;
-
-bool isASCII(std::string_view s) {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, s.data() + i, 8);
-        if (chunk & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return false;
-    return true;
-}
+using UnicodeText::isASCII;
 
 // ---- Case mapping: Unicode full mappings in the root locale (never the Turkish or Lithuanian rules).
 
-void appendUpper(std::string& out, std::string_view s) {
+template <bool toUpper>
+void appendCaseMapped(std::string& out, std::string_view s) {
     if (isASCII(s)) {
         const std::size_t at = out.size();
         out.append(s);
+        constexpr char first = toUpper ? 'a' : 'A';
+        constexpr int shift = toUpper ? -32 : 32;
         for (auto it = out.begin() + static_cast<std::ptrdiff_t>(at); it != out.end(); ++it)
-            *it = static_cast<char>(*it - ((static_cast<unsigned char>(*it - 'a') < 26) << 5));
+            *it = static_cast<char>(*it + (static_cast<unsigned char>(*it - first) < 26 ? shift : 0));
         return;
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-                              nullptr, status);
+    const icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
+    if constexpr (toUpper)
+        icu::CaseMap::utf8ToUpper("", 0, piece, sink, nullptr, status);
+    else
+        icu::CaseMap::utf8ToLower("", 0, piece, sink, nullptr, status);
+}
+
+void appendUpper(std::string& out, std::string_view s) {
+    appendCaseMapped<true>(out, s);
 }
 
 void appendLower(std::string& out, std::string_view s) {
-    if (isASCII(s)) {
-        const std::size_t at = out.size();
-        out.append(s);
-        for (auto it = out.begin() + static_cast<std::ptrdiff_t>(at); it != out.end(); ++it)
-            *it = static_cast<char>(*it + ((static_cast<unsigned char>(*it - 'A') < 26) << 5));
-        return;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-                              nullptr, status);
+    appendCaseMapped<false>(out, s);
 }
 
 std::string upper(std::string_view s) {
@@ -132,16 +118,10 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-// Upper-cases the first character, lower-cases the rest.
-void appendCapitalised(std::string& out, std::string_view word) {
-    std::size_t firstEnd = word.size();
-    if (!word.empty() && static_cast<unsigned char>(word[0]) < 0x80 &&
-        (word.size() == 1 || static_cast<unsigned char>(word[1]) < 0x80))
-        firstEnd = 1;
-    else
-        firstEnd = UnicodeText::graphemePrefix(word, 1).size();
-    appendUpper(out, word.substr(0, firstEnd));
-    appendLower(out, word.substr(firstEnd));
+// Upper-cases the first character (the first `firstLength` bytes), lower-cases the rest.
+void appendCapitalised(std::string& out, std::string_view word, std::size_t firstLength) {
+    appendUpper(out, word.substr(0, firstLength));
+    appendLower(out, word.substr(firstLength));
 }
 
 // ---- Character classes, per extended grapheme cluster.
@@ -220,6 +200,7 @@ struct Character {
 
 struct Word {
     std::size_t begin;
+    std::size_t firstEnd; // the end of the word's first character
     std::size_t end;
 };
 
@@ -234,24 +215,27 @@ template <typename FlagsAt, typename BeginAt>
 void collectWords(std::size_t n, FlagsAt flagsAt, BeginAt beginAt, std::vector<Word>& words) {
     bool inWord = false;
     std::size_t wordBegin = 0;
+    std::size_t firstEnd = 0;
     std::uint8_t previous = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint8_t f = flagsAt(k);
         if (!(f & (kLetter | kNumber))) {
             if (inWord)
-                words.push_back({wordBegin, beginAt(k)});
+                words.push_back({wordBegin, firstEnd, beginAt(k)});
             inWord = false;
         } else if (!inWord) {
             inWord = true;
             wordBegin = beginAt(k);
+            firstEnd = beginAt(k + 1);
         } else if (isWordBoundary(previous, f, k + 1 < n ? flagsAt(k + 1) : 0)) {
-            words.push_back({wordBegin, beginAt(k)});
+            words.push_back({wordBegin, firstEnd, beginAt(k)});
             wordBegin = beginAt(k);
+            firstEnd = beginAt(k + 1);
         }
         previous = f;
     }
     if (inWord)
-        words.push_back({wordBegin, beginAt(n)});
+        words.push_back({wordBegin, firstEnd, beginAt(n)});
 }
 
 // The words of one line as byte ranges into it. `characters` is scratch space reused across lines.
@@ -311,39 +295,6 @@ std::optional<char> turkishFold(char32_t c) {
     }
 }
 
-const icu::Normalizer2& nfc() {
-    static const icu::Normalizer2& instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* created = icu::Normalizer2::getNFCInstance(status);
-        if (U_FAILURE(status) || !created)
-            throw std::runtime_error("ICU NFC normaliser unavailable");
-        return std::cref(*created);
-    }();
-    return instance;
-}
-
-const icu::Normalizer2& nfd() {
-    static const icu::Normalizer2& instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* created = icu::Normalizer2::getNFDInstance(status);
-        if (U_FAILURE(status) || !created)
-            throw std::runtime_error("ICU NFD normaliser unavailable");
-        return std::cref(*created);
-    }();
-    return instance;
-}
-
-std::string normalized(const icu::Normalizer2& form, std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    form.normalizeUTF8(0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, nullptr, status);
-    if (U_FAILURE(status))
-        return std::string(s);
-    return out;
-}
-
 // Whether removing diacritics could change the text: true where a scalar decomposes, composes or is a
 // mark. Most non-Latin text (CJK, emoji, symbols) is left as it is without normalising it twice.
 bool hasDiacriticsOrDecompositions(std::string_view s) {
@@ -352,8 +303,9 @@ bool hasDiacriticsOrDecompositions(std::string_view s) {
             ++pos;
             continue;
         }
-        const auto c = static_cast<UChar32>(decodeScalar(s, pos));
-        if (!nfd().isInert(c) || !nfc().isInert(c) || u_charType(c) == U_NON_SPACING_MARK)
+        const char32_t c = decodeScalar(s, pos);
+        if (!UnicodeText::isNormalizationInert(c) ||
+            u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK)
             return true;
     }
     return false;
@@ -372,7 +324,7 @@ std::string foldedForSlug(std::string_view line) {
         std::size_t pos = 0;
         char32_t c = decodeScalar(character, pos);
         if (pos != character.size()) {
-            const std::string composed = normalized(nfc(), character);
+            const std::string composed = UnicodeText::toNFC(character);
             pos = 0;
             c = decodeScalar(composed, pos);
             if (pos != composed.size())
@@ -385,7 +337,7 @@ std::string foldedForSlug(std::string_view line) {
     });
     if (!hasDiacriticsOrDecompositions(folded))
         return folded;
-    const std::string decomposed = normalized(nfd(), folded);
+    const std::string decomposed = UnicodeText::toNFD(folded);
     std::string stripped;
     stripped.reserve(decomposed.size());
     for (std::size_t pos = 0; pos < decomposed.size();) {
@@ -398,7 +350,40 @@ std::string foldedForSlug(std::string_view line) {
         if (u_charType(static_cast<UChar32>(c)) != U_NON_SPACING_MARK)
             stripped.append(decomposed, start, pos - start);
     }
-    return normalized(nfc(), stripped);
+    return UnicodeText::toNFC(stripped);
+}
+
+enum class WordCase {
+    lower,
+    upper,
+    capitalised
+};
+
+struct WordShape {
+    char separator; // 0: none
+    WordCase first;
+    WordCase others;
+};
+
+WordShape wordShape(TextCaseMode mode) {
+    switch (mode) {
+    case TextCaseMode::camelCase:
+        return {0, WordCase::lower, WordCase::capitalised};
+    case TextCaseMode::pascalCase:
+        return {0, WordCase::capitalised, WordCase::capitalised};
+    case TextCaseMode::snakeCase:
+        return {'_', WordCase::lower, WordCase::lower};
+    case TextCaseMode::kebabCase:
+    case TextCaseMode::slugify:
+        return {'-', WordCase::lower, WordCase::lower};
+    case TextCaseMode::constantCase:
+        return {'_', WordCase::upper, WordCase::upper};
+    case TextCaseMode::titleCase:
+    case TextCaseMode::uppercase:
+    case TextCaseMode::lowercase:
+        break;
+    }
+    return {' ', WordCase::capitalised, WordCase::capitalised};
 }
 
 void convertLine(std::string& out, std::string_view line, TextCaseMode mode, std::vector<Character>& scratch,
@@ -413,41 +398,21 @@ void convertLine(std::string& out, std::string_view line, TextCaseMode mode, std
     // In ASCII slugs the only fold is I to i, which the table and the lower-casing below both apply.
     splitWords(line, ascii, mode == TextCaseMode::slugify ? kSlugASCIIClasses : kASCIIClasses, scratch,
                words);
+    const WordShape shape = wordShape(mode);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const std::string_view word = line.substr(words[k].begin, words[k].end - words[k].begin);
-        switch (mode) {
-        case TextCaseMode::camelCase:
-            if (k == 0)
-                appendLower(out, word);
-            else
-                appendCapitalised(out, word);
-            break;
-        case TextCaseMode::pascalCase:
-            appendCapitalised(out, word);
-            break;
-        case TextCaseMode::snakeCase:
-            if (k > 0)
-                out.push_back('_');
+        if (k > 0 && shape.separator)
+            out.push_back(shape.separator);
+        const Word& w = words[k];
+        const std::string_view word = line.substr(w.begin, w.end - w.begin);
+        switch (k == 0 ? shape.first : shape.others) {
+        case WordCase::lower:
             appendLower(out, word);
             break;
-        case TextCaseMode::kebabCase:
-        case TextCaseMode::slugify:
-            if (k > 0)
-                out.push_back('-');
-            appendLower(out, word);
-            break;
-        case TextCaseMode::constantCase:
-            if (k > 0)
-                out.push_back('_');
+        case WordCase::upper:
             appendUpper(out, word);
             break;
-        case TextCaseMode::titleCase:
-            if (k > 0)
-                out.push_back(' ');
-            appendCapitalised(out, word);
-            break;
-        case TextCaseMode::uppercase:
-        case TextCaseMode::lowercase:
+        case WordCase::capitalised:
+            appendCapitalised(out, word, w.firstEnd - w.begin);
             break;
         }
     }
@@ -510,29 +475,6 @@ CollatorPointer caseInsensitiveCollator() {
 
 bool isHorizontalSpace(char32_t c) {
     return c == '\t' || (u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR);
-}
-
-std::string_view trimHorizontal(std::string_view s) {
-    std::size_t begin = 0;
-    while (begin < s.size()) {
-        std::size_t next = begin;
-        const auto c = UnicodeText::decodeScalarChecked(s, next);
-        if (!c || !isHorizontalSpace(*c))
-            break;
-        begin = next;
-    }
-    std::size_t end = s.size();
-    while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
-            --start;
-        std::size_t next = start;
-        const auto c = UnicodeText::decodeScalarChecked(s, next);
-        if (!c || next != end || !isHorizontalSpace(*c))
-            break;
-        end = start;
-    }
-    return s.substr(begin, end - begin);
 }
 
 } // namespace
@@ -639,14 +581,9 @@ std::string deduplicateLines(std::string_view text) {
     std::size_t keptBytes = 0;
     for (std::string_view line : lines) {
         std::string_view key = line;
-        if (!isASCII(line)) {
-            UErrorCode status = U_ZERO_ERROR;
-            const bool isNFC = nfc().isNormalizedUTF8(
-                icu::StringPiece(line.data(), static_cast<int32_t>(line.size())), status);
-            if (U_SUCCESS(status) && !isNFC) {
-                composedKeys.push_back(normalized(nfc(), line));
-                key = composedKeys.back();
-            }
+        if (!UnicodeText::isNFC(line)) {
+            composedKeys.push_back(UnicodeText::toNFC(line));
+            key = composedKeys.back();
         }
         if (seen.insert(key).second) {
             kept.push_back(line);
@@ -662,7 +599,7 @@ std::string trimEmptyLines(std::string_view text) {
     kept.reserve(lines.size());
     std::size_t keptBytes = 0;
     for (std::string_view line : lines) {
-        const std::string_view trimmedLine = trimHorizontal(line);
+        const std::string_view trimmedLine = UnicodeText::trimmedWhere(line, isHorizontalSpace);
         if (!trimmedLine.empty()) {
             kept.push_back(trimmedLine);
             keptBytes += trimmedLine.size();

@@ -19,10 +19,22 @@ char32_t decodeScalar(std::string_view utf8, std::size_t& pos);
 std::optional<char32_t> decodeScalarChecked(std::string_view bytes, std::size_t& pos);
 void appendUTF8(std::string& out, char32_t scalar);
 
+bool isASCII(std::string_view bytes);
+
 // White space and line breaks: general category Z*, U+0009 to U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t scalar);
 // The text without white space and line breaks at either end.
 std::string_view trimmed(std::string_view utf8);
+// The text without the scalars that `isTrimmed` accepts at either end.
+std::string_view trimmedWhere(std::string_view utf8, bool (*isTrimmed)(char32_t));
+
+// Canonical normal forms as UTF-8 (ASCII is returned as it is). Canonically equivalent texts have the
+// same NFC form.
+std::string toNFC(std::string_view utf8);
+std::string toNFD(std::string_view utf8);
+bool isNFC(std::string_view utf8);
+// Whether the scalar is left as it is by NFC and NFD and never combines with its neighbours.
+bool isNormalizationInert(char32_t scalar);
 
 // Extended grapheme clusters (user-perceived characters), by ICU's rules.
 std::size_t graphemeCount(std::string_view utf8);
