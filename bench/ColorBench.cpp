@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "DesignAndColorEngine.h"
+#include "VedeRirurError.h"
 
 using namespace VedeRirurCore;
 
@@ -72,3 +74,32 @@ static void BM_Harmonies(benchmark::State& state) {
         benchmark::DoNotOptimize(DesignAndColorEngine::harmonies(color));
 }
 BENCHMARK(BM_Harmonies);
+
+// A large paste that is not a colour (what the clipboard detector may hand over): rejected after trimming.
+static void BM_ParseColor_RejectsLargeText(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(text, "text/lines-100k.txt");
+    for (auto _ : state) {
+        try {
+            DesignAndColorEngine::parseColor(*text);
+        } catch (const VedeRirurError& error) {
+            benchmark::DoNotOptimize(error.message().size());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ParseColor_RejectsLargeText)->Unit(benchmark::kMillisecond);
+
+// One megabyte of hexadecimal digits after "#": every digit is checked before the length is refused.
+static void BM_ParseColor_LongHex1M(benchmark::State& state) {
+    std::string text = "#";
+    text.append(1 << 20, 'a');
+    for (auto _ : state) {
+        try {
+            DesignAndColorEngine::parseColor(text);
+        } catch (const VedeRirurError& error) {
+            benchmark::DoNotOptimize(error.message().size());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseColor_LongHex1M)->Unit(benchmark::kMillisecond);

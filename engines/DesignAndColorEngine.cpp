@@ -1,6 +1,7 @@
 #include "DesignAndColorEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,18 +31,29 @@ bool isHexDigit(char32_t c) {
            (c >= 0xFF41 && c <= 0xFF46);
 }
 
-// The scalars of `text` when every one is a hexadecimal digit. Two digits never join into one
+// The hexadecimal digits of a text: how many, and the first eight of them.
+struct HexDigits {
+    std::size_t count = 0;
+    std::array<std::string_view, 8> first;
+};
+
+// The digits when every scalar of `text` is a hexadecimal digit. Two digits never join into one
 // user-perceived character, so the scalar count is the character count.
-std::optional<std::vector<std::string_view>> hexDigits(std::string_view text) {
-    std::vector<std::string_view> digits;
-    digits.reserve(text.size());
+std::optional<HexDigits> hexDigits(std::string_view text) {
+    HexDigits digits;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
-        const auto scalar = UnicodeText::decodeScalarChecked(text, pos);
-        if (!scalar || !isHexDigit(*scalar))
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            if (!isASCIIHexDigit(static_cast<unsigned char>(text[pos++])))
+                return std::nullopt;
+        } else if (const auto scalar = UnicodeText::decodeScalarChecked(text, pos);
+                   !scalar || !isHexDigit(*scalar)) {
             return std::nullopt;
-        digits.push_back(text.substr(start, pos - start));
+        }
+        if (digits.count < digits.first.size())
+            digits.first[digits.count] = text.substr(start, pos - start);
+        ++digits.count;
     }
     return digits;
 }
@@ -147,16 +159,12 @@ std::optional<double> parseNumber(std::string_view text) {
     if (i != text.size())
         return std::nullopt;
 
-    // One canonical spelling for from_chars: digits "." digits "e" exponent.
-    std::string canonical;
-    canonical.reserve(integerDigits.size() + fractionDigits.size() + 16);
-    canonical.append(integerDigits.empty() ? std::string_view("0") : integerDigits);
-    canonical += '.';
-    canonical.append(fractionDigits.empty() ? std::string_view("0") : fractionDigits);
-    canonical += 'e';
-    DecimalText::appendInteger(canonical, exponent);
+    // The grammar above is the one from_chars reads (without the sign), so it consumes the whole rest.
     double value = 0;
-    const auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+    const char* last = text.data() + text.size();
+    const auto result = std::from_chars(text.data() + integerStart, last, value);
+    if (result.ec == std::errc() && result.ptr != last)
+        return std::nullopt;
     if (result.ec == std::errc::result_out_of_range) {
         // Decimal place of the first non-zero digit decides between overflow and underflow.
         const std::size_t firstInteger = integerDigits.find_first_not_of('0');
@@ -236,7 +244,7 @@ ColorValue parseHexColor(std::string_view text) {
     const auto digits = hexDigits(text.substr(1));
     if (!digits)
         fail("Hex color '" + std::string(text) + "' contains non-hex characters.");
-    const std::size_t count = digits->size();
+    const std::size_t count = digits->count;
     if (count != 3 && count != 4 && count != 6 && count != 8)
         fail("Hex color '" + std::string(text) + "' must have 3, 4, 6, or 8 digits.");
     const bool doubled = count <= 4;
@@ -245,9 +253,9 @@ ColorValue parseHexColor(std::string_view text) {
     for (std::size_t k = 0; k < components; ++k) {
         std::string component;
         if (doubled) {
-            component.append((*digits)[k]).append((*digits)[k]);
+            component.append(digits->first[k]).append(digits->first[k]);
         } else {
-            component.append((*digits)[2 * k]).append((*digits)[2 * k + 1]);
+            component.append(digits->first[2 * k]).append(digits->first[2 * k + 1]);
         }
         channels[k] = parseByte(component) / 255.0;
     }
@@ -392,12 +400,17 @@ ColorValue parseColor(std::string_view text) {
         fail("Color input is empty.");
     if (trimmed.front() == '#')
         return parseHexColor(trimmed);
-    const std::string lower = lowercased(trimmed);
-    if (startsWith(lower, "rgb(") || startsWith(lower, "rgba("))
-        return parseRGBColor(lower);
-    if (startsWith(lower, "hsl(") || startsWith(lower, "hsla("))
-        return parseHSLColor(lower);
-    if (const auto digits = hexDigits(trimmed); digits && (digits->size() == 6 || digits->size() == 8)) {
+    // Only ASCII letters lower-case into the function names, so the head decides before the whole text
+    // is lower-cased.
+    std::string head(trimmed.substr(0, 5));
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (startsWith(head, "rgb(") || startsWith(head, "rgba("))
+        return parseRGBColor(lowercased(trimmed));
+    if (startsWith(head, "hsl(") || startsWith(head, "hsla("))
+        return parseHSLColor(lowercased(trimmed));
+    if (const auto digits = hexDigits(trimmed); digits && (digits->count == 6 || digits->count == 8)) {
         std::string withHash;
         withHash.reserve(trimmed.size() + 1);
         withHash.push_back('#');
