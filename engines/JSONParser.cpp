@@ -251,8 +251,10 @@ private:
             out.clear();
         const char* run = p_;
         for (;;) {
-            p_ = JSONTextScan::findSpecial(p_, end_);
-            checkUTF8(run, p_);
+            std::uint64_t highBits = 0;
+            p_ = JSONTextScan::findSpecial(p_, end_, highBits);
+            if (highBits)
+                checkUTF8(run, p_);
             if (p_ == end_)
                 fail("Unterminated string literal", p_);
             const char c = *p_;
