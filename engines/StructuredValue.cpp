@@ -37,7 +37,7 @@ int canonicalCompare(std::string_view a, std::string_view b) {
 }
 
 std::string canonicalForm(std::string_view text) {
-    return isASCII(text) ? std::string(text) : normalized(text);
+    return isASCII(text) ? std::string(text) : UnicodeText::toNFC(text);
 }
 
 const StructuredValue* StructuredValue::find(std::string_view key) const noexcept {
