@@ -163,12 +163,15 @@ bool isWhitespaceOrNewline(char32_t c) {
     }
 }
 
-std::string_view trimmed(std::string_view s) {
+namespace {
+
+template <typename Predicate>
+std::string_view trimmedBy(std::string_view s, Predicate isTrimmed) {
     std::size_t begin = 0;
     while (begin < s.size()) {
         std::size_t next = begin;
         auto cp = decodeScalarChecked(s, next);
-        if (!cp || !isWhitespaceOrNewline(*cp))
+        if (!cp || !isTrimmed(*cp))
             break;
         begin = next;
     }
@@ -179,11 +182,27 @@ std::string_view trimmed(std::string_view s) {
             --start;
         std::size_t next = start;
         auto cp = decodeScalarChecked(s, next);
-        if (!cp || next != end || !isWhitespaceOrNewline(*cp))
+        if (!cp || next != end || !isTrimmed(*cp))
             break;
         end = start;
     }
     return s.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::string_view trimmed(std::string_view s) {
+    return trimmedBy(s, isWhitespaceOrNewline);
+}
+
+bool isWhitespace(char32_t c) {
+    if (c < 0x80)
+        return c == ' ' || c == '\t';
+    return c != 0x85 && c != 0x2028 && c != 0x2029 && isWhitespaceOrNewline(c);
+}
+
+std::string_view trimmedWhitespace(std::string_view s) {
+    return trimmedBy(s, isWhitespace);
 }
 
 std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {

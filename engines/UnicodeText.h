@@ -22,6 +22,10 @@ void appendUTF8(std::string& out, char32_t scalar);
 bool isWhitespaceOrNewline(char32_t scalar);
 // The text without white space and line breaks at either end.
 std::string_view trimmed(std::string_view utf8);
+// White space without line breaks: general category Zs and the tab.
+bool isWhitespace(char32_t scalar);
+// The text without white space (isWhitespace) at either end; line breaks stay.
+std::string_view trimmedWhitespace(std::string_view utf8);
 
 // Extended grapheme clusters (user-perceived characters), by ICU's rules.
 std::size_t graphemeCount(std::string_view utf8);
