@@ -8,13 +8,22 @@
 
 using namespace VedeRirurCore;
 
+namespace {
+
+const std::string* inputOrSkip(benchmark::State& state, const char* path) {
+    const std::string* text = VedeRirurBench::input(path);
+    if (!text)
+        state.SkipWithError("input not generated");
+    return text;
+}
+
+} // namespace
+
 // YAML text to pretty JSON text: the reader, then the JSON writer (indent 2).
 static void yamlToJSON(benchmark::State& state, const char* path) {
-    const std::string* text = VedeRirurBench::input(path);
-    if (!text) {
-        state.SkipWithError("input not generated");
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(JSONCodec::serialize(YAMLParser::parse(*text), 2, false, 0, true));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
@@ -22,22 +31,18 @@ static void yamlToJSON(benchmark::State& state, const char* path) {
 
 // JSON text to YAML text: the JSON reader, then the writer. Bytes counted are the JSON input's.
 static void jsonToYAML(benchmark::State& state, const char* path) {
-    const std::string* text = VedeRirurBench::input(path);
-    if (!text) {
-        state.SkipWithError("input not generated");
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(YAMLCodec::serializeYAML(JSONParser(*text).parseRoot(), 0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
 }
 
 static void yamlParse(benchmark::State& state, const char* path) {
-    const std::string* text = VedeRirurBench::input(path);
-    if (!text) {
-        state.SkipWithError("input not generated");
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(YAMLParser::parse(*text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
@@ -45,11 +50,9 @@ static void yamlParse(benchmark::State& state, const char* path) {
 
 // The writer alone; bytes counted are the YAML written.
 static void yamlSerialize(benchmark::State& state, const char* path) {
-    const std::string* text = VedeRirurBench::input(path);
-    if (!text) {
-        state.SkipWithError("input not generated");
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
         return;
-    }
     const StructuredValue value = JSONParser(*text).parseRoot();
     std::size_t written = 0;
     for (auto _ : state) {

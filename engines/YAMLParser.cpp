@@ -53,9 +53,30 @@ std::size_t skipQuoted(std::string_view s, std::size_t i) {
     return s.size();
 }
 
-// One walk over a line or piece with the quote rules and a bracket depth (never below 0): where a comment
-// starts (a "#" at the start or after a space or tab, outside quotes) and the colons outside quotes at depth
-// 0 that can separate a key from its value.
+// Walks the text with the quote rules and a bracket depth ("[" and "{" add one, "]" and "}" take one away,
+// never below 0), calling visit(index, depth) for every character outside quotes until visit returns false.
+template <typename Visit>
+void walkOutsideQuotes(std::string_view s, Visit&& visit) {
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '"' || c == '\'') {
+            i = skipQuoted(s, i);
+            continue;
+        }
+        if (c == ']' || c == '}')
+            depth = depth > 0 ? depth - 1 : 0;
+        if (!visit(i, depth))
+            return;
+        if (c == '[' || c == '{')
+            ++depth;
+        ++i;
+    }
+}
+
+// Where a comment starts (a "#" at the start or after a space or tab, outside quotes) and the colons outside
+// quotes at depth 0 that can separate a key from its value.
 struct Scan {
     std::size_t commentStart;
     std::size_t firstSpacedColon = npos; // followed by a space or a tab
@@ -64,42 +85,19 @@ struct Scan {
 
 Scan scan(std::string_view s, bool stopAtComment) {
     Scan result{s.size()};
-    std::size_t depth = 0;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        switch (s[i]) {
-        case '"':
-        case '\'':
-            i = skipQuoted(s, i);
-            continue;
-        case '#':
-            if (stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
-                result.commentStart = i;
-                return result;
-            }
-            break;
-        case '[':
-        case '{':
-            ++depth;
-            break;
-        case ']':
-        case '}':
-            if (depth > 0)
-                --depth;
-            break;
-        case ':':
-            if (depth == 0) {
-                if (result.firstSpacedColon == npos && i + 1 < n && isBlank(s[i + 1]))
-                    result.firstSpacedColon = i;
-                result.lastColon = i;
-            }
-            break;
-        default:
-            break;
+    walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
+        const char c = s[i];
+        if (c == '#' && stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
+            result.commentStart = i;
+            return false;
         }
-        ++i;
-    }
+        if (c == ':' && depth == 0) {
+            if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1]))
+                result.firstSpacedColon = i;
+            result.lastColon = i;
+        }
+        return true;
+    });
     return result;
 }
 
@@ -410,35 +408,14 @@ private:
     // the rest after the last comma, which is kept only when non-empty (so a trailing comma adds nothing).
     template <typename Visit>
     static void forEachTopLevelPiece(std::string_view s, Visit&& visit) {
-        std::size_t depth = 0;
         std::size_t start = 0;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            switch (s[i]) {
-            case '"':
-            case '\'':
-                i = skipQuoted(s, i);
-                continue;
-            case '[':
-            case '{':
-                ++depth;
-                break;
-            case ']':
-            case '}':
-                if (depth > 0)
-                    --depth;
-                break;
-            case ',':
-                if (depth == 0) {
-                    visit(trimWhitespace(s.substr(start, i - start)));
-                    start = i + 1;
-                }
-                break;
-            default:
-                break;
+        walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
+            if (s[i] == ',' && depth == 0) {
+                visit(trimWhitespace(s.substr(start, i - start)));
+                start = i + 1;
             }
-            ++i;
-        }
+            return true;
+        });
         const std::string_view rest = trimWhitespace(s.substr(start));
         if (!rest.empty())
             visit(rest);
