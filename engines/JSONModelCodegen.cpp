@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include "JSONCodec.h"
 #include "JSONParser.h"
 #include "StructuredValue.h"
+#include "TextCaseAndBaseEngine.h"
 #include "UnicodeText.h"
 
 namespace VedeRirurCore::JSONModelCodegen {
@@ -19,13 +19,11 @@ namespace {
 using Kind = StructuredValue::Kind;
 using Samples = std::vector<const StructuredValue*>;
 
-// Character classes as a user-perceived character has them: decided by its first scalar, with combining
-// marks and joiners belonging to the character before them.
+// A character (extended grapheme cluster) is a letter or a number by its first scalar.
 bool isLetter(char32_t c) {
     if (c < 0x80)
         return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-    const int8_t category = u_charType(static_cast<UChar32>(c));
-    return category >= U_UPPERCASE_LETTER && category <= U_OTHER_LETTER;
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
 }
 
 bool isNumber(char32_t c) {
@@ -34,125 +32,31 @@ bool isNumber(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool extendsCharacter(char32_t c) {
-    if (c < 0x300)
-        return false;
-    return c == 0x200D || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND) ||
-           u_charType(static_cast<UChar32>(c)) == U_COMBINING_SPACING_MARK;
-}
-
-// Walks the characters of a text: visit(first scalar, the character's bytes).
-template <typename Visit>
-void forEachCharacter(std::string_view text, Visit&& visit) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t first = UnicodeText::decodeScalar(text, pos);
-        while (pos < text.size()) {
-            std::size_t next = pos;
-            if (!extendsCharacter(UnicodeText::decodeScalar(text, next)))
-                break;
-            pos = next;
-        }
-        visit(first, text.substr(start, pos - start));
-    }
-}
-
-bool isUppercase(char32_t c) {
-    if (c < 0x80)
-        return c >= 'A' && c <= 'Z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
-}
-
-bool isLowercase(char32_t c) {
-    if (c < 0x80)
-        return c >= 'a' && c <= 'z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
-}
-
-// The text tool's word splitter, kept minimal here until that engine is shared: runs of letters and
-// numbers, broken between a letter and a number, at a lower-to-upper change, and before the last capital
-// of an acronym followed by a lower-case letter.
-std::vector<std::string> splitIntoWords(std::string_view text) {
-    struct Character {
-        char32_t first;
-        std::string_view bytes;
-    };
-    std::vector<Character> characters;
-    forEachCharacter(text, [&](char32_t first, std::string_view bytes) {
-        characters.push_back({first, bytes});
-    });
-    std::vector<std::string> words;
-    std::string word;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const char32_t c = characters[i].first;
-        if (!isLetter(c) && !isNumber(c)) {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-            continue;
-        }
-        if (!word.empty()) {
-            const char32_t previous = characters[i - 1].first;
-            const bool boundary = (isLetter(previous) && isNumber(c)) ||
-                                  (isNumber(previous) && isLetter(c)) ||
-                                  (isLowercase(previous) && isUppercase(c)) ||
-                                  (isUppercase(previous) && isUppercase(c) && i + 1 < characters.size() &&
-                                   isLowercase(characters[i + 1].first));
-            if (boundary) {
-                words.push_back(std::move(word));
-                word.clear();
-            }
-        }
-        word += characters[i].bytes;
-    }
-    if (!word.empty())
-        words.push_back(std::move(word));
-    return words;
-}
-
 char32_t firstScalar(std::string_view text) {
     std::size_t pos = 0;
     return text.empty() ? 0 : UnicodeText::decodeScalar(text, pos);
 }
 
-// Unicode's full case mapping, scalar by scalar and locale-independent (no Turkish dotted I).
-void appendCaseMapped(std::string& out, std::string_view text, bool upper) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            const bool isLower = byte >= 'a' && byte <= 'z';
-            const bool isUpper = byte >= 'A' && byte <= 'Z';
-            out.push_back(
-                static_cast<char>(upper && isLower ? byte - 32 : (!upper && isUpper ? byte + 32 : byte)));
-            ++pos;
-            continue;
-        }
-        const char32_t c = UnicodeText::decodeScalar(text, pos);
-        UChar source[2];
-        int32_t length = 0;
-        U16_APPEND_UNSAFE(source, length, c);
-        UChar mapped[16];
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t n = upper ? u_strToUpper(mapped, 16, source, length, "", &status)
-                                : u_strToLower(mapped, 16, source, length, "", &status);
-        if (U_FAILURE(status)) {
-            UnicodeText::appendUTF8(out, c);
-            continue;
-        }
-        out += UnicodeText::fromUTF16(std::u16string_view(reinterpret_cast<const char16_t*>(mapped), n));
-    }
+// visit(first scalar, the character's bytes) for each character of the text.
+template <typename Visit>
+void forEachCharacter(std::string_view text, Visit&& visit) {
+    UnicodeText::forEachGrapheme(text, [&](std::size_t begin, std::size_t end) {
+        const std::string_view character = text.substr(begin, end - begin);
+        visit(firstScalar(character), character);
+    });
 }
 
-// First character upper-cased, the rest lower-cased.
-void appendCapitalized(std::string& out, std::string_view word) {
-    const std::size_t firstLength = static_cast<unsigned char>(word[0]) < 0x80 &&
-                                            (word.size() == 1 || static_cast<unsigned char>(word[1]) < 0x80)
-                                        ? 1
-                                        : UnicodeText::graphemePrefix(word, 1).size();
-    appendCaseMapped(out, word.substr(0, firstLength), true);
-    appendCaseMapped(out, word.substr(firstLength), false);
+// The words of the text tool's splitter, each capitalised (first character upper-cased, the rest
+// lower-cased); the first one all lower-cased when `lowerFirst` is set.
+std::string joinedWords(std::string_view text, bool lowerFirst) {
+    std::string out;
+    bool first = true;
+    for (const std::string& word : TextCaseAndBaseEngine::splitIntoWords(text)) {
+        out += TextCaseAndBaseEngine::convertCase(word, first && lowerFirst ? TextCaseMode::lowercase
+                                                                            : TextCaseMode::pascalCase);
+        first = false;
+    }
+    return out;
 }
 
 // Concatenation without temporaries (and without a false -Wrestrict alarm of g++ 12 on literal + string).
@@ -172,10 +76,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return UnicodeText::graphemeCount(text);
-    return text.size();
+    return UnicodeText::isASCII(text) ? text.size() : UnicodeText::graphemeCount(text);
 }
 
 const std::unordered_set<std::string_view>& swiftReservedIdentifiers() {
@@ -539,9 +440,7 @@ Samples rootObjects(const StructuredValue& root) {
 } // namespace
 
 std::string sanitizeTypeName(std::string_view text) {
-    std::string joined;
-    for (const std::string& word : splitIntoWords(text))
-        appendCapitalized(joined, word);
+    const std::string joined = joinedWords(text, false);
     std::string kept;
     kept.reserve(joined.size());
     forEachCharacter(joined, [&](char32_t first, std::string_view character) {
@@ -556,13 +455,9 @@ std::string sanitizeTypeName(std::string_view text) {
 }
 
 std::string makeSwiftIdentifier(std::string_view key) {
-    const std::vector<std::string> words = splitIntoWords(key);
-    if (words.empty())
+    std::string identifier = joinedWords(key, true);
+    if (identifier.empty())
         return "field";
-    std::string identifier;
-    appendCaseMapped(identifier, words.front(), false);
-    for (std::size_t i = 1; i < words.size(); ++i)
-        appendCapitalized(identifier, words[i]);
     if (isNumber(firstScalar(identifier)))
         identifier = concat({"_", identifier});
     if (swiftReservedIdentifiers().count(identifier))
