@@ -4,6 +4,7 @@
 
 #include "DecimalText.h"
 #include "Hashing.h"
+#include "StructuredValue.h"
 
 namespace VedeRirurCore {
 namespace {
@@ -107,6 +108,33 @@ std::string ColorValue::cssCustomProperty(std::string_view name) const {
     out += hexWithOptionalAlpha();
     out += ';';
     return out;
+}
+
+StructuredValue ColorValue::encoded() const {
+    return StructuredValue::object({
+        {"red", StructuredValue::number(red)},
+        {"green", StructuredValue::number(green)},
+        {"blue", StructuredValue::number(blue)},
+        {"alpha", StructuredValue::number(alpha)},
+    });
+}
+
+std::optional<ColorValue> ColorValue::decoded(const StructuredValue& value) {
+    // Whole numbers in JSON read as integers; a channel takes either kind.
+    const auto channel = [&](std::string_view key) -> std::optional<double> {
+        const StructuredValue* member = value.find(key);
+        if (!member)
+            return std::nullopt;
+        if (member->isNumber())
+            return member->asNumber();
+        if (member->isInteger())
+            return static_cast<double>(member->asInteger());
+        return std::nullopt;
+    };
+    const auto r = channel("red"), g = channel("green"), b = channel("blue"), a = channel("alpha");
+    if (!value.isObject() || !r || !g || !b || !a)
+        return std::nullopt;
+    return unclamped(*r, *g, *b, *a);
 }
 
 } // namespace VedeRirurCore

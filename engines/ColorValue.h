@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace VedeRirurCore {
+
+class StructuredValue;
 
 // The engines' one colour: four channels from 0 to 1. Every text form scales a channel to a byte the same
 // way (times 255, rounded half away from zero), so a colour reads the same in every form.
@@ -46,6 +49,12 @@ struct ColorValue {
     std::string swiftUICode() const;
     // "--" + name + ": " + hexWithOptionalAlpha + ";". The name is inserted as given.
     std::string cssCustomProperty(std::string_view name) const;
+
+    // The JSON form: an object with the number members "red", "green", "blue" and "alpha", in that order.
+    StructuredValue encoded() const;
+    // The four members (all required, each a number; other members ignored) as stored, without clamping;
+    // nothing when the value is not such an object.
+    static std::optional<ColorValue> decoded(const StructuredValue& value);
 
     // Channel by channel as numbers: a not-a-number channel never compares equal, 0 equals -0.
     bool operator==(const ColorValue&) const = default;

@@ -17,4 +17,15 @@ void appendInteger(std::string& out, std::int64_t value);
 // At least two upper-case hexadecimal digits, like "%02X".
 void appendHexByte(std::string& out, std::uint64_t value);
 
+// The value of an ASCII hexadecimal digit of either case, or -1.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace VedeRirurCore::DecimalText

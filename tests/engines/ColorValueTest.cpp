@@ -1,11 +1,15 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ColorValue.h"
+#include "JSONParser.h"
+#include "StructuredValue.h"
 
 using namespace VedeRirurCore;
 
@@ -179,3 +183,30 @@ TEST(ColorValueTest, StoredValuesOutsideTheUnitRangeGiveTheNearestByte) {
 }
 
 } // namespace
+
+TEST(ColorValue, JSONCodingKeepsChannelsUnchanged) {
+    const ColorValue color = ColorValue::unclamped(1, 0.663, 1.25, -0.5);
+    const StructuredValue encoded = color.encoded();
+    ASSERT_TRUE(encoded.isObject());
+    std::vector<std::string> keys;
+    for (const auto& member : encoded.asObject())
+        keys.push_back(member.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"red", "green", "blue", "alpha"}));
+    EXPECT_EQ(ColorValue::decoded(encoded), color);
+
+    const struct {
+        const char* text;
+        std::optional<ColorValue> expected;
+    } cases[] = {
+        {R"({"red": 1, "green": 0.663, "blue": 0.361, "alpha": 1})", ColorValue(1, 0.663, 0.361, 1)},
+        {R"({"alpha": 0, "blue": 0, "green": 0, "red": 0, "name": "x"})", ColorValue(0, 0, 0, 0)},
+        {R"({"red": 1, "green": 0, "blue": 0})", std::nullopt},
+        {R"({"red": 1, "green": 0, "blue": 0, "alpha": null})", std::nullopt},
+        {R"({"red": true, "green": 0, "blue": 0, "alpha": 1})", std::nullopt},
+        {R"([1, 0, 0, 1])", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ColorValue::decoded(JSONParser(c.text).parseRoot()), c.expected);
+    }
+}

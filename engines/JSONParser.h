@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "StructuredValue.h"
+
+namespace VedeRirurCore {
+
+// The engines' one JSON reader: strict RFC 8259, no extensions. Build one over a text and call parseRoot()
+// once. Every failure throws VedeRirurError::invalidJSON with a message such as
+// "Expected ',' or ']' at line 1, column 3.", where lines and columns count Unicode scalars from 1.
+// Bytes that are not UTF-8 fail with "Invalid UTF-8 sequence"; nesting deeper than maximumDepth arrays and
+// objects fails with "Nesting deeper than 512 levels"; a number beyond the double range fails with
+// "Invalid numeric value '…'".
+class JSONParser {
+public:
+    static constexpr int maximumDepth = 512;
+
+    // The text is not copied: it must outlive the parser.
+    explicit JSONParser(std::string_view text) noexcept : text_(text) {}
+
+    // The value of the whole document.
+    StructuredValue parseRoot();
+
+    // What parseRoot() would accept or throw, without building the tree: the root's kind and, for an
+    // object or array, its number of pairs or elements (0 otherwise).
+    struct RootSummary {
+        StructuredValue::Kind kind;
+        std::size_t count;
+    };
+    RootSummary summarizeRoot();
+
+private:
+    std::string_view text_;
+};
+
+} // namespace VedeRirurCore

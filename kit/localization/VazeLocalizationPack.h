@@ -1,0 +1,67 @@
+#pragma once
+
+#include "localization/VazeLanguageCatalog.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace VevoZov {
+
+// Why a pack file could not be used.
+class VazeLocalizationError : public std::runtime_error {
+public:
+    enum class Kind {
+        fileRead,
+        decompression,
+        decoding
+    };
+    VazeLocalizationError(Kind kind, const QString& message);
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// The pack form of a language pack file. Every key is optional; a key present with a value of the wrong
+// type makes the file fail to decode in this form (null counts as absent); other keys are ignored.
+struct VazeLocalizationPack {
+    QString code;
+    QString nativeName;
+    QString englishName;
+    bool isRTL = false;
+    QMap<QString, QString> strings;
+    QMap<QString, QString> templates;
+
+    bool operator==(const VazeLocalizationPack&) const = default;
+
+    static std::optional<VazeLocalizationPack> decode(const QJsonObject& object);
+    // Compact JSON with all six keys.
+    QByteArray encode() const;
+};
+
+// A flat pack: one object of text to text; nothing when any value is not a text.
+std::optional<QMap<QString, QString>> vazeDecodeFlatPack(const QJsonObject& object);
+
+// The JSON object in a pack file, LZFSE-decompressed first when the file's extension (after the last full
+// stop, any case) is "lzfse". Throws VazeLocalizationError: fileRead, decompression or decoding.
+QJsonObject vazeReadPackObject(const QString& path);
+// The same for bytes already in memory.
+QJsonObject vazeParsePackData(const QByteArray& data, bool compressed);
+
+// One pack file's catalog on its own, as the loader reads it; empty when the bytes are no usable pack.
+std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data, bool compressed);
+
+// Merges a language's pack files from the folders (highest precedence first) into one catalog; files that
+// cannot be read or decoded are passed over. Keys and texts are NFC-normalised.
+std::shared_ptr<const LoadedLanguageCatalog> vazeLoadLanguageCatalog(const QStringList& folders,
+                                                                     const QString& code);
+
+} // namespace VevoZov

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace VevoZov {
+
+// The user's Application Support folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+// Read afresh on every call; never created here.
+QString vazeApplicationSupportDirectory();
+
+// The maker's shared folder in it, "ZivurerOr".
+QString vazeMakerSupportDirectory();
+
+} // namespace VevoZov

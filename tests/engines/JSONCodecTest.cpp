@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "JSONCodec.h"
+#include "JSONParser.h"
+#include "TestSupport.h"
+#include "VedeRirurError.h"
+
+using namespace VedeRirurCore;
+using SV = StructuredValue;
+
+namespace {
+
+std::string pretty(const SV& value, int indent = 2, bool sort = false) {
+    return JSONCodec::serialize(value, indent, sort, 0, true);
+}
+
+std::string compact(const SV& value, bool sort = false) {
+    return JSONCodec::serialize(value, 0, sort, 0, false);
+}
+
+SV parse(std::string_view text) {
+    return JSONParser(text).parseRoot();
+}
+
+} // namespace
+
+TEST(JSONCodec, PrettyAndCompactLayout) {
+    const SV sample = SV::object({
+        {"a", SV::integer(1)},
+        {"b", SV::array({SV::boolean(true), SV::null()})},
+    });
+    EXPECT_EQ(pretty(sample), "{\n  \"a\": 1,\n  \"b\": [\n    true,\n    null\n  ]\n}");
+    EXPECT_EQ(compact(sample), "{\"a\":1,\"b\":[true,null]}");
+
+    const struct {
+        const char* name;
+        SV value;
+        std::string pretty4;
+        std::string compact;
+    } cases[] = {
+        {"empty object", SV::object(), "{}", "{}"},
+        {"empty array", SV::array(), "[]", "[]"},
+        {"nested empties", SV::object({{"k", SV::object()}, {"l", SV::array()}}),
+         "{\n    \"k\": {},\n    \"l\": []\n}", "{\"k\":{},\"l\":[]}"},
+        {"scalars", SV::array({SV::string("x"), SV::integer(INT64_MIN), SV::number(3), SV::boolean(false)}),
+         "[\n    \"x\",\n    -9223372036854775808,\n    3.0,\n    false\n]",
+         "[\"x\",-9223372036854775808,3.0,false]"},
+        {"string root", SV::string("a\"b"), "\"a\\\"b\"", "\"a\\\"b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pretty(c.value, 4), c.pretty4);
+        EXPECT_EQ(compact(c.value), c.compact);
+    }
+    // The depth argument indents the closing bracket of the value written.
+    EXPECT_EQ(JSONCodec::serialize(SV::array({SV::integer(1)}), 2, false, 1, true), "[\n    1\n  ]");
+}
+
+TEST(JSONCodec, SortIsStableByScalarOrder) {
+    const SV value = parse(R"({"b":1,"a":2,"B":3,"ab":4,"a":5,"é":6,"z":{"y":1,"x":2}})");
+    EXPECT_EQ(compact(value, true), R"({"B":3,"a":2,"a":5,"ab":4,"b":1,"z":{"x":2,"y":1},"é":6})");
+    EXPECT_EQ(compact(value, false), R"({"b":1,"a":2,"B":3,"ab":4,"a":5,"é":6,"z":{"y":1,"x":2}})");
+    // Canonically equivalent keys (precomposed e-acute and e + combining acute) are equal keys: stored order.
+    const SV equivalent =
+        SV::object({{"e\xCC\x81", SV::integer(1)}, {"\xC3\xA9", SV::integer(2)}, {"f", SV::null()}});
+    EXPECT_EQ(compact(equivalent, true), "{\"f\":null,\"e\xCC\x81\":1,\"\xC3\xA9\":2}");
+}
+
+TEST(JSONCodec, NumberTextExamples) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {2.0, "2.0"},
+        {2.5, "2.5"},
+        {-12.0, "-12.0"},
+        {-0.0, "-0.0"},
+        {0.0, "0.0"},
+        {100000000000000.0, "100000000000000.0"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e+16"},
+        {3.14, "3.14"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.5e300, "1.5e+300"},
+        {5e-324, "5e-324"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JSONCodec::numberText(c.value), c.text);
+    }
+}
+
+// Python's repr uses the same layout; the fixture holds its text for a few thousand doubles.
+TEST(JSONCodec, NumberTextMatchesReferenceForRandomDoubles) {
+    std::istringstream lines(VedeRirurTest::readFile(VedeRirurTest::sourceDir() /
+                                                     "tests/engines/fixtures/JSONCodec/number-text.txt"));
+    std::string hex;
+    std::string expected;
+    int count = 0;
+    while (lines >> hex >> expected) {
+        const double value = std::bit_cast<double>(std::stoull(hex, nullptr, 16));
+        ASSERT_EQ(JSONCodec::numberText(value), expected) << hex;
+        // And it reads back as the same double.
+        ASSERT_EQ(parse(expected).asNumber(), value) << hex;
+        ++count;
+    }
+    EXPECT_GT(count, 3000);
+}
+
+TEST(JSONCodec, EscapeString) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"\t\"\\\x1B", "\\t\\\"\\\\\\u001b"},
+        {"/ \xF0\x9F\x98\x80 \x7F \xE2\x80\xA8", "/ \xF0\x9F\x98\x80 \x7F \xE2\x80\xA8"},
+        {"\b\f\n\r", "\\b\\f\\n\\r"},
+        {std::string("\0\x1F", 2), "\\u0000\\u001f"},
+        {"a plain text longer than eight bytes with \"one\" quote",
+         "a plain text longer than eight bytes with "
+         "\\\"one\\\" quote"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JSONCodec::escapeString(c.text), c.escaped);
+    }
+}
+
+TEST(JSONCodec, Validate) {
+    const struct {
+        std::string text;
+        bool valid;
+        std::string message;
+    } cases[] = {
+        {" \n\t\n ", false, "Input is empty."},
+        {"", false, "Input is empty."},
+        {"\n\n[1,]", false, "JSON Error: Unexpected character ']' at line 1, column 4."},
+        {"\xC2\xA0\x0C{}\xE2\x80\xA8", true, "Valid JSON object (0 keys)"},
+        {"\xEF\xBB\xBF{}", false, "JSON Error: Unexpected character '\xEF\xBB\xBF' at line 1, column 1."},
+        {"42", true, "Valid JSON primitive"},
+        {"null", true, "Valid JSON primitive"},
+        {"[]", true, "Valid JSON array (0 items)"},
+        {"[[1,2],{}]", true, "Valid JSON array (2 items)"},
+        {R"({"a":1})", true, "Valid JSON object (1 keys)"},
+        {R"({"a":1,"a":{"b":2,"c":3}})", true, "Valid JSON object (2 keys)"},
+        {R"({"a" 1})", false, "JSON Error: Expected ':' after key 'a' at line 1, column 6."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JSONCodec::validate(c.text), (JSONCodec::ValidationResult{c.valid, c.message}));
+    }
+}
+
+TEST(JSONCodec, WriteThenReadGivesTheSameValue) {
+    const char* texts[] = {
+        R"({"a":[1,-2.5,1e300,-0.0,"x\u0000y\n",true,null,{}],"b":{"c":[[]]},"a":9223372036854775807})",
+        R"(["\ud83d\ude00","\u2028",0.1,5e-324,-9223372036854775808])",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const SV value = parse(text);
+        for (bool sorted : {false, true}) {
+            EXPECT_EQ(parse(compact(value, sorted)), parse(compact(parse(pretty(value, 3, sorted)), sorted)));
+        }
+        EXPECT_EQ(parse(compact(value)), value);
+        EXPECT_EQ(parse(pretty(value, 8)), value);
+    }
+}
+
+TEST(JSONCodec, WriterRefusesTreesDeeperThanTheReaderAllows) {
+    SV deep = SV::array();
+    for (int i = 0; i < JSONParser::maximumDepth; ++i)
+        deep = SV::array({std::move(deep)});
+    EXPECT_THROW(compact(deep), VedeRirurError);
+    EXPECT_NO_THROW(compact(deep.asArray()[0]));
+}
