@@ -1,8 +1,13 @@
 #include "RegexEngine.h"
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <unicode/ustring.h>
 
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
@@ -102,6 +107,16 @@ public:
 
     std::size_t byteOffset(std::int64_t utf16Offset) {
         while (units_ < utf16Offset && byte_ < text_.size()) {
+            // ASCII eight bytes at a time: one unit per byte.
+            if (utf16Offset - units_ >= 8 && text_.size() - byte_ >= 8) {
+                std::uint64_t chunk;
+                std::memcpy(&chunk, text_.data() + byte_, 8);
+                if ((chunk & 0x8080808080808080ULL) == 0) {
+                    units_ += 8;
+                    byte_ += 8;
+                    continue;
+                }
+            }
             const auto lead = static_cast<unsigned char>(text_[byte_]);
             const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
             const std::int64_t units = length == 4 ? 2 : 1;
@@ -153,7 +168,10 @@ UErrorCode findAll(icu::RegexMatcher& matcher, const std::optional<RegexPrefilte
     // Lookaround, word boundaries and anchors still see the text outside each stretch.
     matcher.useTransparentBounds(true);
     matcher.useAnchoringBounds(false);
-    const auto allowedAt = [&](std::size_t index) { return prefilter->allowed.contains(text[index]); };
+    const auto allowedAt = [&](std::size_t index) {
+        const char16_t unit = text[index];
+        return unit < 0x80 ? prefilter->asciiAllowed[unit] : prefilter->allowed.contains(unit);
+    };
     std::size_t position = 0;
     while (U_SUCCESS(status)) {
         const std::size_t found = text.find(prefilter->required, position);
@@ -202,18 +220,36 @@ RegexEvaluationResult evaluateRegex(std::string_view pattern, std::string_view t
         return failed(text, error.message());
     }
 
-    const std::u16string text16 = UnicodeText::toUTF16(text);
+    return evaluateCompiled(*compiled, text, replacement);
+}
+
+RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::string_view text,
+                                       std::string_view replacement) {
     // Offsets are mapped back onto the UTF-8 text; text that is not UTF-8 is matched as ICU saw it.
+    std::u16string text16;
     std::string repaired;
     std::string_view text8 = text;
-    if (!UnicodeText::isValidUTF8(text)) {
+    if (UnicodeText::isValidUTF8(text) && text.size() < static_cast<std::size_t>(INT32_MAX)) {
+        // ICU's converter is several times faster on long texts than a scalar loop.
+        text16.resize(text.size());
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = 0;
+        u_strFromUTF8(text16.data(), static_cast<int32_t>(text16.size()), &length, text.data(),
+                      static_cast<int32_t>(text.size()), &status);
+        text16.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+        if (U_FAILURE(status))
+            text16 = UnicodeText::toUTF16(text);
+    } else {
+        text16 = UnicodeText::toUTF16(text);
         repaired = UnicodeText::fromUTF16(text16);
         text8 = repaired;
     }
 
+    if (text16.size() > static_cast<std::size_t>(INT32_MAX))
+        return failed(text, "The text is too long to search.");
     const icu::UnicodeString input(false, text16.data(), static_cast<int32_t>(text16.size()));
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled->pattern->matcher(input, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled.pattern->matcher(input, status));
     if (U_FAILURE(status) || !matcher)
         return failed(text, matchFailureMessage(status, false));
 
@@ -227,14 +263,14 @@ RegexEvaluationResult evaluateRegex(std::string_view pattern, std::string_view t
     if (U_FAILURE(status))
         return failed(text, matchFailureMessage(status, false));
 
-    const std::int32_t groupCount = compiled->groupCount;
+    const std::int32_t groupCount = compiled.groupCount;
     const std::vector<TemplatePiece> pieces = parseTemplate(replacement, groupCount);
     RegexEvaluationResult result;
     result.replacedText.reserve(text8.size());
     UTF16ByteCursor cursor(text8);
     std::size_t copiedUpTo = 0;
 
-    status = findAll(*matcher, compiled->prefilter, text16, budget, [&](icu::RegexMatcher& m) {
+    status = findAll(*matcher, compiled.prefilter, text16, budget, [&](icu::RegexMatcher& m) {
         UErrorCode groupStatus = U_ZERO_ERROR;
         const int64_t start = m.start64(groupStatus);
         const int64_t end = m.end64(groupStatus);

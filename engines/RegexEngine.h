@@ -18,6 +18,10 @@ namespace VedeRirurCore::InspectAndTestEngine {
 RegexEvaluationResult evaluateRegex(std::string_view pattern, std::string_view text,
                                     std::string_view replacement, const RegexFlags& flags);
 
+// The same for an expression already compiled (from the cache, or by CompiledRegex::compile).
+RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::string_view text,
+                                       std::string_view replacement);
+
 // The eight built-in presets, in list order.
 const std::vector<RegexPreset>& regexPresets();
 

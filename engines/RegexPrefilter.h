@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace VedeRirurCore {
 // anchors and word boundaries) are analysed; anything else gets no prefilter.
 struct RegexPrefilter {
     char16_t required = 0;
-    icu::UnicodeSet allowed; // frozen
+    icu::UnicodeSet allowed;              // frozen
+    std::array<bool, 128> asciiAllowed{}; // the ASCII part of `allowed`, for the common case
 
     static std::optional<RegexPrefilter> analyze(std::u16string_view pattern, std::uint32_t options);
 };

@@ -47,5 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         previousEnd = match.rangeLocation + match.rangeLength;
     }
+
+    // Where the pattern allows skipping text, the skipping search finds exactly what the whole search finds.
+    std::uint32_t options = 0;
+    options |= flags.caseInsensitive ? RegexOptions::caseInsensitive : 0;
+    options |= flags.dotMatchesLineSeparators ? RegexOptions::dotMatchesLineSeparators : 0;
+    options |= flags.anchorsMatchLines ? RegexOptions::anchorsMatchLines : 0;
+    const auto compiled = CompiledRegex::compile(pattern, options);
+    if (compiled->prefilter) {
+        const CompiledRegex plain{std::unique_ptr<const icu::RegexPattern>(compiled->pattern->clone()),
+                                  compiled->groupCount, std::nullopt};
+        const auto whole = InspectAndTestEngine::evaluateCompiled(plain, text, parts[2]);
+        if (!whole.errorMessage &&
+            (whole.matches != result.matches || whole.replacedText != result.replacedText))
+            std::abort();
+    }
     return 0;
 }
