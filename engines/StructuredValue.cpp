@@ -5,53 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
+#include "UnicodeText.h"
 
 namespace VedeRirurCore {
 namespace {
 
-bool isASCII(std::string_view s) {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, s.data() + i, 8);
-        if (chunk & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-const icu::Normalizer2& nfc() {
-    static const icu::Normalizer2* instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
-        if (U_FAILURE(status) || !n)
-            throw std::runtime_error("ICU NFC normaliser unavailable");
-        return n;
-    }();
-    return *instance;
-}
-
-// The NFC form as UTF-8; the text itself when it is already normalised.
-std::string normalized(std::string_view s) {
-    const icu::Normalizer2& n = nfc();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    if (n.isNormalized(u, status) && U_SUCCESS(status))
-        return std::string(s);
-    status = U_ZERO_ERROR;
-    icu::UnicodeString out = n.normalize(u, status);
-    if (U_FAILURE(status))
-        return std::string(s);
-    std::string result;
-    out.toUTF8String(result);
-    return result;
-}
+using UnicodeText::isASCII;
 
 // UTF-8 byte order is scalar order, so bytes decide whenever both texts are ASCII.
 int byteCompare(std::string_view a, std::string_view b) {
@@ -66,7 +25,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
         return true;
     if (isASCII(a) && isASCII(b))
         return false;
-    return normalized(a) == normalized(b);
+    return UnicodeText::toNFC(a) == UnicodeText::toNFC(b);
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {
@@ -74,7 +33,11 @@ int canonicalCompare(std::string_view a, std::string_view b) {
         return 0;
     if (isASCII(a) && isASCII(b))
         return byteCompare(a, b);
-    return byteCompare(normalized(a), normalized(b));
+    return byteCompare(UnicodeText::toNFC(a), UnicodeText::toNFC(b));
+}
+
+std::string canonicalForm(std::string_view text) {
+    return isASCII(text) ? std::string(text) : UnicodeText::toNFC(text);
 }
 
 const StructuredValue* StructuredValue::find(std::string_view key) const noexcept {

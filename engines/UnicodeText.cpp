@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/utext.h>
 
 namespace VedeRirurCore::UnicodeText {
@@ -53,7 +55,61 @@ inline bool asciiBoundaryAt(std::string_view s, std::size_t i) {
            !(s[i - 1] == '\r' && s[i] == '\n');
 }
 
+const icu::Normalizer2& normalizer(bool composed) {
+    static const icu::Normalizer2& nfc = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* created = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status) || !created)
+            throw std::runtime_error("ICU NFC normaliser unavailable");
+        return std::cref(*created);
+    }();
+    static const icu::Normalizer2& nfd = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* created = icu::Normalizer2::getNFDInstance(status);
+        if (U_FAILURE(status) || !created)
+            throw std::runtime_error("ICU NFD normaliser unavailable");
+        return std::cref(*created);
+    }();
+    return composed ? nfc : nfd;
+}
+
+std::string normalizedForm(std::string_view s, bool composed) {
+    if (isASCII(s))
+        return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    normalizer(composed).normalizeUTF8(0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
+                                       nullptr, status);
+    if (U_FAILURE(status))
+        return std::string(s);
+    return out;
+}
+
 } // namespace
+
+std::string toNFC(std::string_view s) {
+    return normalizedForm(s, true);
+}
+
+std::string toNFD(std::string_view s) {
+    return normalizedForm(s, false);
+}
+
+bool isNFC(std::string_view s) {
+    if (isASCII(s))
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool result =
+        normalizer(true).isNormalizedUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), status);
+    return U_SUCCESS(status) ? result : true;
+}
+
+bool isNormalizationInert(char32_t c) {
+    return normalizer(true).isInert(static_cast<UChar32>(c)) &&
+           normalizer(false).isInert(static_cast<UChar32>(c));
+}
 
 bool isValidUTF8(std::string_view bytes) {
     std::size_t pos = 0;
@@ -163,12 +219,30 @@ bool isWhitespaceOrNewline(char32_t c) {
     }
 }
 
+bool isASCII(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, s.data() + i, 8);
+        if (chunk & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string_view trimmed(std::string_view s) {
+    return trimmedWhere(s, isWhitespaceOrNewline);
+}
+
+std::string_view trimmedWhere(std::string_view s, bool (*isTrimmed)(char32_t)) {
     std::size_t begin = 0;
     while (begin < s.size()) {
         std::size_t next = begin;
         auto cp = decodeScalarChecked(s, next);
-        if (!cp || !isWhitespaceOrNewline(*cp))
+        if (!cp || !isTrimmed(*cp))
             break;
         begin = next;
     }
@@ -179,7 +253,7 @@ std::string_view trimmed(std::string_view s) {
             --start;
         std::size_t next = start;
         auto cp = decodeScalarChecked(s, next);
-        if (!cp || next != end || !isWhitespaceOrNewline(*cp))
+        if (!cp || next != end || !isTrimmed(*cp))
             break;
         end = start;
     }
@@ -201,9 +275,7 @@ std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
             continue;
         }
         // A stretch with non-ASCII text: from i up to the next boundary between two ASCII characters.
-        std::size_t j = i + 1;
-        while (j < n && !asciiBoundaryAt(s, j))
-            ++j;
+        const std::size_t j = detail::nonASCIIStretchEnd(s, i);
         count += countWithICU(s.substr(i, j - i), limit - count + 1);
         i = j;
     }
@@ -212,6 +284,72 @@ std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
 
 std::size_t graphemeCount(std::string_view s) {
     return graphemeCountUpTo(s, static_cast<std::size_t>(-1) - 1);
+}
+
+namespace detail {
+
+std::size_t nonASCIIStretchEnd(std::string_view s, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < s.size() && !asciiBoundaryAt(s, j))
+        ++j;
+    return j;
+}
+
+void graphemeEnds(std::string_view piece, std::vector<std::size_t>& ends) {
+    ends.clear();
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, piece.data(), static_cast<int64_t>(piece.size()), &status);
+    icu::BreakIterator& it = characterIterator();
+    it.setText(&text, status);
+    if (U_SUCCESS(status)) {
+        it.first();
+        for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next())
+            ends.push_back(static_cast<std::size_t>(b));
+    }
+    utext_close(&text);
+    if (ends.empty() || ends.back() != piece.size())
+        ends.push_back(piece.size()); // never drop bytes, whatever ICU made of them
+}
+
+} // namespace detail
+
+std::size_t lineBreakLength(std::string_view s, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if (c >= 0x0A && c <= 0x0D)
+        return c == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n' ? 2 : 1;
+    if (c == 0xC2)
+        return pos + 1 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0x85 ? 2 : 0;
+    if (c == 0xE2)
+        return pos + 2 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0x80 &&
+                       (static_cast<unsigned char>(s[pos + 2]) == 0xA8 ||
+                        static_cast<unsigned char>(s[pos + 2]) == 0xA9)
+                   ? 3
+                   : 0;
+    return 0;
+}
+
+std::vector<std::string_view> splitLines(std::string_view s) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        // Only these bytes can start a break; everything else is skipped at once.
+        if ((c > 0x0D && c != 0xC2 && c != 0xE2) || c < 0x0A) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = lineBreakLength(s, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        lines.push_back(s.substr(start, i - start));
+        i += length;
+        start = i;
+    }
+    lines.push_back(s.substr(start));
+    return lines;
 }
 
 std::string_view graphemePrefix(std::string_view s, std::size_t count) {

@@ -41,6 +41,9 @@ TEST(UnicodeText, GraphemeBreakTestFromUnicode) {
         EXPECT_EQ(UnicodeText::graphemeCount(text), clusterEnds.size());
         for (std::size_t k = 0; k < clusterEnds.size(); ++k)
             EXPECT_EQ(UnicodeText::graphemePrefix(text, k + 1).size(), clusterEnds[k]);
+        std::vector<std::size_t> visitedEnds;
+        UnicodeText::forEachGrapheme(text, [&](std::size_t, std::size_t end) { visitedEnds.push_back(end); });
+        EXPECT_EQ(visitedEnds, clusterEnds);
         // The ASCII fast path must agree when the case sits between ASCII text (a tab always breaks).
         EXPECT_EQ(UnicodeText::graphemeCount("ab\t" + text + "\tcd"), clusterEnds.size() + 6);
         ++checked;
@@ -132,6 +135,37 @@ TEST(UnicodeText, UTF16Offsets) {
     EXPECT_EQ(UnicodeText::byteOffsetOfUTF16(text, 2), 3u);
     EXPECT_EQ(UnicodeText::fromUTF16(UnicodeText::toUTF16(text)), text);
     EXPECT_EQ(UnicodeText::toUTF16(text).size(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnicodeText, SplitLines) {
+    const struct {
+        const char* text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a", ""}},
+        {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"1\x0B"
+         "2\x0C"
+         "3\xC2\x85"
+         "4\xE2\x80\xA8"
+         "5\xE2\x80\xA9"
+         "6",
+         {"1", "2", "3", "4", "5", "6"}},
+        // Bytes that only start a line break stay in the line.
+        {"\xC2\xA0x\xE2\x80\x83y", {"\xC2\xA0x\xE2\x80\x83y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnicodeText::splitLines(c.text), c.lines);
+    }
 }
 
 } // namespace
