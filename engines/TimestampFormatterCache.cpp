@@ -203,13 +203,13 @@ bool hasDateTimeShape(std::string_view s, char separator) {
     return s.size() == 19 && readDate(s, f) && s[10] == separator && readTime(s, 11, f);
 }
 
-// The year field can only start with a digit (any script) or a sign: text that starts with another ASCII
-// character matches none of the numeric patterns.
+// The year field can only start with a digit (any script) or a sign, after white space ICU skips: text
+// that starts with another printable ASCII character matches none of the numeric patterns.
 bool cannotStartYear(std::string_view s) {
     if (s.empty())
         return true;
     const auto c = static_cast<unsigned char>(s[0]);
-    return c < 0x80 && !isDigit(static_cast<char>(c)) && c != '+' && c != '-';
+    return c > 0x20 && c < 0x7F && !isDigit(static_cast<char>(c)) && c != '+' && c != '-';
 }
 
 FastRead readNumericPattern(Reader reader, std::string_view s) {

@@ -45,8 +45,8 @@ public:
 
     // The first reader that accepts the whole (trimmed) text.
     std::optional<double> parse(std::string_view text);
-    // One reader: the hand-written path, and the ICU reference of the six pattern readers (the two ISO
-    // readers have no ICU form and answer by hand).
+    // One reader over trimmed text: the hand-written path, and the ICU reference of the six pattern readers
+    // (the two ISO readers have no ICU form and answer by hand).
     static FastRead readFast(Reader reader, std::string_view text);
     std::optional<double> readWithICU(Reader reader, std::string_view text);
 

@@ -7,6 +7,7 @@
 
 #include "InspectAndTestEngine.h"
 #include "TimestampFormatterCache.h"
+#include "UnicodeText.h"
 #include "VedeRirurError.h"
 
 using namespace VedeRirurCore;
@@ -22,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.errorCase() != VedeRirurError::Case::invalidTimestamp)
             std::abort();
     }
+    // The readers see trimmed text, as the engine hands it to them.
+    const std::string_view trimmed = UnicodeText::trimmed(text);
     for (const Cache::Reader reader : Cache::allReaders) {
-        const Cache::FastRead fast = Cache::readFast(reader, text);
+        const Cache::FastRead fast = Cache::readFast(reader, trimmed);
         if (fast.kind == Cache::FastRead::Kind::undecided)
             continue;
-        const std::optional<double> icu = Cache::shared().readWithICU(reader, text);
+        const std::optional<double> icu = Cache::shared().readWithICU(reader, trimmed);
         if (fast.kind == Cache::FastRead::Kind::instant ? icu != fast.seconds : icu.has_value())
             std::abort();
     }
