@@ -52,42 +52,30 @@ TEST(EncodeAndCryptoEngineJWT, InspectsHeaderPayloadAndClaims) {
 }
 
 TEST(EncodeAndCryptoEngineJWT, ExpirySummaries) {
+    // Source text is UTF-8: "·" is U+00B7.
+    const char* outOfRangeTR = "bitiş zamanı aralık dışında";
     const struct {
         std::string payload;
         bool expired;
-        const char* en;
-        const char* tr;
+        std::string en;
+        std::string tr;
     } cases[] = {
-        {R"({"exp":1700000000})", true, "Expired 0s ago", "0s \xC3\xB6nce s\xC3\xBCresi doldu"},
-        {R"({"exp":1699996400})", true, "Expired 1h 0m ago", "1h 0m \xC3\xB6nce s\xC3\xBCresi doldu"},
-        {R"({"exp":1700090061})", false, "Valid \xC2\xB7 expires in 1d 1h",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 1d 1h i\xC3\xA7inde sona erer"},
-        {R"({"exp":1700000059.5})", false, "Valid \xC2\xB7 expires in 1m 0s",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 1m 0s i\xC3\xA7inde sona erer"},
-        {R"({"exp":1700086399})", false, "Valid \xC2\xB7 expires in 23h 59m",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 23h 59m i\xC3\xA7inde sona erer"},
-        {R"({"exp":"1700000090"})", false, "No exp claim", "exp alan\xC4\xB1 yok"},
-        {R"({"exp":null,"exp":1700000090})", false, "No exp claim", "exp alan\xC4\xB1 yok"},
-        {R"({"nbf":1800000000})", false, "No exp claim", "exp alan\xC4\xB1 yok"},
+        {R"({"exp":1700000000})", true, "Expired 0s ago", "0s önce süresi doldu"},
+        {R"({"exp":1699996400})", true, "Expired 1h 0m ago", "1h 0m önce süresi doldu"},
+        {R"({"exp":1700090061})", false, "Valid · expires in 1d 1h", "Geçerli · 1d 1h içinde sona erer"},
+        {R"({"exp":1700000059.5})", false, "Valid · expires in 1m 0s", "Geçerli · 1m 0s içinde sona erer"},
+        {R"({"exp":1700086399})", false, "Valid · expires in 23h 59m", "Geçerli · 23h 59m içinde sona erer"},
+        {R"({"exp":"1700000090"})", false, "No exp claim", "exp alanı yok"},
+        {R"({"exp":null,"exp":1700000090})", false, "No exp claim", "exp alanı yok"},
+        {R"({"nbf":1800000000})", false, "No exp claim", "exp alanı yok"},
         // Beyond 64-bit seconds: shown as out of range, never converted.
-        {R"({"exp":1e300})", false, "Valid \xC2\xB7 expiry out of range",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 biti\xC5\x9F zaman\xC4\xB1 aral\xC4\xB1k d\xC4\xB1\xC5\x9F\xC4\xB1nda"},
-        {R"({"exp":-1e300})", true, "Expired \xC2\xB7 expiry out of range",
-         "S\xC3\xBCresi doldu \xC2\xB7 biti\xC5\x9F zaman\xC4\xB1 aral\xC4\xB1k "
-         "d\xC4\xB1\xC5\x9F\xC4\xB1nda"},
-        {R"({"exp":1e20})", false, "Valid \xC2\xB7 expiry out of range",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 biti\xC5\x9F zaman\xC4\xB1 aral\xC4\xB1k d\xC4\xB1\xC5\x9F\xC4\xB1nda"},
-        {R"({"exp":9.3e18})", false, "Valid \xC2\xB7 expiry out of range",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 biti\xC5\x9F zaman\xC4\xB1 aral\xC4\xB1k d\xC4\xB1\xC5\x9F\xC4\xB1nda"},
-        {R"({"exp":9000000000000000000})", false, "Valid \xC2\xB7 expires in 104166666646990d 17h",
-         "Ge\xC3\xA7"
-         "erli \xC2\xB7 104166666646990d 17h i\xC3\xA7inde sona erer"},
+        {R"({"exp":1e300})", false, "Valid · expiry out of range", std::string("Geçerli · ") + outOfRangeTR},
+        {R"({"exp":-1e300})", true, "Expired · expiry out of range",
+         std::string("Süresi doldu · ") + outOfRangeTR},
+        {R"({"exp":1e20})", false, "Valid · expiry out of range", std::string("Geçerli · ") + outOfRangeTR},
+        {R"({"exp":9.3e18})", false, "Valid · expiry out of range", std::string("Geçerli · ") + outOfRangeTR},
+        {R"({"exp":9000000000000000000})", false, "Valid · expires in 104166666646990d 17h",
+         "Geçerli · 104166666646990d 17h içinde sona erer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
