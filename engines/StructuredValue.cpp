@@ -36,6 +36,10 @@ int canonicalCompare(std::string_view a, std::string_view b) {
     return byteCompare(UnicodeText::toNFC(a), UnicodeText::toNFC(b));
 }
 
+std::string canonicalForm(std::string_view text) {
+    return isASCII(text) ? std::string(text) : UnicodeText::toNFC(text);
+}
+
 const StructuredValue* StructuredValue::find(std::string_view key) const noexcept {
     const Object* members = ifObject();
     if (!members)

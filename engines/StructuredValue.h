@@ -88,5 +88,7 @@ private:
 bool canonicallyEqual(std::string_view a, std::string_view b);
 // Negative, zero or positive, like a three-way comparison of the NFC forms by scalar value.
 int canonicalCompare(std::string_view a, std::string_view b);
+// The NFC form: texts are canonically equal exactly when these are byte-equal (for hashing and sets).
+std::string canonicalForm(std::string_view text);
 
 } // namespace VedeRirurCore

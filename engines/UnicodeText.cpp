@@ -237,6 +237,16 @@ std::string_view trimmed(std::string_view s) {
     return trimmedWhere(s, isWhitespaceOrNewline);
 }
 
+bool isWhitespace(char32_t c) {
+    if (c < 0x80)
+        return c == ' ' || c == '\t';
+    return c != 0x85 && c != 0x2028 && c != 0x2029 && isWhitespaceOrNewline(c);
+}
+
+std::string_view trimmedWhitespace(std::string_view s) {
+    return trimmedWhere(s, isWhitespace);
+}
+
 std::string_view trimmedWhere(std::string_view s, bool (*isTrimmed)(char32_t)) {
     std::size_t begin = 0;
     while (begin < s.size()) {

@@ -27,6 +27,10 @@ bool isWhitespaceOrNewline(char32_t scalar);
 std::string_view trimmed(std::string_view utf8);
 // The text without the scalars that `isTrimmed` accepts at either end.
 std::string_view trimmedWhere(std::string_view utf8, bool (*isTrimmed)(char32_t));
+// White space without line breaks: general category Zs and the tab.
+bool isWhitespace(char32_t scalar);
+// The text without white space (isWhitespace) at either end; line breaks stay.
+std::string_view trimmedWhitespace(std::string_view utf8);
 
 // Canonical normal forms as UTF-8 (ASCII is returned as it is). Canonically equivalent texts have the
 // same NFC form.

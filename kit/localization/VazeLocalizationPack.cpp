@@ -5,6 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include "platform/VazeLZFSE.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace VevoZov {
 
 namespace {
@@ -20,14 +26,6 @@ std::optional<QMap<QString, QString>> textMap(const QJsonObject& object) {
     return map;
 }
 
-std::optional<QJsonObject> parseObject(const QByteArray& data) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 void mergeNormalised(QHash<QString, QString>& into, const QMap<QString, QString>& from) {
     for (auto it = from.begin(); it != from.end(); ++it)
         if (!it.value().isEmpty())
@@ -35,31 +33,39 @@ void mergeNormalised(QHash<QString, QString>& into, const QMap<QString, QString>
                         it.value().normalized(QString::NormalizationForm_C));
 }
 
-// Merges one file of a folder; false when the file cannot be used, so the next name is tried.
-bool mergePackFile(const QString& path, QHash<QString, QString>& strings,
-                   QHash<QString, QString>& templates) {
-    if (!QFileInfo::exists(path))
-        return false;
-    QByteArray data;
-    try {
-        data = vazeReadPackFile(path);
-    } catch (const VazeLocalizationError&) {
-        return false;
-    }
-    const auto object = parseObject(data);
-    if (!object)
-        return false;
-    if (const auto pack = VazeLocalizationPack::decode(*object);
+// Merges one decoded pack: the pack form when it holds entries, else the flat form. False when neither
+// form fits, so the folder's next file name is tried.
+bool mergePackObject(const QJsonObject& object, QHash<QString, QString>& strings,
+                     QHash<QString, QString>& templates) {
+    if (const auto pack = VazeLocalizationPack::decode(object);
         pack && (!pack->strings.isEmpty() || !pack->templates.isEmpty())) {
         mergeNormalised(strings, pack->strings);
         mergeNormalised(templates, pack->templates);
         return true;
     }
-    if (const auto flat = vazeDecodeFlatPack(*object)) {
+    if (const auto flat = vazeDecodeFlatPack(object)) {
         mergeNormalised(strings, *flat);
         return true;
     }
     return false;
+}
+
+bool mergePackFile(const QString& path, QHash<QString, QString>& strings,
+                   QHash<QString, QString>& templates) {
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        return mergePackObject(vazeReadPackObject(path), strings, templates);
+    } catch (const VazeLocalizationError&) {
+        return false;
+    }
+}
+
+std::shared_ptr<const LoadedLanguageCatalog> makeCatalog(QHash<QString, QString> strings,
+                                                         const QHash<QString, QString>& templates) {
+    if (strings.isEmpty() && templates.isEmpty())
+        return LoadedLanguageCatalog::empty();
+    return std::make_shared<const LoadedLanguageCatalog>(std::move(strings), templates);
 }
 
 } // namespace
@@ -119,22 +125,53 @@ std::optional<QMap<QString, QString>> vazeDecodeFlatPack(const QJsonObject& obje
     return textMap(object);
 }
 
-QByteArray vazeReadPackFile(const QString& path) {
+QJsonObject vazeParsePackData(const QByteArray& data, bool compressed) {
+    std::optional<std::vector<std::uint8_t>> decompressed;
+    QByteArray json = data;
+    if (compressed) {
+        decompressed = VazeLZFSE::decompress(std::span(
+            reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())));
+        if (!decompressed)
+            throw VazeLocalizationError(VazeLocalizationError::Kind::decompression,
+                                        QStringLiteral("The data is not a valid LZFSE stream"));
+        // Parsed in place: the decompressed bytes outlive the parse.
+        json = QByteArray::fromRawData(reinterpret_cast<const char*>(decompressed->data()),
+                                       static_cast<qsizetype>(decompressed->size()));
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw VazeLocalizationError(
+            VazeLocalizationError::Kind::decoding,
+            QStringLiteral("The pack is not valid JSON: %1").arg(error.errorString()));
+    if (!document.isObject())
+        throw VazeLocalizationError(VazeLocalizationError::Kind::decoding,
+                                    QStringLiteral("The pack is not a JSON object"));
+    return document.object();
+}
+
+QJsonObject vazeReadPackObject(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
                                     QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray data = file.readAll();
+    const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
                                     QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const bool compressed = dot >= 0 && !path.mid(dot + 1).contains(u'/') &&
-                            path.mid(dot + 1).compare(u"lzfse", Qt::CaseInsensitive) == 0;
-    if (!compressed)
-        return data;
-    throw VazeLocalizationError(VazeLocalizationError::Kind::decompression,
-                                QStringLiteral("Cannot decompress %1").arg(path));
+    const bool compressed = QFileInfo(path).suffix().compare(u"lzfse", Qt::CaseInsensitive) == 0;
+    return vazeParsePackData(data, compressed);
+}
+
+std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data,
+                                                                     bool compressed) {
+    QHash<QString, QString> strings;
+    QHash<QString, QString> templates;
+    try {
+        mergePackObject(vazeParsePackData(data, compressed), strings, templates);
+    } catch (const VazeLocalizationError&) {
+    }
+    return makeCatalog(std::move(strings), templates);
 }
 
 std::shared_ptr<const LoadedLanguageCatalog> vazeLoadLanguageCatalog(const QStringList& folders,
@@ -147,9 +184,7 @@ std::shared_ptr<const LoadedLanguageCatalog> vazeLoadLanguageCatalog(const QStri
             if (mergePackFile(*folder + u'/' + code + u'.' + extension, strings, templates))
                 break;
     }
-    if (strings.isEmpty() && templates.isEmpty())
-        return LoadedLanguageCatalog::empty();
-    return std::make_shared<const LoadedLanguageCatalog>(std::move(strings), templates);
+    return makeCatalog(std::move(strings), templates);
 }
 
 } // namespace VevoZov

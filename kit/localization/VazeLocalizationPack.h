@@ -50,9 +50,14 @@ struct VazeLocalizationPack {
 // A flat pack: one object of text to text; nothing when any value is not a text.
 std::optional<QMap<QString, QString>> vazeDecodeFlatPack(const QJsonObject& object);
 
-// The file's bytes, LZFSE-decompressed when its extension (after the last full stop, any case) is "lzfse".
-// Throws VazeLocalizationError (fileRead or decompression).
-QByteArray vazeReadPackFile(const QString& path);
+// The JSON object in a pack file, LZFSE-decompressed first when the file's extension (after the last full
+// stop, any case) is "lzfse". Throws VazeLocalizationError: fileRead, decompression or decoding.
+QJsonObject vazeReadPackObject(const QString& path);
+// The same for bytes already in memory.
+QJsonObject vazeParsePackData(const QByteArray& data, bool compressed);
+
+// One pack file's catalog on its own, as the loader reads it; empty when the bytes are no usable pack.
+std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data, bool compressed);
 
 // Merges a language's pack files from the folders (highest precedence first) into one catalog; files that
 // cannot be read or decoded are passed over. Keys and texts are NFC-normalised.

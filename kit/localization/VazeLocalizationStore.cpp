@@ -5,14 +5,16 @@
 #include "platform/VazeApplicationSupport.h"
 #include "platform/VazeBundle.h"
 
-#include <QJsonDocument>
-
 namespace VevoZov {
 
 namespace {
 
 QString nfc(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
+    // Below U+0300 every text is already in NFC (no combining marks, no composable pairs): skip the copy.
+    for (const QChar unit : text)
+        if (unit.unicode() >= 0x0300)
+            return text.normalized(QString::NormalizationForm_C);
+    return text;
 }
 
 } // namespace
@@ -59,13 +61,17 @@ std::shared_ptr<const LoadedLanguageCatalog> VazeLocalizationStore::catalog(Vaze
             return cached;
         generation = generation_;
     }
+    return load(language, generation);
+}
+
+std::shared_ptr<const LoadedLanguageCatalog> VazeLocalizationStore::load(VazeLanguage language,
+                                                                         std::uint64_t generation) {
     // The disk is read without the lock; two threads missing together both load, and the later store wins.
+    // A load that began before the cache was emptied is used once but not kept.
     auto loaded = vazeLoadLanguageCatalog(packSearchDirectories(), language.rawValue());
-    {
-        std::lock_guard lock(mutex_);
-        if (generation == generation_)
-            loadedCatalogs_[language.index()] = loaded;
-    }
+    std::lock_guard lock(mutex_);
+    if (generation == generation_)
+        loadedCatalogs_[language.index()] = loaded;
     return loaded;
 }
 
@@ -73,6 +79,11 @@ QString VazeLocalizationStore::resolve(const std::optional<QString>& key, const 
                                        const QString& tr, VazeLanguage language) {
     const QString english = nfc(en);
     const std::optional<QString> normalisedKey = key ? std::optional<QString>(nfc(*key)) : std::nullopt;
+    const std::optional<VazeLanguage> parent = language.fallbackParent();
+    std::shared_ptr<const LoadedLanguageCatalog> own;
+    std::shared_ptr<const LoadedLanguageCatalog> inherited;
+    std::uint64_t generation = 0;
+    // One pass under the lock: the overrides, then the cached catalogs of the language and its parent.
     {
         std::lock_guard lock(mutex_);
         if (!customOverrides_.isEmpty()) {
@@ -85,16 +96,27 @@ QString VazeLocalizationStore::resolve(const std::optional<QString>& key, const 
                 found != customOverrides_.cend() && !found->isEmpty())
                 return *found;
         }
+        if (language != VazeLanguage::en && language != VazeLanguage::tr) {
+            own = loadedCatalogs_[language.index()];
+            if (parent)
+                inherited = loadedCatalogs_[parent->index()];
+            generation = generation_;
+        }
     }
     if (language == VazeLanguage::en)
         return en;
     if (language == VazeLanguage::tr)
         return tr.isEmpty() ? en : tr;
-    if (auto translated = catalog(language)->lookup(normalisedKey, english))
+    if (!own)
+        own = load(language, generation);
+    if (auto translated = own->lookup(normalisedKey, english))
         return *translated;
-    if (const auto parent = language.fallbackParent())
-        if (auto translated = catalog(*parent)->lookup(normalisedKey, english))
+    if (parent) {
+        if (!inherited)
+            inherited = load(*parent, generation);
+        if (auto translated = inherited->lookup(normalisedKey, english))
             return *translated;
+    }
     return en;
 }
 
@@ -110,17 +132,11 @@ void VazeLocalizationStore::preloadIfNeeded(VazeLanguage language) {
 }
 
 void VazeLocalizationStore::loadJSONPack(const QString& path) {
-    const QByteArray data = vazeReadPackFile(path);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw VazeLocalizationError(
-            VazeLocalizationError::Kind::decoding,
-            QStringLiteral("%1 is not a JSON object: %2").arg(path, error.errorString()));
+    const QJsonObject object = vazeReadPackObject(path);
     QMap<QString, QString> texts;
-    if (auto flat = vazeDecodeFlatPack(document.object())) {
+    if (auto flat = vazeDecodeFlatPack(object)) {
         texts = std::move(*flat);
-    } else if (auto pack = VazeLocalizationPack::decode(document.object())) {
+    } else if (auto pack = VazeLocalizationPack::decode(object)) {
         texts = std::move(pack->strings);
     } else {
         throw VazeLocalizationError(
@@ -132,7 +148,7 @@ void VazeLocalizationStore::loadJSONPack(const QString& path) {
     for (auto it = texts.begin(); it != texts.end(); ++it)
         overrides.insert(nfc(it.key()), nfc(it.value()));
     std::lock_guard lock(mutex_);
-    customOverrides_ = std::move(overrides);
+    customOverrides_.swap(overrides);
 }
 
 void VazeLocalizationStore::clearCustomPack() {
@@ -141,16 +157,18 @@ void VazeLocalizationStore::clearCustomPack() {
 }
 
 void VazeLocalizationStore::reloadCatalogs() {
+    decltype(loadedCatalogs_) dropped;
     std::lock_guard lock(mutex_);
-    loadedCatalogs_ = {};
+    dropped.swap(loadedCatalogs_);
     ++generation_;
 }
 
 void VazeLocalizationStore::registerSearchDirectory(const QString& directory) {
+    decltype(loadedCatalogs_) dropped;
     std::lock_guard lock(mutex_);
     if (!extraSearchDirectories_.contains(directory))
         extraSearchDirectories_.prepend(directory);
-    loadedCatalogs_ = {};
+    dropped.swap(loadedCatalogs_);
     ++generation_;
 }
 

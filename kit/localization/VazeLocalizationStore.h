@@ -55,6 +55,7 @@ public:
 
 private:
     std::shared_ptr<const LoadedLanguageCatalog> catalog(VazeLanguage language);
+    std::shared_ptr<const LoadedLanguageCatalog> load(VazeLanguage language, std::uint64_t generation);
 
     std::mutex mutex_;
     QHash<QString, QString> customOverrides_;

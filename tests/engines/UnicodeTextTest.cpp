@@ -106,6 +106,23 @@ TEST(UnicodeText, Trimming) {
     }
 }
 
+TEST(UnicodeText, TrimmingWhitespaceKeepsLineBreaks) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {" \ta b\t ", "a b"},
+        {"\xC2\xA0\xE3\x80\x80x\xE2\x80\xAF", "x"}, // no-break, ideographic, narrow no-break space
+        {"\r\nx\n", "\r\nx\n"},
+        {"\xC2\x85x\xE2\x80\xA8", "\xC2\x85x\xE2\x80\xA8"}, // next line, line separator
+        {" \t ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnicodeText::trimmedWhitespace(c.text), c.trimmed);
+    }
+}
+
 TEST(UnicodeText, StrictUTF8) {
     const struct {
         std::string bytes;

@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "JSONCodec.h"
+#include "JSONParser.h"
+#include "YAMLCodec.h"
+#include "YAMLParser.h"
+
+using namespace VedeRirurCore;
+
+namespace {
+
+const std::string* inputOrSkip(benchmark::State& state, const char* path) {
+    const std::string* text = VedeRirurBench::input(path);
+    if (!text)
+        state.SkipWithError("input not generated");
+    return text;
+}
+
+} // namespace
+
+// YAML text to pretty JSON text: the reader, then the JSON writer (indent 2).
+static void yamlToJSON(benchmark::State& state, const char* path) {
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JSONCodec::serialize(YAMLParser::parse(*text), 2, false, 0, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+
+// JSON text to YAML text: the JSON reader, then the writer. Bytes counted are the JSON input's.
+static void jsonToYAML(benchmark::State& state, const char* path) {
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(YAMLCodec::serializeYAML(JSONParser(*text).parseRoot(), 0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+
+static void yamlParse(benchmark::State& state, const char* path) {
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(YAMLParser::parse(*text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+
+// The writer alone; bytes counted are the YAML written.
+static void yamlSerialize(benchmark::State& state, const char* path) {
+    const std::string* text = inputOrSkip(state, path);
+    if (!text)
+        return;
+    const StructuredValue value = JSONParser(*text).parseRoot();
+    std::size_t written = 0;
+    for (auto _ : state) {
+        std::string yaml = YAMLCodec::serializeYAML(value, 0);
+        written = yaml.size();
+        benchmark::DoNotOptimize(yaml);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
+}
+
+BENCHMARK_CAPTURE(yamlToJSON, 1m, "yaml/doc-1m.yaml")
+    ->Name("BM_YAMLToJSON_Doc1M")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(yamlToJSON, 20m, "yaml/doc-20m.yaml")
+    ->Name("BM_YAMLToJSON_Doc20M")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(jsonToYAML, 1m, "json/doc-1m.json")
+    ->Name("BM_JSONToYAML_Doc1M")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(jsonToYAML, 20m, "json/doc-20m.json")
+    ->Name("BM_JSONToYAML_Doc20M")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(yamlParse, 20m, "yaml/doc-20m.yaml")
+    ->Name("BM_YAMLParse_Doc20M")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(yamlSerialize, 20m, "json/doc-20m.json")
+    ->Name("BM_YAMLSerialize_Doc20M")
+    ->Unit(benchmark::kMillisecond);

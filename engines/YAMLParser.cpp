@@ -1,0 +1,502 @@
+#include "YAMLParser.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <utility>
+
+#include "JSONParser.h"
+#include "UnicodeText.h"
+#include "VedeRirurError.h"
+
+namespace VedeRirurCore::YAMLParser {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+inline bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Trims white space (spaces, tabs and other space separators, never line breaks) at both ends; ASCII first.
+std::string_view trimWhitespace(std::string_view s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    s = s.substr(begin, end - begin);
+    if (!s.empty() &&
+        (static_cast<unsigned char>(s.front()) >= 0x80 || static_cast<unsigned char>(s.back()) >= 0x80))
+        return UnicodeText::trimmedWhitespace(s);
+    return s;
+}
+
+// The index just past the quoted stretch that opens at s[i] with a quotation mark or an apostrophe, or
+// s.size() when it never closes. Inside quotation marks a backslash makes the next character ordinary;
+// inside apostrophes it is an ordinary character.
+std::size_t skipQuoted(std::string_view s, std::size_t i) {
+    const char open = s[i];
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == open)
+            return i + 1;
+        if (s[i] == '\\' && open == '"')
+            ++i;
+    }
+    return s.size();
+}
+
+// Walks the text with the quote rules and a bracket depth ("[" and "{" add one, "]" and "}" take one away,
+// never below 0), calling visit(index, depth) for every character outside quotes until visit returns false.
+template <typename Visit>
+void walkOutsideQuotes(std::string_view s, Visit&& visit) {
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '"' || c == '\'') {
+            i = skipQuoted(s, i);
+            continue;
+        }
+        if (c == ']' || c == '}')
+            depth = depth > 0 ? depth - 1 : 0;
+        if (!visit(i, depth))
+            return;
+        if (c == '[' || c == '{')
+            ++depth;
+        ++i;
+    }
+}
+
+// Where a comment starts (a "#" at the start or after a space or tab, outside quotes) and the colons outside
+// quotes at depth 0 that can separate a key from its value.
+struct Scan {
+    std::size_t commentStart;
+    std::size_t firstSpacedColon = npos; // followed by a space or a tab
+    std::size_t lastColon = npos;
+};
+
+Scan scan(std::string_view s, bool stopAtComment) {
+    Scan result{s.size()};
+    walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
+        const char c = s[i];
+        if (c == '#' && stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
+            result.commentStart = i;
+            return false;
+        }
+        if (c == ':' && depth == 0) {
+            if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1]))
+                result.firstSpacedColon = i;
+            result.lastColon = i;
+        }
+        return true;
+    });
+    return result;
+}
+
+// The key-value separator of `content` (trimmed, comment-free, starting at offset `contentStart` of the
+// scanned text): the first colon outside quotes at depth 0 followed by a space or a tab, or one that ends
+// the content.
+std::size_t separatorOf(const Scan& s, std::size_t contentStart, std::size_t contentSize) {
+    if (s.firstSpacedColon != npos)
+        return s.firstSpacedColon - contentStart;
+    if (s.lastColon != npos && s.lastColon + 1 == contentStart + contentSize)
+        return contentSize - 1;
+    return npos;
+}
+
+std::size_t separatorOf(std::string_view trimmedText) {
+    return separatorOf(scan(trimmedText, false), 0, trimmedText.size());
+}
+
+inline bool isSequenceLine(std::string_view content) {
+    return content == "-" || (content.size() >= 2 && content[0] == '-' && content[1] == ' ');
+}
+
+inline bool isBlockScalarIndicator(std::string_view s) {
+    return s == "|" || s == ">" || s == "|-" || s == ">-";
+}
+
+bool equalsASCIIIgnoringCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// The text between two apostrophes, each doubled apostrophe read as one.
+std::string unquoteSingle(std::string_view inner) {
+    std::string out;
+    out.reserve(inner.size());
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        out.push_back(inner[i]);
+        if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'')
+            ++i;
+    }
+    return out;
+}
+
+// A double-quoted scalar is a JSON string: the JSON reader reads it, with its escapes and its errors.
+std::string unquoteDouble(std::string_view quoted) {
+    StructuredValue value = JSONParser(quoted).parseRoot();
+    return std::move(value.asString());
+}
+
+inline bool isQuotedBy(std::string_view s, char quote) {
+    return s.size() >= 2 && s.front() == quote && s.back() == quote;
+}
+
+// A mapping key: trimmed, and unquoted when written in quotation marks or apostrophes, so that every key the
+// writer quotes reads back as it was.
+std::string keyText(std::string_view raw) {
+    const std::string_view key = trimWhitespace(raw);
+    if (isQuotedBy(key, '"'))
+        return unquoteDouble(key);
+    if (isQuotedBy(key, '\''))
+        return unquoteSingle(key.substr(1, key.size() - 2));
+    return std::string(key);
+}
+
+// Out of the double range: strtod's infinity or zero, from the C locale whatever the process uses.
+double convertOutOfRange(std::string_view text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string copy(text);
+    return strtod_l(copy.c_str(), nullptr, cLocale);
+}
+
+[[noreturn]] void fail(std::string message) {
+    throw VedeRirurError::invalidYAML(std::move(message));
+}
+
+std::string atLine(std::size_t number) {
+    return " at line " + std::to_string(number) + ".";
+}
+
+struct Line {
+    std::string_view content; // comment removed, trimmed, never empty
+    std::size_t indent = 0;
+    std::size_t number = 0;
+    std::size_t separator = npos; // in content
+};
+
+// Reads line by line: only the line at the cursor is ever looked at, so lines are scanned as the reading
+// reaches them and no list of lines is built.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) { loadNext(); }
+
+    StructuredValue document() {
+        if (!has_)
+            fail("YAML input is empty.");
+        StructuredValue root = parseNode(0);
+        if (has_)
+            fail("Unexpected content" + atLine(line_.number));
+        return root;
+    }
+
+private:
+    void advance() {
+        consumed_ = line_.number;
+        loadNext();
+    }
+
+    void loadNext() {
+        has_ = false;
+        while (!piecesDone_) {
+            const std::size_t lf = text_.find('\n', pos_);
+            const std::size_t end = lf == npos ? text_.size() : lf;
+            std::string_view piece = text_.substr(pos_, end - pos_);
+            if (lf == npos)
+                piecesDone_ = true;
+            else
+                pos_ = lf + 1;
+            // A CR LF pair is one line break.
+            if (lf != npos && !piece.empty() && piece.back() == '\r')
+                piece.remove_suffix(1);
+            ++pieceNumber_;
+            if (scanLine(piece)) {
+                has_ = true;
+                return;
+            }
+        }
+    }
+
+    bool scanLine(std::string_view piece) {
+        const Scan s = scan(piece, true);
+        const std::string_view raw = piece.substr(0, s.commentStart);
+        const std::string_view content = trimWhitespace(raw);
+        if (content.empty() || content == "---" || content == "...")
+            return false;
+        std::size_t indent = 0;
+        while (indent < raw.size() && raw[indent] == ' ')
+            ++indent;
+        line_.content = content;
+        line_.indent = indent;
+        line_.number = pieceNumber_;
+        line_.separator =
+            separatorOf(s, static_cast<std::size_t>(content.data() - piece.data()), content.size());
+        return true;
+    }
+
+    void enter(int depth, std::size_t lineNumber) const {
+        if (depth > JSONParser::maximumDepth)
+            fail("Nesting deeper than " + std::to_string(JSONParser::maximumDepth) + " levels" +
+                 atLine(lineNumber));
+    }
+
+    [[noreturn]] void failIndentation() const { fail("Unexpected indentation" + atLine(line_.number)); }
+
+    // `depth` counts the containers around the node, as in the JSON reader.
+    StructuredValue parseNode(int depth) {
+        if (!has_)
+            return {};
+        if (isSequenceLine(line_.content))
+            return parseSequence(line_.indent, depth + 1);
+        if (line_.separator != npos)
+            return parseMapping(line_.indent, depth + 1);
+        const std::string_view content = line_.content;
+        advance();
+        return scalarOrFlow(content, depth);
+    }
+
+    StructuredValue parseMapping(std::size_t base, int depth) {
+        enter(depth, line_.number);
+        StructuredValue::Object members;
+        while (has_) {
+            if (line_.indent < base)
+                break;
+            if (line_.indent > base)
+                failIndentation();
+            if (line_.separator == npos)
+                break;
+            appendPair(members, line_.content, line_.separator, base, depth);
+        }
+        return StructuredValue::object(std::move(members));
+    }
+
+    // Consumes the line holding `text` (its separator at `separator`) and appends the pair.
+    void appendPair(StructuredValue::Object& members, std::string_view text, std::size_t separator,
+                    std::size_t parentIndent, int depth) {
+        std::string key = keyText(text.substr(0, separator));
+        const std::string_view rawValue = trimWhitespace(text.substr(separator + 1));
+        advance();
+        StructuredValue value = resolveMappingValue(rawValue, parentIndent, depth);
+        members.emplace_back(std::move(key), std::move(value));
+    }
+
+    StructuredValue parseSequence(std::size_t base, int depth) {
+        enter(depth, line_.number);
+        StructuredValue::Array items;
+        while (has_) {
+            if (line_.indent < base)
+                break;
+            if (line_.indent > base)
+                failIndentation();
+            if (!isSequenceLine(line_.content))
+                break;
+            const std::string_view itemText =
+                line_.content == "-" ? std::string_view{} : trimWhitespace(line_.content.substr(2));
+            if (!itemText.empty() && line_.separator != npos) {
+                // The dash prefix holds no quote, bracket or colon: the content's separator is the item's.
+                const std::size_t separator =
+                    line_.separator - static_cast<std::size_t>(itemText.data() - line_.content.data());
+                enter(depth + 1, line_.number);
+                StructuredValue::Object members;
+                appendPair(members, itemText, separator, base + 2, depth + 1);
+                while (has_ && line_.indent == base + 2 && line_.separator != npos)
+                    appendPair(members, line_.content, line_.separator, base + 2, depth + 1);
+                items.push_back(StructuredValue::object(std::move(members)));
+            } else if (!itemText.empty()) {
+                advance();
+                items.push_back(scalarOrFlow(itemText, depth));
+            } else {
+                advance();
+                if (has_ && line_.indent > base)
+                    items.push_back(parseNode(depth));
+                else
+                    items.emplace_back();
+            }
+        }
+        return StructuredValue::array(std::move(items));
+    }
+
+    StructuredValue resolveMappingValue(std::string_view raw, std::size_t parentIndent, int depth) {
+        if (isBlockScalarIndicator(raw)) {
+            // Lines are already comment-free and trimmed: relative indentation and blank lines are not kept.
+            const char joiner = raw[0] == '|' ? '\n' : ' ';
+            std::string text;
+            bool first = true;
+            while (has_ && line_.indent > parentIndent) {
+                if (!first)
+                    text.push_back(joiner);
+                text.append(line_.content);
+                first = false;
+                advance();
+            }
+            return StructuredValue::string(std::move(text));
+        }
+        if (!raw.empty())
+            return scalarOrFlow(raw, depth);
+        if (!has_)
+            return {};
+        if (line_.indent > parentIndent || (line_.indent == parentIndent && isSequenceLine(line_.content)))
+            return parseNode(depth);
+        return {};
+    }
+
+    // One scalar of the line just consumed; `depth` counts the containers around it.
+    StructuredValue scalarOrFlow(std::string_view raw, int depth) {
+        const std::string_view text = trimWhitespace(raw);
+        if (text.empty())
+            return {};
+        if ((text.front() == '{' && text.back() == '}') || (text.front() == '[' && text.back() == ']'))
+            return parseFlow(text, depth + 1);
+        if (isQuotedBy(text, '"'))
+            return StructuredValue::string(unquoteDouble(text));
+        if (isQuotedBy(text, '\''))
+            return StructuredValue::string(unquoteSingle(text.substr(1, text.size() - 2)));
+        if (equalsASCIIIgnoringCase(text, "null") || text == "~")
+            return {};
+        if (equalsASCIIIgnoringCase(text, "true"))
+            return StructuredValue::boolean(true);
+        if (equalsASCIIIgnoringCase(text, "false"))
+            return StructuredValue::boolean(false);
+        if (const auto integer = parseInteger(text))
+            return StructuredValue::integer(*integer);
+        if (const auto number = parseCLocaleNumber(text))
+            return StructuredValue::number(*number);
+        return StructuredValue::string(std::string(text));
+    }
+
+    StructuredValue parseFlow(std::string_view text, int depth) {
+        enter(depth, consumed_);
+        const bool isMapping = text.front() == '{';
+        const std::string_view inner = trimWhitespace(text.substr(1, text.size() - 2));
+        StructuredValue::Object members;
+        StructuredValue::Array elements;
+        if (!inner.empty()) {
+            forEachTopLevelPiece(inner, [&](std::string_view piece) {
+                if (!isMapping) {
+                    elements.push_back(scalarOrFlow(piece, depth));
+                    return;
+                }
+                const std::size_t separator = separatorOf(piece);
+                if (separator == npos)
+                    fail("Invalid flow mapping entry '" + std::string(piece) + "'.");
+                std::string key = keyText(piece.substr(0, separator));
+                members.emplace_back(std::move(key), scalarOrFlow(piece.substr(separator + 1), depth));
+            });
+        }
+        return isMapping ? StructuredValue::object(std::move(members))
+                         : StructuredValue::array(std::move(elements));
+    }
+
+    // Splits at commas outside quotes and brackets; every piece is trimmed and kept even when empty, except
+    // the rest after the last comma, which is kept only when non-empty (so a trailing comma adds nothing).
+    template <typename Visit>
+    static void forEachTopLevelPiece(std::string_view s, Visit&& visit) {
+        std::size_t start = 0;
+        walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
+            if (s[i] == ',' && depth == 0) {
+                visit(trimWhitespace(s.substr(start, i - start)));
+                start = i + 1;
+            }
+            return true;
+        });
+        const std::string_view rest = trimWhitespace(s.substr(start));
+        if (!rest.empty())
+            visit(rest);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t pieceNumber_ = 0;
+    bool piecesDone_ = false;
+    Line line_;
+    bool has_ = false;
+    std::size_t consumed_ = 0; // number of the line read last
+};
+
+[[noreturn]] void failInvalidUTF8(std::string_view text) {
+    std::size_t pos = 0;
+    std::size_t line = 1;
+    while (pos < text.size()) {
+        if (text[pos] == '\n')
+            ++line;
+        if (!UnicodeText::decodeScalarChecked(text, pos))
+            break;
+    }
+    fail("Invalid UTF-8 sequence" + atLine(line));
+}
+
+} // namespace
+
+StructuredValue parse(std::string_view yaml) {
+    if (!UnicodeText::isValidUTF8(yaml))
+        failInvalidUTF8(yaml);
+    return Reader(yaml).document();
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    std::size_t start = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        start = 1;
+    if (start == text.size())
+        return std::nullopt;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    // from_chars takes the minus sign itself (so the minimum reads) but not a plus sign.
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    std::int64_t value = 0;
+    const auto result = std::from_chars(first, text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseCLocaleNumber(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::chars_format format = std::chars_format::general;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        format = std::chars_format::hex;
+        i += 2;
+        // strtod reads "0x" followed by anything else as the number 0 and stops.
+        if (i == text.size() || !(isHexDigit(text[i]) || text[i] == '.'))
+            return std::nullopt;
+    }
+    // from_chars would take a second sign; the first one is ours.
+    if (i == text.size() || text[i] == '+' || text[i] == '-')
+        return std::nullopt;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    double value = 0;
+    const auto result = std::from_chars(first, last, value, format);
+    if (result.ptr != last || (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+        return std::nullopt;
+    if (result.ec == std::errc::result_out_of_range)
+        value = convertOutOfRange(text);
+    else if (negative)
+        value = -value;
+    return value;
+}
+
+} // namespace VedeRirurCore::YAMLParser
