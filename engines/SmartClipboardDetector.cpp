@@ -346,20 +346,24 @@ Match detectSQL(std::string_view text) {
 
     // Upper-casing turns some other characters into ASCII letters (the long s into S, the dotless i into I,
     // the sharp s into SS, ligatures into several letters), so only ASCII text compares without case; other
-    // text is upper-cased, but only when its first character can start a prefix.
+    // text is upper-cased.
+    if (static_cast<unsigned char>(text[0]) < 0x80 &&
+        initials.find(asciiUpper(text[0])) == std::string_view::npos)
+        return std::nullopt;
     const bool ascii = UnicodeText::isASCII(text);
     std::string upperCopy;
     std::string_view upper = text;
-    if (ascii) {
-        if (initials.find(asciiUpper(text[0])) == std::string_view::npos)
-            return std::nullopt;
-    } else {
-        std::size_t firstEnd = 0;
-        if (!UnicodeText::decodeScalarChecked(text, firstEnd))
-            return std::nullopt;
-        const std::string first =
-            TextCaseAndBaseEngine::convertCase(text.substr(0, firstEnd), TextCaseMode::uppercase);
-        if (first.empty() || initials.find(first[0]) == std::string_view::npos)
+    if (!ascii) {
+        // Upper-casing maps each character by itself, so the upper-cased text begins with the upper-cased
+        // first 16 characters; the whole text is mapped only when they already begin with a prefix.
+        std::size_t headEnd = 0;
+        for (int k = 0; k < 16 && headEnd < text.size(); ++k)
+            if (!UnicodeText::decodeScalarChecked(text, headEnd))
+                break;
+        const std::string head =
+            TextCaseAndBaseEngine::convertCase(text.substr(0, headEnd), TextCaseMode::uppercase);
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [&](std::string_view prefix) { return head.starts_with(prefix); }))
             return std::nullopt;
         upperCopy = TextCaseAndBaseEngine::convertCase(text, TextCaseMode::uppercase);
         upper = upperCopy;
