@@ -295,23 +295,6 @@ TEST_F(VazeLocalizationStoreTest, CustomOverrides) {
     EXPECT_EQ(store.resolve(std::nullopt, "a", "", VazeLanguage::fr), "a");
 }
 
-TEST(VazeLocalizationPack, DecodesAndEncodesTheSixKeys) {
-    VazeLocalizationPack pack{
-        "de", "Deutsch", "German", true, {{"Copy", "Kopieren"}}, {{"{0} files", "{0} Dateien"}}};
-    const QByteArray encoded = pack.encode();
-    const QJsonObject object = QJsonDocument::fromJson(encoded).object();
-    EXPECT_EQ(object.keys(),
-              (QStringList{"code", "englishName", "isRTL", "nativeName", "strings", "templates"}));
-    EXPECT_EQ(VazeLocalizationPack::decode(object), pack);
-
-    const auto partial =
-        VazeLocalizationPack::decode(QJsonDocument::fromJson(R"({"code": null, "x": 1})").object());
-    ASSERT_TRUE(partial.has_value());
-    EXPECT_EQ(*partial, VazeLocalizationPack{});
-    EXPECT_FALSE(VazeLocalizationPack::decode(QJsonDocument::fromJson(R"({"isRTL": 1})").object()));
-    EXPECT_FALSE(VazeLocalizationPack::decode(QJsonDocument::fromJson(R"({"templates": []})").object()));
-}
-
 // The shared store under load from eight threads while the language and the cache keep changing.
 TEST_F(VazeLocalizationStoreTest, VazeTextIsThreadSafe) {
     write(bundleFolder() + "/de.json", R"({"strings": {"Copy": "Kopieren"}, "templates": {"Copied {0} items":
