@@ -11,6 +11,7 @@
 
 #include "DesignAndColorEngine.h"
 #include "EncodeAndCryptoEngine.h"
+#include "InspectAndTestEngine.h"
 #include "JSONParser.h"
 #include "TextCaseAndBaseEngine.h"
 #include "UnicodeText.h"
@@ -301,8 +302,31 @@ Match detectURL(std::string_view text) {
     return std::nullopt;
 }
 
-Match detectCron(std::string_view) {
-    return std::nullopt;
+Match detectCron(std::string_view text) {
+    if (contains(text, '\n') || charactersUpTo(text, 80) > 80)
+        return std::nullopt;
+    std::size_t fields = 0;
+    bool inField = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::optional<char32_t> c = UnicodeText::decodeScalarChecked(text, pos);
+        const bool space = c && UnicodeText::isWhitespaceOrNewline(*c);
+        if (!c)
+            ++pos;
+        if (!space && !inField)
+            ++fields;
+        inField = !space;
+    }
+    if (fields != 5)
+        return std::nullopt;
+    const CronSummary summary = InspectAndTestEngine::parseCron(text, Date::now(), 1);
+    if (!summary.isValid)
+        return std::nullopt;
+    // Five plain values are a weaker sign of a schedule than steps, ranges, lists or wildcards.
+    const bool scheduleSigns =
+        contains(text, '*') || contains(text, '/') || contains(text, '-') || contains(text, ',');
+    return SmartDetectMatch(SmartDetectKind::cron, ToolIdentifier::cronParser, scheduleSigns ? 0.92 : 0.76,
+                            "Cron", "Cron", "Cron schedule — " + summary.descriptionEN,
+                            "Cron zamanı — " + summary.descriptionTR, std::string(text));
 }
 
 Match detectUnixTimestamp(std::string_view text) {

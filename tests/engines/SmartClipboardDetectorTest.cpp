@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "InspectAndTestEngine.h"
 #include "SmartClipboardDetector.h"
 #include "UnicodeText.h"
 
@@ -107,6 +108,20 @@ TEST(SmartClipboardDetectorTest, EachDetectorMatchesAndDeclines) {
         {"question mark without = or escape", "https://example.com/?q%zz", {}},
         {"url with a space", "https://example.com/?q=a b", {}},
         {"other scheme", "ftp://example.com/?q=1", {}},
+        // Cron: five fields that the cron parser accepts.
+        {"cron with wildcards", "*/5 * * * *", {{SmartDetectKind::cron, 0.92, "Cron"}}},
+        {"cron with a range", "0 9-17 * * 1-5", {{SmartDetectKind::cron, 0.92, "Cron"}}},
+        {"cron of plain values", "0 12 1 1 0", {{SmartDetectKind::cron, 0.76, "Cron"}}},
+        {"cron fields split by tabs and no-break spaces",
+         "0\t12 \u00A01 1\u20030",
+         {{SmartDetectKind::cron, 0.76, "Cron"}}},
+        {"six fields", "0 */5 * * * *", {}},
+        {"four fields", "*/5 * * *", {}},
+        {"minute out of range", "60 * * * *", {}},
+        {"cron of 80 characters",
+         "10" + repeated(",1", 35) + " * * * *",
+         {{SmartDetectKind::cron, 0.92, "Cron"}}},
+        {"cron of 81 characters", "1" + repeated(",1", 36) + " * * * *", {}},
         // Unix time: 10 or 13 ASCII digits within 2000...2100.
         {"seconds", "1700000000", {{SmartDetectKind::unixTimestamp, 0.91, "Unix Epoch (s)"}}},
         {"milliseconds", "1700000000000", {{SmartDetectKind::unixTimestamp, 0.91, "Unix Epoch (ms)"}}},
@@ -268,6 +283,13 @@ TEST(SmartClipboardDetectorTest, MatchRecordsCarryTheirTexts) {
         ASSERT_TRUE(match.has_value());
         EXPECT_EQ(*match, c.expected);
     }
+    // The cron summaries carry the cron parser's descriptions.
+    const CronSummary cron = InspectAndTestEngine::parseCron("*/5 * * * *", Date::now(), 1);
+    const std::optional<SmartDetectMatch> cronMatch = Detector::detect("*/5 * * * *");
+    ASSERT_TRUE(cronMatch.has_value());
+    EXPECT_EQ(cronMatch->tool, ToolIdentifier::cronParser);
+    EXPECT_EQ(cronMatch->summaryEN, "Cron schedule — " + cron.descriptionEN);
+    EXPECT_EQ(cronMatch->summaryTR, "Cron zamanı — " + cron.descriptionTR);
     // The id is the kind and the first 32 characters of the trimmed input.
     EXPECT_EQ(Detector::detect(cases[4].input)->id, "json-{\"name\": \"VedeRirur\", \"tools\": [");
 }
