@@ -225,8 +225,30 @@ bool matchesBase64CharsPattern(std::string_view t) {
 // ---- The detectors, in their fixed order. Each runs its cheap tests first and only then its pattern or
 // the confirming engine; every test must pass for a match.
 
-Match detectJWT(std::string_view) {
-    return std::nullopt;
+Match detectJWT(std::string_view text) {
+    // The prefix is ASCII and ends on a character boundary, so its 7 characters are 7 bytes.
+    const std::string_view token =
+        lowercasedBeginsWith(text, "bearer ") ? UnicodeText::trimmed(text.substr(7)) : text;
+    if (contains(token, '\n') || contains(token, ' '))
+        return std::nullopt;
+    const std::size_t firstDot = token.find('.');
+    const std::size_t secondDot =
+        firstDot == std::string_view::npos ? firstDot : token.find('.', firstDot + 1);
+    if (secondDot == std::string_view::npos || token.find('.', secondDot + 1) != std::string_view::npos)
+        return std::nullopt;
+    if (charactersUpTo(token.substr(0, firstDot), 8) < 8 ||
+        charactersUpTo(token.substr(firstDot + 1, secondDot - firstDot - 1), 8) < 8)
+        return std::nullopt;
+    std::optional<std::string> algorithm;
+    try {
+        algorithm = EncodeAndCryptoEngine::inspectJWT(token, std::nullopt, Date::now()).algorithm;
+    } catch (const VedeRirurError&) {
+        return std::nullopt;
+    }
+    const std::string badge = "JWT (" + algorithm.value_or("JWT") + ")";
+    return SmartDetectMatch(SmartDetectKind::jwt, ToolIdentifier::jwtInspector, 0.99, badge, badge,
+                            "JWT detected — inspect claims & verify signature",
+                            "JWT algılandı — alanları incele & imzayı doğrula", std::string(token));
 }
 
 Match detectSVG(std::string_view text) {
@@ -358,7 +380,15 @@ Match detectISO8601Timestamp(std::string_view text) {
     const std::size_t length = charactersUpTo(text, 40);
     if (length < 19 || length > 40 || !matchesISO8601Pattern(text))
         return std::nullopt;
-    return std::nullopt;
+    try {
+        (void)InspectAndTestEngine::parseTimestamp(text, Date::now());
+    } catch (const VedeRirurError&) {
+        return std::nullopt;
+    }
+    return SmartDetectMatch(SmartDetectKind::unixTimestamp, ToolIdentifier::timestampConverter, 0.92,
+                            "ISO-8601", "ISO-8601", "ISO-8601 timestamp detected — convert to Epoch & Local",
+                            "ISO-8601 zaman damgası algılandı — Epoch & Yerel saate çevir",
+                            std::string(text));
 }
 
 Match detectSQL(std::string_view text) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EncodeAndCryptoEngine.h"
 #include "InspectAndTestEngine.h"
 #include "SmartClipboardDetector.h"
 #include "UnicodeText.h"
@@ -39,6 +40,16 @@ std::string repeated(std::string_view piece, std::size_t times) {
     return out;
 }
 
+// A compact token from the header and payload JSON texts and a signature piece.
+std::string token(std::string_view header, std::string_view payload, std::string_view signature = "c2ln") {
+    return EncodeAndCryptoEngine::base64Encode(header, true) + "." +
+           EncodeAndCryptoEngine::base64Encode(payload, true) + "." + std::string(signature);
+}
+
+const std::string kToken =
+    "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0"
+    "IjoxNTE2MjM5MDIyfQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c";
+
 struct Case {
     const char* name;
     std::string input;
@@ -56,6 +67,24 @@ constexpr auto jsonKind = SmartDetectKind::json;
 
 TEST(SmartClipboardDetectorTest, EachDetectorMatchesAndDeclines) {
     expectCases({
+        // JWT: three pieces, header and payload of at least 8 characters, and the inspector's word.
+        {"jwt", kToken, {{SmartDetectKind::jwt, 0.99, "JWT (HS256)"}}},
+        {"jwt behind Bearer", "Bearer " + kToken, {{SmartDetectKind::jwt, 0.99, "JWT (HS256)"}}},
+        {"jwt behind bEaReR and spaces", "bEaReR   " + kToken, {{SmartDetectKind::jwt, 0.99, "JWT (HS256)"}}},
+        {"jwt without alg", token("{    }", "{\"sub\": 1}"), {{SmartDetectKind::jwt, 0.99, "JWT (JWT)"}}},
+        {"alg kept as written",
+         token("{\"alg\": \" hs256\"}", "{}    "),
+         {{SmartDetectKind::jwt, 0.99, "JWT ( hs256)"}}},
+        {"empty signature",
+         token("{\"alg\":\"none\"}", "{\"a\":1}", ""),
+         {{SmartDetectKind::jwt, 0.99, "JWT (none)"}}},
+        {"header of 7 characters", token("{   }", "{\"sub\": 1}"), {}},
+        {"payload of 7 characters", token("{\"alg\":\"none\"}", "{   }"), {}},
+        {"four pieces", kToken + ".c2ln", {}},
+        {"two pieces", kToken.substr(0, kToken.rfind('.')), {}},
+        {"payload not JSON", token("{\"alg\":\"none\"}", "not json"), {}},
+        {"header not an object", token("[1, 2, 3, 4]", "{\"a\":1}"), {}},
+        {"space inside the token", "Bearer " + kToken.substr(0, 20) + " " + kToken.substr(20), {}},
         // JSON: bracket shape, then the reader must accept the whole text.
         {"json object with spaces around", "  {\"a\": [1, 2.5, null]}  \n", {{jsonKind, 0.95, "JSON"}}},
         {"json array", "[true, false, \"x\"]", {{jsonKind, 0.95, "JSON"}}},
@@ -132,6 +161,20 @@ TEST(SmartClipboardDetectorTest, EachDetectorMatchesAndDeclines) {
         {"milliseconds after 2100", "4102444800001", {}},
         {"eleven digits", "17000000000", {}},
         {"arabic-indic digits", "\u0661\u0667\u0660\u0660\u0660\u0660\u0660\u0660\u0660\u0660", {}},
+        // ISO-8601 (reported as a Unix timestamp): the pattern, then the timestamp parser.
+        {"iso utc", "2024-05-01T10:20:30Z", {{SmartDetectKind::unixTimestamp, 0.92, "ISO-8601"}}},
+        {"iso with fraction and offset",
+         "2024-05-01T10:20:30.123+03:00",
+         {{SmartDetectKind::unixTimestamp, 0.92, "ISO-8601"}}},
+        {"iso with a space, no zone",
+         "2024-05-01 10:20:30",
+         {{SmartDetectKind::unixTimestamp, 0.92, "ISO-8601"}}},
+        {"iso with seven fraction digits", "2024-05-01T10:20:30.1234567Z", {}},
+        {"iso the parser rejects", "2024-13-45T10:20:30Z", {}},
+        {"iso in arabic-indic digits",
+         "\u0662\u0660\u0662\u0664-\u0660\u0665-\u0660\u0661T\u0661\u0660:\u0662\u0660:\u0663\u0660Z",
+         {}},
+        {"iso with lower-case t", "2024-05-01t10:20:30Z", {}},
         {"date without time", "2024-05-01", {}},
         // SQL: a statement prefix and a clause keyword, in any case.
         {"lower-case select", "select * from t", {{SmartDetectKind::sql, 0.89, "SQL Query"}}},
@@ -232,6 +275,14 @@ TEST(SmartClipboardDetectorTest, MatchRecordsCarryTheirTexts) {
     using K = SmartDetectKind;
     using T = ToolIdentifier;
     const RecordCase cases[] = {
+        {"  Bearer " + kToken + "\n",
+         {K::jwt, T::jwtInspector, 0.99, "JWT (HS256)", "JWT (HS256)",
+          "JWT detected — inspect claims & verify signature",
+          "JWT algılandı — alanları incele & imzayı doğrula", kToken}},
+        {"2024-05-01T10:20:30Z",
+         {K::unixTimestamp, T::timestampConverter, 0.92, "ISO-8601", "ISO-8601",
+          "ISO-8601 timestamp detected — convert to Epoch & Local",
+          "ISO-8601 zaman damgası algılandı — Epoch & Yerel saate çevir", "2024-05-01T10:20:30Z"}},
         {"<svg></svg>",
          {K::svg, T::svgOptimizer, 0.97, "SVG Vector", "SVG Vektör",
           "SVG markup detected — optimize & shrink bytes", "SVG kodu algılandı — optimize et & boyutu küçült",
@@ -291,7 +342,7 @@ TEST(SmartClipboardDetectorTest, MatchRecordsCarryTheirTexts) {
     EXPECT_EQ(cronMatch->summaryEN, "Cron schedule — " + cron.descriptionEN);
     EXPECT_EQ(cronMatch->summaryTR, "Cron zamanı — " + cron.descriptionTR);
     // The id is the kind and the first 32 characters of the trimmed input.
-    EXPECT_EQ(Detector::detect(cases[4].input)->id, "json-{\"name\": \"VedeRirur\", \"tools\": [");
+    EXPECT_EQ(Detector::detect(cases[6].input)->id, "json-{\"name\": \"VedeRirur\", \"tools\": [");
 }
 
 TEST(SmartClipboardDetectorTest, PasteboardOutcomes) {
@@ -372,6 +423,8 @@ TEST(SmartClipboardDetectorTest, DeepNestingIsDeclinedSafely) {
     EXPECT_TRUE(Detector::detectAll(arrays).empty());
     const std::string objects = repeated("{\"a\":", depth) + "1" + repeated("}", depth);
     EXPECT_TRUE(Detector::detectAll(objects).empty());
+    EXPECT_TRUE(Detector::detectAll(token("{\"a\":" + arrays + "}", "{\"b\":1}")).empty());
+    EXPECT_TRUE(Detector::detectAll(token("{\"alg\":\"none\"}", objects)).empty());
     // Within the reader's depth limit it is JSON.
     EXPECT_EQ(found(repeated("[", 512) + repeated("]", 512)), (std::vector<Found>{{jsonKind, 0.95, "JSON"}}));
 }
