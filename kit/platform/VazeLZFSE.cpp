@@ -622,7 +622,10 @@ bool Decoder::decodeLZVN(const std::uint8_t* code, std::size_t size, std::uint32
             return false;
         case LZVNKind::End:
             // Eight bytes in all, and they must be the last of the block, which must be complete.
-            return left == 8 && out == outEnd && (produced_ += rawBytes, true);
+            if (left != 8 || out != outEnd)
+                return false;
+            produced_ += rawBytes;
+            return true;
         case LZVNKind::NoOp:
             ++p;
             continue;

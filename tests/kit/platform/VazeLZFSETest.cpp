@@ -1,5 +1,6 @@
 #include "platform/VazeLZFSE.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -146,6 +147,14 @@ TEST(VazeLZFSETest, HistoryCarriesAcrossLZFSEBlocks) {
     ASSERT_NE(second, std::string::npos);
     const Bytes tail(whole.begin() + static_cast<std::ptrdiff_t>(second), whole.end());
     EXPECT_FALSE(VazeLZFSE::decompress(tail));
+    // The first block alone is fine and gives the start of the pack.
+    Bytes head(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second));
+    appendText(head, "bvx$");
+    const auto start = VazeLZFSE::decompress(head);
+    ASSERT_TRUE(start.has_value());
+    const Bytes expected = readBytes(shared / "fixtures" / "lzfse" / "de-large.json");
+    ASSERT_LT(start->size(), expected.size());
+    EXPECT_TRUE(std::equal(start->begin(), start->end(), expected.begin()));
 }
 
 // A stream of the given blocks, each written by one of the builders above, then the end block.
