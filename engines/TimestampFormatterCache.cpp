@@ -1,5 +1,6 @@
 #include "TimestampFormatterCache.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -280,6 +281,7 @@ struct TimestampFormatterCache::ICUState {
     std::unique_ptr<icu::TimeZone> zone;
     std::unique_ptr<icu::TimeZoneFormat> zoneFormat;
     std::string zoneSource;
+    std::chrono::steady_clock::time_point localtimeCheckedAt;
     bool haveZone = false;
 };
 
@@ -362,13 +364,19 @@ std::optional<double> TimestampFormatterCache::parse(std::string_view text) {
 }
 
 void TimestampFormatterCache::refreshZoneLocked() {
-    // The zone comes from TZ when set, otherwise from /etc/localtime; both are looked at on every call and
-    // the zone is rebuilt only when what they say has changed.
+    // The zone comes from TZ when set, otherwise from /etc/localtime, and is rebuilt only when what they
+    // say has changed. TZ is read on every call; the link, a system call, at most every quarter second
+    // (a change of the system zone shows within that), which keeps bulk conversions fast.
     std::string source;
     if (const char* tz = std::getenv("TZ")) {
         source = "TZ=";
         source += tz;
     } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (icu_->haveZone && icu_->zoneSource.starts_with("localtime=") &&
+            now - icu_->localtimeCheckedAt < std::chrono::milliseconds(250))
+            return;
+        icu_->localtimeCheckedAt = now;
         char link[512];
         const ssize_t length = ::readlink("/etc/localtime", link, sizeof link);
         source.assign("localtime=");

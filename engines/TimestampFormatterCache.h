@@ -51,7 +51,7 @@ public:
     std::optional<double> readWithICU(Reader reader, std::string_view text);
 
     // The current zone's offset and short specific name ("GMT+3", "EST", "UTC") at an instant. The zone
-    // follows TZ (and /etc/localtime where TZ is unset) as it is at this call.
+    // follows TZ as it is at this call (and /etc/localtime where TZ is unset, looked at every 250 ms).
     struct LocalZone {
         std::int32_t offsetSeconds = 0;
         std::string shortName;

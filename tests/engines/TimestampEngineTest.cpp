@@ -45,8 +45,8 @@ std::string messageOf(std::string_view text) {
     return "(parsed)";
 }
 
+// Zoneless texts are UTC whatever the local zone is, so every reading is checked in three zones.
 TEST(TimestampEngine, ReadsEveryInputForm) {
-    const ScopedTZ utc("UTC");
     const struct {
         const char* text;
         const char* iso8601UTC;
@@ -84,11 +84,14 @@ TEST(TimestampEngine, ReadsEveryInputForm) {
         {"2024-01-02", "2024-01-02T00:00:00Z", 1704153600000},
         {"1582-10-10", "1582-10-10T00:00:00Z", -12219724800000}, // proleptic Gregorian
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const TimestampReport report = Engine::parseTimestamp(c.text, kReference);
-        EXPECT_EQ(report.iso8601UTC, c.iso8601UTC);
-        EXPECT_EQ(report.unixMilliseconds, c.unixMilliseconds);
+    for (const char* zone : {"UTC", "Europe/Istanbul", "America/New_York"}) {
+        const ScopedTZ scoped(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.text);
+            const TimestampReport report = Engine::parseTimestamp(c.text, kReference);
+            EXPECT_EQ(report.iso8601UTC, c.iso8601UTC);
+            EXPECT_EQ(report.unixMilliseconds, c.unixMilliseconds);
+        }
     }
     const TimestampReport half = Engine::parseTimestamp("1704164645.5", kReference);
     EXPECT_EQ(half.unixSeconds, 1704164645);
