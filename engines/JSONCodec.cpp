@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "JSONParser.h"
@@ -60,9 +61,12 @@ private:
                                               std::to_string(JSONParser::maximumDepth) + " levels");
     }
 
+    // A line feed and the level's indentation, cut from one prepared run of spaces.
     void newline(std::size_t level) {
-        out_.push_back('\n');
-        out_.append(indent_ * level, ' ');
+        const std::size_t length = 1 + indent_ * level;
+        if (lineStart_.size() < length)
+            lineStart_.resize(length + indent_ * 8, ' ');
+        out_.append(lineStart_.data(), length);
     }
 
     void writeArray(const StructuredValue::Array& elements, std::size_t level, int nesting) {
@@ -105,8 +109,12 @@ private:
         }
         out_.push_back('{');
         if (sortKeys_ && members.size() > 1) {
-            std::vector<const StructuredValue::Member*> order;
-            order.reserve(members.size());
+            // One reusable order buffer per nesting level; deeper levels may grow the deque meanwhile.
+            if (orders_.size() < static_cast<std::size_t>(nesting))
+                orders_.resize(static_cast<std::size_t>(nesting));
+            std::vector<const StructuredValue::Member*>& order =
+                orders_[static_cast<std::size_t>(nesting) - 1];
+            order.clear();
             for (const auto& member : members)
                 order.push_back(&member);
             std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
@@ -130,6 +138,8 @@ private:
     }
 
     std::string& out_;
+    std::string lineStart_ = "\n";
+    std::deque<std::vector<const StructuredValue::Member*>> orders_; // a deque: growing keeps references
     std::size_t indent_;
     bool sortKeys_;
     bool pretty_;

@@ -248,7 +248,7 @@ public:
         case Kind::null:
             return "String?";
         case Kind::object: {
-            const std::string name = used_.unique(sanitizeTypeName(suggested));
+            const std::string name = used_.unique(sanitized(suggested));
             emitStruct(name, {&value});
             return name;
         }
@@ -260,7 +260,7 @@ public:
             return "[String]";
         const Samples all = pointersTo(elements);
         if (allObjects(all)) {
-            const std::string name = used_.unique(singularize(suggested));
+            const std::string name = used_.unique(singular(suggested));
             emitStruct(name, all);
             return concat({"[", name, "]"});
         }
@@ -270,7 +270,7 @@ public:
         const unsigned kinds = kindsOf(present);
         std::string element;
         if ((kinds & (kinds - 1)) == 0)
-            element = swiftType(*present.front(), singularize(suggested));
+            element = swiftType(*present.front(), singular(suggested));
         else if (kinds == intAndDouble)
             element = "Double";
         else
@@ -293,7 +293,7 @@ public:
             if (present.empty()) {
                 type = "String";
             } else if (allObjects(present)) {
-                type = used_.unique(sanitizeTypeName(*merged.key));
+                type = used_.unique(sanitized(*merged.key));
                 emitStruct(type, present);
             } else if (kindsOf(present) == intAndDouble) {
                 type = "Double";
@@ -337,7 +337,7 @@ public:
         case Kind::null:
             return "null";
         case Kind::object: {
-            const std::string name = used_.unique(sanitizeTypeName(suggested));
+            const std::string name = used_.unique(sanitized(suggested));
             emitInterface(name, {&value});
             return name;
         }
@@ -348,15 +348,15 @@ public:
         if (elements.empty())
             return "unknown[]";
         const Samples all = pointersTo(elements);
-        const std::string singular = singularize(suggested);
+        const std::string& elementName = singular(suggested);
         if (allObjects(all)) {
-            const std::string name = used_.unique(singular);
+            const std::string name = used_.unique(elementName);
             emitInterface(name, all);
             return concat({name, "[]"});
         }
         OrderedSet types;
         for (const StructuredValue* element : all)
-            types.insert(typeScriptType(*element, singular));
+            types.insert(typeScriptType(*element, elementName));
         if (types.items().size() == 1)
             return types.items().front() + "[]";
         return concat({"(", types.joined(" | "), ")[]"});
@@ -371,7 +371,7 @@ public:
             if (present.empty()) {
                 type = "null";
             } else if (allObjects(present)) {
-                type = used_.unique(sanitizeTypeName(*merged.key));
+                type = used_.unique(sanitized(*merged.key));
                 emitInterface(type, present);
                 if (someNull)
                     type += " | null";
@@ -419,8 +419,24 @@ public:
     }
 
 private:
+    // The naming operations are pure; large samples ask for the same few names many times over.
+    const std::string& sanitized(std::string_view text) {
+        auto [it, inserted] = sanitizedNames_.try_emplace(std::string(text));
+        if (inserted)
+            it->second = sanitizeTypeName(text);
+        return it->second;
+    }
+    const std::string& singular(std::string_view text) {
+        auto [it, inserted] = singularNames_.try_emplace(std::string(text));
+        if (inserted)
+            it->second = singularize(text);
+        return it->second;
+    }
+
     UsedTypeNames used_;
     std::vector<std::string> blocks_;
+    std::unordered_map<std::string, std::string> sanitizedNames_;
+    std::unordered_map<std::string, std::string> singularNames_;
 };
 
 std::string rootTypeName(std::string_view rootName) {

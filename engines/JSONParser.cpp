@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "JSONTextScan.h"
 #include "UnicodeText.h"
@@ -152,14 +154,14 @@ private:
         enter(depth);
         ++p_;
         skipWhitespace();
-        StructuredValue::Array elements;
+        const std::size_t base = elementStack_.size();
         std::size_t count = 0;
         if (p_ != end_ && *p_ == ']') {
             ++p_;
         } else {
             for (;;) {
                 if constexpr (Build)
-                    elements.push_back(parseValue(depth));
+                    elementStack_.push_back(parseValue(depth));
                 else
                     parseValue(depth);
                 ++count;
@@ -180,7 +182,7 @@ private:
         if (depth == 1)
             rootCount_ = count;
         if constexpr (Build)
-            return StructuredValue::array(std::move(elements));
+            return StructuredValue::array(takeFrom(elementStack_, base));
         else
             return StructuredValue::array();
     }
@@ -189,7 +191,7 @@ private:
         enter(depth);
         ++p_;
         skipWhitespace();
-        StructuredValue::Object members;
+        const std::size_t base = memberStack_.size();
         std::size_t count = 0;
         if (p_ != end_ && *p_ == '}') {
             ++p_;
@@ -209,7 +211,7 @@ private:
                 }
                 ++p_;
                 if constexpr (Build)
-                    members.emplace_back(std::move(key), parseValue(depth));
+                    memberStack_.emplace_back(std::move(key), parseValue(depth));
                 else
                     parseValue(depth);
                 ++count;
@@ -231,7 +233,7 @@ private:
         if (depth == 1)
             rootCount_ = count;
         if constexpr (Build)
-            return StructuredValue::object(std::move(members));
+            return StructuredValue::object(takeFrom(memberStack_, base));
         else
             return StructuredValue::object();
     }
@@ -473,10 +475,22 @@ private:
         return position + exponent > 0;
     }
 
+    // Children are gathered on one stack per kind and moved into an exactly sized list when their
+    // container closes: one allocation per container instead of a growing vector each.
+    template <typename T>
+    static std::vector<T> takeFrom(std::vector<T>& stack, std::size_t base) {
+        std::vector<T> taken(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+                             std::make_move_iterator(stack.end()));
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
+        return taken;
+    }
+
     const char* begin_;
     const char* p_;
     const char* end_;
     std::size_t rootCount_ = 0;
+    StructuredValue::Array elementStack_;
+    StructuredValue::Object memberStack_;
     std::string scratch_;
 };
 

@@ -282,3 +282,24 @@ TEST(JSONModelCodegen, TypeScriptCompiles) {
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << VedeRirurTest::readFile(dir.path() / "tsc-output.txt");
 }
+
+// The deepest documents the reader accepts generate without exhausting the stack.
+TEST(JSONModelCodegen, DeepestReadableNesting) {
+    const int depth = 512;
+    const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    const std::string objectInArrays = std::string(depth - 1, '[') + "{}" + std::string(depth - 1, ']');
+    // Objects and arrays alternating: 256 objects, the first the root, the others AItem, AItem2, …
+    std::string alternating;
+    for (int i = 0; i < depth / 2; ++i)
+        alternating += "{\"a\":[";
+    alternating += "1";
+    for (int i = 0; i < depth / 2; ++i)
+        alternating += "]}";
+    for (const std::string& json : {arrays, objectInArrays, alternating}) {
+        EXPECT_FALSE(jsonToSwiftCodable(json, "").empty());
+        EXPECT_FALSE(jsonToTypeScriptInterface(json, "").empty());
+    }
+    EXPECT_NE(
+        jsonToSwiftCodable(alternating, "").find("struct AItem255: Codable, Sendable {\n    let a: [Int]\n}"),
+        std::string::npos);
+}

@@ -1,0 +1,659 @@
+#include "SQLFormatterEngine.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include <unicode/uchar.h>
+
+#include "TextCaseAndBaseEngine.h"
+#include "UnicodeText.h"
+
+namespace VedeRirurCore::SQLFormatterEngine {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// ---- Characters -------------------------------------------------------------------------------------------
+// The tokenizer reads user-perceived characters: a scalar with the combining marks and joiners that follow
+// it, and CR LF as one. A character's class comes from its first scalar; only a single-scalar character can
+// be one of the ASCII symbols the rules name.
+
+enum class CharClass : std::uint8_t {
+    whitespace,
+    alphanumeric,
+    wordSymbol,
+    punctuation,
+    quote,
+    other
+};
+
+struct Char {
+    std::size_t end;
+    char32_t first;
+    bool single;
+};
+
+bool extendsCharacter(char32_t scalar) {
+    const auto breakKind = u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return breakKind == U_GCB_EXTEND || breakKind == U_GCB_ZWJ || breakKind == U_GCB_SPACING_MARK;
+}
+
+bool takesMarks(char32_t base) {
+    return base >= 0x20 && base != 0x7F && !UnicodeText::isWhitespaceOrNewline(base);
+}
+
+Char charAt(std::string_view s, std::size_t pos) {
+    Char c{pos + 1, static_cast<unsigned char>(s[pos]), true};
+    if (c.first >= 0x80) {
+        c.end = pos;
+        c.first = UnicodeText::decodeScalar(s, c.end); // bytes that are not UTF-8 go one by one
+    }
+    if (c.first == '\r' && c.end < s.size() && s[c.end] == '\n') {
+        ++c.end;
+        c.single = false;
+        return c;
+    }
+    // Marks after a control or white space stand alone: a space must never swallow the mark after it (as a
+    // whitespace character it would be skipped, and the mark lost from the output).
+    if (!takesMarks(c.first))
+        return c;
+    while (c.end < s.size() && static_cast<unsigned char>(s[c.end]) >= 0x80) {
+        std::size_t after = c.end;
+        if (!extendsCharacter(UnicodeText::decodeScalar(s, after)))
+            break;
+        c.end = after;
+        c.single = false;
+    }
+    return c;
+}
+
+// A word that starts with a combining mark (after a control character in the input) would join the
+// character written before it, unless that is white space or a line break.
+bool startsWithMark(std::string_view word) {
+    if (static_cast<unsigned char>(word[0]) < 0x80)
+        return false;
+    std::size_t pos = 0;
+    return extendsCharacter(UnicodeText::decodeScalar(word, pos));
+}
+
+bool isLetterOrNumber(char32_t scalar) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+CharClass classify(const Char& c) {
+    const char32_t f = c.first;
+    if (f < 0x80) {
+        if (f == ' ' || (f >= '\t' && f <= '\r'))
+            return CharClass::whitespace;
+        if ((f >= 'a' && f <= 'z') || (f >= 'A' && f <= 'Z') || (f >= '0' && f <= '9'))
+            return CharClass::alphanumeric;
+        if (!c.single)
+            return CharClass::other;
+        switch (f) {
+        case '_':
+        case '$':
+        case '*':
+            return CharClass::wordSymbol;
+        case '(':
+        case ')':
+        case ',':
+        case ';':
+        case '.':
+            return CharClass::punctuation;
+        case '\'':
+        case '"':
+        case '`':
+            return CharClass::quote;
+        default:
+            return CharClass::other;
+        }
+    }
+    if (UnicodeText::isWhitespaceOrNewline(f))
+        return CharClass::whitespace;
+    return isLetterOrNumber(f) ? CharClass::alphanumeric : CharClass::other;
+}
+
+// Whether the single-scalar characters at pos are `a` then `b` (both ASCII).
+bool pairAt(std::string_view s, std::size_t pos, char a, char b) {
+    if (pos + 1 >= s.size() || s[pos] != a || s[pos + 1] != b)
+        return false;
+    return charAt(s, pos).single && charAt(s, pos + 1).single;
+}
+
+// ---- Tokens -----------------------------------------------------------------------------------------------
+
+struct Token {
+    SQLToken::Kind kind;
+    std::string_view text;
+};
+
+std::size_t lineCommentEnd(std::string_view s, std::size_t pos) {
+    const std::size_t lf = s.find('\n', pos);
+    if (lf == npos)
+        return s.size();
+    // CR LF ends the comment too; the CR is not part of it.
+    return lf > pos && s[lf - 1] == '\r' ? lf - 1 : lf;
+}
+
+std::size_t blockCommentEnd(std::string_view s, std::size_t pos) {
+    std::size_t end = pos;
+    for (int count = 0; count < 4; ++count) {
+        if (end >= s.size())
+            return s.size(); // fewer than four characters: the rest of the text
+        end = charAt(s, end).end;
+    }
+    // The search starts at the third character, so the opening star never closes the comment.
+    const std::size_t close = s.find("*/", pos + 2);
+    return close == npos ? s.size() : close + 2;
+}
+
+std::size_t quotedEnd(std::string_view s, std::size_t pos) {
+    const char quote = s[pos];
+    std::size_t i = pos + 1;
+    while (true) {
+        const std::size_t found = s.find(quote, i);
+        if (found == npos)
+            return s.size();
+        if (found + 1 < s.size() && s[found + 1] == quote) {
+            i = found + 2; // doubled: the quote itself
+            continue;
+        }
+        return found + 1;
+    }
+}
+
+template <typename Emit>
+void tokenize(std::string_view s, Emit&& emit) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const Char c = charAt(s, pos);
+        const CharClass cls = classify(c);
+        std::size_t end;
+        SQLToken::Kind kind = SQLToken::Kind::word;
+        if (cls == CharClass::whitespace) {
+            pos = c.end;
+            continue;
+        }
+        if (pairAt(s, pos, '-', '-')) {
+            kind = SQLToken::Kind::comment;
+            end = lineCommentEnd(s, pos);
+        } else if (pairAt(s, pos, '/', '*')) {
+            kind = SQLToken::Kind::comment;
+            end = blockCommentEnd(s, pos);
+        } else if (cls == CharClass::quote) {
+            kind = SQLToken::Kind::quoted;
+            end = quotedEnd(s, pos);
+        } else if (cls == CharClass::punctuation) {
+            kind = SQLToken::Kind::punctuation;
+            end = c.end;
+        } else if (cls == CharClass::alphanumeric || cls == CharClass::wordSymbol) {
+            end = c.end;
+            while (end < s.size()) {
+                const Char next = charAt(s, end);
+                const CharClass nextClass = classify(next);
+                if (nextClass != CharClass::alphanumeric && nextClass != CharClass::wordSymbol)
+                    break;
+                end = next.end;
+            }
+        } else {
+            // An operator run; it stops before a comment so that "a=--note" keeps its comment.
+            end = c.end;
+            while (end < s.size() && !pairAt(s, end, '-', '-') && !pairAt(s, end, '/', '*')) {
+                const Char next = charAt(s, end);
+                const CharClass nextClass = classify(next);
+                if (nextClass != CharClass::other && nextClass != CharClass::wordSymbol)
+                    break;
+                end = next.end;
+            }
+        }
+        emit(Token{kind, s.substr(pos, end - pos)});
+        pos = end;
+    }
+}
+
+// ---- Keywords ---------------------------------------------------------------------------------------------
+
+enum KeywordFlag : std::uint8_t {
+    newlineMajor = 1,
+    joinStarter = 2,
+    indentSub = 4,
+    spacedBeforeParen = 8,
+};
+
+using KeywordTable = std::unordered_map<std::string_view, std::uint8_t>;
+
+const KeywordTable& keywords() {
+    static const KeywordTable table = [] {
+        KeywordTable t;
+        auto add = [&t](std::initializer_list<std::string_view> words, std::uint8_t flag) {
+            for (std::string_view w : words)
+                t[w] |= flag;
+        };
+        add({"SELECT", "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "OFFSET", "INSERT", "VALUES",
+             "UPDATE", "SET", "DELETE", "CREATE", "ALTER", "DROP", "UNION", "WITH", "RETURNING"},
+            newlineMajor);
+        add({"INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "JOIN"}, joinStarter);
+        add({"AND", "OR", "ON"}, indentSub);
+        add({"IN", "VALUES", "FROM", "WHERE", "ON", "AND", "OR", "EXISTS", "AS", "TABLE"}, spacedBeforeParen);
+        add({"DISTINCT",   "AS",     "BY",      "INTO",     "TABLE",   "INDEX",      "VIEW",
+             "ASC",        "DESC",   "IN",      "NOT",      "IS",      "NULL",       "BETWEEN",
+             "LIKE",       "ILIKE",  "CASE",    "WHEN",     "THEN",    "ELSE",       "END",
+             "EXISTS",     "ALL",    "PRIMARY", "KEY",      "FOREIGN", "REFERENCES", "DEFAULT",
+             "CONSTRAINT", "UNIQUE", "CHECK",   "IF",       "ELSEIF",  "COUNT",      "SUM",
+             "AVG",        "MIN",    "MAX",     "COALESCE", "CAST",    "OVER",       "PARTITION",
+             "VARCHAR",    "INT",    "INTEGER", "BIGINT",   "TEXT",    "BOOLEAN",    "TIMESTAMP",
+             "UUID"},
+            0);
+        return t;
+    }();
+    return table;
+}
+
+constexpr std::size_t longestKeyword = 10;
+
+std::string caseMapped(std::string_view word, bool upper) {
+    if (UnicodeText::isASCII(word)) {
+        std::string out(word);
+        for (char& c : out) {
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (!upper && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
+    return TextCaseAndBaseEngine::convertCase(word,
+                                              upper ? TextCaseMode::uppercase : TextCaseMode::lowercase);
+}
+
+struct Keyword {
+    std::string_view name; // upper case
+    std::uint8_t flags;
+};
+
+// The keyword a word is once upper-cased, if any. Non-ASCII words count too: "ſelect" upper-cases to SELECT.
+std::optional<Keyword> keywordOf(std::string_view word) {
+    if (word.empty() || word.size() > 4 * longestKeyword)
+        return std::nullopt;
+    char buffer[longestKeyword];
+    std::string mapped;
+    std::string_view upper;
+    if (UnicodeText::isASCII(word)) {
+        if (word.size() > longestKeyword)
+            return std::nullopt;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = word[i];
+            buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        upper = std::string_view(buffer, word.size());
+    } else {
+        mapped = caseMapped(word, true);
+        upper = mapped;
+    }
+    const KeywordTable& table = keywords();
+    const auto found = table.find(upper);
+    if (found == table.end())
+        return std::nullopt;
+    return Keyword{found->first, found->second};
+}
+
+struct CharBefore {
+    std::size_t start;
+    bool delimiter; // white space, "(" or ","
+};
+
+// The character that ends at `end`, read backwards: its base scalar with any marks and joiners after it.
+CharBefore charBefore(std::string_view s, std::size_t end) {
+    std::size_t start = end;
+    std::size_t markStart = npos; // where the run of marks before `end` starts
+    while (true) {
+        std::size_t scalarStart = start - 1;
+        while (scalarStart > 0 && (static_cast<unsigned char>(s[scalarStart]) & 0xC0) == 0x80)
+            --scalarStart;
+        std::size_t after = scalarStart;
+        const char32_t scalar = UnicodeText::decodeScalar(s, after);
+        if (scalar >= 0x80 && extendsCharacter(scalar) && scalarStart > 0) {
+            markStart = scalarStart;
+            start = scalarStart;
+            continue;
+        }
+        if (markStart != npos && !takesMarks(scalar))
+            return {markStart, false}; // the last mark stands alone
+        start = scalarStart;
+        if (scalar == '\n' && start > 0 && s[start - 1] == '\r')
+            --start;
+        const bool delimiter = UnicodeText::isWhitespaceOrNewline(scalar) ||
+                               (markStart == npos && (scalar == '(' || scalar == ','));
+        return {start, delimiter};
+    }
+}
+
+bool endsWithAny(std::string_view s, std::string_view chars) {
+    return !s.empty() && chars.find(s.back()) != npos;
+}
+
+// ---- Layout -----------------------------------------------------------------------------------------------
+
+// Watches the output for a needle as it grows: each byte is looked at a bounded number of times, and once
+// found the needle stays found (the output only ever loses trailing spaces, which no needle ends with).
+class GrowingSearch {
+public:
+    GrowingSearch(std::string_view needle, bool ignoreASCIICase)
+        : needle_(needle), ignoreCase_(ignoreASCIICase) {}
+
+    // The output lost its end: what follows will be new text.
+    void truncated(std::size_t size) {
+        if (scanned_ > size)
+            scanned_ = size;
+    }
+
+    bool foundIn(std::string_view output) {
+        if (found_)
+            return true;
+        std::size_t from = scanned_ < output.size() ? scanned_ : output.size();
+        from = from >= needle_.size() ? from - (needle_.size() - 1) : 0;
+        for (std::size_t i = from; i + needle_.size() <= output.size(); ++i) {
+            if (matchesAt(output, i)) {
+                found_ = true;
+                return true;
+            }
+        }
+        scanned_ = output.size();
+        return false;
+    }
+
+private:
+    bool matchesAt(std::string_view output, std::size_t at) const {
+        for (std::size_t k = 0; k < needle_.size(); ++k) {
+            char c = output[at + k];
+            if (ignoreCase_ && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            if (c != needle_[k])
+                return false;
+        }
+        return true;
+    }
+
+    std::string_view needle_;
+    bool ignoreCase_;
+    std::size_t scanned_ = 0;
+    bool found_ = false;
+};
+
+class Formatter {
+public:
+    Formatter(std::string_view sql, bool uppercase) : sql_(sql), uppercase_(uppercase) {
+        out_.reserve(sql.size() + 64);
+    }
+
+    std::string run() {
+        tokenize(sql_, [this](const Token& t) { tokens_.push_back(t); });
+        // The next word after each token, found in one backward pass.
+        nextWord_.assign(tokens_.size(), npos);
+        std::size_t next = npos;
+        for (std::size_t i = tokens_.size(); i-- > 0;) {
+            nextWord_[i] = next;
+            if (tokens_[i].kind == SQLToken::Kind::word)
+                next = i;
+        }
+        for (std::size_t i = 0; i < tokens_.size(); ++i)
+            token(i);
+        trimEnd();
+        return std::move(out_);
+    }
+
+private:
+    void token(std::size_t i) {
+        const Token& t = tokens_[i];
+        switch (t.kind) {
+        case SQLToken::Kind::comment:
+            lineBreakBefore();
+            appendVerbatim(t.text);
+            out_.push_back('\n');
+            return;
+        case SQLToken::Kind::quoted:
+            if (needsLeadingSpace(out_))
+                out_.push_back(' ');
+            appendVerbatim(t.text);
+            return;
+        case SQLToken::Kind::punctuation:
+            punctuation(t.text[0]);
+            return;
+        case SQLToken::Kind::word:
+            word(i);
+            return;
+        }
+    }
+
+    void punctuation(char p) {
+        switch (p) {
+        case '(':
+            if (needsSpaceBeforeOpenParen(out_))
+                out_.push_back(' ');
+            out_.push_back('(');
+            ++depth_;
+            if (createTable_.foundIn(out_) && !values_.foundIn(out_))
+                indent();
+            break;
+        case ')': {
+            if (out_.size() >= protected_ + 4 && out_.ends_with("    "))
+                shrinkTo(out_.size() - 4);
+            const std::int64_t newDepth = depth_ - 1;
+            if (newDepth < 1 && createTable_.foundIn(out_)) {
+                newline();
+                out_.push_back(')');
+                depth_ = 0;
+            } else {
+                depth_ = newDepth < 0 ? 0 : newDepth;
+                out_.push_back(')');
+            }
+            break;
+        }
+        case ',':
+            out_.push_back(',');
+            if (depth_ == 1) {
+                if (createTable_.foundIn(out_))
+                    indent();
+                else
+                    out_.push_back(' ');
+            } else if (depth_ == 0 && (selectList_ || setList_)) {
+                indent();
+            } else {
+                out_.push_back(' ');
+            }
+            break;
+        case ';':
+            out_.append(";\n");
+            selectList_ = false;
+            setList_ = false;
+            break;
+        default: // '.'
+            out_.push_back('.');
+            break;
+        }
+    }
+
+    void word(std::size_t i) {
+        const std::string_view text = tokens_[i].text;
+        const std::optional<Keyword> keyword = keywordOf(text);
+        if (depth_ > 0 || !keyword) {
+            plainWord(text, keyword);
+            return;
+        }
+        const std::string_view name = keyword->name;
+        if (name == "JOIN") {
+            bool afterModifier = false;
+            if (i > 0 && tokens_[i - 1].kind == SQLToken::Kind::word) {
+                const auto previous = keywordOf(tokens_[i - 1].text);
+                afterModifier = previous && (previous->flags & joinStarter) && previous->name != "JOIN";
+            }
+            if (afterModifier) {
+                if (needsLeadingSpace(out_))
+                    out_.push_back(' ');
+            } else {
+                lineBreakBefore();
+            }
+            appendKeyword(text);
+            selectList_ = false;
+            setList_ = false;
+            return;
+        }
+        if (keyword->flags & joinStarter) {
+            const std::string_view following = nextWordName(i);
+            if (following == "JOIN" || following == "OUTER") {
+                lineBreakBefore();
+                appendKeyword(text);
+                selectList_ = false;
+                setList_ = false;
+            } else {
+                plainWord(text, keyword);
+            }
+            return;
+        }
+        if (keyword->flags & newlineMajor) {
+            lineBreakBefore();
+            selectList_ = name == "SELECT";
+            setList_ = name == "SET";
+            appendKeyword(text);
+            if ((name == "SELECT" && nextWordName(i) != "DISTINCT") || name == "SET")
+                indent();
+            return;
+        }
+        if (name == "DISTINCT" && selectList_) {
+            out_.push_back(' ');
+            appendKeyword(text);
+            indent();
+            return;
+        }
+        if (keyword->flags & indentSub) {
+            indent();
+            appendKeyword(text);
+            return;
+        }
+        plainWord(text, keyword);
+    }
+
+    void plainWord(std::string_view text, const std::optional<Keyword>& keyword) {
+        if (needsLeadingSpace(out_) || (!out_.empty() && startsWithMark(text) && !endsWithAny(out_, " \n")))
+            out_.push_back(' ');
+        if (keyword)
+            appendKeyword(text);
+        else
+            out_.append(text);
+    }
+
+    void appendKeyword(std::string_view text) { out_.append(caseMapped(text, uppercase_)); }
+
+    // The upper-cased keyword of the next word token, or nothing when that word is no keyword or there is
+    // none.
+    std::string_view nextWordName(std::size_t i) const {
+        if (nextWord_[i] == npos)
+            return {};
+        const auto keyword = keywordOf(tokens_[nextWord_[i]].text);
+        return keyword ? keyword->name : std::string_view{};
+    }
+
+    void appendVerbatim(std::string_view text) {
+        out_.append(text);
+        protected_ = out_.size();
+    }
+
+    // Every line break the layout writes drops the spaces the layout left at the end of the line; literals
+    // and comments keep theirs.
+    void newline() {
+        std::size_t end = out_.size();
+        while (end > protected_ && out_[end - 1] == ' ')
+            --end;
+        shrinkTo(end);
+        out_.push_back('\n');
+    }
+
+    void lineBreakBefore() {
+        if (!out_.empty() && out_.back() != '\n')
+            newline();
+    }
+
+    void indent() {
+        newline();
+        out_.append("    ");
+    }
+
+    void shrinkTo(std::size_t size) {
+        out_.resize(size);
+        createTable_.truncated(size);
+        values_.truncated(size);
+    }
+
+    void trimEnd() {
+        std::size_t end = out_.size();
+        while (end > protected_ && (out_[end - 1] == ' ' || out_[end - 1] == '\n'))
+            --end;
+        out_.resize(end);
+    }
+
+    std::string_view sql_;
+    bool uppercase_;
+    std::vector<Token> tokens_;
+    std::vector<std::size_t> nextWord_;
+    std::string out_;
+    std::size_t protected_ = 0; // the output up to here ends with a literal or comment and is never trimmed
+    std::int64_t depth_ = 0;
+    bool selectList_ = false;
+    bool setList_ = false;
+    GrowingSearch createTable_{"CREATE TABLE", true};
+    GrowingSearch values_{"VALUES", false};
+};
+
+} // namespace
+
+std::string formatSQL(std::string_view sql, bool uppercaseKeywords) {
+    const std::string_view text = UnicodeText::trimmed(sql);
+    if (text.empty())
+        return {};
+    return Formatter(text, uppercaseKeywords).run();
+}
+
+std::vector<SQLToken> tokenizeSQL(std::string_view sql) {
+    std::vector<SQLToken> tokens;
+    tokenize(sql, [&tokens](const Token& t) { tokens.push_back(SQLToken{t.kind, std::string(t.text)}); });
+    return tokens;
+}
+
+bool needsLeadingSpace(std::string_view output) {
+    return !output.empty() && !endsWithAny(output, " \n(.");
+}
+
+bool needsSpaceBeforeOpenParen(std::string_view output) {
+    if (output.empty() || endsWithAny(output, " \n("))
+        return false;
+    // The last piece after splitting at white space, "(" and "," (empty pieces dropped), read backwards; only
+    // a keyword-sized piece can answer yes.
+    std::size_t end = output.size();
+    while (end > 0) {
+        const CharBefore c = charBefore(output, end);
+        if (!c.delimiter)
+            break;
+        end = c.start;
+    }
+    std::size_t begin = end;
+    while (begin > 0) {
+        const CharBefore c = charBefore(output, begin);
+        if (c.delimiter)
+            break;
+        begin = c.start;
+        if (end - begin > 4 * longestKeyword)
+            return false;
+    }
+    if (begin == end)
+        return false;
+    const auto keyword = keywordOf(output.substr(begin, end - begin));
+    return keyword && (keyword->flags & spacedBeforeParen);
+}
+
+bool isKeyword(std::string_view word) {
+    return keywordOf(word).has_value();
+}
+
+} // namespace VedeRirurCore::SQLFormatterEngine

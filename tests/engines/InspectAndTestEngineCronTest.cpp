@@ -1,0 +1,400 @@
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "InspectAndTestEngine.h"
+#include "TestSupport.h"
+
+using namespace VedeRirurCore;
+
+namespace {
+
+// Seconds since 1970 of a UTC date and time.
+double utc(int year, int month, int day, int hour, int minute, double second = 0) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return static_cast<double>(::timegm(&t)) + second;
+}
+
+std::vector<double> runSeconds(const CronSummary& summary) {
+    std::vector<double> out;
+    for (Date run : summary.nextRuns)
+        out.push_back(run.secondsSince1970);
+    return out;
+}
+
+// Sets TZ for one scope (and tzset), restoring the previous value.
+class ScopedTZ {
+public:
+    explicit ScopedTZ(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            saved_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTZ() {
+        if (saved_)
+            ::setenv("TZ", saved_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+const char* const kFieldCount =
+    "Cron expression must have exactly 5 fields: minute hour day-of-month month day-of-week.";
+
+TEST(InspectAndTestEngineCron, ValidityDescriptionsAndMessages) {
+    const struct {
+        const char* expression;
+        bool valid;
+        std::optional<std::string> error;
+        std::string en;
+        std::string tr;
+    } cases[] = {
+        {"* * * * *", true, std::nullopt, "Every minute", "Her dakika"},
+        {"*/15 * * * *", true, std::nullopt, "Every 15 minutes", "Her 15 dakikada bir"},
+        {"0 */2 * * *", true, std::nullopt, "Every 2 hours on the hour",
+         "Her 2 saatte bir saat ba\xC5\x9F\xC4\xB1nda"},
+        {"0 9 * * *", true, std::nullopt, "At 09:00, every day", "Saat 09:00'da, her g\xC3\xBCn"},
+        {"*/15 9 * * *", true, std::nullopt, "Every 15 minutes, past hour 9, every day",
+         "Her 15 dakikada bir, saat 9 diliminde, her g\xC3\xBCn"},
+        {"0 9 1 6 *", true, std::nullopt, "At 09:00, on day-of-month 1, in month 6",
+         "Saat 09:00'da, ay\xC4\xB1n 1. g\xC3\xBCn\xC3\xBCnde, 6. ayda"},
+        {"  0  9 * * 1-5  ", true, std::nullopt, "At 09:00, on Weekdays (Mon-Fri)",
+         "Saat 09:00'da, Hafta i\xC3\xA7i (Pzt-Cum) g\xC3\xBCnleri"},
+        {"0 9 * * 6,7", true, std::nullopt, "At 09:00, on Weekends (Sat-Sun)",
+         "Saat 09:00'da, Hafta sonu (Cmt-Paz) g\xC3\xBCnleri"},
+        {"0 9 * * SAT,SUN", true, std::nullopt, "At 09:00, on Weekends (Sat-Sun)",
+         "Saat 09:00'da, Hafta sonu (Cmt-Paz) g\xC3\xBCnleri"},
+        {"0 9 * * 7", true, std::nullopt, "At 09:00, on Sun", "Saat 09:00'da, Paz g\xC3\xBCnleri"},
+        {"30 14 * * mon,wed,Fri", true, std::nullopt, "At 14:30, on Mon, Wed, Fri",
+         "Saat 14:30'da, Pzt, \xC3\x87"
+         "ar, Cum g\xC3\xBCnleri"},
+        {"5 */2 * * *", true, std::nullopt, "At minute 5, every 2 hours, every day",
+         "Dakika 5'da, her 2 saatte, her g\xC3\xBCn"},
+        {"0,30 * 1 jan *", true, std::nullopt, "At minute 0,30, on day-of-month 1, in month jan",
+         "Dakika 0,30'da, ay\xC4\xB1n 1. g\xC3\xBCn\xC3\xBCnde, jan. ayda"},
+        {"*\t*\n*  * *", true, std::nullopt, "Every minute", "Her dakika"},
+        {"60 * * * *", false, "Value '60' out of bounds (0...59).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * * * 8", false, "Value '8' out of bounds (0...7).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * * FOO *", false, "Value 'FOO' out of bounds (1...12).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * 0 * *", false, "Value '0' out of bounds (1...31).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"1,,2 * * * *", false, "Empty segment in cron field '1,,2'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"*/0 * * * *", false, "Invalid step value '0'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"*/ * * * *", false, "Invalid step value ''.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"*/99999999999999999999 * * * *", false, "Invalid step value '99999999999999999999'.",
+         "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"1/2/3 * * * *", false, "Invalid step syntax in '1/2/3'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"1-2-3 * * * *", false, "Invalid range '1-2-3'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"30-10 * * * *", false, "Range start 30 exceeds end 10 in '30-10'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * * * FRI-MON", false, "Range start 5 exceeds end 1 in 'FRI-MON'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"/5 * * * *", false, "Value '' out of bounds (0...59).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"-5 * * * *", false, "Value '' out of bounds (0...59).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* x * * *", false, "Value 'x' out of bounds (0...23).", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * * * *,", false, "Empty segment in cron field '*,'.", "Invalid cron field",
+         "Ge\xC3\xA7"
+         "ersiz cron alan\xC4\xB1"},
+        {"* * * *", false, kFieldCount, "Invalid cron expression",
+         "Ge\xC3\xA7"
+         "ersiz cron ifadesi"},
+        {"", false, kFieldCount, "Invalid cron expression",
+         "Ge\xC3\xA7"
+         "ersiz cron ifadesi"},
+        {"* * * * * *", false, kFieldCount, "Invalid cron expression",
+         "Ge\xC3\xA7"
+         "ersiz cron ifadesi"},
+    };
+    const Date from{utc(2026, 3, 10, 10, 15, 40)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const CronSummary summary = InspectAndTestEngine::parseCron(c.expression, from, 3, "UTC");
+        EXPECT_EQ(summary.isValid, c.valid);
+        EXPECT_EQ(summary.errorMessage, c.error);
+        EXPECT_EQ(summary.descriptionEN, c.en);
+        EXPECT_EQ(summary.descriptionTR, c.tr);
+        EXPECT_EQ(summary.nextRuns.size(), c.valid ? 3u : 0u);
+    }
+    EXPECT_EQ(InspectAndTestEngine::parseCron("  0  9 * * 1-5  ", from, 1, "UTC").expression, "0  9 * * 1-5");
+}
+
+TEST(InspectAndTestEngineCron, RunsInUTC) {
+    const Date from{utc(2026, 3, 10, 10, 15, 40)}; // a Tuesday
+    const struct {
+        const char* expression;
+        std::vector<double> runs;
+    } cases[] = {
+        {"* * * * *", {utc(2026, 3, 10, 10, 16), utc(2026, 3, 10, 10, 17), utc(2026, 3, 10, 10, 18)}},
+        {"5/20 * * * *", {utc(2026, 3, 10, 10, 25), utc(2026, 3, 10, 10, 45), utc(2026, 3, 10, 11, 5)}},
+        {"*/7 10 * * *", {utc(2026, 3, 10, 10, 21), utc(2026, 3, 10, 10, 28), utc(2026, 3, 10, 10, 35)}},
+        {"0 9 * * 7", {utc(2026, 3, 15, 9, 0), utc(2026, 3, 22, 9, 0), utc(2026, 3, 29, 9, 0)}},
+        {"0 0 29 2 *", {utc(2028, 2, 29, 0, 0), utc(2032, 2, 29, 0, 0)}}, // the limit year is 2034
+        // Both day fields restricted: the 1st of each month or any Monday.
+        {"0 0 1 * 1",
+         {utc(2026, 3, 16, 0, 0), utc(2026, 3, 23, 0, 0), utc(2026, 3, 30, 0, 0), utc(2026, 4, 1, 0, 0)}},
+        {"0 0 1 * *", {utc(2026, 4, 1, 0, 0), utc(2026, 5, 1, 0, 0)}},
+        // "*/1" counts as restricted, so the OR rule makes it every day.
+        {"0 0 */1 * 1", {utc(2026, 3, 11, 0, 0), utc(2026, 3, 12, 0, 0)}},
+        {"59 23 31 dec *", {utc(2026, 12, 31, 23, 59), utc(2027, 12, 31, 23, 59)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const CronSummary summary = InspectAndTestEngine::parseCron(
+            c.expression, from, static_cast<std::int64_t>(c.runs.size()), "UTC");
+        EXPECT_EQ(runSeconds(summary), c.runs);
+        EXPECT_EQ(summary.errorMessage, std::nullopt);
+    }
+    // Ten leap days are asked for; only those up to 2034 come.
+    EXPECT_EQ(InspectAndTestEngine::parseCron("0 0 29 2 *", from, 10, "UTC").nextRuns.size(), 2u);
+    // A run at exactly `from` is not after it.
+    EXPECT_EQ(
+        runSeconds(InspectAndTestEngine::parseCron("0 11 * * *", Date{utc(2026, 3, 10, 11, 0)}, 1, "UTC")),
+        std::vector<double>{utc(2026, 3, 11, 11, 0)});
+}
+
+TEST(InspectAndTestEngineCron, NoRunAndCounts) {
+    const Date from{utc(2026, 3, 10, 10, 15, 40)};
+    const CronSummary never = InspectAndTestEngine::parseCron("0 0 31 2 *", from, 10, "UTC");
+    EXPECT_TRUE(never.isValid);
+    EXPECT_EQ(never.errorMessage, "No matching calendar date found within the next 8 years.");
+    EXPECT_EQ(never.descriptionEN, "At 00:00, on day-of-month 31, in month 2");
+    EXPECT_TRUE(never.nextRuns.empty());
+    for (std::int64_t count : {0, -5}) {
+        SCOPED_TRACE(count);
+        const CronSummary none = InspectAndTestEngine::parseCron("0 0 31 2 *", from, count, "UTC");
+        EXPECT_TRUE(none.isValid);
+        EXPECT_EQ(none.errorMessage, std::nullopt);
+        EXPECT_TRUE(InspectAndTestEngine::parseCron("* * * * *", from, count, "UTC").nextRuns.empty());
+    }
+    // The search is bounded: every minute for a large count stops after its 50,000 steps.
+    EXPECT_EQ(InspectAndTestEngine::parseCron("* * * * *", from, 100'000, "UTC").nextRuns.size(), 50'000u);
+    // A date the calendar cannot hold ends the search quietly.
+    EXPECT_TRUE(InspectAndTestEngine::parseCron("* * * * *", Date{1e300}, 3, "UTC").nextRuns.empty());
+}
+
+// Local fields of an instant in TZ, by the C library (an oracle independent of ICU).
+std::tm localFields(double seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm out{};
+    ::localtime_r(&t, &out);
+    return out;
+}
+
+TEST(InspectAndTestEngineCron, DaylightSavingChangesInTheLocalZone) {
+    const struct {
+        const char* zone;
+        double from; // a little before a change
+    } zones[] = {
+        {"America/New_York", utc(2026, 3, 8, 4, 0)},  // 23:00 local, 2:00 jumps to 3:00
+        {"America/New_York", utc(2026, 11, 1, 3, 0)}, // 23:00 local, 2:00 falls back to 1:00
+        {"Europe/Berlin", utc(2026, 3, 28, 23, 0)},   // 0:00 local, 2:00 jumps to 3:00
+        {"Europe/Berlin", utc(2026, 10, 24, 22, 0)},  // 0:00 local, 3:00 falls back to 2:00
+    };
+    const char* const expressions[] = {"* * * * *",      "*/20 * * * *", "30 2 * * *",
+                                       "0,30 1-3 * * *", "15 * * * *",   "0 0 * * *"};
+    for (const auto& z : zones) {
+        ScopedTZ tz(z.zone);
+        for (const char* expression : expressions) {
+            SCOPED_TRACE(std::string(z.zone) + " " + expression);
+            const CronSummary summary = InspectAndTestEngine::parseCron(expression, Date{z.from}, 300, {});
+            ASSERT_TRUE(summary.isValid);
+            ASSERT_FALSE(summary.nextRuns.empty());
+            double previous = z.from;
+            for (Date run : summary.nextRuns) {
+                EXPECT_GT(run.secondsSince1970, previous);
+                previous = run.secondsSince1970;
+                // Every run is on a whole local minute that the expression names.
+                const std::tm local = localFields(run.secondsSince1970);
+                EXPECT_EQ(local.tm_sec, 0);
+                const std::string e = expression;
+                if (e == "30 2 * * *") {
+                    EXPECT_TRUE(local.tm_hour == 2 && local.tm_min == 30);
+                } else if (e == "15 * * * *") {
+                    EXPECT_EQ(local.tm_min, 15);
+                } else if (e == "0 0 * * *") {
+                    EXPECT_TRUE(local.tm_hour == 0 && local.tm_min == 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(InspectAndTestEngineCron, TheLocalZoneIsReadAtEachCall) {
+    const Date from{utc(2026, 6, 1, 0, 0)};
+    double berlin, newYork;
+    {
+        ScopedTZ tz("Europe/Berlin");
+        berlin = InspectAndTestEngine::parseCron("0 9 * * *", from, 1, {}).nextRuns.at(0).secondsSince1970;
+    }
+    {
+        ScopedTZ tz("America/New_York");
+        newYork = InspectAndTestEngine::parseCron("0 9 * * *", from, 1, {}).nextRuns.at(0).secondsSince1970;
+    }
+    EXPECT_EQ(berlin, utc(2026, 6, 1, 7, 0));
+    EXPECT_EQ(newYork, utc(2026, 6, 1, 13, 0));
+    EXPECT_EQ(
+        InspectAndTestEngine::parseCron("0 9 * * *", from, 1, "Asia/Kolkata").nextRuns.at(0).secondsSince1970,
+        utc(2026, 6, 1, 3, 30));
+}
+
+// Random expressions whose day fields are "*" or leave part of their range out, so that the OR rule
+// means the same in both; the next runs must agree with python3-croniter's in UTC.
+void compareWithCroniter(const char* zone, double until) {
+    const char* python = "/usr/bin/python3";
+    if (std::system((std::string(python) + " -c 'import croniter' > /dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3-croniter not installed";
+    std::mt19937 random(2113);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto field = [&](int min, int max, bool star) -> std::string {
+        const int span = max - min + 1;
+        const int a = min + pick(span), b = min + pick(span);
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        // Day fields never step to the end of the range ("a/k", "*/k"): that could cover all of it.
+        static constexpr int kDayForms[] = {0, 1, 2, 3, 5};
+        switch (star ? pick(7) : kDayForms[pick(5)]) {
+        case 0:
+            return std::to_string(a);
+        case 1:
+            return std::to_string(lo) + "-" + std::to_string(hi);
+        case 2:
+            return std::to_string(lo) + "-" + std::to_string(hi) + "/" + std::to_string(1 + pick(5));
+        case 3:
+            return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(min + pick(span));
+        case 4:
+            return std::to_string(a) + "/" + std::to_string(1 + pick(span));
+        case 5:
+            return std::to_string(lo) + "-" + std::to_string(hi) + "," + std::to_string(min + pick(span));
+        default:
+            return "*/" + std::to_string(1 + pick(span));
+        }
+    };
+    const char* const monthNames[] = {"jan", "FEB", "Mar", "apr", "MAY", "jun",
+                                      "JUL", "aug", "SEP", "oct", "NOV", "dec"};
+    const char* const dayNames[] = {"SUN", "mon", "Tue", "WED", "thu", "FRI", "sat"};
+    std::vector<std::string> expressions;
+    while (expressions.size() < 300) {
+        std::string minute = pick(4) == 0 ? "*" : field(0, 59, true);
+        std::string hour = pick(3) == 0 ? "*" : field(0, 23, true);
+        // Day fields: "*" or values that never cover the whole range (1-28, and at most 0-5 for weekdays).
+        std::string dom = pick(2) == 0 ? "*" : field(1, 28, false);
+        std::string month = pick(3) == 0 ? "*" : field(1, 12, true);
+        if (pick(4) == 0)
+            month = std::string(monthNames[pick(12)]) + "," + monthNames[pick(12)];
+        std::string dow = pick(2) == 0 ? "*" : field(0, 5, false);
+        if (pick(5) == 0)
+            dow = std::string(dayNames[1 + pick(6)]) + "-" + dayNames[6];
+        if (pick(8) == 0)
+            dow = "7";
+        expressions.push_back(minute + " " + hour + " " + dom + " " + month + " " + dow);
+    }
+
+    VedeRirurTest::TempDir dir;
+    const auto list = dir.path() / "expressions.txt";
+    {
+        std::ofstream out(list);
+        for (const std::string& e : expressions)
+            out << e << "\n";
+    }
+    const double from = utc(2026, 3, 10, 10, 15, 40);
+    const auto script = dir.path() / "runs.py";
+    std::ofstream(script)
+        << "import sys, datetime, zoneinfo\n"
+           "from croniter import croniter\n"
+           "start = datetime.datetime.fromtimestamp(float(sys.argv[2]), zoneinfo.ZoneInfo(sys.argv[3]))\n"
+           "for line in open(sys.argv[1]):\n"
+           "    it = croniter(line.strip(), start)\n"
+           "    print(' '.join(str(int(it.get_next(float))) for _ in range(10)))\n";
+    FILE* pipe = ::popen((std::string(python) + " " + script.string() + " " + list.string() + " " +
+                          std::to_string(static_cast<long long>(from)) + " " + zone + " 2>&1")
+                             .c_str(),
+                         "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+
+    std::istringstream lines(output);
+    std::string line;
+    std::size_t compared = 0;
+    for (const std::string& expression : expressions) {
+        ASSERT_TRUE(std::getline(lines, line));
+        SCOPED_TRACE(std::string(zone) + " " + expression);
+        std::istringstream numbers(line);
+        std::vector<double> expected;
+        for (double value; numbers >> value;)
+            expected.push_back(value);
+        const CronSummary summary = InspectAndTestEngine::parseCron(expression, Date{from}, 10, zone);
+        ASSERT_TRUE(summary.isValid) << *summary.errorMessage;
+        // Runs after the search's limit year (2034), or past `until`, are not compared.
+        std::vector<double> runs = runSeconds(summary);
+        ASSERT_EQ(expected.size(), 10u);
+        if (runs.size() < expected.size()) {
+            EXPECT_GT(expected[runs.size()], std::min(until, utc(2034, 12, 31, 23, 59)));
+        }
+        while (!runs.empty() && runs.back() > until)
+            runs.pop_back();
+        expected.resize(runs.size());
+        EXPECT_EQ(runs, expected);
+        compared += runs.size();
+    }
+    EXPECT_GT(compared, 1500u);
+}
+
+TEST(InspectAndTestEngineCron, AgreesWithCroniterInUTC) {
+    compareWithCroniter("UTC", 1e18);
+}
+
+// The local-clock arithmetic away from daylight-saving changes: a half-hour zone without them, and New
+// York between its spring and autumn changes (where the two libraries' rules differ).
+TEST(InspectAndTestEngineCron, AgreesWithCroniterInOtherZones) {
+    compareWithCroniter("Asia/Kolkata", 1e18);
+    compareWithCroniter("America/New_York", utc(2026, 10, 31, 0, 0));
+}
+
+} // namespace
