@@ -23,6 +23,34 @@ public:
         : out_(out), indent_(static_cast<std::size_t>(std::clamp<std::int64_t>(indent, 0, maximumIndent))),
           sortKeys_(sortKeys), pretty_(pretty) {}
 
+    // An upper bound of the output size for all but escape-heavy strings, so the text is written into one
+    // buffer: growing it by doubling would copy it and touch fresh pages several times over. Reserving
+    // more than is written costs nothing, as untouched pages are never mapped in.
+    std::size_t estimate(const StructuredValue& value, std::size_t level, int nesting) const {
+        switch (value.kind()) {
+        case StructuredValue::Kind::object: {
+            checkNesting(nesting + 1);
+            std::size_t size = 2 + (pretty_ ? 1 + indent_ * level : 0);
+            for (const auto& member : value.asObject())
+                size += member.first.size() + 5 + (pretty_ ? 1 + indent_ * (level + 1) : 0) +
+                        estimate(member.second, level + 1, nesting + 1);
+            return size;
+        }
+        case StructuredValue::Kind::array: {
+            checkNesting(nesting + 1);
+            std::size_t size = 2 + (pretty_ ? 1 + indent_ * level : 0);
+            for (const StructuredValue& element : value.asArray())
+                size +=
+                    1 + (pretty_ ? 1 + indent_ * (level + 1) : 0) + estimate(element, level + 1, nesting + 1);
+            return size;
+        }
+        case StructuredValue::Kind::string:
+            return value.asString().size() + 2;
+        default:
+            return 24;
+        }
+    }
+
     void write(const StructuredValue& value, std::size_t level, int nesting) {
         switch (value.kind()) {
         case StructuredValue::Kind::object:
@@ -268,7 +296,10 @@ std::string serialize(const StructuredValue& value, std::int64_t indentSpaces, b
                       std::int64_t depth, bool pretty) {
     std::string out;
     Writer writer(out, indentSpaces, sortKeys, pretty);
-    writer.write(value, static_cast<std::size_t>(std::clamp<std::int64_t>(depth, 0, 1 << 20)), 0);
+    const auto level = static_cast<std::size_t>(std::clamp<std::int64_t>(depth, 0, 1 << 20));
+    if (value.isObject() || value.isArray())
+        out.reserve(writer.estimate(value, level, 0));
+    writer.write(value, level, 0);
     return out;
 }
 
