@@ -158,3 +158,20 @@ static void BM_Encode_ParseURL(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * url.size()));
 }
 BENCHMARK(BM_Encode_ParseURL)->Unit(benchmark::kMicrosecond);
+
+// A typical 1 KB token: a dozen claims, inspected and verified with HS256 as the inspector does per render.
+static void BM_Encode_InspectJWT_1K(benchmark::State& state) {
+    std::string payload =
+        R"({"iss":"https://auth.example.com/","sub":"user-4711","aud":["api","web"],"iat":1700000000,)"
+        R"("nbf":1700000000,"exp":1700003600,"scope":"read write admin","roles":[)";
+    for (int i = 0; payload.size() < 700; ++i)
+        payload += (i ? ",\"role-" : "\"role-") + std::to_string(i) + "\"";
+    payload += R"(],"name":"Ay\u015fe Y\u0131lmaz","email":"ayse@example.com"})";
+    const std::string token = Engine::signHS256JWT(R"({"alg":"HS256","typ":"JWT","kid":"key-2024-01"})",
+                                                   payload, "a secret of moderate length");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Engine::inspectJWT(token, "a secret of moderate length", Date{1700000100}));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * token.size()));
+    state.counters["token_bytes"] = static_cast<double>(token.size());
+}
+BENCHMARK(BM_Encode_InspectJWT_1K)->Unit(benchmark::kMicrosecond);

@@ -15,14 +15,18 @@ void appendFixed(std::string& out, double value, int decimals) {
         out += value < 0 ? "-inf" : "inf";
         return;
     }
-    // Fixed notation of a double needs at most 309 integer digits plus the decimals.
-    char buffer[352];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        out += "nan";
-        return;
+    decimals = decimals < 0 ? 0 : decimals;
+    // Fixed notation of a double needs a sign, at most 309 integer digits, the point and the decimals.
+    char stackBuffer[352];
+    std::string heapBuffer;
+    char* buffer = stackBuffer;
+    std::size_t capacity = sizeof stackBuffer;
+    if (static_cast<std::size_t>(decimals) + 311 > capacity) {
+        capacity = static_cast<std::size_t>(decimals) + 311;
+        heapBuffer.resize(capacity);
+        buffer = heapBuffer.data();
     }
+    const auto result = std::to_chars(buffer, buffer + capacity, value, std::chars_format::fixed, decimals);
     const char* begin = buffer;
     if (*begin == '-') {
         bool allZero = true;

@@ -7,8 +7,9 @@
 // process locale, which the studio sets from the environment).
 namespace VedeRirurCore::DecimalText {
 
-// The value with exactly `decimals` digits after the point, correctly rounded like "%.Nf". A result that
-// shows as zero never carries a minus sign. Not-a-number prints "nan", infinities "inf" and "-inf".
+// The value with exactly `decimals` digits after the point (a negative count as 0), correctly rounded like
+// "%.Nf". A result that shows as zero never carries a minus sign. Not-a-number prints "nan", infinities
+// "inf" and "-inf".
 void appendFixed(std::string& out, double value, int decimals);
 std::string fixed(double value, int decimals);
 

@@ -21,7 +21,7 @@ namespace {
 // ---- Text helpers ----
 
 bool isASCIIHexDigit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return c < 0x80 && DecimalText::hexDigitValue(static_cast<char>(c)) >= 0;
 }
 
 // Hexadecimal digits as users may type them: ASCII and their full-width forms. A full-width digit passes
@@ -58,10 +58,6 @@ std::optional<HexDigits> hexDigits(std::string_view text) {
     return digits;
 }
 
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Full Unicode lower case (root locale, never the process locale), so messages quote what users typed in
 // any script; only ASCII letters take part in the syntax.
 std::string lowercased(std::string_view text) {
@@ -71,7 +67,7 @@ std::string lowercased(std::string_view text) {
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
     };
-    if (isASCII(text) || !UnicodeText::isValidUTF8(text)) {
+    if (UnicodeText::isASCII(text) || !UnicodeText::isValidUTF8(text)) {
         lowerASCII();
         return out;
     }
@@ -232,10 +228,10 @@ std::optional<std::vector<std::string_view>> functionArguments(std::string_view 
 std::uint8_t parseByte(const std::string& component) {
     unsigned value = 0;
     for (char c : component) {
-        if (!isASCIIHexDigit(static_cast<unsigned char>(c)))
+        const int digit = DecimalText::hexDigitValue(c);
+        if (digit < 0)
             fail("Invalid hex component '" + component + "'.");
-        const unsigned digit = c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
-        value = value * 16 + digit;
+        value = value * 16 + static_cast<unsigned>(digit);
     }
     return static_cast<std::uint8_t>(value);
 }

@@ -310,26 +310,36 @@ inline int hexValue(unsigned char c) {
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-// Percent-decodes bytes whose escapes are known to be well formed (checked by the parser); a result that
-// is not UTF-8 leaves the text as written.
+// %XX escapes (either case) decoded to bytes, and "+" to a space where asked; nothing for a "%" without two
+// hexadecimal digits or a result that is not UTF-8.
+std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace) {
+    std::string out(text.size(), '\0');
+    char* o = out.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = text[i];
+        if (ch == '%') {
+            const int hi = i + 2 < n ? hexValue(static_cast<unsigned char>(text[i + 1])) : -1;
+            const int lo = hi >= 0 ? hexValue(static_cast<unsigned char>(text[i + 2])) : -1;
+            if (lo < 0)
+                return std::nullopt;
+            *o++ = static_cast<char>(hi << 4 | lo);
+            i += 2;
+        } else {
+            *o++ = plusAsSpace && ch == '+' ? ' ' : ch;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    if (!UnicodeText::isValidUTF8(out))
+        return std::nullopt;
+    return out;
+}
+
+// A URL part as shown: decoded once, or as written where the bytes are not UTF-8.
 std::string percentDecoded(std::string_view text) {
     if (text.find('%') == std::string_view::npos)
         return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(static_cast<unsigned char>(text[i + 1])) >= 0 &&
-            hexValue(static_cast<unsigned char>(text[i + 2])) >= 0) {
-            out.push_back(static_cast<char>(hexValue(static_cast<unsigned char>(text[i + 1])) << 4 |
-                                            hexValue(static_cast<unsigned char>(text[i + 2]))));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    if (!UnicodeText::isValidUTF8(out))
-        return std::string(text);
-    return out;
+    return percentDecode(text, false).value_or(std::string(text));
 }
 
 } // namespace
@@ -357,26 +367,7 @@ std::string urlEncode(std::string_view text) {
 }
 
 std::string urlDecode(std::string_view text) {
-    std::string out(text.size(), '\0');
-    char* o = out.data();
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char ch = text[i];
-        if (ch == '%') {
-            const int hi = i + 2 < n ? hexValue(static_cast<unsigned char>(text[i + 1])) : -1;
-            const int lo = hi >= 0 ? hexValue(static_cast<unsigned char>(text[i + 2])) : -1;
-            if (lo < 0)
-                return std::string(text);
-            *o++ = static_cast<char>(hi << 4 | lo);
-            i += 2;
-        } else {
-            *o++ = ch == '+' ? ' ' : ch;
-        }
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    if (!UnicodeText::isValidUTF8(out))
-        return std::string(text);
-    return out;
+    return percentDecode(text, true).value_or(std::string(text));
 }
 
 } // namespace VedeRirurCore::EncodeAndCryptoEngine
@@ -627,7 +618,7 @@ URLParsedBreakdown parseURL(std::string_view text) {
         // Items split at "&", then at the first "="; "+" is kept as written.
         std::string_view items = *query;
         std::size_t position = 0;
-        while (!query->empty()) {
+        for (bool more = !items.empty(); more;) {
             const std::size_t amp = items.find('&');
             const std::string_view item = items.substr(0, amp);
             const std::size_t eq = item.find('=');
@@ -636,9 +627,9 @@ URLParsedBreakdown parseURL(std::string_view text) {
             param.key = percentDecoded(item.substr(0, eq));
             param.value = eq == std::string_view::npos ? std::string() : percentDecoded(item.substr(eq + 1));
             result.queryItems.push_back(std::move(param));
-            if (amp == std::string_view::npos)
-                break;
-            items.remove_prefix(amp + 1);
+            more = amp != std::string_view::npos;
+            if (more)
+                items.remove_prefix(amp + 1);
         }
     }
     return result;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Date.h"
 #include "EngineRecords.h"
 
 // Base64 and URL coding, HTML entities, digests and HMAC. Text is UTF-8; bytes never become text with
@@ -60,5 +61,15 @@ std::string hexLowercase(ByteView bytes);
 
 // The five digests of the text's UTF-8 bytes and, for a non-empty secret, HMAC-SHA256 and HMAC-SHA512.
 HashBundle computeHashes(std::string_view text, std::optional<std::string_view> hmacSecret);
+
+// Decodes a compact JSON Web Token (ends trimmed, a "Bearer " prefix dropped): header and payload re-written
+// as pretty JSON, "alg", the iat/nbf/exp dates and the expiry summaries against `referenceDate`. With a
+// non-empty secret an HS256/384/512 signature is checked (constant-time) over the token's own
+// header.payload text; "none" never verifies. Throws invalidJWT, invalidBase64 or invalidJSON.
+JWTDecoded inspectJWT(std::string_view token, std::optional<std::string_view> secret, Date referenceDate);
+
+// header.payload.signature from the two JSON texts written compactly, signed with HMAC-SHA256 under the
+// secret's UTF-8 bytes. Throws invalidJWT for an empty secret, invalidJSON for a text that is not JSON.
+std::string signHS256JWT(std::string_view headerJSON, std::string_view payloadJSON, std::string_view secret);
 
 } // namespace VedeRirurCore::EncodeAndCryptoEngine

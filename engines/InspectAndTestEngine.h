@@ -5,8 +5,9 @@
 
 #include "Date.h"
 #include "EngineRecords.h"
+#include "RegexEngine.h" // the regular-expression tester
 
-// The inspect-and-test tools: cron expressions and line diff (each in its own source file).
+// The inspect-and-test tools: cron expressions, timestamps and line diff (each in its own source file).
 namespace VedeRirurCore::InspectAndTestEngine {
 
 // Validates a five-field cron expression, describes it in English and Turkish and finds up to `count`
@@ -20,5 +21,16 @@ CronSummary parseCron(std::string_view expression, Date from, std::int64_t count
 // the middle goes through a longest-common-subsequence walk up to 2,000,000 line pairs and is reported
 // as removed-then-added above that.
 DiffResult diffLines(std::string_view left, std::string_view right);
+
+// Reads an instant from trimmed text: a Unix epoch number (seconds; milliseconds from 1e11, microseconds
+// from 1e15; no "-" or ":"), ISO-8601 internet date-time with or without fractional seconds, RFC 2822 or
+// "yyyy-MM-dd[( |T)HH:mm:ss[ Z]]" (zoneless forms in UTC), strictly by the en_US_POSIX rules. Throws
+// invalidTimestamp for empty, unrecognised or out-of-range input (inf, nan, beyond 64-bit milliseconds).
+TimestampReport parseTimestamp(std::string_view text, Date referenceDate);
+
+// The instant in every form, the local ones in the zone current at this call (TZ honoured), with relative
+// phrases against `referenceDate`. Throws invalidTimestamp for an instant whose millisecond count does not
+// fit in 64 bits (or is not finite).
+TimestampReport formatTimestamp(Date date, Date referenceDate);
 
 } // namespace VedeRirurCore::InspectAndTestEngine

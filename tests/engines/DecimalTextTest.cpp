@@ -36,6 +36,12 @@ TEST(DecimalTextTest, FixedMatchesPrintfWithoutLocaleOrNegativeZero) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DecimalText::fixed(c.value, c.decimals), c.text);
     }
+    // Long forms: every digit of the largest double, and more decimals than a small buffer holds.
+    const std::string largest = DecimalText::fixed(-std::numeric_limits<double>::max(), 2);
+    EXPECT_EQ(largest.substr(0, 6), "-17976");
+    EXPECT_EQ(largest.size(), 1 + 309 + 3u);
+    EXPECT_EQ(DecimalText::fixed(0.5, 400), "0.5" + std::string(399, '0'));
+    EXPECT_EQ(DecimalText::fixed(2.5, -1), "2");
 }
 
 TEST(DecimalTextTest, HexBytesAreUpperCaseAndPadded) {

@@ -266,6 +266,17 @@ TEST(DesignAndColorEngineTest, ReportsOfTheWorkedExamples) {
          {0.09, 0.09, 0.09, 1},
          4.510},
         {"half black on white", {0, 0, 0, 0.5}, {1, 1, 1, 1}, 3.977, aaLarge, -1, 1, {0, 0, 0, 1}, 21},
+        // Background luminance 0.179: white (4.588) and black (4.577) both pass, so only the order of the
+        // directions decides; below 0.25 lighter comes first, up to the clamped white.
+        {"grey on a slightly lighter grey",
+         {0.45, 0.45, 0.45, 1},
+         {0.46, 0.46, 0.46, 1},
+         1.037,
+         none,
+         +1,
+         37,
+         {1, 1, 1, 1},
+         4.588},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
