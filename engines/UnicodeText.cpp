@@ -379,19 +379,48 @@ std::size_t nonASCIIStretchEnd(std::string_view s, std::size_t i) {
 
 void graphemeEnds(std::string_view piece, std::vector<std::size_t>& ends) {
     ends.clear();
-    UErrorCode status = U_ZERO_ERROR;
-    UText text = UTEXT_INITIALIZER;
-    utext_openUTF8(&text, piece.data(), static_cast<int64_t>(piece.size()), &status);
-    icu::BreakIterator& it = characterIterator();
-    it.setText(&text, status);
-    if (U_SUCCESS(status)) {
-        it.first();
-        for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next())
-            ends.push_back(static_cast<std::size_t>(b));
+    const std::size_t n = piece.size();
+    std::size_t i = 0; // always on a cluster boundary
+    while (i < n) {
+        // Walk scalars to the next boundary that the pair test proves; ICU settles what lies between.
+        std::size_t at = i;
+        const std::optional<char32_t> first = decodeScalarChecked(piece, at);
+        if (!first)
+            ++at;
+        BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
+        const std::size_t firstEnd = at;
+        while (at < n) {
+            std::size_t next = at;
+            const std::optional<char32_t> c = decodeScalarChecked(piece, next);
+            const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
+            if (knownBoundary(previous, side))
+                break;
+            previous = side;
+            at = c ? next : at + 1;
+        }
+        if (at == firstEnd) {
+            ends.push_back(at);
+        } else {
+            const std::string_view stretch = piece.substr(i, at - i);
+            UErrorCode status = U_ZERO_ERROR;
+            UText text = UTEXT_INITIALIZER;
+            utext_openUTF8(&text, stretch.data(), static_cast<int64_t>(stretch.size()), &status);
+            icu::BreakIterator& it = characterIterator();
+            it.setText(&text, status);
+            std::size_t last = i;
+            if (U_SUCCESS(status)) {
+                it.first();
+                for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next()) {
+                    last = i + static_cast<std::size_t>(b);
+                    ends.push_back(last);
+                }
+            }
+            utext_close(&text);
+            if (last != at)
+                ends.push_back(at); // never drop bytes, whatever ICU made of them
+        }
+        i = at;
     }
-    utext_close(&text);
-    if (ends.empty() || ends.back() != piece.size())
-        ends.push_back(piece.size()); // never drop bytes, whatever ICU made of them
 }
 
 } // namespace detail
