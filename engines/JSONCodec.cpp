@@ -140,17 +140,22 @@ private:
             // One reusable order buffer per nesting level; deeper levels may grow the deque meanwhile.
             if (orders_.size() < static_cast<std::size_t>(nesting))
                 orders_.resize(static_cast<std::size_t>(nesting));
-            std::vector<const StructuredValue::Member*>& order =
-                orders_[static_cast<std::size_t>(nesting) - 1];
+            std::vector<SortEntry>& order = orders_[static_cast<std::size_t>(nesting) - 1];
             order.clear();
-            for (const auto& member : members)
-                order.push_back(&member);
-            std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-                return canonicalCompare(a->first, b->first) < 0;
-            });
+            // Each key is brought to NFC once, not at every comparison; NFC bytes compare in scalar order.
+            // The sort ends before any member is written, so one store serves every level.
+            normalizedKeys_.clear();
+            for (const auto& member : members) {
+                std::string_view key = member.first;
+                if (!UnicodeText::isASCII(key) && !UnicodeText::isNFC(key))
+                    key = normalizedKeys_.emplace_back(UnicodeText::toNFC(key));
+                order.push_back({key, &member});
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
             bool first = true;
-            for (const auto* member : order) {
-                writeMember(*member, level, nesting, first);
+            for (const SortEntry& entry : order) {
+                writeMember(*entry.member, level, nesting, first);
                 first = false;
             }
         } else {
@@ -167,7 +172,12 @@ private:
 
     std::string& out_;
     std::string lineStart_ = "\n";
-    std::deque<std::vector<const StructuredValue::Member*>> orders_; // a deque: growing keeps references
+    struct SortEntry {
+        std::string_view key; // the key's NFC form
+        const StructuredValue::Member* member;
+    };
+    std::deque<std::vector<SortEntry>> orders_; // a deque: growing keeps references
+    std::deque<std::string> normalizedKeys_;    // a deque: views into it stay valid as it grows
     std::size_t indent_;
     bool sortKeys_;
     bool pretty_;
