@@ -64,20 +64,20 @@ static void yamlSerialize(benchmark::State& state, const char* path) {
 }
 
 BENCHMARK_CAPTURE(yamlToJSON, 1m, "yaml/doc-1m.yaml")
-    ->Name("BM_YAMLToJSON_Doc1M")
+    ->Name("BM_YAML_YAMLToJSON_Doc1M")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(yamlToJSON, 20m, "yaml/doc-20m.yaml")
-    ->Name("BM_YAMLToJSON_Doc20M")
+    ->Name("BM_YAML_YAMLToJSON_Doc20M")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(jsonToYAML, 1m, "json/doc-1m.json")
-    ->Name("BM_JSONToYAML_Doc1M")
+    ->Name("BM_YAML_JSONToYAML_Doc1M")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(jsonToYAML, 20m, "json/doc-20m.json")
-    ->Name("BM_JSONToYAML_Doc20M")
+    ->Name("BM_YAML_JSONToYAML_Doc20M")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(yamlParse, 20m, "yaml/doc-20m.yaml")
-    ->Name("BM_YAMLParse_Doc20M")
+    ->Name("BM_YAML_Parse_Doc20M")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(yamlSerialize, 20m, "json/doc-20m.json")
-    ->Name("BM_YAMLSerialize_Doc20M")
+    ->Name("BM_YAML_Serialize_Doc20M")
     ->Unit(benchmark::kMillisecond);

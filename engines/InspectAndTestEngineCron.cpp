@@ -218,23 +218,33 @@ public:
 
     // The wall time year-month-day hour:minute:00, then one `step` later.
     std::optional<double> wallTimePlus(int year, int month, int day, int hour, int minute, Step step) {
-        if (stretchValid_ && year >= 1600 && year <= 9999) {
-            int y = year, m = month;
-            long long days = daysFromCivil(y, m, day);
-            if (step == Step::day)
-                ++days;
-            if (step == Step::month) {
-                m == 12 ? (++y, m = 1) : ++m;
-                days = daysFromCivil(y, m, day);
+        if (stretchValid_ && year >= 1600 && year <= 9999 && (step != Step::month || day <= 28)) {
+            // Both the built wall time and the result must lie well inside the stretch: a built time that
+            // a change skipped would carry its shifted clock time into the result.
+            const auto wallSeconds = [&](int y, int m, long long dayOffset) {
+                return static_cast<double>(daysFromCivil(y, m, day) + dayOffset) * 86400 + hour * 3600 +
+                       minute * 60 - offset_;
+            };
+            const double built = wallSeconds(year, month, 0);
+            double result = built;
+            switch (step) {
+            case Step::none:
+                break;
+            case Step::minute:
+                result += 60;
+                break;
+            case Step::hour:
+                result += 3600;
+                break;
+            case Step::day:
+                result = wallSeconds(year, month, 1);
+                break;
+            case Step::month:
+                result = month == 12 ? wallSeconds(year + 1, 1, 0) : wallSeconds(year, month + 1, 0);
+                break;
             }
-            double seconds = static_cast<double>(days) * 86400 + hour * 3600 + minute * 60 - offset_;
-            const bool builtInside = insideLoadedStretch(seconds);
-            if (step == Step::minute)
-                seconds += 60;
-            if (step == Step::hour)
-                seconds += 3600;
-            if (builtInside && insideLoadedStretch(seconds))
-                return seconds;
+            if (insideLoadedStretch(built) && insideLoadedStretch(result))
+                return result;
         }
         icu::Calendar* calendar = icuCalendar();
         if (!calendar)

@@ -133,8 +133,12 @@ std::size_t lineCommentEnd(std::string_view s, std::size_t pos) {
     const std::size_t lf = s.find('\n', pos);
     if (lf == npos)
         return s.size();
-    // CR LF ends the comment too; the CR is not part of it.
-    return lf > pos && s[lf - 1] == '\r' ? lf - 1 : lf;
+    // CR LF ends the comment too. CRs just before the LF belong to the break: a comment ending in one would
+    // turn the LF written after it into a CR LF, and lose the CR.
+    std::size_t end = lf;
+    while (end > pos && s[end - 1] == '\r')
+        --end;
+    return end;
 }
 
 std::size_t blockCommentEnd(std::string_view s, std::size_t pos) {

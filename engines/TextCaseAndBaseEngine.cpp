@@ -78,9 +78,10 @@ using UnicodeText::isASCII;
 
 // ---- Case mapping: Unicode full mappings in the root locale (never the Turkish or Lithuanian rules).
 
+// `ascii` says the caller already knows the text is ASCII.
 template <bool toUpper>
-void appendCaseMapped(std::string& out, std::string_view s) {
-    if (isASCII(s)) {
+void appendCaseMapped(std::string& out, std::string_view s, bool ascii) {
+    if (ascii || isASCII(s)) {
         const std::size_t at = out.size();
         out.append(s);
         constexpr char first = toUpper ? 'a' : 'A';
@@ -98,12 +99,12 @@ void appendCaseMapped(std::string& out, std::string_view s) {
         icu::CaseMap::utf8ToLower("", 0, piece, sink, nullptr, status);
 }
 
-void appendUpper(std::string& out, std::string_view s) {
-    appendCaseMapped<true>(out, s);
+void appendUpper(std::string& out, std::string_view s, bool ascii = false) {
+    appendCaseMapped<true>(out, s, ascii);
 }
 
-void appendLower(std::string& out, std::string_view s) {
-    appendCaseMapped<false>(out, s);
+void appendLower(std::string& out, std::string_view s, bool ascii = false) {
+    appendCaseMapped<false>(out, s, ascii);
 }
 
 std::string upper(std::string_view s) {
@@ -119,9 +120,9 @@ std::string lower(std::string_view s) {
 }
 
 // Upper-cases the first character (the first `firstLength` bytes), lower-cases the rest.
-void appendCapitalised(std::string& out, std::string_view word, std::size_t firstLength) {
-    appendUpper(out, word.substr(0, firstLength));
-    appendLower(out, word.substr(firstLength));
+void appendCapitalised(std::string& out, std::string_view word, std::size_t firstLength, bool ascii) {
+    appendUpper(out, word.substr(0, firstLength), ascii);
+    appendLower(out, word.substr(firstLength), ascii);
 }
 
 // ---- Character classes, per extended grapheme cluster.
@@ -311,9 +312,53 @@ bool hasDiacriticsOrDecompositions(std::string_view s) {
     return false;
 }
 
+std::string withoutDiacritics(std::string_view folded);
+
+// Whether a character of the line could be one of the folding map: a Turkish letter's two bytes, a
+// combining mark of the kind those letters decompose into, or a capital I that may carry a mark.
+bool mayHoldTurkishLetters(std::string_view line) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        if (b < 0xC3 || b > 0xCC) {
+            if (b == 'I' && next >= 0x80)
+                return true;
+            continue;
+        }
+        switch (b) {
+        case 0xC3:
+            if (next == 0x87 || next == 0xA7 || next == 0x96 || next == 0xB6 || next == 0x9C || next == 0xBC)
+                return true;
+            break;
+        case 0xC4:
+            if (next == 0x9E || next == 0x9F || next == 0xB0 || next == 0xB1)
+                return true;
+            break;
+        case 0xC5:
+            if (next == 0x9E || next == 0x9F)
+                return true;
+            break;
+        case 0xCC:
+            if (next == 0x86 || next == 0x87 || next == 0x88 || next == 0xA7)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 std::string foldedForSlug(std::string_view line) {
-    // Characters are compared by canonical equivalence, so a decomposed Ç folds like the precomposed one.
     std::string folded;
+    if (!mayHoldTurkishLetters(line)) {
+        folded.assign(line);
+        std::replace(folded.begin(), folded.end(), 'I', 'i');
+        if (!hasDiacriticsOrDecompositions(folded))
+            return folded;
+        return withoutDiacritics(folded);
+    }
+    // Characters are compared by canonical equivalence, so a decomposed Ç folds like the precomposed one.
     folded.reserve(line.size());
     forEachGrapheme(line, [&](std::size_t begin, std::size_t end) {
         const std::string_view character = line.substr(begin, end - begin);
@@ -337,6 +382,11 @@ std::string foldedForSlug(std::string_view line) {
     });
     if (!hasDiacriticsOrDecompositions(folded))
         return folded;
+    return withoutDiacritics(folded);
+}
+
+// NFD, every non-spacing mark dropped, NFC again: É becomes E, case kept.
+std::string withoutDiacritics(std::string_view folded) {
     const std::string decomposed = UnicodeText::toNFD(folded);
     std::string stripped;
     stripped.reserve(decomposed.size());
@@ -389,15 +439,18 @@ WordShape wordShape(TextCaseMode mode) {
 void convertLine(std::string& out, std::string_view line, TextCaseMode mode, std::vector<Character>& scratch,
                  std::vector<Word>& words) {
     bool ascii = isASCII(line);
+    // In an ASCII slug the only fold is I to i, which the table and the lower-casing below both apply.
+    // A folded line has had its map letters replaced; an I left in it came from a marked capital.
+    const std::array<std::uint8_t, 128>* table =
+        mode == TextCaseMode::slugify ? &kSlugASCIIClasses : &kASCIIClasses;
     std::string folded;
     if (mode == TextCaseMode::slugify && !ascii) {
         folded = foldedForSlug(line);
         line = folded;
         ascii = isASCII(line);
+        table = &kASCIIClasses;
     }
-    // In ASCII slugs the only fold is I to i, which the table and the lower-casing below both apply.
-    splitWords(line, ascii, mode == TextCaseMode::slugify ? kSlugASCIIClasses : kASCIIClasses, scratch,
-               words);
+    splitWords(line, ascii, *table, scratch, words);
     const WordShape shape = wordShape(mode);
     for (std::size_t k = 0; k < words.size(); ++k) {
         if (k > 0 && shape.separator)
@@ -406,13 +459,13 @@ void convertLine(std::string& out, std::string_view line, TextCaseMode mode, std
         const std::string_view word = line.substr(w.begin, w.end - w.begin);
         switch (k == 0 ? shape.first : shape.others) {
         case WordCase::lower:
-            appendLower(out, word);
+            appendLower(out, word, ascii);
             break;
         case WordCase::upper:
-            appendUpper(out, word);
+            appendUpper(out, word, ascii);
             break;
         case WordCase::capitalised:
-            appendCapitalised(out, word, w.firstEnd - w.begin);
+            appendCapitalised(out, word, w.firstEnd - w.begin, ascii);
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 namespace VedeRirurCore::UnicodeText {
@@ -270,24 +271,95 @@ std::string_view trimmedWhere(std::string_view s, bool (*isTrimmed)(char32_t)) {
     return s.substr(begin, end - begin);
 }
 
+namespace {
+
+// Grapheme break classes seen from a simple pair test: a boundary always follows a Control, CR or LF
+// scalar and always precedes one (GB4, GB5; CR LF aside), and always lies between two scalars of class
+// Other (GB999: every joining rule involves another class). Anything else is left to ICU.
+enum class BreakSide : std::uint8_t {
+    other,
+    control,
+    cr,
+    lf,
+    joins
+};
+
+BreakSide breakSide(char32_t c) {
+    if (c < 0x80)
+        return c == '\r'                 ? BreakSide::cr
+               : c == '\n'               ? BreakSide::lf
+               : (c < 0x20 || c == 0x7F) ? BreakSide::control
+                                         : BreakSide::other;
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_OTHER:
+        return BreakSide::other;
+    case U_GCB_CONTROL:
+        return BreakSide::control;
+    default:
+        return BreakSide::joins;
+    }
+}
+
+inline bool knownBoundary(BreakSide a, BreakSide b) {
+    if (a == BreakSide::cr && b == BreakSide::lf)
+        return false;
+    const auto alone = [](BreakSide x) {
+        return x == BreakSide::control || x == BreakSide::cr || x == BreakSide::lf;
+    };
+    return alone(a) || alone(b) || (a == BreakSide::other && b == BreakSide::other);
+}
+
+// Eight ASCII bytes none of which is CR.
+inline bool asciiWithoutCR(const char* p) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    if (chunk & 0x8080808080808080ULL)
+        return false;
+    const std::uint64_t x = chunk ^ 0x0D0D0D0D0D0D0D0DULL; // a zero byte where CR was
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
 std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
+    // Longer stretches without a known boundary go to ICU with the rest of the text, which it reads lazily
+    // and stops once past the limit: a huge text is never scanned to its end.
+    constexpr std::size_t kLongestStretch = 4096;
     const std::size_t n = s.size();
     std::size_t count = 0;
-    std::size_t i = 0;
+    std::size_t i = 0; // always on a cluster boundary
     while (i < n && count <= limit) {
-        if (static_cast<unsigned char>(s[i]) < 0x80 &&
-            (i + 1 == n || static_cast<unsigned char>(s[i + 1]) < 0x80)) {
-            // s[i] is a whole cluster unless it is the CR of CR LF.
-            if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
-                ++i;
-            ++i;
-            ++count;
+        // Eight ASCII characters without CR, followed by an ASCII one, are eight clusters.
+        if (i + 9 <= n && static_cast<unsigned char>(s[i + 8]) < 0x80 && asciiWithoutCR(s.data() + i)) {
+            i += 8;
+            count += 8;
             continue;
         }
-        // A stretch with non-ASCII text: from i up to the next boundary between two ASCII characters.
-        const std::size_t j = detail::nonASCIIStretchEnd(s, i);
-        count += countWithICU(s.substr(i, j - i), limit - count + 1);
-        i = j;
+        // Otherwise walk scalars to the next boundary that the pair test proves.
+        std::size_t at = i;
+        std::optional<char32_t> first = decodeScalarChecked(s, at);
+        if (!first)
+            ++at;
+        BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
+        const std::size_t firstEnd = at;
+        while (at < n && at - i <= kLongestStretch) {
+            std::size_t next = at;
+            const std::optional<char32_t> c = decodeScalarChecked(s, next);
+            const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
+            if (knownBoundary(previous, side))
+                break;
+            previous = side;
+            at = c ? next : at + 1;
+        }
+        if (at == firstEnd) {
+            ++count; // one scalar between two boundaries
+        } else if (at < n && at - i > kLongestStretch) {
+            count += countWithICU(s.substr(i), limit - count + 1);
+            break;
+        } else {
+            count += countWithICU(s.substr(i, at - i), limit - count + 1);
+        }
+        i = at;
     }
     return count > limit ? limit + 1 : count;
 }
@@ -307,19 +379,48 @@ std::size_t nonASCIIStretchEnd(std::string_view s, std::size_t i) {
 
 void graphemeEnds(std::string_view piece, std::vector<std::size_t>& ends) {
     ends.clear();
-    UErrorCode status = U_ZERO_ERROR;
-    UText text = UTEXT_INITIALIZER;
-    utext_openUTF8(&text, piece.data(), static_cast<int64_t>(piece.size()), &status);
-    icu::BreakIterator& it = characterIterator();
-    it.setText(&text, status);
-    if (U_SUCCESS(status)) {
-        it.first();
-        for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next())
-            ends.push_back(static_cast<std::size_t>(b));
+    const std::size_t n = piece.size();
+    std::size_t i = 0; // always on a cluster boundary
+    while (i < n) {
+        // Walk scalars to the next boundary that the pair test proves; ICU settles what lies between.
+        std::size_t at = i;
+        const std::optional<char32_t> first = decodeScalarChecked(piece, at);
+        if (!first)
+            ++at;
+        BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
+        const std::size_t firstEnd = at;
+        while (at < n) {
+            std::size_t next = at;
+            const std::optional<char32_t> c = decodeScalarChecked(piece, next);
+            const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
+            if (knownBoundary(previous, side))
+                break;
+            previous = side;
+            at = c ? next : at + 1;
+        }
+        if (at == firstEnd) {
+            ends.push_back(at);
+        } else {
+            const std::string_view stretch = piece.substr(i, at - i);
+            UErrorCode status = U_ZERO_ERROR;
+            UText text = UTEXT_INITIALIZER;
+            utext_openUTF8(&text, stretch.data(), static_cast<int64_t>(stretch.size()), &status);
+            icu::BreakIterator& it = characterIterator();
+            it.setText(&text, status);
+            std::size_t last = i;
+            if (U_SUCCESS(status)) {
+                it.first();
+                for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next()) {
+                    last = i + static_cast<std::size_t>(b);
+                    ends.push_back(last);
+                }
+            }
+            utext_close(&text);
+            if (last != at)
+                ends.push_back(at); // never drop bytes, whatever ICU made of them
+        }
+        i = at;
     }
-    utext_close(&text);
-    if (ends.empty() || ends.back() != piece.size())
-        ends.push_back(piece.size()); // never drop bytes, whatever ICU made of them
 }
 
 } // namespace detail

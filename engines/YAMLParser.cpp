@@ -1,11 +1,14 @@
 #include "YAMLParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "JSONParser.h"
 #include "UnicodeText.h"
@@ -92,8 +95,12 @@ Scan scan(std::string_view s, bool stopAtComment) {
             return false;
         }
         if (c == ':' && depth == 0) {
-            if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1]))
+            if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1])) {
                 result.firstSpacedColon = i;
+                // Without comments nothing after the separator matters (a flow entry's value may be long).
+                if (!stopAtComment)
+                    return false;
+            }
             result.lastColon = i;
         }
         return true;
@@ -184,6 +191,83 @@ double convertOutOfRange(std::string_view text) {
 std::string atLine(std::size_t number) {
     return " at line " + std::to_string(number) + ".";
 }
+
+// The bracket structure of one flow collection's text, from one walk with the quote rules: the closer that
+// matches each opener and the commas directly inside each pair. A nested collection whose first and last
+// characters are a matched pair splits at those commas exactly as a fresh walk of its own text would (the
+// quote states agree and its depth is the outer depth minus one throughout), so nested text is never walked
+// again and deep nesting costs linear time.
+class FlowIndex {
+public:
+    explicit FlowIndex(std::string_view text) : text_(text) {
+        std::vector<std::size_t> open;
+        std::vector<std::pair<std::size_t, std::size_t>>
+            commas; // (owner, position); owner 0 is the text itself
+        walkOutsideQuotes(text, [&](std::size_t i, std::size_t) {
+            switch (text[i]) {
+            case '[':
+            case '{':
+                open.push_back(openers_.size());
+                openers_.push_back({i});
+                break;
+            case ']':
+            case '}':
+                if (!open.empty()) {
+                    openers_[open.back()].close = i;
+                    open.pop_back();
+                }
+                break;
+            case ',':
+                commas.emplace_back(open.empty() ? 0 : open.back() + 1, i);
+                break;
+            default:
+                break;
+            }
+            return true;
+        });
+        // Group the commas by owner, in position order within each group (a counting sort).
+        std::vector<std::size_t> starts(openers_.size() + 2, 0);
+        for (const auto& comma : commas)
+            ++starts[comma.first + 1];
+        for (std::size_t k = 1; k < starts.size(); ++k)
+            starts[k] += starts[k - 1];
+        ownerStart_ = starts;
+        commas_.resize(commas.size());
+        for (const auto& comma : commas)
+            commas_[starts[comma.first]++] = comma.second;
+    }
+
+    std::string_view text() const { return text_; }
+
+    std::span<const std::size_t> topCommas() const { return commasOf(0); }
+
+    // The commas directly inside `piece` (a view into the text) when its first character is an opener matched
+    // by its last character; nothing otherwise.
+    std::optional<std::span<const std::size_t>> commasInside(std::string_view piece) const {
+        const std::size_t begin = static_cast<std::size_t>(piece.data() - text_.data());
+        const auto found = std::lower_bound(openers_.begin(), openers_.end(), begin,
+                                            [](const Opener& o, std::size_t pos) { return o.pos < pos; });
+        if (found == openers_.end() || found->pos != begin || found->close != begin + piece.size() - 1)
+            return std::nullopt;
+        return commasOf(static_cast<std::size_t>(found - openers_.begin()) + 1);
+    }
+
+private:
+    struct Opener {
+        std::size_t pos;
+        std::size_t close = npos;
+    };
+
+    std::span<const std::size_t> commasOf(std::size_t owner) const {
+        return std::span<const std::size_t>(commas_).subspan(ownerStart_[owner],
+                                                             ownerStart_[owner + 1] - ownerStart_[owner]);
+    }
+
+    std::string_view text_;
+    std::vector<Opener> openers_;
+    std::vector<std::size_t> commas_;
+    std::vector<std::size_t> ownerStart_;
+};
 
 struct Line {
     std::string_view content; // comment removed, trimmed, never empty
@@ -360,10 +444,27 @@ private:
     // One scalar of the line just consumed; `depth` counts the containers around it.
     StructuredValue scalarOrFlow(std::string_view raw, int depth) {
         const std::string_view text = trimWhitespace(raw);
+        if (isFlowCollection(text)) {
+            enter(depth + 1, consumed_);
+            return freshCollection(text, depth + 1);
+        }
+        return plainScalar(text);
+    }
+
+    // A flow collection whose inner text is walked on its own.
+    StructuredValue freshCollection(std::string_view text, int depth) {
+        const FlowIndex index(text.substr(1, text.size() - 2));
+        return flowCollection(index, text, index.topCommas(), depth);
+    }
+
+    static bool isFlowCollection(std::string_view text) {
+        return !text.empty() &&
+               ((text.front() == '{' && text.back() == '}') || (text.front() == '[' && text.back() == ']'));
+    }
+
+    static StructuredValue plainScalar(std::string_view text) {
         if (text.empty())
             return {};
-        if ((text.front() == '{' && text.back() == '}') || (text.front() == '[' && text.back() == ']'))
-            return parseFlow(text, depth + 1);
         if (isQuotedBy(text, '"'))
             return StructuredValue::string(unquoteDouble(text));
         if (isQuotedBy(text, '\''))
@@ -381,44 +482,53 @@ private:
         return StructuredValue::string(std::string(text));
     }
 
-    StructuredValue parseFlow(std::string_view text, int depth) {
-        enter(depth, consumed_);
+    // An element or value inside a flow collection, read with the collection's index.
+    StructuredValue flowScalar(const FlowIndex& index, std::string_view raw, int depth) {
+        const std::string_view text = trimWhitespace(raw);
+        if (!isFlowCollection(text))
+            return plainScalar(text);
+        enter(depth + 1, consumed_);
+        if (const auto commas = index.commasInside(text))
+            return flowCollection(index, text, *commas, depth + 1);
+        // Its first and last brackets do not pair up: its inner text splits differently, so walk it afresh.
+        return freshCollection(text, depth + 1);
+    }
+
+    // The collection `text` ("[…]" or "{…}", its inner text a view into the index's text) split at `commas`:
+    // every piece trimmed and kept even when empty, except the rest after the last comma, which is kept only
+    // when non-empty (so a trailing comma adds nothing).
+    StructuredValue flowCollection(const FlowIndex& index, std::string_view text,
+                                   std::span<const std::size_t> commas, int depth) {
         const bool isMapping = text.front() == '{';
         const std::string_view inner = trimWhitespace(text.substr(1, text.size() - 2));
         StructuredValue::Object members;
         StructuredValue::Array elements;
+        auto visit = [&](std::string_view piece) {
+            if (!isMapping) {
+                elements.push_back(flowScalar(index, piece, depth));
+                return;
+            }
+            const std::size_t separator = separatorOf(piece);
+            if (separator == npos)
+                fail("Invalid flow mapping entry '" + std::string(piece) + "'.");
+            std::string key = keyText(piece.substr(0, separator));
+            members.emplace_back(std::move(key), flowScalar(index, piece.substr(separator + 1), depth));
+        };
         if (!inner.empty()) {
-            forEachTopLevelPiece(inner, [&](std::string_view piece) {
-                if (!isMapping) {
-                    elements.push_back(scalarOrFlow(piece, depth));
-                    return;
-                }
-                const std::size_t separator = separatorOf(piece);
-                if (separator == npos)
-                    fail("Invalid flow mapping entry '" + std::string(piece) + "'.");
-                std::string key = keyText(piece.substr(0, separator));
-                members.emplace_back(std::move(key), scalarOrFlow(piece.substr(separator + 1), depth));
-            });
+            const char* const base = index.text().data();
+            const char* start = inner.data();
+            for (const std::size_t comma : commas) {
+                visit(
+                    trimWhitespace(std::string_view(start, static_cast<std::size_t>(base + comma - start))));
+                start = base + comma + 1;
+            }
+            const std::string_view rest = trimWhitespace(
+                std::string_view(start, static_cast<std::size_t>(inner.data() + inner.size() - start)));
+            if (!rest.empty())
+                visit(rest);
         }
         return isMapping ? StructuredValue::object(std::move(members))
                          : StructuredValue::array(std::move(elements));
-    }
-
-    // Splits at commas outside quotes and brackets; every piece is trimmed and kept even when empty, except
-    // the rest after the last comma, which is kept only when non-empty (so a trailing comma adds nothing).
-    template <typename Visit>
-    static void forEachTopLevelPiece(std::string_view s, Visit&& visit) {
-        std::size_t start = 0;
-        walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
-            if (s[i] == ',' && depth == 0) {
-                visit(trimWhitespace(s.substr(start, i - start)));
-                start = i + 1;
-            }
-            return true;
-        });
-        const std::string_view rest = trimWhitespace(s.substr(start));
-        if (!rest.empty())
-            visit(rest);
     }
 
     std::string_view text_;

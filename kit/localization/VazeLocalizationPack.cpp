@@ -151,6 +151,10 @@ QJsonObject vazeParsePackData(const QByteArray& data, bool compressed) {
 }
 
 QJsonObject vazeReadPackObject(const QString& path) {
+    // Pack folders are writable by other programs: a FIFO would block the open, a device never ends.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
+                                    QStringLiteral("Cannot read %1: not a regular file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,

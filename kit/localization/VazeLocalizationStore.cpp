@@ -20,8 +20,9 @@ QString nfc(const QString& text) {
 } // namespace
 
 VazeLocalizationStore& VazeLocalizationStore::shared() {
-    static VazeLocalizationStore store;
-    return store;
+    // Never destroyed: texts may still be looked up while the process exits.
+    static auto* const store = new VazeLocalizationStore;
+    return *store;
 }
 
 VazeLocalizationStore::VazeLocalizationStore(QStringList searchDirectories)

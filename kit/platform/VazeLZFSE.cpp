@@ -1,5 +1,6 @@
 #include "VazeLZFSE.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -23,6 +24,9 @@ constexpr std::size_t v2FixedHeaderSize = 32;
 constexpr std::uint32_t maxLiterals = 40000;
 constexpr std::uint32_t maxMatches = 10000;
 constexpr std::uint32_t maxMatchLength = 2359;
+// Match lengths up to 15 take no extra bits; beyond that each extra bit adds at most this many bytes.
+constexpr std::uint32_t maxFreeMatchLength = 15;
+constexpr std::uint32_t maxMatchBytesPerExtraBit = 215;
 // The longest output one byte of LZVN code can stand for: a two-byte match of 271 bytes.
 constexpr std::uint64_t maxLZVNExpansion = 136;
 
@@ -168,8 +172,13 @@ bool parseLZFSEHeader(const std::uint8_t* p, std::size_t available, bool compres
     const std::uint64_t blockSize = h.headerSize + std::uint64_t{h.literalPayloadBytes} + h.lmdPayloadBytes;
     if (blockSize > available)
         return false;
-    // Every literal is used at most once and every triple copies at most the longest match.
-    return h.rawBytes <= std::uint64_t{h.literals} + std::uint64_t{h.matches} * maxMatchLength;
+    // The output is sized from this claim, so it must be one the payloads can back: every literal is used at
+    // most once, and a match longer than 15 bytes pays for its length in extra bits of the LMD payload.
+    const std::uint64_t matchBytes =
+        std::min(std::uint64_t{h.matches} * maxMatchLength,
+                 std::uint64_t{h.matches} * maxFreeMatchLength +
+                     std::uint64_t{h.lmdPayloadBytes} * 8 * maxMatchBytesPerExtraBit);
+    return h.rawBytes <= std::uint64_t{h.literals} + matchBytes;
 }
 
 struct BlockFrame {
@@ -345,6 +354,15 @@ constexpr std::array<std::uint32_t, mSymbols> mValueBase = {0,  1,  2,  3,  4,  
                                                             10, 11, 12, 13, 14, 15, 16, 24, 56, 312};
 constexpr std::array<std::uint8_t, mSymbols> mExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                            0, 0, 0, 0, 0, 0, 3, 5, 8, 11};
+
+static_assert([] {
+    for (std::size_t s = 0; s < mSymbols; ++s) {
+        const std::uint32_t longest = mValueBase[s] + (std::uint32_t{1} << mExtraBits[s]) - 1;
+        if (longest > maxFreeMatchLength + maxMatchBytesPerExtraBit * mExtraBits[s])
+            return false;
+    }
+    return true;
+}());
 
 constexpr std::array<std::uint8_t, dSymbols> dExtraBits = [] {
     std::array<std::uint8_t, dSymbols> bits{};

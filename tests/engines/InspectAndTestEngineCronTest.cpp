@@ -283,7 +283,7 @@ TEST(InspectAndTestEngineCron, TheLocalZoneIsReadAtEachCall) {
 
 // Random expressions whose day fields are "*" or leave part of their range out, so that the OR rule
 // means the same in both; the next runs must agree with python3-croniter's in UTC.
-TEST(InspectAndTestEngineCron, AgreesWithCroniterInUTC) {
+void compareWithCroniter(const char* zone, double until) {
     const char* python = "/usr/bin/python3";
     if (std::system((std::string(python) + " -c 'import croniter' > /dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "python3-croniter not installed";
@@ -342,14 +342,14 @@ TEST(InspectAndTestEngineCron, AgreesWithCroniterInUTC) {
     const double from = utc(2026, 3, 10, 10, 15, 40);
     const auto script = dir.path() / "runs.py";
     std::ofstream(script)
-        << "import sys, datetime\n"
+        << "import sys, datetime, zoneinfo\n"
            "from croniter import croniter\n"
-           "start = datetime.datetime.fromtimestamp(float(sys.argv[2]), datetime.timezone.utc)\n"
+           "start = datetime.datetime.fromtimestamp(float(sys.argv[2]), zoneinfo.ZoneInfo(sys.argv[3]))\n"
            "for line in open(sys.argv[1]):\n"
            "    it = croniter(line.strip(), start)\n"
            "    print(' '.join(str(int(it.get_next(float))) for _ in range(10)))\n";
     FILE* pipe = ::popen((std::string(python) + " " + script.string() + " " + list.string() + " " +
-                          std::to_string(static_cast<long long>(from)) + " 2>&1")
+                          std::to_string(static_cast<long long>(from)) + " " + zone + " 2>&1")
                              .c_str(),
                          "r");
     ASSERT_NE(pipe, nullptr);
@@ -364,24 +364,37 @@ TEST(InspectAndTestEngineCron, AgreesWithCroniterInUTC) {
     std::size_t compared = 0;
     for (const std::string& expression : expressions) {
         ASSERT_TRUE(std::getline(lines, line));
-        SCOPED_TRACE(expression);
+        SCOPED_TRACE(std::string(zone) + " " + expression);
         std::istringstream numbers(line);
         std::vector<double> expected;
         for (double value; numbers >> value;)
             expected.push_back(value);
-        const CronSummary summary = InspectAndTestEngine::parseCron(expression, Date{from}, 10, "UTC");
+        const CronSummary summary = InspectAndTestEngine::parseCron(expression, Date{from}, 10, zone);
         ASSERT_TRUE(summary.isValid) << *summary.errorMessage;
-        // Runs after the search's limit year (2034) are croniter's alone.
-        const std::vector<double> runs = runSeconds(summary);
+        // Runs after the search's limit year (2034), or past `until`, are not compared.
+        std::vector<double> runs = runSeconds(summary);
         ASSERT_EQ(expected.size(), 10u);
         if (runs.size() < expected.size()) {
-            EXPECT_GT(expected[runs.size()], utc(2034, 12, 31, 23, 59));
+            EXPECT_GT(expected[runs.size()], std::min(until, utc(2034, 12, 31, 23, 59)));
         }
+        while (!runs.empty() && runs.back() > until)
+            runs.pop_back();
         expected.resize(runs.size());
         EXPECT_EQ(runs, expected);
         compared += runs.size();
     }
-    EXPECT_GT(compared, 2500u);
+    EXPECT_GT(compared, 1500u);
+}
+
+TEST(InspectAndTestEngineCron, AgreesWithCroniterInUTC) {
+    compareWithCroniter("UTC", 1e18);
+}
+
+// The local-clock arithmetic away from daylight-saving changes: a half-hour zone without them, and New
+// York between its spring and autumn changes (where the two libraries' rules differ).
+TEST(InspectAndTestEngineCron, AgreesWithCroniterInOtherZones) {
+    compareWithCroniter("Asia/Kolkata", 1e18);
+    compareWithCroniter("America/New_York", utc(2026, 10, 31, 0, 0));
 }
 
 } // namespace

@@ -141,6 +141,7 @@ TEST(SQLFormatterEngine, Tokens) {
         {"operator run stops before comments", "=--c", {{Kind::word, "="}, {Kind::comment, "--c"}}},
         {"line comment without its break", "--a\nb", {{Kind::comment, "--a"}, {Kind::word, "b"}}},
         {"line comment and CR LF", "--a\r\nb", {{Kind::comment, "--a"}, {Kind::word, "b"}}},
+        {"CRs before the LF end a line comment", "--a\r\r\nb", {{Kind::comment, "--a"}, {Kind::word, "b"}}},
         {"lone CR stays in a line comment", "--a\rb", {{Kind::comment, "--a\rb"}}},
         {"opening star never closes", "/*/ x */y", {{Kind::comment, "/*/ x */"}, {Kind::word, "y"}}},
         {"empty block comment", "/**/", {{Kind::comment, "/**/"}}},

@@ -106,6 +106,12 @@ TEST(TextCaseAndBaseEngine, ConvertCase) {
          "yenicag"},
         {"but splits kebab", "yeni\xC3\x87\x61\xC4\x9F", TextCaseMode::kebabCase,
          "yeni-\xC3\xA7\x61\xC4\x9F"},
+        {"a capital I with a mark is no map letter",
+         "aI\xCC\x81"
+         "b",
+         TextCaseMode::slugify, "a-ib"},
+        {"no Turkish letter, other accents", "Stra\xC3\x9F\x65 J\xC3\xBCrgen Ren\xC3\xA9",
+         TextCaseMode::slugify, "stra\xC3\x9F\x65-jurgen-rene"},
         {"decomposed \xC3\x87 folds too", "C\xCC\xA7\x61l", TextCaseMode::slugify, "cal"},
         {"capital \xC3\x89 keeps case before splitting", "caf\xC3\x89Noir", TextCaseMode::slugify,
          "caf-e-noir"},

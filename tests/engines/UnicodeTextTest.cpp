@@ -80,6 +80,25 @@ TEST(UnicodeText, GraphemeCountUpToStopsEarly) {
     EXPECT_EQ(UnicodeText::graphemeCountUpTo("abcd", 3), 4u);
 }
 
+TEST(UnicodeText, GraphemeCountOfLongStretchesWithoutShortcut) {
+    // Hangul syllables and combining marks join by rules the pair shortcut leaves to ICU; runs longer than
+    // its stretch go to ICU with the rest of the text.
+    std::string hangul;
+    for (int i = 0; i < 5000; ++i)
+        hangul += "\xED\x95\x9C"; // U+D55C, one syllable each
+    EXPECT_EQ(UnicodeText::graphemeCount(hangul + "ab\r\n" + hangul), 10003u);
+    EXPECT_EQ(UnicodeText::graphemeCountUpTo(hangul + hangul, 7000), 7001u);
+    std::string marks = "a";
+    for (int i = 0; i < 5000; ++i)
+        marks += "\xCC\x81"; // U+0301
+    EXPECT_EQ(UnicodeText::graphemeCount(marks + "b" + marks), 3u);
+    // Letters of class Other and controls break without ICU; invalid bytes are one cluster each, as in ICU.
+    EXPECT_EQ(UnicodeText::graphemeCount("\xC3\xA9\xE4\xB8\xAD\xD8\xB9\x01\xC3\xA9"), 5u);
+    EXPECT_EQ(UnicodeText::graphemeCount("a\xFF"
+                                         "b\xC3"),
+              4u);
+}
+
 TEST(UnicodeText, GraphemePrefixNeverCutsACluster) {
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
     EXPECT_EQ(UnicodeText::graphemePrefix("ab" + family + "c", 3), "ab" + family);

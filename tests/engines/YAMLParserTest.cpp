@@ -1,5 +1,7 @@
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,105 @@ TEST(YAMLParser, ReportsErrors) {
 TEST(YAMLParser, AcceptsNestingUpToTheBound) {
     EXPECT_TRUE(YAMLParser::parse("v: " + nested(511, '[', ']')).isObject());
     EXPECT_TRUE(YAMLParser::parse(nestedBlock(511)).isObject());
+}
+
+// The flow reader splits nested collections with one index of the whole text instead of walking each
+// nested text again. This is the plain walk-again reading; both must agree on any flow text.
+class NaiveFlowReader {
+public:
+    static std::string read(const std::string& text) {
+        try {
+            return show(value(text));
+        } catch (const VedeRirurError& error) {
+            return error.what();
+        }
+    }
+
+private:
+    static std::string trim(std::string_view s) {
+        const auto begin = s.find_first_not_of(' ');
+        return begin == std::string_view::npos
+                   ? ""
+                   : std::string(s.substr(begin, s.find_last_not_of(' ') - begin + 1));
+    }
+
+    // Calls visit(index, depth) for each character outside quotes.
+    template <typename Visit>
+    static void walk(const std::string& s, Visit visit) {
+        std::size_t depth = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '"' || s[i] == '\'') {
+                const char open = s[i];
+                for (++i; i < s.size() && s[i] != open; ++i)
+                    if (s[i] == '\\' && open == '"')
+                        ++i;
+                continue;
+            }
+            if (s[i] == ']' || s[i] == '}')
+                depth = depth ? depth - 1 : 0;
+            visit(i, depth);
+            if (s[i] == '[' || s[i] == '{')
+                ++depth;
+        }
+    }
+
+    static StructuredValue value(const std::string& raw) {
+        const std::string text = trim(raw);
+        const bool flow = !text.empty() && ((text.front() == '[' && text.back() == ']') ||
+                                            (text.front() == '{' && text.back() == '}'));
+        if (!flow) // a plain scalar reads as it does after a key
+            return *YAMLParser::parse("v: " + text).find("v");
+        const std::string inner = trim(text.substr(1, text.size() - 2));
+        std::vector<std::string> pieces;
+        std::size_t start = 0;
+        walk(inner, [&](std::size_t i, std::size_t depth) {
+            if (inner[i] == ',' && depth == 0) {
+                pieces.push_back(trim(inner.substr(start, i - start)));
+                start = i + 1;
+            }
+        });
+        if (!inner.empty() && !trim(inner.substr(start)).empty())
+            pieces.push_back(trim(inner.substr(start)));
+        if (text.front() == '[') {
+            StructuredValue::Array elements;
+            for (const std::string& piece : pieces)
+                elements.push_back(value(piece));
+            return StructuredValue::array(std::move(elements));
+        }
+        StructuredValue::Object members;
+        for (const std::string& piece : pieces) {
+            std::size_t separator = std::string::npos;
+            walk(piece, [&](std::size_t i, std::size_t depth) {
+                if (piece[i] == ':' && depth == 0 && separator == std::string::npos &&
+                    (i + 1 == piece.size() || piece[i + 1] == ' '))
+                    separator = i;
+            });
+            if (separator == std::string::npos)
+                throw VedeRirurError::invalidYAML("Invalid flow mapping entry '" + piece + "'.");
+            const StructuredValue keyed = YAMLParser::parse(trim(piece.substr(0, separator)) + ": 1");
+            members.emplace_back(keyed.asObject().front().first, value(piece.substr(separator + 1)));
+        }
+        return StructuredValue::object(std::move(members));
+    }
+};
+
+TEST(YAMLParser, FlowCollectionsReadAsAPlainWalkReadsThem) {
+    static const char alphabet[] = {'[', ']', '{', '}', ',', ',', ':', ' ', ' ', '\'', '"', 'a', '1', '\\'};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(1, random() % 2 ? '[' : '{');
+        for (int n = static_cast<int>(random() % 24); n > 0; --n)
+            text += alphabet[random() % sizeof alphabet];
+        text += text[0] == '[' ? ']' : '}';
+        SCOPED_TRACE(text);
+        std::string ours;
+        try {
+            ours = show(*YAMLParser::parse("v: " + text).find("v"));
+        } catch (const VedeRirurError& error) {
+            ours = error.what();
+        }
+        ASSERT_EQ(ours, NaiveFlowReader::read(text));
+    }
 }
 
 TEST(YAMLParser, TypesNumbersWithoutTheProcessLocale) {

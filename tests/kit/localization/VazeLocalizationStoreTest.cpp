@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -178,6 +180,22 @@ TEST_F(VazeLocalizationStoreTest, FolderPrecedenceAndFileChoice) {
             write(file.relative, file.content);
         VazeLocalizationStore store;
         EXPECT_EQ(de(store, c.en), q(c.expected));
+    }
+}
+
+// A FIFO or a folder where a pack file is expected is passed over: opening a FIFO would block for good.
+TEST_F(VazeLocalizationStoreTest, OnlyRegularFilesAreRead) {
+    write(bundleFolder() + "/de.json", R"({"Copy": "Kopieren"})");
+    const auto fifo = path() / bundleFolder() / "de.json.lzfse";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(path() / customFolder() / "de.json.lzfse");
+    VazeLocalizationStore store;
+    EXPECT_EQ(de(store, "Copy"), "Kopieren");
+    try {
+        store.loadJSONPack(toQ(fifo));
+        ADD_FAILURE() << "loaded";
+    } catch (const VazeLocalizationError& error) {
+        EXPECT_EQ(error.kind(), VazeLocalizationError::Kind::fileRead);
     }
 }
 
