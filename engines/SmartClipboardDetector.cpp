@@ -105,9 +105,12 @@ bool lowercasedContains(std::string_view text, std::string_view lowerNeedle) {
     return contains(text, lowerNeedle, true);
 }
 
-// ---- The fixed patterns, matched by hand. Each function gives exactly the answer of the pattern above it
-// on trimmed text, where "^" and "$" can only meet the ends of the text; no compile step, and no UTF-16
-// copy of a large clipboard.
+} // namespace
+
+namespace detail {
+
+// ---- The fixed patterns, matched by hand: no compile step and no UTF-16 copy of a large clipboard. On
+// trimmed text "^" and "$" can only meet the ends of the text.
 
 // ^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$
 bool matchesUUIDPattern(std::string_view t) {
@@ -221,6 +224,12 @@ bool matchesBase64CharsPattern(std::string_view t) {
                c == '_' || c == '-';
     });
 }
+
+} // namespace detail
+
+namespace {
+
+using namespace detail;
 
 // ---- The detectors, in their fixed order. Each runs its cheap tests first and only then its pattern or
 // the confirming engine; every test must pass for a match.

@@ -445,8 +445,9 @@ TEST(SVGOptimizerTest, RendersLikeTheOriginal) {
     ASSERT_TRUE(generateDrawings(shared, dir.path()));
     const std::filesystem::path input = dir.path() / "svg" / "drawing-100k.svg";
     const std::filesystem::path output = dir.path() / "optimized.svg";
-    // At two places some small opacities of this drawing visibly change (0.0065 becomes 0.01), which is
-    // what rounding to two places means; three places keep the picture while still rounding every number.
+    // At two places every fill opacity of this drawing moves by up to 0.005, which over its large
+    // overlapping shapes adds up to about 1.4 % of the pixels' range: that is what two places mean. Three
+    // places still round every long number and keep the picture.
     writeFile(output, optimizeSVG(VedeRirurTest::readFile(input), 3).optimizedSVG);
     for (const auto& [svg, png] :
          {std::pair{input, dir.path() / "input.png"}, std::pair{output, dir.path() / "output.png"}})
