@@ -155,12 +155,6 @@ struct LocalFields {
     int second;
 };
 
-enum class Step {
-    hour,
-    day,
-    month
-};
-
 long long daysFromCivil(long long y, int m, int d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -182,10 +176,9 @@ void civilFromDays(long long z, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-// The zone's Gregorian calendar: fields of an instant, and wall times built from fields and moved on by
-// one unit, exactly as the calendar does it (skipped wall times move forward, repeated ones take the
-// later instant). Within a stretch where the zone's offset does not change, and away from its ends, the
-// same results come from plain arithmetic, which keeps the search cheap; everything else asks ICU.
+// The zone's Gregorian calendar: fields of an instant, and the instant at which a local date begins,
+// as the calendar gives them. Within a stretch where the zone's offset does not change, and away from its
+// ends, the same results come from plain arithmetic, which keeps the search cheap; everything else asks ICU.
 class ZoneClock {
 public:
     explicit ZoneClock(std::unique_ptr<icu::TimeZone> zone) : zone_(std::move(zone)) {}
@@ -217,48 +210,24 @@ public:
         return f;
     }
 
-    // The wall time year-month-day hour:minute:00, then one `step` later.
-    std::optional<double> wallTimePlus(int year, int month, int day, int hour, int minute, Step step) {
-        if (stretchValid_ && year >= 1600 && year <= 9999 && (step != Step::month || day <= 28)) {
-            // Both the built wall time and the result must lie well inside the stretch: a built time that
-            // a change skipped would carry its shifted clock time into the result.
-            const auto wallSeconds = [&](int y, int m, long long dayOffset) {
-                return static_cast<double>(daysFromCivil(y, m, day) + dayOffset) * 86400 + hour * 3600 +
-                       minute * 60 - offset_;
-            };
-            const double built = wallSeconds(year, month, 0);
-            double result = built;
-            switch (step) {
-            case Step::hour:
-                result += 3600;
-                break;
-            case Step::day:
-                result = wallSeconds(year, month, 1);
-                break;
-            case Step::month:
-                result = month == 12 ? wallSeconds(year + 1, 1, 0) : wallSeconds(year, month + 1, 0);
-                break;
-            }
-            if (insideLoadedStretch(built) && insideLoadedStretch(result))
-                return result;
+    // The first instant of a local date (day 32 and month 13 roll over): its midnight, or where a change
+    // skips midnight, the moment the clock resumes; where one repeats it, the first pass.
+    std::optional<double> startOfDay(int year, int month, int day) {
+        if (month == 13) {
+            ++year;
+            month = 1;
+        }
+        if (stretchValid_ && year >= 1600 && year <= 9999) {
+            const double midnight = static_cast<double>(daysFromCivil(year, month, day)) * 86400 - offset_;
+            if (insideLoadedStretch(midnight))
+                return midnight;
         }
         icu::Calendar* calendar = icuCalendar();
         if (!calendar)
             return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
         calendar->clear();
-        calendar->set(year, month - 1, day, hour, minute, 0);
-        switch (step) {
-        case Step::hour:
-            calendar->add(UCAL_HOUR_OF_DAY, 1, status);
-            break;
-        case Step::day:
-            calendar->add(UCAL_DATE, 1, status);
-            break;
-        case Step::month:
-            calendar->add(UCAL_MONTH, 1, status);
-            break;
-        }
+        calendar->set(year, month - 1, day, 0, 0, 0);
         const UDate millis = calendar->getTime(status);
         if (U_FAILURE(status))
             return std::nullopt;
@@ -314,6 +283,8 @@ private:
                 std::make_unique<icu::GregorianCalendar>(*zone_, icu::Locale("en_US_POSIX"), status);
             if (U_FAILURE(status))
                 return nullptr;
+            created->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+            created->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
             calendar_ = std::move(created);
         }
         return calendar_.get();
@@ -390,11 +361,13 @@ std::vector<Date> computeNextCronRuns(const CronFields& fields, Date from, std::
         const bool dayMatches = fields.domRestricted && fields.dowRestricted ? domMatches || dowMatches
                                                                              : domMatches && dowMatches;
         if (!fields.months.test(static_cast<std::size_t>(f->month))) {
-            next = clock.wallTimePlus(f->year, f->month, 1, 0, 0, Step::month);
+            next = clock.startOfDay(f->year, f->month + 1, 1);
         } else if (!dayMatches) {
-            next = clock.wallTimePlus(f->year, f->month, f->day, 0, 0, Step::day);
+            next = clock.startOfDay(f->year, f->month, f->day + 1);
         } else if (!fields.hours.test(static_cast<std::size_t>(f->hour))) {
-            next = clock.wallTimePlus(f->year, f->month, f->day, f->hour, 0, Step::hour);
+            // The minutes left in this hour, counted on the clock: where a change moves it within the
+            // hour, rebuilding the hour's wall time and adding one would jump past the next hour's start.
+            next = *candidate + 60.0 * (60 - f->minute) - f->second;
             const int hours = std::min(nextIn(fields.hours, f->hour, 24) - f->hour, kMaxSteps - iteration);
             if (next && hours > 1 && clock.steadyBetween(*next - 3600, *next + 3600.0 * (hours - 1))) {
                 *next += 3600.0 * (hours - 1);

@@ -308,6 +308,32 @@ TEST(InspectAndTestEngineCron, ARepeatedHourGoesOnFromThePassItIsIn) {
     }
 }
 
+// A day whose midnight a change skips, and an hour that a change cuts short, still let the next day
+// and the next hour run from their start.
+TEST(InspectAndTestEngineCron, ChangesThatSkipTimeLoseNoRuns) {
+    const struct {
+        const char* zone;
+        const char* expression;
+        double from;
+        double firstRun;
+    } cases[] = {
+        // Sunday 2026-09-06 starts at 01:00; the Monday after still runs at 00:30.
+        {"America/Santiago", "30 0 * * 1", utc(2026, 9, 1, 12, 0), utc(2026, 9, 7, 3, 30)},
+        // Sunday 2026-03-08 starts at 01:00; Monday still runs at midnight.
+        {"America/Havana", "0 0 * * 1", utc(2026, 3, 3, 12, 0), utc(2026, 3, 9, 4, 0)},
+        // On 2026-10-04, 02:00 jumps to 02:30; 03:00 still comes.
+        {"Australia/Lord_Howe", "0 3 * * *", utc(2026, 10, 3, 1, 0), utc(2026, 10, 3, 16, 0)},
+        // 2011-12-30 never happened: the search goes from the 29th to the 31st.
+        {"Pacific/Apia", "0 12 30,31 12 *", utc(2011, 12, 20, 0, 0), utc(2011, 12, 30, 22, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.expression);
+        const CronSummary summary = InspectAndTestEngine::parseCron(c.expression, Date{c.from}, 1, c.zone);
+        ASSERT_EQ(summary.nextRuns.size(), 1u);
+        EXPECT_EQ(summary.nextRuns[0].secondsSince1970, c.firstRun);
+    }
+}
+
 TEST(InspectAndTestEngineCron, TheLocalZoneIsReadAtEachCall) {
     const Date from{utc(2026, 6, 1, 0, 0)};
     double berlin, newYork;
@@ -453,10 +479,16 @@ struct FieldSets {
 };
 
 // The run search one step at a time on ICU's calendar alone: no arithmetic of its own, no skipping.
+// Months, days and hours that cannot match are left for the start of the next month or day (built from
+// its date) or the next hour (the minutes left in this one).
 std::vector<double> calendarWalk(const FieldSets& s, double from, int count, const char* zone) {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)),
                                     icu::Locale("en_US_POSIX"), status);
+    // A day begins at its first instant: the first pass of a repeated midnight, or where midnight is
+    // skipped, the moment the clock resumes.
+    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    calendar.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
     const auto fields = [&](double seconds) {
         calendar.setTime(seconds * 1000.0, status);
         return std::array<int, 7>{
@@ -465,10 +497,9 @@ std::vector<double> calendarWalk(const FieldSets& s, double from, int count, con
             calendar.get(UCAL_MINUTE, status), calendar.get(UCAL_DAY_OF_WEEK, status) - 1,
             calendar.get(UCAL_SECOND, status)};
     };
-    const auto plusOne = [&](int y, int mo, int d, int h, int mi, UCalendarDateFields unit) {
+    const auto startOfDay = [&](int y, int mo, int d) {
         calendar.clear();
-        calendar.set(y, mo - 1, d, h, mi, 0);
-        calendar.add(unit, 1, status);
+        calendar.set(y, mo - 1, d, 0, 0, 0);
         return calendar.getTime(status) / 1000.0;
     };
     std::vector<double> runs;
@@ -485,11 +516,11 @@ std::vector<double> calendarWalk(const FieldSets& s, double from, int count, con
             s.domRestricted && s.dowRestricted ? domMatches || dowMatches : domMatches && dowMatches;
         double next;
         if (!s.months.test(static_cast<std::size_t>(month)))
-            next = plusOne(year, month, 1, 0, 0, UCAL_MONTH);
+            next = startOfDay(year, month + 1, 1);
         else if (!dayMatches)
-            next = plusOne(year, month, day, 0, 0, UCAL_DATE);
+            next = startOfDay(year, month, day + 1);
         else if (!s.hours.test(static_cast<std::size_t>(hour)))
-            next = plusOne(year, month, day, hour, 0, UCAL_HOUR_OF_DAY);
+            next = candidate + 60.0 * (60 - minute) - second;
         else if (!s.minutes.test(static_cast<std::size_t>(minute)))
             next = candidate + 60;
         else {
