@@ -5,6 +5,7 @@
 
 #include "ColorValue.h"
 #include "EngineRecords.h"
+#include "SVGOptimizer.h" // optimizeSVG
 
 // The colour and SVG tools' operations. Pure and stateless; callable from any thread.
 namespace VedeRirurCore::DesignAndColorEngine {

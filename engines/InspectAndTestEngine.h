@@ -5,6 +5,7 @@
 
 #include "Date.h"
 #include "EngineRecords.h"
+#include "RegexEngine.h" // the regular-expression tester
 
 // The inspect-and-test tools: cron expressions, timestamps and line diff (each in its own source file).
 namespace VedeRirurCore::InspectAndTestEngine {

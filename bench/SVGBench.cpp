@@ -1,0 +1,26 @@
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "SVGOptimizer.h"
+
+using namespace VedeRirurCore;
+
+static void runOptimizer(benchmark::State& state, const std::string& svg) {
+    for (auto _ : state) {
+        const SVGOptimizeResult result = DesignAndColorEngine::optimizeSVG(svg, 2);
+        benchmark::DoNotOptimize(result.optimizedSVG.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * svg.size()));
+}
+
+static void BM_SVGOptimize_Drawing100k(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(svg, "svg/drawing-100k.svg");
+    runOptimizer(state, *svg);
+}
+BENCHMARK(BM_SVGOptimize_Drawing100k)->Unit(benchmark::kMillisecond);
+
+static void BM_SVGOptimize_Drawing5m(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(svg, "svg/drawing-5m.svg");
+    runOptimizer(state, *svg);
+}
+BENCHMARK(BM_SVGOptimize_Drawing5m)->Unit(benchmark::kMillisecond);
