@@ -1,6 +1,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unicode/regex.h>
@@ -525,6 +526,29 @@ TEST(SmartClipboardDetectorTest, HandMatchersAgreeWithTheirPatterns) {
         }
         EXPECT_GT(agreedMatches, 0u); // the mutations leave some texts that still match
     }
+}
+
+TEST(SmartClipboardDetectorTest, ParallelCallsAgree) {
+    const std::vector<std::string> texts = {
+        kToken,        "*/5 * * * *",     "2024-05-01T10:20:30Z", "#ff8800",
+        "<svg></svg>", "[1, {\"a\": 2}]", "SGVsbG8sIFdvcmxkIQ==", "\u017Felect a from t",
+        "hello world"};
+    std::vector<std::vector<SmartDetectMatch>> expected;
+    for (const std::string& text : texts)
+        expected.push_back(Detector::detectAll(text));
+    std::vector<int> mismatches(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round)
+                for (std::size_t i = 0; i < texts.size(); ++i)
+                    if (Detector::detectAll(texts[(i + t) % texts.size()]) !=
+                        expected[(i + t) % texts.size()])
+                        ++mismatches[t];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
 }
 
 } // namespace
