@@ -99,7 +99,7 @@ test)
 bench)
     ensure_packages
     build release --target vederirur_bench
-    generate_bench_data
+    if [ -z "${VEDERIRUR_BENCH_DATA:-}" ]; then generate_bench_data; fi
     export VEDERIRUR_BENCH_DATA=${VEDERIRUR_BENCH_DATA:-$ROOT/build/bench-data}
     filter=${1:-.}
     ./build/release/bench/vederirur_bench --benchmark_filter="$filter" \

@@ -46,24 +46,27 @@ static void BM_SmartClipboardDetector_JSON200K(benchmark::State& state) {
 }
 BENCHMARK(BM_SmartClipboardDetector_JSON200K)->Unit(benchmark::kMillisecond);
 
-// Base64 of random bytes at the limit: decoded in full before it is declined as binary.
+// Base64 of random bytes at the limit, unwrapped: decoded in full before it is declined as binary.
 static void BM_SmartClipboardDetector_Base64200K(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(source, "blob/blob-1m.b64");
-    const std::string text = source->substr(0, SmartClipboardDetector::maximumCharacters);
+    std::string text;
+    for (char c : *source)
+        if (c != '\n' && c != '\r' && text.size() < SmartClipboardDetector::maximumCharacters)
+            text += c;
     detectAll(state, text);
 }
 BENCHMARK(BM_SmartClipboardDetector_Base64200K)->Unit(benchmark::kMillisecond);
 
-// 50 MB on the clipboard: refused after counting just past the limit.
+// 50 MB on the clipboard: refused after counting just past the limit, so only the time means something.
 static void BM_SmartClipboardDetector_Text50M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(source, "text/lines-1m.txt");
     static const std::string text = [&] {
-        std::string huge;
-        huge.reserve(50'000'000 + source->size());
-        while (huge.size() < 50'000'000)
-            huge += *source;
-        return huge;
+        std::size_t cut = 50'000'000; // on a scalar boundary
+        while ((static_cast<unsigned char>((*source)[cut]) & 0xC0) == 0x80)
+            --cut;
+        return source->substr(0, cut);
     }();
-    detectAll(state, text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SmartClipboardDetector::detectAll(text));
 }
 BENCHMARK(BM_SmartClipboardDetector_Text50M)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,9 @@ def main(path):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b["name"]
-        parts = name.split("_", 2)
-        engine = parts[1] if len(parts) > 1 else name
+        # Arguments and captures follow a "/": BM_Engine_what/arg.
+        parts = name.split("/", 1)[0].split("_", 2)
+        engine = parts[1] if len(parts) > 1 and parts[0] == "BM" else name
         if b.get("error_occurred"):
             rows.append((engine, name, "skipped: " + b.get("error_message", ""), "", ""))
             continue

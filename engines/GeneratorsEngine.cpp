@@ -113,21 +113,9 @@ constexpr std::array<std::int8_t, 128> crockfordDecodeLookup = [] {
 // The text's user-perceived characters, in order.
 std::vector<std::string_view> graphemeClusters(std::string_view text) {
     std::vector<std::string_view> clusters;
-    const bool plainASCII = std::all_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
-    if (plainASCII) {
-        clusters.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            clusters.push_back(text.substr(i, 1));
-        return clusters;
-    }
-    while (!text.empty()) {
-        std::string_view first = UnicodeText::graphemePrefix(text, 1);
-        if (first.empty())
-            first = text.substr(0, 1);
-        clusters.push_back(first);
-        text.remove_prefix(first.size());
-    }
+    UnicodeText::forEachGrapheme(text, [&](std::size_t begin, std::size_t end) {
+        clusters.push_back(text.substr(begin, end - begin));
+    });
     return clusters;
 }
 

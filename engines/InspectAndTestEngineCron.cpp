@@ -152,11 +152,10 @@ struct LocalFields {
     int hour;
     int minute;
     int weekday; // 0 Sunday … 6 Saturday
+    int second;
 };
 
 enum class Step {
-    none,
-    minute,
     hour,
     day,
     month
@@ -201,6 +200,7 @@ public:
             f.hour = secondOfDay / 3600;
             f.minute = secondOfDay % 3600 / 60;
             f.weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
+            f.second = secondOfDay % 60;
             return f;
         }
         icu::Calendar* calendar = icuCalendar();
@@ -210,7 +210,8 @@ public:
         calendar->setTime(seconds * 1000.0, status);
         LocalFields f{calendar->get(UCAL_YEAR, status),   calendar->get(UCAL_MONTH, status) + 1,
                       calendar->get(UCAL_DATE, status),   calendar->get(UCAL_HOUR_OF_DAY, status),
-                      calendar->get(UCAL_MINUTE, status), calendar->get(UCAL_DAY_OF_WEEK, status) - 1};
+                      calendar->get(UCAL_MINUTE, status), calendar->get(UCAL_DAY_OF_WEEK, status) - 1,
+                      calendar->get(UCAL_SECOND, status)};
         if (U_FAILURE(status))
             return std::nullopt;
         return f;
@@ -228,11 +229,6 @@ public:
             const double built = wallSeconds(year, month, 0);
             double result = built;
             switch (step) {
-            case Step::none:
-                break;
-            case Step::minute:
-                result += 60;
-                break;
             case Step::hour:
                 result += 3600;
                 break;
@@ -253,11 +249,6 @@ public:
         calendar->clear();
         calendar->set(year, month - 1, day, hour, minute, 0);
         switch (step) {
-        case Step::none:
-            break;
-        case Step::minute:
-            calendar->add(UCAL_MINUTE, 1, status);
-            break;
         case Step::hour:
             calendar->add(UCAL_HOUR_OF_DAY, 1, status);
             break;
@@ -374,13 +365,9 @@ std::vector<Date> computeNextCronRuns(const CronFields& fields, Date from, std::
     const std::optional<LocalFields> start = clock.fieldsAt(from.secondsSince1970);
     if (!start)
         return runs;
-    std::optional<double> candidate =
-        clock.wallTimePlus(start->year, start->month, start->day, start->hour, start->minute, Step::minute);
-    if (!candidate)
-        return runs;
-    // Whatever a zone's transitions do to the wall time, runs stay strictly after `from`.
-    if (*candidate <= from.secondsSince1970)
-        candidate = std::floor(from.secondsSince1970 / 60) * 60 + 60;
+    // The next whole minute of `from`'s own clock. Not rebuilt from its wall time: in an hour that a
+    // change repeats, that would name the other pass and skip or repeat up to an hour of runs.
+    std::optional<double> candidate = std::floor(from.secondsSince1970) - start->second + 60;
     const int limitYear = start->year + 8;
 
     // Where the local clock runs steadily, a stretch of minutes (or hours) that cannot match is crossed

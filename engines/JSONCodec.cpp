@@ -23,6 +23,34 @@ public:
         : out_(out), indent_(static_cast<std::size_t>(std::clamp<std::int64_t>(indent, 0, maximumIndent))),
           sortKeys_(sortKeys), pretty_(pretty) {}
 
+    // An upper bound of the output size for all but escape-heavy strings, so the text is written into one
+    // buffer: growing it by doubling would copy it and touch fresh pages several times over. Reserving
+    // more than is written costs nothing, as untouched pages are never mapped in.
+    std::size_t estimate(const StructuredValue& value, std::size_t level, int nesting) const {
+        switch (value.kind()) {
+        case StructuredValue::Kind::object: {
+            checkNesting(nesting + 1);
+            std::size_t size = 2 + (pretty_ ? 1 + indent_ * level : 0);
+            for (const auto& member : value.asObject())
+                size += member.first.size() + 5 + (pretty_ ? 1 + indent_ * (level + 1) : 0) +
+                        estimate(member.second, level + 1, nesting + 1);
+            return size;
+        }
+        case StructuredValue::Kind::array: {
+            checkNesting(nesting + 1);
+            std::size_t size = 2 + (pretty_ ? 1 + indent_ * level : 0);
+            for (const StructuredValue& element : value.asArray())
+                size +=
+                    1 + (pretty_ ? 1 + indent_ * (level + 1) : 0) + estimate(element, level + 1, nesting + 1);
+            return size;
+        }
+        case StructuredValue::Kind::string:
+            return value.asString().size() + 2;
+        default:
+            return 24;
+        }
+    }
+
     void write(const StructuredValue& value, std::size_t level, int nesting) {
         switch (value.kind()) {
         case StructuredValue::Kind::object:
@@ -112,17 +140,22 @@ private:
             // One reusable order buffer per nesting level; deeper levels may grow the deque meanwhile.
             if (orders_.size() < static_cast<std::size_t>(nesting))
                 orders_.resize(static_cast<std::size_t>(nesting));
-            std::vector<const StructuredValue::Member*>& order =
-                orders_[static_cast<std::size_t>(nesting) - 1];
+            std::vector<SortEntry>& order = orders_[static_cast<std::size_t>(nesting) - 1];
             order.clear();
-            for (const auto& member : members)
-                order.push_back(&member);
-            std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-                return canonicalCompare(a->first, b->first) < 0;
-            });
+            // Each key is brought to NFC once, not at every comparison; NFC bytes compare in scalar order.
+            // The sort ends before any member is written, so one store serves every level.
+            normalizedKeys_.clear();
+            for (const auto& member : members) {
+                std::string_view key = member.first;
+                if (!UnicodeText::isASCII(key) && !UnicodeText::isNFC(key))
+                    key = normalizedKeys_.emplace_back(UnicodeText::toNFC(key));
+                order.push_back({key, &member});
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
             bool first = true;
-            for (const auto* member : order) {
-                writeMember(*member, level, nesting, first);
+            for (const SortEntry& entry : order) {
+                writeMember(*entry.member, level, nesting, first);
                 first = false;
             }
         } else {
@@ -139,7 +172,12 @@ private:
 
     std::string& out_;
     std::string lineStart_ = "\n";
-    std::deque<std::vector<const StructuredValue::Member*>> orders_; // a deque: growing keeps references
+    struct SortEntry {
+        std::string_view key; // the key's NFC form
+        const StructuredValue::Member* member;
+    };
+    std::deque<std::vector<SortEntry>> orders_; // a deque: growing keeps references
+    std::deque<std::string> normalizedKeys_;    // a deque: views into it stay valid as it grows
     std::size_t indent_;
     bool sortKeys_;
     bool pretty_;
@@ -268,7 +306,10 @@ std::string serialize(const StructuredValue& value, std::int64_t indentSpaces, b
                       std::int64_t depth, bool pretty) {
     std::string out;
     Writer writer(out, indentSpaces, sortKeys, pretty);
-    writer.write(value, static_cast<std::size_t>(std::clamp<std::int64_t>(depth, 0, 1 << 20)), 0);
+    const auto level = static_cast<std::size_t>(std::clamp<std::int64_t>(depth, 0, 1 << 20));
+    if (value.isObject() || value.isArray())
+        out.reserve(writer.estimate(value, level, 0));
+    writer.write(value, level, 0);
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 #include <unicode/uchar.h>
 
@@ -79,19 +78,22 @@ bool beginsWith(std::string_view text, std::string_view prefix, bool foldCase = 
     return characterBoundaryAfterASCII(text, prefix.size());
 }
 
-struct ASCIIFoldedHash {
-    std::size_t operator()(char c) const noexcept { return static_cast<unsigned char>(asciiLower(c)); }
-};
-struct ASCIIFoldedEqual {
-    bool operator()(char a, char b) const noexcept { return asciiLower(a) == asciiLower(b); }
-};
-
 bool contains(std::string_view text, std::string_view needle, bool foldCase) {
     if (!foldCase)
         return contains(text, needle);
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end(), ASCIIFoldedHash{},
-                                                      ASCIIFoldedEqual{});
-    return std::search(text.begin(), text.end(), searcher) != text.end();
+    if (needle.empty())
+        return true;
+    const char first = asciiLower(needle[0]);
+    for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+        if (asciiLower(text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < needle.size() && asciiLower(text[i + k]) == asciiLower(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return true;
+    }
+    return false;
 }
 
 // Lower-casing turns no character but an ASCII capital into an ASCII letter other than k and i (from the
@@ -105,9 +107,12 @@ bool lowercasedContains(std::string_view text, std::string_view lowerNeedle) {
     return contains(text, lowerNeedle, true);
 }
 
-// ---- The fixed patterns, matched by hand. Each function gives exactly the answer of the pattern above it
-// on trimmed text, where "^" and "$" can only meet the ends of the text; no compile step, and no UTF-16
-// copy of a large clipboard.
+} // namespace
+
+namespace detail {
+
+// ---- The fixed patterns, matched by hand: no compile step and no UTF-16 copy of a large clipboard. On
+// trimmed text "^" and "$" can only meet the ends of the text.
 
 // ^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$
 bool matchesUUIDPattern(std::string_view t) {
@@ -216,11 +221,21 @@ bool containsHTMLEntity(std::string_view t) {
 
 // ^[A-Za-z0-9+/=_-]+$
 bool matchesBase64CharsPattern(std::string_view t) {
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
-        return isASCIIDigit(c) || isASCIILower(c) || isASCIIUpper(c) || c == '+' || c == '/' || c == '=' ||
-               c == '_' || c == '-';
-    });
+    static constexpr std::array<bool, 256> allowed = [] {
+        std::array<bool, 256> table{};
+        for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=_-"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](char c) { return allowed[static_cast<unsigned char>(c)]; });
 }
+
+} // namespace detail
+
+namespace {
+
+using namespace detail;
 
 // ---- The detectors, in their fixed order. Each runs its cheap tests first and only then its pattern or
 // the confirming engine; every test must pass for a match.

@@ -68,5 +68,27 @@ std::optional<SmartDetectMatch> detect(std::string_view text);
 // the text by value lets a caller move a large clipboard in without a copy.
 PasteDetectOutcome evaluatePasteboard(std::optional<std::string> text);
 
+// The six fixed patterns (ICU syntax) and the hand-written matchers that stand for them. On trimmed text
+// each matcher answers exactly as the pattern would, searched over the whole text; exposed so that tests
+// and the fuzz target can hold them to that.
+namespace detail {
+inline constexpr std::string_view uuidRegex =
+    "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$";
+inline constexpr std::string_view ulidRegex = "^[0-7][0-9A-HJKMNP-TV-Za-hjkmnp-tv-z]{25}$";
+inline constexpr std::string_view percentEncodedRegex = "%[0-9A-Fa-f]{2}";
+inline constexpr std::string_view iso8601Regex =
+    "^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2}(?:\\.\\d{1,6})?(?:Z|[+-]\\d{2}:?\\d{2})?$";
+inline constexpr std::string_view htmlEntityRegex =
+    "&(?:amp|lt|gt|quot|apos|nbsp|copy|reg|euro|mdash|ndash);|&#(?:[0-9]{2,5}|x[0-9A-Fa-f]{2,4});";
+inline constexpr std::string_view base64CharsRegex = "^[A-Za-z0-9+/=_-]+$";
+
+bool matchesUUIDPattern(std::string_view text);
+bool matchesULIDPattern(std::string_view text);
+bool containsPercentEncoding(std::string_view text);
+bool matchesISO8601Pattern(std::string_view text);
+bool containsHTMLEntity(std::string_view text);
+bool matchesBase64CharsPattern(std::string_view text);
+} // namespace detail
+
 } // namespace SmartClipboardDetector
 } // namespace VedeRirurCore

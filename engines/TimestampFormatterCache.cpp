@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <unicode/gregocal.h>
@@ -382,6 +383,13 @@ void TimestampFormatterCache::refreshZoneLocked() {
         source.assign("localtime=");
         if (length > 0)
             source.append(link, static_cast<std::size_t>(length));
+        // Some systems copy the zone file instead of linking it: a replaced file shows in its identity.
+        struct stat file {};
+        if (::stat("/etc/localtime", &file) == 0) {
+            source += '@';
+            source += std::to_string(file.st_dev) + ':' + std::to_string(file.st_ino) + ':' +
+                      std::to_string(file.st_mtim.tv_sec) + '.' + std::to_string(file.st_mtim.tv_nsec);
+        }
     }
     if (icu_->haveZone && source == icu_->zoneSource)
         return;

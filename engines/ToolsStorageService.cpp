@@ -114,7 +114,7 @@ ToolsStorageService::ToolsStorageService(std::optional<std::filesystem::path> fi
 
 std::filesystem::path ToolsStorageService::defaultFileURL() {
     std::filesystem::path base;
-    // Relative values are to be ignored, as the base directory specification says.
+    // A relative XDG_CONFIG_HOME is ignored, as XDG base directories must be absolute.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
         xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         base = xdg;

@@ -1,5 +1,11 @@
+#include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 #include <gtest/gtest.h>
 
@@ -436,6 +442,113 @@ TEST(SmartClipboardDetectorTest, TextThatIsNotUTF8IsDeclined) {
         for (const SmartDetectMatch& match : Detector::detectAll(text))
             EXPECT_NE(match.kind, SmartDetectKind::json);
     }
+}
+
+// Each hand-written matcher against ICU running its pattern over the whole text, on samples and on many
+// mutations of them (substituted, inserted and deleted characters, including digits of other scripts).
+TEST(SmartClipboardDetectorTest, HandMatchersAgreeWithTheirPatterns) {
+    namespace D = Detector::detail;
+    struct PatternCase {
+        std::string_view pattern;
+        bool (*matches)(std::string_view);
+        std::vector<std::string> samples;
+    };
+    const PatternCase cases[] = {
+        {D::uuidRegex, D::matchesUUIDPattern, {"550e8400-e29b-41d4-a716-446655440000"}},
+        {D::ulidRegex, D::matchesULIDPattern, {"01HZX3K5V9QW8N2B7C4D6E8F0G", "7zzzzzzzzzzzzzzzzzzzzzzzzz"}},
+        {D::percentEncodedRegex, D::containsPercentEncoding, {"https://a.example/a%20b", "%%4", "%e9%"}},
+        {D::iso8601Regex,
+         D::matchesISO8601Pattern,
+         {"2024-05-01T10:20:30Z", "2024-05-01 10:20:30.123456+03:00", "2024-05-01T10:20:30-0330",
+          "\u0662\u0660\u0662\u0664-05-01T10:20:30.1Z", "\U0001D7D0024-05-01T10:20:30"}},
+        {D::htmlEntityRegex,
+         D::containsHTMLEntity,
+         {"a &amp; b", "&#65;", "&#x41;", "&#12345;&mdash;", "&&#x1F6;"}},
+        {D::base64CharsRegex, D::matchesBase64CharsPattern, {"SGVsbG8sIFdvcmxkIQ==", "a-_+/="}},
+    };
+    // Characters that the patterns treat specially, and some they never accept.
+    const std::vector<std::string> alphabet = {
+        "0",          "1",     "5",      "7", "8", "9", "a", "f", "g", "i", "l", "o",      "u", "x",
+        "z",          "A",     "F",      "G", "I", "L", "O", "U", "X", "Z", "T", "t",      "-", "+",
+        ":",          ".",     ";",      "&", "#", "%", "=", "_", "/", " ", "é", "\u0301",
+        "\u0663",     // ARABIC-INDIC DIGIT THREE
+        "\uFF11",     // FULLWIDTH DIGIT ONE
+        "\U0001D7D9", // MATHEMATICAL DOUBLE-STRUCK DIGIT ONE
+        "\u00B2",     // SUPERSCRIPT TWO: a number, not a decimal digit
+        "amp",        "quot;", "mdash;",
+    };
+    std::mt19937 random(20240501);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern));
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        std::unique_ptr<icu::RegexPattern> pattern(
+            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                           c.pattern.data(), static_cast<int32_t>(c.pattern.size()))),
+                                       0, parseError, status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        std::size_t agreedMatches = 0;
+        for (const std::string& sample : c.samples) {
+            for (int round = 0; round < 3000; ++round) {
+                std::string text = sample;
+                for (int edits = round == 0 ? 0 : 1 + static_cast<int>(pick(3)); edits > 0; --edits) {
+                    // Edit at a scalar boundary so the text stays UTF-8.
+                    std::vector<std::size_t> starts;
+                    for (std::size_t i = 0; i <= text.size(); ++i)
+                        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                            starts.push_back(i);
+                    const std::size_t at = starts[pick(starts.size())];
+                    const std::size_t end =
+                        at < text.size() ? *std::upper_bound(starts.begin(), starts.end(), at) : at;
+                    switch (pick(3)) {
+                    case 0:
+                        text.replace(at, end - at, alphabet[pick(alphabet.size())]);
+                        break;
+                    case 1:
+                        text.insert(at, alphabet[pick(alphabet.size())]);
+                        break;
+                    default:
+                        text.erase(at, end - at);
+                    }
+                }
+                const std::string_view trimmed = UnicodeText::trimmed(text);
+                const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF8(
+                    icu::StringPiece(trimmed.data(), static_cast<int32_t>(trimmed.size())));
+                std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(utf16, status));
+                ASSERT_TRUE(U_SUCCESS(status));
+                const bool expected = matcher->find(status);
+                ASSERT_EQ(c.matches(trimmed), expected) << "text: " << trimmed;
+                agreedMatches += expected;
+            }
+        }
+        EXPECT_GT(agreedMatches, 0u); // the mutations leave some texts that still match
+    }
+}
+
+TEST(SmartClipboardDetectorTest, ParallelCallsAgree) {
+    const std::vector<std::string> texts = {
+        kToken,        "*/5 * * * *",     "2024-05-01T10:20:30Z", "#ff8800",
+        "<svg></svg>", "[1, {\"a\": 2}]", "SGVsbG8sIFdvcmxkIQ==", "\u017Felect a from t",
+        "hello world"};
+    std::vector<std::vector<SmartDetectMatch>> expected;
+    for (const std::string& text : texts)
+        expected.push_back(Detector::detectAll(text));
+    std::vector<int> mismatches(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round)
+                for (std::size_t i = 0; i < texts.size(); ++i)
+                    if (Detector::detectAll(texts[(i + t) % texts.size()]) !=
+                        expected[(i + t) % texts.size()])
+                        ++mismatches[t];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -97,6 +98,46 @@ TEST(UnicodeText, GraphemeCountOfLongStretchesWithoutShortcut) {
     EXPECT_EQ(UnicodeText::graphemeCount("a\xFF"
                                          "b\xC3"),
               4u);
+}
+
+// Counting with its shortcuts against ICU's own boundaries, on random mixes of every kind of joining.
+TEST(UnicodeText, GraphemeCountAgreesWithICUOnRandomText) {
+    const std::vector<std::string> pieces = {
+        "a",
+        "Z",
+        " ",
+        "\r",
+        "\n",
+        "\x01",
+        "\xC3\xA9",
+        "\xE4\xB8\xAD", // Other, CR, LF, Control
+        "\xCC\x81",
+        "\xE2\x80\x8D",
+        "\xEF\xB8\x8F", // Extend, ZWJ, VS16
+        "\xF0\x9F\x91\xA8",
+        "\xF0\x9F\x87\xB9", // pictograph, regional indicator
+        "\xE1\x84\x80",
+        "\xE1\x85\xA1",
+        "\xE1\x86\xA8",
+        "\xEA\xB0\x80",
+        "\xED\x95\x9C", // Hangul L, V, T, LV, LVT
+        "\xD8\x80",
+        "\xE0\xA4\x83",
+        "\xC2\xAD", // Prepend, SpacingMark, soft hyphen
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int k = 0; k < length; ++k)
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        std::size_t expected = 0;
+        while (UnicodeText::graphemePrefix(text, expected).size() < text.size())
+            ++expected;
+        SCOPED_TRACE(text);
+        ASSERT_EQ(UnicodeText::graphemeCount(text), expected);
+        ASSERT_EQ(UnicodeText::graphemeCountUpTo(text, expected / 2), expected == 0 ? 0 : expected / 2 + 1);
+    }
 }
 
 TEST(UnicodeText, GraphemePrefixNeverCutsACluster) {
