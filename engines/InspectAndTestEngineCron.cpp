@@ -18,6 +18,8 @@
 #include <unicode/tztrans.h>
 
 #include "InspectAndTestEngine.h"
+
+#include "HostTimeZone.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
 
@@ -301,13 +303,8 @@ private:
 // The named zone, or the current local zone, read now (so a changed TZ counts). Zones are built once
 // per identifier and cloned, since building one from the database costs more than a whole search.
 std::unique_ptr<icu::TimeZone> zoneFor(std::string_view identifier) {
-    std::unique_ptr<icu::TimeZone> host;
-    if (identifier.empty()) {
-        host.reset(icu::TimeZone::detectHostTimeZone());
-        if (!host)
-            host.reset(icu::TimeZone::createTimeZone("Etc/UTC"));
-        return host;
-    }
+    if (identifier.empty())
+        return currentHostTimeZone();
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<icu::TimeZone>, std::less<>> zones;
     std::lock_guard lock(mutex);
