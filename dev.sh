@@ -30,20 +30,22 @@ ensure_packages() {
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    log "installing ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
             sudo=(sudo -n)
+        elif command -v sudo >/dev/null 2>&1 && [ -t 0 ] && sudo -v; then
+            sudo=(sudo) # asked for the password once, at a terminal
         else
             echo "dev.sh: missing packages: ${missing[*]}" >&2
-            echo "dev.sh: run as root or with password-less sudo so they can be installed with apt-get" >&2
+            echo "dev.sh: run as root, or as a user who may use sudo, so they can be installed with apt-get" >&2
             exit 1
         fi
     fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    log "installing ${missing[*]}"
+    # Through env: sudo drops the caller's environment.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 jobs_count() { nproc 2>/dev/null || echo 2; }
@@ -55,10 +57,22 @@ build() {
     cmake --build --preset "$preset" --parallel "$(jobs_count)" "$@"
 }
 
+# Every C++ source of the tree: git's view where this is a checkout, else the source folders.
+source_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | grep -v '^build/' || true
+    else
+        find engines kit app tests fuzz bench -name '*.cpp' -o -name '*.h' | sort
+    fi
+}
+
 check_format() {
     local files
-    mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | grep -v '^build/')
-    [ ${#files[@]} -eq 0 ] && return 0
+    mapfile -t files < <(source_files)
+    if [ ${#files[@]} -eq 0 ]; then
+        echo "dev.sh: no sources found to check" >&2
+        exit 1
+    fi
     log "checking formatting of ${#files[@]} files"
     if ! clang-format --dry-run --Werror "${files[@]}"; then
         echo "dev.sh: some files are not formatted; run ./dev.sh format" >&2
@@ -127,8 +141,8 @@ fuzz)
     done
     ;;
 format)
-    mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | grep -v '^build/')
-    clang-format -i "${files[@]}"
+    mapfile -t files < <(source_files)
+    [ ${#files[@]} -eq 0 ] || clang-format -i "${files[@]}"
     ;;
 *)
     echo "usage: ./dev.sh run|test|bench [filter]|fuzz [target] [seconds]|format" >&2

@@ -524,27 +524,37 @@ std::size_t utf16Length(std::string_view s) {
     return utf16OffsetOfByte(s, s.size());
 }
 
+namespace {
+
+// The UTF-16 units of the scalar at `pos`, advancing past it; as in toUTF16, a byte that is not UTF-8
+// is one unit (U+FFFD), so offsets agree with the converted text even on invalid input.
+inline std::size_t utf16UnitsAt(std::string_view s, std::size_t& pos) {
+    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+        ++pos;
+        return 1;
+    }
+    if (const auto cp = decodeScalarChecked(s, pos))
+        return *cp >= 0x10000 ? 2 : 1;
+    ++pos;
+    return 1;
+}
+
+} // namespace
+
 std::size_t utf16OffsetOfByte(std::string_view s, std::size_t byteOffset) {
     std::size_t units = 0;
     const std::size_t end = byteOffset < s.size() ? byteOffset : s.size();
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!isContinuation(b))
-            units += b >= 0xF0 ? 2 : 1;
-    }
+    std::size_t pos = 0;
+    while (pos < end)
+        units += utf16UnitsAt(s, pos);
     return units;
 }
 
 std::size_t byteOffsetOfUTF16(std::string_view s, std::size_t utf16Offset) {
     std::size_t units = 0;
     std::size_t pos = 0;
-    while (pos < s.size() && units < utf16Offset) {
-        const auto b = static_cast<unsigned char>(s[pos]);
-        std::size_t next = pos;
-        decodeScalar(s, next);
-        units += b >= 0xF0 ? 2 : 1;
-        pos = next;
-    }
+    while (pos < s.size() && units < utf16Offset)
+        units += utf16UnitsAt(s, pos);
     return pos;
 }
 

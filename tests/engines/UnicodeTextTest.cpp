@@ -214,6 +214,37 @@ TEST(UnicodeText, UTF16Offsets) {
     EXPECT_EQ(UnicodeText::toUTF16(text).size(), 5u);
 }
 
+// On bytes that are not UTF-8 the offsets must still describe the text toUTF16 makes of them (one
+// U+FFFD per bad byte), or ranges mapped back and forth land in the wrong place.
+TEST(UnicodeText, UTF16OffsetsOfInvalidTextFollowTheConvertedText) {
+    const std::string cases[] = {
+        "a\x80"
+        "b", // stray continuation byte
+        "a\xE2\x82"
+        "b",            // truncated three-byte scalar
+        "\xF0\x9F\x98", // truncated four-byte scalar at the end
+        "\xF8\xF5\xFF"
+        "z",                            // bytes that never start a scalar
+        "\xED\xA0\x80\xF0\x9F\x98\x80", // an encoded surrogate, then a valid emoji
+        "\xC0\xAF\xC3\xA9",             // overlong slash, then é
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const std::u16string units = UnicodeText::toUTF16(text);
+        EXPECT_EQ(UnicodeText::utf16Length(text), units.size());
+        // Walk the text as toUTF16 does; each scalar start maps to its unit offset and back.
+        std::size_t pos = 0;
+        std::size_t unit = 0;
+        while (pos < text.size()) {
+            EXPECT_EQ(UnicodeText::utf16OffsetOfByte(text, pos), unit);
+            EXPECT_EQ(UnicodeText::byteOffsetOfUTF16(text, unit), pos);
+            unit += UnicodeText::decodeScalar(text, pos) >= 0x10000 ? 2 : 1;
+        }
+        EXPECT_EQ(unit, units.size());
+        EXPECT_EQ(UnicodeText::byteOffsetOfUTF16(text, units.size()), text.size());
+    }
+}
+
 } // namespace
 
 namespace {
