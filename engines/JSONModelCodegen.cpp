@@ -504,7 +504,20 @@ bool isValidJSIdentifier(std::string_view key) {
         valid = valid && allowed;
         first = false;
     });
-    return valid;
+    if (!valid || UnicodeText::isASCII(key))
+        return valid;
+    // The letter and number properties also take in code points that no identifier may hold (subscript
+    // and superscript digits, circled letters): such a key stays quoted, or the interface does not compile.
+    first = true;
+    for (std::size_t pos = 0; pos < key.size();) {
+        const char32_t c = UnicodeText::decodeScalar(key, pos);
+        const bool joiner = !first && (c == 0x200C || c == 0x200D);
+        if (c != '_' && c != '$' && !joiner &&
+            !u_hasBinaryProperty(static_cast<UChar32>(c), first ? UCHAR_ID_START : UCHAR_ID_CONTINUE))
+            return false;
+        first = false;
+    }
+    return true;
 }
 
 bool UsedTypeNames::insert(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "ToolsStorageService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +29,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         bytes.emplace();
-        bytes->reserve(static_cast<std::size_t>(status.st_size));
+        bytes->reserve(static_cast<std::size_t>(std::min<off_t>(status.st_size, 1 << 20)));
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);

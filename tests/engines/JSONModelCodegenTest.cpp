@@ -217,6 +217,29 @@ TEST(JSONModelCodegen, Naming) {
     }
 }
 
+// Unquoted only when the key is a TypeScript identifier: letters and numbers by the Unicode properties,
+// and no code point the language rejects (subscript and superscript digits, circled letters).
+TEST(JSONModelCodegen, TypeScriptPropertyNames) {
+    const struct {
+        const char* key;
+        bool identifier;
+    } cases[] = {
+        {"de\u011Fer", true}, {"\u65E5\u672C", true},
+        {"cafe\u0301", true}, {"a\u200Db", true}, // zero-width joiner inside
+        {"co\u2082", false},                      // subscript two
+        {"x\u00B2", false},                       // superscript two
+        {"\u24B6b", false},                       // circled A
+        {"\u0663x", false},                       // an Arabic-Indic digit first
+        {"x\u0663", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(isValidJSIdentifier(c.key), c.identifier);
+    }
+    EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": 412}", "Air"),
+              "export interface Air {\n  \"co\u2082\": number;\n}");
+}
+
 TEST(JSONModelCodegen, UniqueTypeNames) {
     UsedTypeNames used;
     EXPECT_EQ(uniqueTypeName("Item", used), "Item");
@@ -275,6 +298,11 @@ TEST(JSONModelCodegen, TypeScriptCompiles) {
     const fs::path example = dir.path() / ("model" + std::to_string(index++) + ".ts");
     std::ofstream(example) << jsonToTypeScriptInterface(workedExample, "") << "\n";
     files.push_back(example.string());
+    const fs::path units = dir.path() / ("model" + std::to_string(index++) + ".ts");
+    std::ofstream(units) << jsonToTypeScriptInterface(
+                                "{\"co\u2082\": 412, \"x\u00B2\": 1, \"de\u011Fer\": 2}", "")
+                         << "\n";
+    files.push_back(units.string());
     std::string command = "cd '" + dir.path().string() + "' && tsc --noEmit --strict --isolatedModules";
     for (const std::string& file : files)
         command += " '" + file + "'";
