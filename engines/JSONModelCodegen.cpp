@@ -542,6 +542,10 @@ std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName)
     const StructuredValue root = JSONParser(json).parseRoot();
     const std::string name = rootTypeName(rootName);
     Generator generator;
+    // The types the generated text names itself: a nested struct String would shadow the one every String
+    // property means, and a struct Codable the protocol every struct adopts.
+    for (const char* taken : {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey"})
+        generator.used().insert(taken);
     if (root.isObject()) {
         generator.used().insert(name);
         generator.emitStruct(name, {&root});

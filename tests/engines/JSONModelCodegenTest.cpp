@@ -164,6 +164,13 @@ TEST(JSONModelCodegen, Cases) {
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let aB: Int\n\n"
          "    enum CodingKeys: String, CodingKey {\n        case aB = \"a\\\"b\\u0001\"\n    }\n}",
          "export interface RootModel {\n  \"a\\\"b\\u0001\": number;\n}"},
+        {"keys named like the types the text uses", R"({"string": {"a": 1}, "name": "x", "sendable": {}})",
+         "",
+         "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let string: String2\n    let name: "
+         "String\n    let sendable: Sendable2\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
+         "struct String2: Codable, Sendable {\n    let a: Int\n}",
+         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n}\n\n"
+         "export interface Sendable {\n}\n\nexport interface String {\n  a: number;\n}"},
         {"root name sanitised", "{}", "2fa api",
          "import Foundation\n\nstruct Model2FaApi: Codable, Sendable {\n}",
          "export interface Model2FaApi {\n}"},
