@@ -546,8 +546,9 @@ std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName)
     // property means, and a struct Codable the protocol every struct adopts.
     for (const char* taken : {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey"})
         generator.used().insert(taken);
+    // The root's name is taken whatever the root is: a nested type of that name would clash with the alias.
+    generator.used().insert(name);
     if (root.isObject()) {
-        generator.used().insert(name);
         generator.emitStruct(name, {&root});
     } else if (const Samples objects = rootObjects(root); !objects.empty()) {
         const std::string element = generator.used().unique(singularize(name));
@@ -563,8 +564,8 @@ std::string jsonToTypeScriptInterface(std::string_view json, std::string_view ro
     const StructuredValue root = JSONParser(json).parseRoot();
     const std::string name = rootTypeName(rootName);
     Generator generator;
+    generator.used().insert(name);
     if (root.isObject()) {
-        generator.used().insert(name);
         generator.emitInterface(name, {&root});
     } else if (const Samples objects = rootObjects(root); !objects.empty()) {
         const std::string element = generator.used().unique(singularize(name));

@@ -171,6 +171,11 @@ TEST(JSONModelCodegen, Cases) {
          "struct String2: Codable, Sendable {\n    let a: Int\n}",
          "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n}\n\n"
          "export interface Sendable {\n}\n\nexport interface String {\n  a: number;\n}"},
+        {"nested type named like the root alias", R"([{"users": {"a": 1}}])", "users",
+         "import Foundation\n\ntypealias Users = [User]\n\nstruct User: Codable, Sendable {\n    let users: "
+         "Users2\n}\n\nstruct Users2: Codable, Sendable {\n    let a: Int\n}",
+         "export type Users = User[];\n\nexport interface User {\n  users: Users2;\n}\n\n"
+         "export interface Users2 {\n  a: number;\n}"},
         {"root name sanitised", "{}", "2fa api",
          "import Foundation\n\nstruct Model2FaApi: Codable, Sendable {\n}",
          "export interface Model2FaApi {\n}"},
