@@ -81,3 +81,18 @@ BENCHMARK_CAPTURE(yamlParse, 20m, "yaml/doc-20m.yaml")
 BENCHMARK_CAPTURE(yamlSerialize, 20m, "json/doc-20m.json")
     ->Name("BM_YAML_Serialize_Doc20M")
     ->Unit(benchmark::kMillisecond);
+
+// One 2 MB flow line, 500 brackets deep, each closed twice: the nested collections split without walking
+// their text again.
+static void BM_YAML_Parse_FlowUnmatched2M(benchmark::State& state) {
+    static const std::string text = [] {
+        std::string out = "v: " + std::string(500, '[');
+        for (int i = 0; i < 1000000; ++i)
+            out += "a,";
+        return out + "a" + std::string(1000, ']');
+    }();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(YAMLParser::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_YAML_Parse_FlowUnmatched2M)->Unit(benchmark::kMillisecond);

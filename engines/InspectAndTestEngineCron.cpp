@@ -18,6 +18,8 @@
 #include <unicode/tztrans.h>
 
 #include "InspectAndTestEngine.h"
+
+#include "HostTimeZone.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
 
@@ -152,14 +154,7 @@ struct LocalFields {
     int hour;
     int minute;
     int weekday; // 0 Sunday … 6 Saturday
-};
-
-enum class Step {
-    none,
-    minute,
-    hour,
-    day,
-    month
+    int second;
 };
 
 long long daysFromCivil(long long y, int m, int d) {
@@ -183,10 +178,9 @@ void civilFromDays(long long z, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-// The zone's Gregorian calendar: fields of an instant, and wall times built from fields and moved on by
-// one unit, exactly as the calendar does it (skipped wall times move forward, repeated ones take the
-// later instant). Within a stretch where the zone's offset does not change, and away from its ends, the
-// same results come from plain arithmetic, which keeps the search cheap; everything else asks ICU.
+// The zone's Gregorian calendar: fields of an instant, and the instant at which a local date begins,
+// as the calendar gives them. Within a stretch where the zone's offset does not change, and away from its
+// ends, the same results come from plain arithmetic, which keeps the search cheap; everything else asks ICU.
 class ZoneClock {
 public:
     explicit ZoneClock(std::unique_ptr<icu::TimeZone> zone) : zone_(std::move(zone)) {}
@@ -201,6 +195,7 @@ public:
             f.hour = secondOfDay / 3600;
             f.minute = secondOfDay % 3600 / 60;
             f.weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
+            f.second = secondOfDay % 60;
             return f;
         }
         icu::Calendar* calendar = icuCalendar();
@@ -210,64 +205,31 @@ public:
         calendar->setTime(seconds * 1000.0, status);
         LocalFields f{calendar->get(UCAL_YEAR, status),   calendar->get(UCAL_MONTH, status) + 1,
                       calendar->get(UCAL_DATE, status),   calendar->get(UCAL_HOUR_OF_DAY, status),
-                      calendar->get(UCAL_MINUTE, status), calendar->get(UCAL_DAY_OF_WEEK, status) - 1};
+                      calendar->get(UCAL_MINUTE, status), calendar->get(UCAL_DAY_OF_WEEK, status) - 1,
+                      calendar->get(UCAL_SECOND, status)};
         if (U_FAILURE(status))
             return std::nullopt;
         return f;
     }
 
-    // The wall time year-month-day hour:minute:00, then one `step` later.
-    std::optional<double> wallTimePlus(int year, int month, int day, int hour, int minute, Step step) {
-        if (stretchValid_ && year >= 1600 && year <= 9999 && (step != Step::month || day <= 28)) {
-            // Both the built wall time and the result must lie well inside the stretch: a built time that
-            // a change skipped would carry its shifted clock time into the result.
-            const auto wallSeconds = [&](int y, int m, long long dayOffset) {
-                return static_cast<double>(daysFromCivil(y, m, day) + dayOffset) * 86400 + hour * 3600 +
-                       minute * 60 - offset_;
-            };
-            const double built = wallSeconds(year, month, 0);
-            double result = built;
-            switch (step) {
-            case Step::none:
-                break;
-            case Step::minute:
-                result += 60;
-                break;
-            case Step::hour:
-                result += 3600;
-                break;
-            case Step::day:
-                result = wallSeconds(year, month, 1);
-                break;
-            case Step::month:
-                result = month == 12 ? wallSeconds(year + 1, 1, 0) : wallSeconds(year, month + 1, 0);
-                break;
-            }
-            if (insideLoadedStretch(built) && insideLoadedStretch(result))
-                return result;
+    // The first instant of a local date (day 32 and month 13 roll over): its midnight, or where a change
+    // skips midnight, the moment the clock resumes; where one repeats it, the first pass.
+    std::optional<double> startOfDay(int year, int month, int day) {
+        if (month == 13) {
+            ++year;
+            month = 1;
+        }
+        if (stretchValid_ && year >= 1600 && year <= 9999) {
+            const double midnight = static_cast<double>(daysFromCivil(year, month, day)) * 86400 - offset_;
+            if (insideLoadedStretch(midnight))
+                return midnight;
         }
         icu::Calendar* calendar = icuCalendar();
         if (!calendar)
             return std::nullopt;
         UErrorCode status = U_ZERO_ERROR;
         calendar->clear();
-        calendar->set(year, month - 1, day, hour, minute, 0);
-        switch (step) {
-        case Step::none:
-            break;
-        case Step::minute:
-            calendar->add(UCAL_MINUTE, 1, status);
-            break;
-        case Step::hour:
-            calendar->add(UCAL_HOUR_OF_DAY, 1, status);
-            break;
-        case Step::day:
-            calendar->add(UCAL_DATE, 1, status);
-            break;
-        case Step::month:
-            calendar->add(UCAL_MONTH, 1, status);
-            break;
-        }
+        calendar->set(year, month - 1, day, 0, 0, 0);
         const UDate millis = calendar->getTime(status);
         if (U_FAILURE(status))
             return std::nullopt;
@@ -323,6 +285,8 @@ private:
                 std::make_unique<icu::GregorianCalendar>(*zone_, icu::Locale("en_US_POSIX"), status);
             if (U_FAILURE(status))
                 return nullptr;
+            created->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+            created->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
             calendar_ = std::move(created);
         }
         return calendar_.get();
@@ -339,13 +303,8 @@ private:
 // The named zone, or the current local zone, read now (so a changed TZ counts). Zones are built once
 // per identifier and cloned, since building one from the database costs more than a whole search.
 std::unique_ptr<icu::TimeZone> zoneFor(std::string_view identifier) {
-    std::unique_ptr<icu::TimeZone> host;
-    if (identifier.empty()) {
-        host.reset(icu::TimeZone::detectHostTimeZone());
-        if (!host)
-            host.reset(icu::TimeZone::createTimeZone("Etc/UTC"));
-        return host;
-    }
+    if (identifier.empty())
+        return currentHostTimeZone();
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<icu::TimeZone>, std::less<>> zones;
     std::lock_guard lock(mutex);
@@ -374,13 +333,9 @@ std::vector<Date> computeNextCronRuns(const CronFields& fields, Date from, std::
     const std::optional<LocalFields> start = clock.fieldsAt(from.secondsSince1970);
     if (!start)
         return runs;
-    std::optional<double> candidate =
-        clock.wallTimePlus(start->year, start->month, start->day, start->hour, start->minute, Step::minute);
-    if (!candidate)
-        return runs;
-    // Whatever a zone's transitions do to the wall time, runs stay strictly after `from`.
-    if (*candidate <= from.secondsSince1970)
-        candidate = std::floor(from.secondsSince1970 / 60) * 60 + 60;
+    // The next whole minute of `from`'s own clock. Not rebuilt from its wall time: in an hour that a
+    // change repeats, that would name the other pass and skip or repeat up to an hour of runs.
+    std::optional<double> candidate = std::floor(from.secondsSince1970) - start->second + 60;
     const int limitYear = start->year + 8;
 
     // Where the local clock runs steadily, a stretch of minutes (or hours) that cannot match is crossed
@@ -403,11 +358,13 @@ std::vector<Date> computeNextCronRuns(const CronFields& fields, Date from, std::
         const bool dayMatches = fields.domRestricted && fields.dowRestricted ? domMatches || dowMatches
                                                                              : domMatches && dowMatches;
         if (!fields.months.test(static_cast<std::size_t>(f->month))) {
-            next = clock.wallTimePlus(f->year, f->month, 1, 0, 0, Step::month);
+            next = clock.startOfDay(f->year, f->month + 1, 1);
         } else if (!dayMatches) {
-            next = clock.wallTimePlus(f->year, f->month, f->day, 0, 0, Step::day);
+            next = clock.startOfDay(f->year, f->month, f->day + 1);
         } else if (!fields.hours.test(static_cast<std::size_t>(f->hour))) {
-            next = clock.wallTimePlus(f->year, f->month, f->day, f->hour, 0, Step::hour);
+            // The minutes left in this hour, counted on the clock: where a change moves it within the
+            // hour, rebuilding the hour's wall time and adding one would jump past the next hour's start.
+            next = *candidate + 60.0 * (60 - f->minute) - f->second;
             const int hours = std::min(nextIn(fields.hours, f->hour, 24) - f->hour, kMaxSteps - iteration);
             if (next && hours > 1 && clock.steadyBetween(*next - 3600, *next + 3600.0 * (hours - 1))) {
                 *next += 3600.0 * (hours - 1);

@@ -1,5 +1,6 @@
 #include "RegexEngine.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,11 +16,16 @@
 namespace VedeRirurCore::InspectAndTestEngine {
 namespace {
 
-// ICU counts its work in ticks of 10000 steps, roughly a millisecond or two each. One match attempt (one
-// start position) gets this many, plus a share that grows with the text, so that a pattern that scans a
-// long text once is never cut short while nested repetition such as (a+)+ is stopped within moments.
+// ICU counts its work in ticks of 10000 backtracking steps, a fraction of a millisecond each. One match
+// attempt (one start position) gets this many, plus a share that grows with the text, so that a pattern that
+// scans a long text once is never cut short while nested repetition such as (a+)+ is stopped within
+// moments. A single pass spends up to about one step per pattern character on each text unit (a failed
+// alternative costs one), so the share per unit follows the pattern's length, within bounds that keep a
+// runaway on megabytes of text to seconds.
 constexpr std::int32_t kAttemptBaseTicks = 1000;
-constexpr std::int64_t kTextUnitsPerExtraTick = 1000;
+constexpr std::int64_t kStepsPerTick = 10000;
+constexpr std::int64_t kMinStepsPerUnit = 10;
+constexpr std::int64_t kMaxStepsPerUnit = 32;
 // The backtracking stack ICU may allocate on the heap for one match. ICU's default (8 MB) already fails
 // \w+ over a word of three million characters; this bounds memory while allowing runs about ten times that.
 constexpr std::int32_t kStackLimitBytes = 128 * 1024 * 1024;
@@ -187,6 +193,7 @@ UErrorCode findAll(icu::RegexMatcher& matcher, const std::optional<RegexPrefilte
         matcher.region(static_cast<int64_t>(begin), static_cast<int64_t>(end), status);
         if (U_FAILURE(status))
             break;
+        budget.ticksSeen = 0; // a new region restarts ICU's tick count
         searchRegion();
         position = end;
     }
@@ -254,9 +261,11 @@ RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::strin
         return failed(text, matchFailureMessage(status, false));
 
     MatchBudget budget;
-    budget.limit =
-        kAttemptBaseTicks + static_cast<std::int32_t>(std::min<std::int64_t>(
-                                static_cast<std::int64_t>(text16.size()) / kTextUnitsPerExtraTick, 1 << 30));
+    const std::int64_t stepsPerUnit = std::clamp<std::int64_t>(2 * compiled.pattern->pattern().length(),
+                                                               kMinStepsPerUnit, kMaxStepsPerUnit);
+    budget.limit = kAttemptBaseTicks +
+                   static_cast<std::int32_t>(std::min<std::int64_t>(
+                       static_cast<std::int64_t>(text16.size()) * stepsPerUnit / kStepsPerTick, 1 << 30));
     matcher->setStackLimit(kStackLimitBytes, status);
     matcher->setMatchCallback(onMatchTicks, &budget, status);
     matcher->setFindProgressCallback(onFindProgress, &budget, status);

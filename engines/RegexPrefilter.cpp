@@ -190,10 +190,11 @@ private:
         return true;
     }
 
-    // [items] with literals, escapes and ranges; no negation, nesting or set operations.
+    // [items] with literals, escapes and ranges; no negation, nesting or set operations. "[:" opens a
+    // property name ([:L:] is every letter), not a set of those characters.
     bool characterClass() {
         ++position_;
-        if (atEnd() || peek() == u'^' || peek() == u']')
+        if (atEnd() || peek() == u'^' || peek() == u']' || peek() == u':')
             return false;
         icu::UnicodeSet set;
         bool first = true;

@@ -148,8 +148,11 @@ std::size_t blockCommentEnd(std::string_view s, std::size_t pos) {
             return s.size(); // fewer than four characters: the rest of the text
         end = charAt(s, end).end;
     }
-    // The search starts at the third character, so the opening star never closes the comment.
-    const std::size_t close = s.find("*/", pos + 2);
+    // The search starts at the third character, so the opening star never closes the comment. A slash with
+    // a mark on it is another character and closes nothing.
+    std::size_t close = s.find("*/", pos + 2);
+    while (close != npos && !charAt(s, close + 1).single)
+        close = s.find("*/", close + 2);
     return close == npos ? s.size() : close + 2;
 }
 
@@ -160,11 +163,16 @@ std::size_t quotedEnd(std::string_view s, std::size_t pos) {
         const std::size_t found = s.find(quote, i);
         if (found == npos)
             return s.size();
-        if (found + 1 < s.size() && s[found + 1] == quote) {
-            i = found + 2; // doubled: the quote itself
+        const Char c = charAt(s, found);
+        if (!c.single) { // a quote with a mark on it is another character
+            i = c.end;
             continue;
         }
-        return found + 1;
+        if (c.end < s.size() && s[c.end] == quote && charAt(s, c.end).single) {
+            i = c.end + 1; // doubled: the quote itself
+            continue;
+        }
+        return c.end;
     }
 }
 
@@ -405,6 +413,7 @@ public:
         for (std::size_t i = 0; i < tokens_.size(); ++i)
             token(i);
         trimEnd();
+        trimStart();
         return std::move(out_);
     }
 
@@ -595,6 +604,15 @@ private:
         while (end > protected_ && (out_[end - 1] == ' ' || out_[end - 1] == '\n'))
             --end;
         out_.resize(end);
+    }
+
+    // Only layout can lead the output (an AND, OR or ON first starts with an indent): no token starts with
+    // white space.
+    void trimStart() {
+        std::size_t begin = 0;
+        while (begin < out_.size() && (out_[begin] == ' ' || out_[begin] == '\n'))
+            ++begin;
+        out_.erase(0, begin);
     }
 
     std::string_view sql_;

@@ -121,21 +121,51 @@ struct LazyRule {
     }
 };
 
-// <sodipodi:namedview[^>]*/> (case-insensitive): a self-closing element whose own start tag ends in "/>".
-// Reaching on to the next "/>" anywhere after it would cut into a child or a following element and
-// leave the paired element's end tag behind.
+// <!DOCTYPE[^\[>]*> (case-insensitive). A DOCTYPE with an internal subset ("[...]") is kept: cut at the
+// first ">" inside the subset it would leave the rest of the subset behind as stray text, and the
+// entities it declares may be used further on.
+std::optional<Match> findDoctype(std::string_view s, std::size_t from) {
+    for (std::size_t i = s.find('<', from); i != npos; i = s.find('<', i + 1)) {
+        const std::size_t afterStart = matchFolded(s, i, "<!doctype");
+        if (afterStart == npos)
+            continue;
+        const std::size_t end = s.find_first_of("[>", afterStart);
+        if (end == npos)
+            return std::nullopt;
+        if (s[end] == '>')
+            return Match{i, end + 1};
+        // Any later start before the "[" meets it too.
+        i = end;
+    }
+    return std::nullopt;
+}
+
+// A self-closing <sodipodi:namedview .../> (case-insensitive) whose own start tag ends in "/>". The start
+// tag ends at the first ">" outside quoted attribute values: reaching on to the next "/>" anywhere after
+// it would cut into a child or a following element and leave the paired element's end tag behind. As an
+// expression: <sodipodi:namedview(?:[^>"']|"[^"]*"|'[^']*')*+(?:>|["']|\z), removed where it ends in "/>";
+// an unclosed quote ends the tag there.
 std::optional<Match> findSelfClosingNamedView(std::string_view s, std::size_t from) {
     for (std::size_t i = s.find('<', from); i != npos; i = s.find('<', i + 1)) {
         const std::size_t afterStart = matchFolded(s, i, "<sodipodi:namedview");
         if (afterStart == npos)
             continue;
-        const std::size_t close = s.find('>', afterStart);
-        if (close == npos)
-            return std::nullopt;
-        if (close > afterStart && s[close - 1] == '/')
-            return Match{i, close + 1};
-        // Any later start before `close` ends at the same ">" and fails alike.
-        i = close;
+        std::size_t j = afterStart;
+        while (j < s.size() && s[j] != '>') {
+            if (s[j] == '"' || s[j] == '\'') {
+                const std::size_t close = s.find(s[j], j + 1);
+                if (close == npos)
+                    break;
+                j = close;
+            }
+            ++j;
+        }
+        if (j >= s.size())
+            return std::nullopt; // no start tag ends here, nor at any later start
+        if (s[j] == '>' && j > afterStart && s[j - 1] == '/')
+            return Match{i, j + 1};
+        // Any later start before `j` lies inside this start tag.
+        i = j;
     }
     return std::nullopt;
 }
@@ -429,7 +459,6 @@ SVGOptimizeResult optimizeSVG(std::string_view svg, std::int64_t decimalPrecisio
         std::string_view note;
     };
     static constexpr LazyRule prolog{"<?xml", false, "?>", false};
-    static constexpr LazyRule doctype{"<!doctype", true, ">", false};
     static constexpr LazyRule comment{"<!--", false, "-->", false};
     static constexpr LazyRule metadata{"<metadata", true, "</metadata>", true};
     static constexpr LazyRule desc{"<desc", true, "</desc>", true};
@@ -438,7 +467,7 @@ SVGOptimizeResult optimizeSVG(std::string_view svg, std::int64_t decimalPrecisio
     static constexpr EmptyElementRule emptyGroup{"<g>", "</g>"};
     static constexpr StripRule rules[] = {
         {[](std::string_view s, std::size_t from) { return prolog(s, from); }, "XML prolog"},
-        {[](std::string_view s, std::size_t from) { return doctype(s, from); }, "DOCTYPE"},
+        {findDoctype, "DOCTYPE"},
         {[](std::string_view s, std::size_t from) { return comment(s, from); }, "XML comments"},
         {[](std::string_view s, std::size_t from) { return metadata(s, from); }, "<metadata>"},
         {[](std::string_view s, std::size_t from) { return desc(s, from); }, "<desc>"},

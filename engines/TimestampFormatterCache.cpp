@@ -1,5 +1,7 @@
 #include "TimestampFormatterCache.h"
 
+#include "HostTimeZone.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -393,11 +395,7 @@ void TimestampFormatterCache::refreshZoneLocked() {
     }
     if (icu_->haveZone && source == icu_->zoneSource)
         return;
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString id;
-    if (!zone || zone->getID(id) == icu::UnicodeString("Etc/Unknown", -1, US_INV))
-        zone.reset(icu::TimeZone::getGMT()->clone()); // an empty or unknown TZ means UTC
-    icu_->zone = std::move(zone);
+    icu_->zone = currentHostTimeZone();
     icu_->zoneSource = std::move(source);
     icu_->haveZone = true;
 }

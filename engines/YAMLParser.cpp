@@ -4,8 +4,8 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,81 +192,81 @@ std::string atLine(std::size_t number) {
     return " at line " + std::to_string(number) + ".";
 }
 
-// The bracket structure of one flow collection's text, from one walk with the quote rules: the closer that
-// matches each opener and the commas directly inside each pair. A nested collection whose first and last
-// characters are a matched pair splits at those commas exactly as a fresh walk of its own text would (the
-// quote states agree and its depth is the outer depth minus one throughout), so nested text is never walked
-// again and deep nesting costs linear time.
+// The commas of one flow collection's text, from one walk with the quote rules, each with the innermost
+// bracket open around it. A nested collection whose inner text starts at `begin` splits at the commas inside
+// it whose innermost open bracket opened before `begin`: a fresh walk of that text counts exactly the
+// brackets opened since `begin` that are still open (its depth stops at 0 where the whole text's walk closes
+// an older one), and both walks agree on quotes. So nested text is never walked again, whatever the
+// brackets, and nesting costs linear time.
 class FlowIndex {
 public:
     explicit FlowIndex(std::string_view text) : text_(text) {
-        std::vector<std::size_t> open;
-        std::vector<std::pair<std::size_t, std::size_t>>
-            commas; // (owner, position); owner 0 is the text itself
+        std::vector<std::ptrdiff_t> open;
+        std::vector<std::ptrdiff_t> owners;
         walkOutsideQuotes(text, [&](std::size_t i, std::size_t) {
             switch (text[i]) {
             case '[':
             case '{':
-                open.push_back(openers_.size());
-                openers_.push_back({i});
+                open.push_back(static_cast<std::ptrdiff_t>(i));
                 break;
             case ']':
             case '}':
-                if (!open.empty()) {
-                    openers_[open.back()].close = i;
+                if (!open.empty())
                     open.pop_back();
-                }
                 break;
             case ',':
-                commas.emplace_back(open.empty() ? 0 : open.back() + 1, i);
+                commas_.push_back(i);
+                owners.push_back(open.empty() ? -1 : open.back());
                 break;
             default:
                 break;
             }
             return true;
         });
-        // Group the commas by owner, in position order within each group (a counting sort).
-        std::vector<std::size_t> starts(openers_.size() + 2, 0);
-        for (const auto& comma : commas)
-            ++starts[comma.first + 1];
-        for (std::size_t k = 1; k < starts.size(); ++k)
-            starts[k] += starts[k - 1];
-        ownerStart_ = starts;
-        commas_.resize(commas.size());
-        for (const auto& comma : commas)
-            commas_[starts[comma.first]++] = comma.second;
+        // A tree of minimum owners over the commas, to find the next one owned from outside a range.
+        leaves_ = 1;
+        while (leaves_ < commas_.size())
+            leaves_ *= 2;
+        minOwner_.assign(2 * leaves_, std::numeric_limits<std::ptrdiff_t>::max());
+        std::copy(owners.begin(), owners.end(), minOwner_.begin() + static_cast<std::ptrdiff_t>(leaves_));
+        for (std::size_t k = leaves_; k-- > 1;)
+            minOwner_[k] = std::min(minOwner_[2 * k], minOwner_[2 * k + 1]);
     }
 
     std::string_view text() const { return text_; }
 
-    std::span<const std::size_t> topCommas() const { return commasOf(0); }
-
-    // The commas directly inside `piece` (a view into the text) when its first character is an opener matched
-    // by its last character; nothing otherwise.
-    std::optional<std::span<const std::size_t>> commasInside(std::string_view piece) const {
-        const std::size_t begin = static_cast<std::size_t>(piece.data() - text_.data());
-        const auto found = std::lower_bound(openers_.begin(), openers_.end(), begin,
-                                            [](const Opener& o, std::size_t pos) { return o.pos < pos; });
-        if (found == openers_.end() || found->pos != begin || found->close != begin + piece.size() - 1)
-            return std::nullopt;
-        return commasOf(static_cast<std::size_t>(found - openers_.begin()) + 1);
+    // Calls visit(position) in order for the commas that split the inner text [begin, end) of a collection.
+    template <typename Visit>
+    void forEachSplittingComma(std::size_t begin, std::size_t end, Visit&& visit) const {
+        const auto limit = static_cast<std::ptrdiff_t>(begin);
+        std::size_t k = static_cast<std::size_t>(std::lower_bound(commas_.begin(), commas_.end(), begin) -
+                                                 commas_.begin());
+        while ((k = firstOwnedBefore(1, 0, leaves_, k, limit)) < commas_.size() && commas_[k] < end) {
+            visit(commas_[k]);
+            ++k;
+        }
     }
 
 private:
-    struct Opener {
-        std::size_t pos;
-        std::size_t close = npos;
-    };
-
-    std::span<const std::size_t> commasOf(std::size_t owner) const {
-        return std::span<const std::size_t>(commas_).subspan(ownerStart_[owner],
-                                                             ownerStart_[owner + 1] - ownerStart_[owner]);
+    // The first comma from index `from` on whose owner opened before `limit` (commas_.size() when none),
+    // searched in the subtree `node` covering comma indices [low, high).
+    std::size_t firstOwnedBefore(std::size_t node, std::size_t low, std::size_t high, std::size_t from,
+                                 std::ptrdiff_t limit) const {
+        if (high <= from || minOwner_[node] >= limit)
+            return commas_.size();
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t left = firstOwnedBefore(2 * node, low, middle, from, limit);
+        return left < commas_.size() ? left : firstOwnedBefore(2 * node + 1, middle, high, from, limit);
     }
 
     std::string_view text_;
-    std::vector<Opener> openers_;
-    std::vector<std::size_t> commas_;
-    std::vector<std::size_t> ownerStart_;
+    std::vector<std::size_t> commas_; // positions, ascending
+    // Leaves: the position of the innermost bracket open around each comma (-1 for none); inner nodes: the
+    // minimum of their subtree.
+    std::vector<std::ptrdiff_t> minOwner_;
+    std::size_t leaves_ = 1;
 };
 
 struct Line {
@@ -444,17 +444,11 @@ private:
     // One scalar of the line just consumed; `depth` counts the containers around it.
     StructuredValue scalarOrFlow(std::string_view raw, int depth) {
         const std::string_view text = trimWhitespace(raw);
-        if (isFlowCollection(text)) {
-            enter(depth + 1, consumed_);
-            return freshCollection(text, depth + 1);
-        }
-        return plainScalar(text);
-    }
-
-    // A flow collection whose inner text is walked on its own.
-    StructuredValue freshCollection(std::string_view text, int depth) {
+        if (!isFlowCollection(text))
+            return plainScalar(text);
+        enter(depth + 1, consumed_);
         const FlowIndex index(text.substr(1, text.size() - 2));
-        return flowCollection(index, text, index.topCommas(), depth);
+        return flowCollection(index, text, depth + 1);
     }
 
     static bool isFlowCollection(std::string_view text) {
@@ -488,17 +482,13 @@ private:
         if (!isFlowCollection(text))
             return plainScalar(text);
         enter(depth + 1, consumed_);
-        if (const auto commas = index.commasInside(text))
-            return flowCollection(index, text, *commas, depth + 1);
-        // Its first and last brackets do not pair up: its inner text splits differently, so walk it afresh.
-        return freshCollection(text, depth + 1);
+        return flowCollection(index, text, depth + 1);
     }
 
-    // The collection `text` ("[…]" or "{…}", its inner text a view into the index's text) split at `commas`:
-    // every piece trimmed and kept even when empty, except the rest after the last comma, which is kept only
-    // when non-empty (so a trailing comma adds nothing).
-    StructuredValue flowCollection(const FlowIndex& index, std::string_view text,
-                                   std::span<const std::size_t> commas, int depth) {
+    // The collection `text` ("[…]" or "{…}", a view into the index's text or the text the index was built
+    // from) split at its commas: every piece trimmed and kept even when empty, except the rest after the last
+    // comma, which is kept only when non-empty (so a trailing comma adds nothing).
+    StructuredValue flowCollection(const FlowIndex& index, std::string_view text, int depth) {
         const bool isMapping = text.front() == '{';
         const std::string_view inner = trimWhitespace(text.substr(1, text.size() - 2));
         StructuredValue::Object members;
@@ -517,11 +507,12 @@ private:
         if (!inner.empty()) {
             const char* const base = index.text().data();
             const char* start = inner.data();
-            for (const std::size_t comma : commas) {
+            const auto begin = static_cast<std::size_t>(text.data() + 1 - base);
+            index.forEachSplittingComma(begin, begin + text.size() - 2, [&](std::size_t comma) {
                 visit(
                     trimWhitespace(std::string_view(start, static_cast<std::size_t>(base + comma - start))));
                 start = base + comma + 1;
-            }
+            });
             const std::string_view rest = trimWhitespace(
                 std::string_view(start, static_cast<std::size_t>(inner.data() + inner.size() - start)));
             if (!rest.empty())

@@ -1,13 +1,22 @@
+#include <array>
+#include <bitset>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unicode/basictz.h>
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 
 #include "InspectAndTestEngine.h"
 #include "TestSupport.h"
@@ -263,6 +272,68 @@ TEST(InspectAndTestEngineCron, DaylightSavingChangesInTheLocalZone) {
     }
 }
 
+// In an hour that a change repeats, the search goes on from the pass that `from` is in: the next
+// minute is a minute away, not an hour.
+TEST(InspectAndTestEngineCron, ARepeatedHourGoesOnFromThePassItIsIn) {
+    const struct {
+        const char* zone;
+        const char* expression;
+        double from;
+        std::vector<double> runs;
+    } cases[] = {
+        // 01:10:30 EDT, then 01:10:30 EST.
+        {"America/New_York",
+         "* * * * *",
+         utc(2026, 11, 1, 5, 10, 30),
+         {utc(2026, 11, 1, 5, 11), utc(2026, 11, 1, 5, 12)}},
+        {"America/New_York",
+         "* * * * *",
+         utc(2026, 11, 1, 6, 10, 30),
+         {utc(2026, 11, 1, 6, 11), utc(2026, 11, 1, 6, 12)}},
+        {"America/New_York",
+         "*/15 * * * *",
+         utc(2026, 11, 1, 5, 10, 30),
+         {utc(2026, 11, 1, 5, 15), utc(2026, 11, 1, 5, 30)}},
+        // 02:10:30 CEST, then 02:10:30 CET.
+        {"Europe/Berlin", "* * * * *", utc(2026, 10, 25, 0, 10, 30), {utc(2026, 10, 25, 0, 11)}},
+        {"Europe/Berlin", "* * * * *", utc(2026, 10, 25, 1, 10, 30), {utc(2026, 10, 25, 1, 11)}},
+        // 01:40 at +11:00, half an hour before the same wall time at +10:30.
+        {"Australia/Lord_Howe", "* * * * *", utc(2026, 4, 4, 14, 40), {utc(2026, 4, 4, 14, 41)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.expression + " from " + std::to_string(c.from));
+        EXPECT_EQ(runSeconds(InspectAndTestEngine::parseCron(
+                      c.expression, Date{c.from}, static_cast<std::int64_t>(c.runs.size()), c.zone)),
+                  c.runs);
+    }
+}
+
+// A day whose midnight a change skips, and an hour that a change cuts short, still let the next day
+// and the next hour run from their start.
+TEST(InspectAndTestEngineCron, ChangesThatSkipTimeLoseNoRuns) {
+    const struct {
+        const char* zone;
+        const char* expression;
+        double from;
+        double firstRun;
+    } cases[] = {
+        // Sunday 2026-09-06 starts at 01:00; the Monday after still runs at 00:30.
+        {"America/Santiago", "30 0 * * 1", utc(2026, 9, 1, 12, 0), utc(2026, 9, 7, 3, 30)},
+        // Sunday 2026-03-08 starts at 01:00; Monday still runs at midnight.
+        {"America/Havana", "0 0 * * 1", utc(2026, 3, 3, 12, 0), utc(2026, 3, 9, 4, 0)},
+        // On 2026-10-04, 02:00 jumps to 02:30; 03:00 still comes.
+        {"Australia/Lord_Howe", "0 3 * * *", utc(2026, 10, 3, 1, 0), utc(2026, 10, 3, 16, 0)},
+        // 2011-12-30 never happened: the search goes from the 29th to the 31st.
+        {"Pacific/Apia", "0 12 30,31 12 *", utc(2011, 12, 20, 0, 0), utc(2011, 12, 30, 22, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.expression);
+        const CronSummary summary = InspectAndTestEngine::parseCron(c.expression, Date{c.from}, 1, c.zone);
+        ASSERT_EQ(summary.nextRuns.size(), 1u);
+        EXPECT_EQ(summary.nextRuns[0].secondsSince1970, c.firstRun);
+    }
+}
+
 TEST(InspectAndTestEngineCron, TheLocalZoneIsReadAtEachCall) {
     const Date from{utc(2026, 6, 1, 0, 0)};
     double berlin, newYork;
@@ -398,3 +469,148 @@ TEST(InspectAndTestEngineCron, AgreesWithCroniterInOtherZones) {
 }
 
 } // namespace
+
+// ---- The search's shortcuts against the plain calendar walk.
+
+struct FieldSets {
+    std::bitset<64> minutes, hours, doms, months, dows;
+    bool domRestricted = false;
+    bool dowRestricted = false;
+};
+
+// The run search one step at a time on ICU's calendar alone: no arithmetic of its own, no skipping.
+// Months, days and hours that cannot match are left for the start of the next month or day (built from
+// its date) or the next hour (the minutes left in this one).
+std::vector<double> calendarWalk(const FieldSets& s, double from, int count, const char* zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)),
+                                    icu::Locale("en_US_POSIX"), status);
+    // A day begins at its first instant: the first pass of a repeated midnight, or where midnight is
+    // skipped, the moment the clock resumes.
+    calendar.setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    calendar.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    const auto fields = [&](double seconds) {
+        calendar.setTime(seconds * 1000.0, status);
+        return std::array<int, 7>{
+            calendar.get(UCAL_YEAR, status),   calendar.get(UCAL_MONTH, status) + 1,
+            calendar.get(UCAL_DATE, status),   calendar.get(UCAL_HOUR_OF_DAY, status),
+            calendar.get(UCAL_MINUTE, status), calendar.get(UCAL_DAY_OF_WEEK, status) - 1,
+            calendar.get(UCAL_SECOND, status)};
+    };
+    const auto startOfDay = [&](int y, int mo, int d) {
+        calendar.clear();
+        calendar.set(y, mo - 1, d, 0, 0, 0);
+        return calendar.getTime(status) / 1000.0;
+    };
+    std::vector<double> runs;
+    // The next whole minute of the clock that `from` is on.
+    const auto start = fields(from);
+    double candidate = std::floor(from) - start[6] + 60;
+    for (int iteration = 0; iteration < 50'000 && static_cast<int>(runs.size()) < count; ++iteration) {
+        const auto [year, month, day, hour, minute, weekday, second] = fields(candidate);
+        if (year > start[0] + 8)
+            break;
+        const bool domMatches = s.doms.test(static_cast<std::size_t>(day));
+        const bool dowMatches = s.dows.test(static_cast<std::size_t>(weekday));
+        const bool dayMatches =
+            s.domRestricted && s.dowRestricted ? domMatches || dowMatches : domMatches && dowMatches;
+        double next;
+        if (!s.months.test(static_cast<std::size_t>(month)))
+            next = startOfDay(year, month + 1, 1);
+        else if (!dayMatches)
+            next = startOfDay(year, month, day + 1);
+        else if (!s.hours.test(static_cast<std::size_t>(hour)))
+            next = candidate + 60.0 * (60 - minute) - second;
+        else if (!s.minutes.test(static_cast<std::size_t>(minute)))
+            next = candidate + 60;
+        else {
+            runs.push_back(candidate);
+            next = candidate + 60;
+        }
+        candidate = next > candidate ? next : candidate + 60;
+    }
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    return runs;
+}
+
+// Daylight-saving and other offset changes of many kinds (one and two hours, half an hour, at midnight,
+// a skipped day, southern summers, offsets changed for good), each with random expressions started
+// from a few days before to a day after the change: the engine's runs are the plain walk's.
+TEST(InspectAndTestEngineCron, ShortcutsAgreeWithThePlainCalendarWalk) {
+    const char* const zones[] = {
+        "America/New_York", "Europe/Berlin",  "Australia/Lord_Howe", "America/Santiago",  "America/Sao_Paulo",
+        "Asia/Tehran",      "America/Havana", "Pacific/Apia",        "Africa/Casablanca", "Pacific/Chatham",
+        "Antarctica/Troll", "Europe/Moscow",  "America/St_Johns",    "Australia/Sydney"};
+    std::mt19937 random(2113);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // A field as text and as the set it stands for.
+    const auto field = [&](int min, int max, std::bitset<64>& set) -> std::string {
+        const int span = max - min + 1;
+        switch (pick(5)) {
+        case 0:
+            for (int v = min; v <= max; ++v)
+                set.set(static_cast<std::size_t>(v));
+            return "*";
+        case 1: {
+            const int step = 1 + pick(span / 2 + 1);
+            for (int v = min; v <= max; v += step)
+                set.set(static_cast<std::size_t>(v));
+            return "*/" + std::to_string(step);
+        }
+        case 2: {
+            int a = min + pick(span), b = min + pick(span);
+            if (a > b)
+                std::swap(a, b);
+            for (int v = a; v <= b; ++v)
+                set.set(static_cast<std::size_t>(v));
+            return std::to_string(a) + "-" + std::to_string(b);
+        }
+        default: {
+            std::string text;
+            for (int k = 1 + pick(4); k > 0; --k) {
+                const int v = min + pick(span);
+                set.set(static_cast<std::size_t>(v));
+                text += (text.empty() ? "" : ",") + std::to_string(v);
+            }
+            return text;
+        }
+        }
+    };
+
+    std::size_t searches = 0, runsCompared = 0;
+    for (const char* zone : zones) {
+        std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+        auto* basic = dynamic_cast<icu::BasicTimeZone*>(tz.get());
+        ASSERT_NE(basic, nullptr);
+        std::vector<double> changes;
+        icu::TimeZoneTransition transition;
+        for (UDate t = utc(1975, 1, 1, 0, 0) * 1000.0; basic->getNextTransition(t, false, transition) &&
+                                                       transition.getTime() < utc(2031, 1, 1, 0, 0) * 1000.0;
+             t = transition.getTime())
+            changes.push_back(transition.getTime() / 1000.0);
+        ASSERT_FALSE(changes.empty()) << zone;
+        for (int k = 0; k < 24; ++k) {
+            FieldSets s;
+            const std::string expression = field(0, 59, s.minutes) + " " + field(0, 23, s.hours) + " " +
+                                           field(1, 31, s.doms) + " " + field(1, 12, s.months) + " " +
+                                           field(0, 6, s.dows);
+            std::istringstream words(expression);
+            std::string texts[5];
+            for (std::string& text : texts)
+                words >> text;
+            s.domRestricted = texts[2] != "*";
+            s.dowRestricted = texts[4] != "*";
+            const double change = changes[static_cast<std::size_t>(pick(static_cast<int>(changes.size())))];
+            const double from = change - 3 * 86400 + pick(4 * 86400) + pick(1000) / 1000.0;
+            const int count = 1 + pick(40);
+            SCOPED_TRACE(std::string(zone) + " '" + expression + "' from " + std::to_string(from));
+            const CronSummary summary = InspectAndTestEngine::parseCron(expression, Date{from}, count, zone);
+            ASSERT_TRUE(summary.isValid);
+            const std::vector<double> expected = calendarWalk(s, from, count, zone);
+            EXPECT_EQ(runSeconds(summary), expected);
+            ++searches;
+            runsCompared += expected.size();
+        }
+    }
+    EXPECT_GT(runsCompared, searches * 5);
+}

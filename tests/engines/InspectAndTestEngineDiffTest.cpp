@@ -128,6 +128,14 @@ TEST(InspectAndTestEngineDiff, TableBoundDecidesBetweenWalkAndBlocks) {
     EXPECT_EQ(walked.unchangedCount, 14);
     EXPECT_EQ(walked.removedCount, 1414 - 14);
     EXPECT_EQ(walked.addedCount, 1414 - 14);
+
+    // The bound itself: 1,000 x 2,000 is still walked, 1,000 x 2,001 is not.
+    EXPECT_EQ(InspectAndTestEngine::diffLines(numberedLines("left ", 1000), numberedLines("right ", 2000))
+                  .unchangedCount,
+              10);
+    EXPECT_EQ(InspectAndTestEngine::diffLines(numberedLines("left ", 1000), numberedLines("right ", 2001))
+                  .unchangedCount,
+              0);
 }
 
 TEST(InspectAndTestEngineDiff, OneInsertedLineInALongTextIsFoundExactly) {

@@ -167,6 +167,13 @@ TEST(RegexEngineTest, RunawayBacktrackingIsStopped) {
     EXPECT_EQ(linear.errorMessage, std::nullopt);
     ASSERT_EQ(linear.matches.size(), 1u);
     EXPECT_EQ(linear.matches[0].rangeLength, 3'000'001);
+
+    // One pass over a long text that tries twenty alternatives at each unit is not a runaway either.
+    const std::string alternatives = "(?:b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|a)+z";
+    const auto alternating = evaluateRegex(alternatives, std::string(2'000'000, 'a') + "z", "", {});
+    EXPECT_EQ(alternating.errorMessage, std::nullopt);
+    ASSERT_EQ(alternating.matches.size(), 1u);
+    EXPECT_EQ(alternating.matches[0].rangeLength, 2'000'001);
 }
 
 TEST(RegexEngineTest, PresetsMatchTheirSamples) {

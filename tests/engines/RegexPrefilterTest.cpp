@@ -37,6 +37,7 @@ TEST(RegexPrefilterTest, WhatIsAnalysed) {
         {R"(\1@)", 0, 0},
         {R"(\p{L}@)", 0, 0},
         {"[[a-z]&&[aeiou]]@", 0, 0},
+        {"[:L:]@", 0, 0}, // a property name, not the set of ':' and 'L'
         {"x*", 0, 0},
         {R"(\G@)", 0, 0},
     };
@@ -98,6 +99,72 @@ std::string randomText(std::mt19937& random) {
     for (int n = length(random); n > 0; --n)
         text += tokens[pick(random)];
     return text;
+}
+
+// Hand-picked cases at the edges of what the reader models: the same matches with and without it.
+TEST(RegexPrefilterTest, SameMatchesAtTheEdges) {
+    struct Case {
+        const char* pattern;
+        std::uint32_t options;
+        const char* text;
+    };
+    constexpr std::uint32_t lines = RegexOptions::anchorsMatchLines;
+    const Case cases[] = {
+        {"=[:L:]", 0, "=x =: =L =\xC3\xA9"},
+        {"[:alpha:]@", 0, "a@ :@ p@ x@"},
+        {"[a:L:]@", 0, "x@ a@ :@ L@"},
+        {"[a$]@", 0, "$@ a@ x@"},
+        {"[:^L:]@", 0, "x@ :@ 1@"},
+        {"\\w+@\\w+", 0, "e\xCC\x81@x a\xE2\x80\x8D@b \xD9\xA3@\xE0\xA4\x95\xE0\xA5\x8D"},
+        {"a\\sb", 0,
+         "a\x0B"
+         "b a\xC2\x85"
+         "b a\xE2\x80\xA8"
+         "b a\xE2\x80\x8B"
+         "b"},
+        {"a[\\s]b", 0,
+         "a\x0B"
+         "b a\xC2\x85"
+         "b a\xE3\x80\x80"
+         "b"},
+        {"^@\\w+$", lines, "x\n@ab\r\n@cd\r\n@e\xE2\x80\xA8@f\xC2\x85@g\r@h\n"},
+        {"^@", lines, "\r\n@ \r@ \n@ x@\n"},
+        {"^\\n@", lines, "a\r\n@ \n\n@"},
+        {"@$", 0, "a@\n"},
+        {"@$", 0, "@\r\n"},
+        {"@$", lines, "@\r\n@\r@\xC2\x85@"},
+        {"\\b@x\\b", 0, "a@x @x @xy @x\xCC\x81 \xC3\xA9@x"},
+        {"x\\b", 0, "@x\xCC\x81 x\xE2\x80\x8D"},
+        {"\\B@", 0, "a@ @ -@"},
+        {"\\A@", 0, "@a @b"},
+        {"[x-z]@", 0, "y@"},
+        {"@\\Z", 0, "x@\n"},
+        {"@\\z", 0, "x@\n x@"},
+        {"\xF0\x9F\x98\x80@", 0, "\xF0\x9F\x98\x80@ \xF0\x9F\x98\x81@ \xF0\x9F\x98\x80\xF0\x9F\x98\x80@"},
+        {"[\xF0\x9F\x98\x80-\xF0\x9F\x98\x8E]+@", 0, "\xF0\x9F\x98\x80\xF0\x9F\x98\x8E@ x\xF0\x9F\x98\x8F@"},
+        {"\\d+\\.\\d+", 0, "\xD9\xA3.\xD9\xA1\xD9\xA4 3.14 \xEF\xBC\x91.\xEF\xBC\x92"},
+        {"\xC3\xA9@", 0, "e\xCC\x81@ \xC3\xA9@"},
+        {"a{0}@b?", 0, "a@ @b"},
+        {"\\\\@", 0, "\\@ @"},
+        {"[a\\-c]@", 0, "-@ b@ c@"},
+        {"[-a]+@", 0, "-a@"},
+        {"(?:x|y)+@[a-c]{2,}", 0, "xy@ab x@a yx@abc@abc"},
+        {"@+", 0, "@@@ @"},
+        {"\\.{3}", 0, "a...b.....c"},
+        {"\\t\\n@", 0, "\t\n@"},
+        {"@", lines, "\xF0\x9F\x98\x80@\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " over " + c.text);
+        const auto compiled = CompiledRegex::compile(c.pattern, c.options);
+        const CompiledRegex plain{std::unique_ptr<const icu::RegexPattern>(compiled->pattern->clone()),
+                                  compiled->groupCount, std::nullopt};
+        const auto expected = InspectAndTestEngine::evaluateCompiled(plain, c.text, "<$0>");
+        const auto actual = InspectAndTestEngine::evaluateCompiled(*compiled, c.text, "<$0>");
+        EXPECT_EQ(actual.matches, expected.matches);
+        EXPECT_EQ(actual.replacedText, expected.replacedText);
+        EXPECT_EQ(actual.errorMessage, std::nullopt);
+    }
 }
 
 // Searching only the stretches the prefilter leaves must find exactly what a search of the whole text finds.

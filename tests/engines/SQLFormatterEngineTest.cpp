@@ -72,6 +72,7 @@ TEST(SQLFormatterEngine, Layout) {
          "SELECT\n    a\nFROM t\nWHERE a IN (1, 2)\n    OR EXISTS (SELECT 1)"},
         {"function calls stay joined", "select count(*), coalesce(a, b) as c", true,
          "SELECT\n    COUNT(*),\n    COALESCE(a, b) AS c"},
+        {"leading indent trimmed", "and x = 1 or y", true, "AND x = 1\n    OR y"},
         {"operators", "a=1", true, "a = 1"},
         {"minus sign", "-1", true, "- 1"},
         {"qualified star and decimals", "select t.*, 1.5", true, "SELECT\n    t.*,\n    1.5"},
@@ -153,6 +154,16 @@ TEST(SQLFormatterEngine, Tokens) {
          {{Kind::word, "["}, {Kind::word, "a"}, {Kind::word, "b"}, {Kind::word, "]"}}},
         {"combining mark stays in its word", "cafe\u0301 x", {{Kind::word, "cafe\u0301"}, {Kind::word, "x"}}},
         {"Unicode white space and digits", "a\u3000\u0663", {{Kind::word, "a"}, {Kind::word, "\u0663"}}},
+        // A quote or a slash with a mark on it is another character: it neither closes nor doubles.
+        {"quote with a mark does not close",
+         "'a'\u0301b' x",
+         {{Kind::quoted, "'a'\u0301b'"}, {Kind::word, "x"}}},
+        {"quote with a mark does not double",
+         "'a''\u0301 x",
+         {{Kind::quoted, "'a'"}, {Kind::word, "'\u0301"}, {Kind::word, "x"}}},
+        {"slash with a mark does not close a comment",
+         "/* a */\u0301 b */c",
+         {{Kind::comment, "/* a */\u0301 b */"}, {Kind::word, "c"}}},
         // A mark after white space stands alone instead of vanishing with the space.
         {"mark after a space", "a \u0301b", {{Kind::word, "a"}, {Kind::word, "\u0301"}, {Kind::word, "b"}}},
     };
@@ -224,6 +235,8 @@ TEST(SQLFormatterEngine, KeepsTheTokensOfAwkwardInput) {
         "))) ((( ,,, ... ;;; $$ __ ** -- end",
         "select `unclosed, \t ",
         "f(\f\u0301) t.\f\u0301 'q'\u0301",
+        "select 'a'\u0301, b /* c */\u0301 d */ e",
+        "on a = 1 and b",
     };
     for (const char* input : inputs) {
         SCOPED_TRACE(input);

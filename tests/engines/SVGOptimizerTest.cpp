@@ -170,11 +170,12 @@ public:
         constexpr std::uint32_t D = UREGEX_DOTALL;
         const Rule rules[] = {
             {R"(<\?xml[\s\S]*?\?>)", D, "XML prolog"},
-            {R"(<!DOCTYPE[\s\S]*?>)", I | D, "DOCTYPE"},
+            {R"(<!DOCTYPE[^\[>]*>)", I | D, "DOCTYPE"}, // one with an internal subset stays
             {R"(<!--[\s\S]*?-->)", D, "XML comments"},
             {R"(<metadata[\s\S]*?</metadata>)", I | D, "<metadata>"},
             {R"(<desc[\s\S]*?</desc>)", I | D, "<desc>"},
-            {R"(<sodipodi:namedview[^>]*/>)", I | D, "sodipodi:namedview"},
+            // Every start tag (quoted values may hold ">"); only self-closing ones are removed.
+            {R"(<sodipodi:namedview(?:[^>"']|"[^"]*"|'[^']*')*+(?:>|["']|\z))", I | D, "sodipodi:namedview"},
             {R"(<sodipodi:namedview[\s\S]*?</sodipodi:namedview>)", I | D, "sodipodi:namedview"},
             {R"(\s+xmlns:(?:inkscape|sodipodi|sketch|dc|cc|rdf|serif)="[^"]*")", I, "Editor namespaces"},
             {R"(\s+(?:inkscape|sodipodi|sketch|serif):[A-Za-z0-9_-]+="[^"]*")", I, "Editor attributes"},
@@ -183,9 +184,14 @@ public:
             {R"(<g>\s*</g>)", I | D, "Empty <g>"},
         };
         for (const Rule& rule : rules) {
-            const std::size_t count =
-                replaceAll(text, rule.pattern, rule.flags,
-                           [](const icu::UnicodeString&) { return icu::UnicodeString(); });
+            const bool selfClosingOnly = std::string_view(rule.pattern).find("\\z") != std::string_view::npos;
+            std::size_t count = 0;
+            replaceAll(text, rule.pattern, rule.flags, [&](const icu::UnicodeString& match) {
+                if (selfClosingOnly && !match.endsWith(icu::UnicodeString(u"/>")))
+                    return match;
+                ++count;
+                return icu::UnicodeString();
+            });
             if (count > 0)
                 result.removedNotes.push_back(std::string(rule.note) + " (" + std::to_string(count) + ")");
         }
@@ -294,6 +300,7 @@ std::string randomDocument(std::mt19937& random) {
         "<?XML",
         "<!DOCTYPE",
         "<!doctype",
+        "[",
         "<!--",
         "-->",
         "<metadata>",
@@ -356,6 +363,14 @@ std::string randomDocument(std::mt19937& random) {
         "</svg>",
         "\xF0\x9F\x98\x80",
         "\xC3\xA9",
+        "'",
+        " a=\"x>y\"",
+        " b='/>'",
+        "\xC2\x85",
+        "<![CDATA[",
+        "]]>",
+        "\xC3\x9F",
+        "\xE2\x84\xAA",
     };
     std::uniform_int_distribution<int> length(0, 40);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
@@ -378,6 +393,71 @@ TEST(SVGOptimizerTest, SameAsTheRegularExpressions) {
         ASSERT_EQ(actual.originalBytes, expected.originalBytes);
         ASSERT_EQ(actual.optimizedBytes, expected.optimizedBytes);
     }
+}
+
+// Inputs at the edges of the scanners, each checked against the expressions.
+TEST(SVGOptimizerTest, SameAsTheRegularExpressionsAtTheEdges) {
+    const std::string longZero = "0." + std::string(400, '0') + "1";
+    const std::string longNumber = std::string(400, '9') + ".12345";
+    const char* const inputs[] = {
+        "<!--<!-- a -->-->",
+        "<!----><!---><!-->x-->",
+        "<![CDATA[<!-- x --> a  b <g> </g>]]>",
+        "<svg><sodipodi:namedview a=\"1>0\" b='x>y' /><path/></svg>",
+        "<svg><sodipodi:namedview a=\"/>\"></sodipodi:namedview><path/></svg>",
+        "<sodipodi:namedview a=\"<sodipodi:namedview/>\"><g/></sodipodi:namedview>",
+        "<sodipodi:namedview a=\"x/><sodipodi:namedview/>",
+        "<sodipodi:namedview a='x/>",
+        "<sodipodi:namedview/ ><sodipodi:namedview\n/>",
+        "<svg><DESC>\xC3\x9F</DESC><de\xC5\xBF"
+        "c>x</desc><desc>y</de\xC5\xBF"
+        "c></svg>",
+        "<METADATA></metadat\xE1\xBA\x9A></metadata>",
+        "<!DOCTYPE svg [<!ENTITY a \"b\">]><svg/>",
+        "<!DOCTYP\xC3\x89 x><!doctype\n>",
+        "<defs>\xC2\x85</defs><g>\xC2\xA0</g><g>\xE2\x80\x8B</g><g>\x0B</g>",
+        "<svg xmlns:dc=\"a\" xmlns:\xC5\xBF"
+        "ketch=\"b\" xmlns:in\xE2\x84\xAA"
+        "scape=\"c\" xmlns:ccc=\"d\"/>",
+        "<p \xC5\xBF"
+        "odipodi:doc\xE2\x84\xAA=\"x\" sketc\xE1\xBA\x96:a=\"y\" inkscape:a\xC3\xA9=\"z\"/>",
+        "<p\xE3\x80\x80"
+        "data-name=\"x\"\xE1\x9A\x80"
+        "data-name=\"y\" data-name='z'/>",
+        "1.2.3456 -.1234 1.000 0.0005 -0.005 1e-5.12345 2.5e3.14159",
+        "\xD9\xA3.\xD9\xA1\xD9\xA4\xD9\xA1 1.\xD9\xA3\xD9\xA3\xD9\xA3 "
+        "\xEF\xBC\x91.\xEF\xBC\x92\xEF\xBC\x93\xEF\xBC\x94",
+        "99999999999999999999999.99999 0.125 0.375 2.675 -1.005",
+        "a\xC2\x85/>b\xE1\x9A\x80>c\x0B> \xC2\xA0 <\xC2\xA0\xC2\xA0x \xE2\x80\xA8<y>",
+        "<a>\r\n\t<b>  </b>\t\t</a>\r\n",
+    };
+    for (const std::string input : inputs) {
+        SCOPED_TRACE(input);
+        for (int precision : {0, 2, 5}) {
+            const SVGOptimizeResult expected = ReferenceOptimizer::run(input, precision);
+            const SVGOptimizeResult actual = optimizeSVG(input, precision);
+            EXPECT_EQ(actual.optimizedSVG, expected.optimizedSVG);
+            EXPECT_EQ(actual.removedNotes, expected.removedNotes);
+            EXPECT_EQ(actual.optimizedBytes, expected.optimizedBytes);
+        }
+    }
+    // A self-closing namedview with ">" inside a quoted value is still removed whole.
+    EXPECT_EQ(optimizeSVG(inputs[3], 2).optimizedSVG, "<svg><path/></svg>");
+
+    // A DOCTYPE with an internal subset stays whole rather than leaving the subset's tail behind.
+    const std::string subset = "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\" [\n"
+                               "  <!ENTITY ns_a \"http://example.com/a\">\n]>\n<svg xmlns:a=\"&ns_a;\"/>";
+    const SVGOptimizeResult kept = optimizeSVG(subset, 2);
+    EXPECT_EQ(kept.optimizedSVG,
+              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\" [ <!ENTITY ns_a "
+              "\"http://example.com/a\">\n]><svg xmlns:a=\"&ns_a;\"/>");
+    EXPECT_EQ(kept.removedNotes, std::vector<std::string>{"Collapsed whitespace"});
+
+    // Beyond the range of a double: too small reads as zero, too large stays as written.
+    const SVGOptimizeResult extremes =
+        optimizeSVG("<p x=\"" + longZero + " -" + longZero + " " + longNumber + "\"/>", 2);
+    EXPECT_EQ(extremes.optimizedSVG, "<p x=\"0 0 " + longNumber + "\"/>");
+    EXPECT_EQ(extremes.removedNotes, std::vector<std::string>{"Rounded decimals to 2dp"});
 }
 
 // Tools the oracle tests use: skipped with a message where one is missing.

@@ -90,6 +90,8 @@ TEST(YAMLParser, ReadsTheSubset) {
         {"empty flow collections", "- []\n- {}\n- [ ]", R"([[],{},[]])"},
         {"commas inside quotes", "v: ['a, b', \"c, d\"]", R"({"v":["a, b","c, d"]})"},
         {"flow mapping with quoted key", "v: {\"a b\": 1}", R"({"v":{"a b":1}})"},
+        {"a closer too many splits as a walk of each piece's own text", "v: [[a, b]], c]",
+         R"({"v":[["a","b]"],"c"]})"},
         // Block scalars.
         {"literal", "text: |\n  line one\n  line two\nnext: 1", R"({"text":"line one\nline two","next":1})"},
         {"literal strip", "text: |-\n  a\n  b", R"({"text":"a\nb"})"},
