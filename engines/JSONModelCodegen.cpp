@@ -285,6 +285,9 @@ public:
             const std::string* key;
         };
         std::vector<Property> properties;
+        // Two keys may map to one identifier (user_id, userId): the later ones are numbered, or the
+        // structure would declare one property twice.
+        UsedTypeNames identifiers;
         bool needsCodingKeys = false;
         for (const MergedKey& merged : mergeKeys(samples)) {
             const Samples present = nonNull(merged.values);
@@ -303,6 +306,9 @@ public:
             if (optional && type.back() != '?')
                 type += '?';
             std::string identifier = makeSwiftIdentifier(*merged.key);
+            if (std::string plain = withoutBackticks(identifier), unique = identifiers.unique(plain);
+                unique != plain)
+                identifier = std::move(unique);
             needsCodingKeys = needsCodingKeys || !canonicallyEqual(withoutBackticks(identifier), *merged.key);
             properties.push_back({std::move(identifier), std::move(type), merged.key});
         }

@@ -176,6 +176,13 @@ TEST(JSONModelCodegen, Cases) {
          "Users2\n}\n\nstruct Users2: Codable, Sendable {\n    let a: Int\n}",
          "export type Users = User[];\n\nexport interface User {\n  users: Users2;\n}\n\n"
          "export interface Users2 {\n  a: number;\n}"},
+        {"keys that map to one identifier", R"({"user_id": 1, "userId": "x", "class": true, "Class": 2})", "",
+         "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let userId: Int\n    let userId2: "
+         "String\n    let `class`: Bool\n    let class2: Int\n\n    enum CodingKeys: String, CodingKey {\n"
+         "        case userId = \"user_id\"\n        case userId2 = \"userId\"\n        case `class`\n"
+         "        case class2 = \"Class\"\n    }\n}",
+         "export interface RootModel {\n  user_id: number;\n  userId: string;\n  class: boolean;\n  Class: "
+         "number;\n}"},
         {"root name sanitised", "{}", "2fa api",
          "import Foundation\n\nstruct Model2FaApi: Codable, Sendable {\n}",
          "export interface Model2FaApi {\n}"},
