@@ -285,6 +285,9 @@ public:
             const std::string* key;
         };
         std::vector<Property> properties;
+        // Two keys may map to one identifier (user_id, userId): the later ones are numbered, or the
+        // structure would declare one property twice.
+        UsedTypeNames identifiers;
         bool needsCodingKeys = false;
         for (const MergedKey& merged : mergeKeys(samples)) {
             const Samples present = nonNull(merged.values);
@@ -303,6 +306,9 @@ public:
             if (optional && type.back() != '?')
                 type += '?';
             std::string identifier = makeSwiftIdentifier(*merged.key);
+            if (std::string plain = withoutBackticks(identifier), unique = identifiers.unique(plain);
+                unique != plain)
+                identifier = std::move(unique);
             needsCodingKeys = needsCodingKeys || !canonicallyEqual(withoutBackticks(identifier), *merged.key);
             properties.push_back({std::move(identifier), std::move(type), merged.key});
         }
@@ -504,7 +510,20 @@ bool isValidJSIdentifier(std::string_view key) {
         valid = valid && allowed;
         first = false;
     });
-    return valid;
+    if (!valid || UnicodeText::isASCII(key))
+        return valid;
+    // The letter and number properties also take in code points that no identifier may hold (subscript
+    // and superscript digits, circled letters): such a key stays quoted, or the interface does not compile.
+    first = true;
+    for (std::size_t pos = 0; pos < key.size();) {
+        const char32_t c = UnicodeText::decodeScalar(key, pos);
+        const bool joiner = !first && (c == 0x200C || c == 0x200D);
+        if (c != '_' && c != '$' && !joiner &&
+            !u_hasBinaryProperty(static_cast<UChar32>(c), first ? UCHAR_ID_START : UCHAR_ID_CONTINUE))
+            return false;
+        first = false;
+    }
+    return true;
 }
 
 bool UsedTypeNames::insert(const std::string& name) {
@@ -529,8 +548,13 @@ std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName)
     const StructuredValue root = JSONParser(json).parseRoot();
     const std::string name = rootTypeName(rootName);
     Generator generator;
+    // The types the generated text names itself: a nested struct String would shadow the one every String
+    // property means, and a struct Codable the protocol every struct adopts.
+    for (const char* taken : {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey"})
+        generator.used().insert(taken);
+    // The root's name is taken whatever the root is: a nested type of that name would clash with the alias.
+    generator.used().insert(name);
     if (root.isObject()) {
-        generator.used().insert(name);
         generator.emitStruct(name, {&root});
     } else if (const Samples objects = rootObjects(root); !objects.empty()) {
         const std::string element = generator.used().unique(singularize(name));
@@ -546,8 +570,8 @@ std::string jsonToTypeScriptInterface(std::string_view json, std::string_view ro
     const StructuredValue root = JSONParser(json).parseRoot();
     const std::string name = rootTypeName(rootName);
     Generator generator;
+    generator.used().insert(name);
     if (root.isObject()) {
-        generator.used().insert(name);
         generator.emitInterface(name, {&root});
     } else if (const Samples objects = rootObjects(root); !objects.empty()) {
         const std::string element = generator.used().unique(singularize(name));

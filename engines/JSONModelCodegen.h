@@ -23,7 +23,8 @@ std::string sanitizeTypeName(std::string_view text);
 std::string makeSwiftIdentifier(std::string_view key);
 // Element type name of an array: Categories → Category, Items → Item, Data → DataItem.
 std::string singularize(std::string_view name);
-// Whether the key can stand unquoted as a TypeScript property name (Unicode letters and numbers, "_", "$").
+// Whether the key can stand unquoted as a TypeScript property name: Unicode letters, "_", "$" and, after
+// the first, numbers; and only code points that identifiers allow.
 bool isValidJSIdentifier(std::string_view key);
 
 // The type names taken during one run. unique() returns the name, or the name followed by 2, 3, … if

@@ -164,6 +164,25 @@ TEST(JSONModelCodegen, Cases) {
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let aB: Int\n\n"
          "    enum CodingKeys: String, CodingKey {\n        case aB = \"a\\\"b\\u0001\"\n    }\n}",
          "export interface RootModel {\n  \"a\\\"b\\u0001\": number;\n}"},
+        {"keys named like the types the text uses", R"({"string": {"a": 1}, "name": "x", "sendable": {}})",
+         "",
+         "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let string: String2\n    let name: "
+         "String\n    let sendable: Sendable2\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
+         "struct String2: Codable, Sendable {\n    let a: Int\n}",
+         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n}\n\n"
+         "export interface Sendable {\n}\n\nexport interface String {\n  a: number;\n}"},
+        {"nested type named like the root alias", R"([{"users": {"a": 1}}])", "users",
+         "import Foundation\n\ntypealias Users = [User]\n\nstruct User: Codable, Sendable {\n    let users: "
+         "Users2\n}\n\nstruct Users2: Codable, Sendable {\n    let a: Int\n}",
+         "export type Users = User[];\n\nexport interface User {\n  users: Users2;\n}\n\n"
+         "export interface Users2 {\n  a: number;\n}"},
+        {"keys that map to one identifier", R"({"user_id": 1, "userId": "x", "class": true, "Class": 2})", "",
+         "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let userId: Int\n    let userId2: "
+         "String\n    let `class`: Bool\n    let class2: Int\n\n    enum CodingKeys: String, CodingKey {\n"
+         "        case userId = \"user_id\"\n        case userId2 = \"userId\"\n        case `class`\n"
+         "        case class2 = \"Class\"\n    }\n}",
+         "export interface RootModel {\n  user_id: number;\n  userId: string;\n  class: boolean;\n  Class: "
+         "number;\n}"},
         {"root name sanitised", "{}", "2fa api",
          "import Foundation\n\nstruct Model2FaApi: Codable, Sendable {\n}",
          "export interface Model2FaApi {\n}"},
@@ -215,6 +234,29 @@ TEST(JSONModelCodegen, Naming) {
         EXPECT_EQ(singularize(c.text), c.singular);
         EXPECT_EQ(isValidJSIdentifier(c.text), c.jsIdentifier);
     }
+}
+
+// Unquoted only when the key is a TypeScript identifier: letters and numbers by the Unicode properties,
+// and no code point the language rejects (subscript and superscript digits, circled letters).
+TEST(JSONModelCodegen, TypeScriptPropertyNames) {
+    const struct {
+        const char* key;
+        bool identifier;
+    } cases[] = {
+        {"de\u011Fer", true}, {"\u65E5\u672C", true},
+        {"cafe\u0301", true}, {"a\u200Db", true}, // zero-width joiner inside
+        {"co\u2082", false},                      // subscript two
+        {"x\u00B2", false},                       // superscript two
+        {"\u24B6b", false},                       // circled A
+        {"\u0663x", false},                       // an Arabic-Indic digit first
+        {"x\u0663", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(isValidJSIdentifier(c.key), c.identifier);
+    }
+    EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": 412}", "Air"),
+              "export interface Air {\n  \"co\u2082\": number;\n}");
 }
 
 TEST(JSONModelCodegen, UniqueTypeNames) {
@@ -275,6 +317,11 @@ TEST(JSONModelCodegen, TypeScriptCompiles) {
     const fs::path example = dir.path() / ("model" + std::to_string(index++) + ".ts");
     std::ofstream(example) << jsonToTypeScriptInterface(workedExample, "") << "\n";
     files.push_back(example.string());
+    const fs::path units = dir.path() / ("model" + std::to_string(index++) + ".ts");
+    std::ofstream(units) << jsonToTypeScriptInterface(
+                                "{\"co\u2082\": 412, \"x\u00B2\": 1, \"de\u011Fer\": 2}", "")
+                         << "\n";
+    files.push_back(units.string());
     std::string command = "cd '" + dir.path().string() + "' && tsc --noEmit --strict --isolatedModules";
     for (const std::string& file : files)
         command += " '" + file + "'";

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "JSONParser.h"
 #include "StructuredValue.h"
 #include "TestSupport.h"
@@ -187,6 +189,32 @@ TEST(ToolsStorageService, SaveFailuresAreSilent) {
     const ToolsStorageService storage(dir.path() / "plain-file" / "VedeRirur" / "config.json");
     EXPECT_NO_THROW(storage.saveConfig(ToolsStorageService::defaultConfig()));
     EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+}
+
+// Something other than a file in the settings file's place: loading neither throws nor blocks, and a
+// save that cannot replace it leaves nothing behind.
+TEST(ToolsStorageService, NoFileInItsPlaceGivesTheDefaults) {
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"folder", [](const fs::path& path) { fs::create_directories(path / "inner"); }},
+        {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const ToolsStorageService storage(dir.path() / "config.json");
+        c.make(storage.fileURL());
+        ToolsConfig loaded = ToolsStorageService::defaultConfig();
+        EXPECT_NO_THROW(loaded = storage.loadConfig());
+        EXPECT_EQ(loaded, ToolsStorageService::defaultConfig());
+        if (fs::is_directory(storage.fileURL())) {
+            EXPECT_NO_THROW(storage.saveConfig(loaded));
+            EXPECT_TRUE(fs::is_directory(storage.fileURL() / "inner"));
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        }
+    }
 }
 
 TEST(ToolsStorageService, DefaultLocationFollowsXDGConfigHome) {
