@@ -549,8 +549,9 @@ std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName)
     const std::string name = rootTypeName(rootName);
     Generator generator;
     // The types the generated text names itself: a nested struct String would shadow the one every String
-    // property means, and a struct Codable the protocol every struct adopts.
-    for (const char* taken : {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey"})
+    // property means, and a struct Codable the protocol every struct adopts. Self and Any are keywords.
+    for (const char* taken :
+         {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey", "Self", "Any"})
         generator.used().insert(taken);
     // The root's name is taken whatever the root is: a nested type of that name would clash with the alias.
     generator.used().insert(name);

@@ -164,13 +164,15 @@ TEST(JSONModelCodegen, Cases) {
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let aB: Int\n\n"
          "    enum CodingKeys: String, CodingKey {\n        case aB = \"a\\\"b\\u0001\"\n    }\n}",
          "export interface RootModel {\n  \"a\\\"b\\u0001\": number;\n}"},
-        {"keys named like the types the text uses", R"({"string": {"a": 1}, "name": "x", "sendable": {}})",
-         "",
+        {"keys named like the types the text uses",
+         R"({"string": {"a": 1}, "name": "x", "sendable": {}, "self": {}})", "",
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let string: String2\n    let name: "
-         "String\n    let sendable: Sendable2\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
+         "String\n    let sendable: Sendable2\n    let `self`: Self2\n}\n\n"
+         "struct Self2: Codable, Sendable {\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
          "struct String2: Codable, Sendable {\n    let a: Int\n}",
-         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n}\n\n"
-         "export interface Sendable {\n}\n\nexport interface String {\n  a: number;\n}"},
+         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n  self: "
+         "Self;\n}\n\nexport interface Self {\n}\n\nexport interface Sendable {\n}\n\n"
+         "export interface String {\n  a: number;\n}"},
         {"nested type named like the root alias", R"([{"users": {"a": 1}}])", "users",
          "import Foundation\n\ntypealias Users = [User]\n\nstruct User: Codable, Sendable {\n    let users: "
          "Users2\n}\n\nstruct Users2: Codable, Sendable {\n    let a: Int\n}",
