@@ -259,6 +259,10 @@ TEST(JSONModelCodegen, TypeScriptPropertyNames) {
     }
     EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": 412}", "Air"),
               "export interface Air {\n  \"co\u2082\": number;\n}");
+    // Type names drop such code points too, with "Model" first when the first one goes.
+    EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": {\"ppm\": 412}, \"\u24B6string\": {}}", "air\u00B2s"),
+              "export interface AirS {\n  \"co\u2082\": Co;\n  \"\u24B6string\": Modelstring;\n}\n\n"
+              "export interface Modelstring {\n}\n\nexport interface Co {\n  ppm: number;\n}");
 }
 
 TEST(JSONModelCodegen, UniqueTypeNames) {
@@ -320,9 +324,11 @@ TEST(JSONModelCodegen, TypeScriptCompiles) {
     std::ofstream(example) << jsonToTypeScriptInterface(workedExample, "") << "\n";
     files.push_back(example.string());
     const fs::path units = dir.path() / ("model" + std::to_string(index++) + ".ts");
-    std::ofstream(units) << jsonToTypeScriptInterface(
-                                "{\"co\u2082\": 412, \"x\u00B2\": 1, \"de\u011Fer\": 2}", "")
-                         << "\n";
+    std::ofstream(units)
+        << jsonToTypeScriptInterface(
+               "[{\"co\u2082\": {\"ppm\": 412}, \"x\u00B2\": 1, \"de\u011Fer\": 2, \"\u24B6\": {}}]",
+               "m\u00B2s")
+        << "\n";
     files.push_back(units.string());
     std::string command = "cd '" + dir.path().string() + "' && tsc --noEmit --strict --isolatedModules";
     for (const std::string& file : files)
