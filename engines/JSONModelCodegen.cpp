@@ -232,9 +232,32 @@ private:
     std::vector<std::string> items_;
 };
 
+// A type name as a TypeScript identifier: the letter and number properties take in a few code points that
+// identifiers do not allow (subscript digits, circled letters), which are dropped; "Model" goes first
+// when the first one goes.
+std::string typeScriptTypeName(std::string name) {
+    if (UnicodeText::isASCII(name))
+        return name;
+    std::string kept;
+    bool firstDropped = false;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::size_t start = pos;
+        const char32_t c = UnicodeText::decodeScalar(name, pos);
+        const bool first = start == 0;
+        if (c == '_' ||
+            u_hasBinaryProperty(static_cast<UChar32>(c), first ? UCHAR_ID_START : UCHAR_ID_CONTINUE))
+            kept.append(name, start, pos - start);
+        else if (first)
+            firstDropped = true;
+    }
+    return firstDropped || kept.empty() ? concat({"Model", kept}) : kept;
+}
+
 // The state of one generator call: the used names and the finished blocks, in the order appended.
 class Generator {
 public:
+    explicit Generator(bool typeScript) : typeScript_(typeScript) {}
+
     std::string swiftType(const StructuredValue& value, std::string_view suggested) {
         switch (value.kind()) {
         case Kind::integer:
@@ -429,16 +452,17 @@ private:
     const std::string& sanitized(std::string_view text) {
         auto [it, inserted] = sanitizedNames_.try_emplace(std::string(text));
         if (inserted)
-            it->second = sanitizeTypeName(text);
+            it->second = typeScript_ ? typeScriptTypeName(sanitizeTypeName(text)) : sanitizeTypeName(text);
         return it->second;
     }
     const std::string& singular(std::string_view text) {
         auto [it, inserted] = singularNames_.try_emplace(std::string(text));
         if (inserted)
-            it->second = singularize(text);
+            it->second = typeScript_ ? typeScriptTypeName(singularize(text)) : singularize(text);
         return it->second;
     }
 
+    bool typeScript_;
     UsedTypeNames used_;
     std::vector<std::string> blocks_;
     std::unordered_map<std::string, std::string> sanitizedNames_;
@@ -547,10 +571,11 @@ std::string UsedTypeNames::unique(const std::string& name) {
 std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName) {
     const StructuredValue root = JSONParser(json).parseRoot();
     const std::string name = rootTypeName(rootName);
-    Generator generator;
+    Generator generator(false);
     // The types the generated text names itself: a nested struct String would shadow the one every String
-    // property means, and a struct Codable the protocol every struct adopts.
-    for (const char* taken : {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey"})
+    // property means, and a struct Codable the protocol every struct adopts. Self and Any are keywords.
+    for (const char* taken :
+         {"String", "Int", "Double", "Bool", "Codable", "Sendable", "CodingKey", "Self", "Any"})
         generator.used().insert(taken);
     // The root's name is taken whatever the root is: a nested type of that name would clash with the alias.
     generator.used().insert(name);
@@ -568,17 +593,20 @@ std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName)
 
 std::string jsonToTypeScriptInterface(std::string_view json, std::string_view rootName) {
     const StructuredValue root = JSONParser(json).parseRoot();
-    const std::string name = rootTypeName(rootName);
-    Generator generator;
+    // Names derive from the root's name as the Swift generator has it; each is made an identifier at the end.
+    const std::string swiftName = rootTypeName(rootName);
+    const std::string name = typeScriptTypeName(swiftName);
+    Generator generator(true);
     generator.used().insert(name);
     if (root.isObject()) {
         generator.emitInterface(name, {&root});
     } else if (const Samples objects = rootObjects(root); !objects.empty()) {
-        const std::string element = generator.used().unique(singularize(name));
+        const std::string element = generator.used().unique(typeScriptTypeName(singularize(swiftName)));
         generator.emitInterface(element, objects);
         generator.append(concat({"export type ", name, " = ", element, "[];"}));
     } else {
-        generator.append(concat({"export type ", name, " = ", generator.typeScriptType(root, name), ";"}));
+        generator.append(
+            concat({"export type ", name, " = ", generator.typeScriptType(root, swiftName), ";"}));
     }
     return generator.result("");
 }

@@ -164,13 +164,15 @@ TEST(JSONModelCodegen, Cases) {
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let aB: Int\n\n"
          "    enum CodingKeys: String, CodingKey {\n        case aB = \"a\\\"b\\u0001\"\n    }\n}",
          "export interface RootModel {\n  \"a\\\"b\\u0001\": number;\n}"},
-        {"keys named like the types the text uses", R"({"string": {"a": 1}, "name": "x", "sendable": {}})",
-         "",
+        {"keys named like the types the text uses",
+         R"({"string": {"a": 1}, "name": "x", "sendable": {}, "self": {}})", "",
          "import Foundation\n\nstruct RootModel: Codable, Sendable {\n    let string: String2\n    let name: "
-         "String\n    let sendable: Sendable2\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
+         "String\n    let sendable: Sendable2\n    let `self`: Self2\n}\n\n"
+         "struct Self2: Codable, Sendable {\n}\n\nstruct Sendable2: Codable, Sendable {\n}\n\n"
          "struct String2: Codable, Sendable {\n    let a: Int\n}",
-         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n}\n\n"
-         "export interface Sendable {\n}\n\nexport interface String {\n  a: number;\n}"},
+         "export interface RootModel {\n  string: String;\n  name: string;\n  sendable: Sendable;\n  self: "
+         "Self;\n}\n\nexport interface Self {\n}\n\nexport interface Sendable {\n}\n\n"
+         "export interface String {\n  a: number;\n}"},
         {"nested type named like the root alias", R"([{"users": {"a": 1}}])", "users",
          "import Foundation\n\ntypealias Users = [User]\n\nstruct User: Codable, Sendable {\n    let users: "
          "Users2\n}\n\nstruct Users2: Codable, Sendable {\n    let a: Int\n}",
@@ -257,6 +259,10 @@ TEST(JSONModelCodegen, TypeScriptPropertyNames) {
     }
     EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": 412}", "Air"),
               "export interface Air {\n  \"co\u2082\": number;\n}");
+    // Type names drop such code points too, with "Model" first when the first one goes.
+    EXPECT_EQ(jsonToTypeScriptInterface("{\"co\u2082\": {\"ppm\": 412}, \"\u24B6string\": {}}", "air\u00B2s"),
+              "export interface AirS {\n  \"co\u2082\": Co;\n  \"\u24B6string\": Modelstring;\n}\n\n"
+              "export interface Modelstring {\n}\n\nexport interface Co {\n  ppm: number;\n}");
 }
 
 TEST(JSONModelCodegen, UniqueTypeNames) {
@@ -318,9 +324,11 @@ TEST(JSONModelCodegen, TypeScriptCompiles) {
     std::ofstream(example) << jsonToTypeScriptInterface(workedExample, "") << "\n";
     files.push_back(example.string());
     const fs::path units = dir.path() / ("model" + std::to_string(index++) + ".ts");
-    std::ofstream(units) << jsonToTypeScriptInterface(
-                                "{\"co\u2082\": 412, \"x\u00B2\": 1, \"de\u011Fer\": 2}", "")
-                         << "\n";
+    std::ofstream(units)
+        << jsonToTypeScriptInterface(
+               "[{\"co\u2082\": {\"ppm\": 412}, \"x\u00B2\": 1, \"de\u011Fer\": 2, \"\u24B6\": {}}]",
+               "m\u00B2s")
+        << "\n";
     files.push_back(units.string());
     std::string command = "cd '" + dir.path().string() + "' && tsc --noEmit --strict --isolatedModules";
     for (const std::string& file : files)
