@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 10> kColorTexts{
 
 } // namespace
 
-static void BM_ParseColor_Mixed(benchmark::State& state) {
+static void BM_Color_ParseMixed(benchmark::State& state) {
     std::size_t bytes = 0;
     for (std::string_view text : kColorTexts)
         bytes += text.size();
@@ -38,10 +38,10 @@ static void BM_ParseColor_Mixed(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kColorTexts.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ParseColor_Mixed);
+BENCHMARK(BM_Color_ParseMixed);
 
 // A megabyte pasted into the field: one rgb() with a long run of separators, read once, linearly.
-static void BM_ParseColor_LongRGB1M(benchmark::State& state) {
+static void BM_Color_ParseLongRGB1M(benchmark::State& state) {
     std::string text = "rgb(12";
     text.append(1 << 20, ' ');
     text += ",34,56)";
@@ -49,34 +49,34 @@ static void BM_ParseColor_LongRGB1M(benchmark::State& state) {
         benchmark::DoNotOptimize(DesignAndColorEngine::parseColor(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseColor_LongRGB1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Color_ParseLongRGB1M)->Unit(benchmark::kMillisecond);
 
 // The report with the longest search: lightening runs to white and fails, then 24 steps darker.
-static void BM_WCAGReport_SearchBothDirections(benchmark::State& state) {
+static void BM_Color_WCAGReportSearchBothDirections(benchmark::State& state) {
     const ColorValue foreground(0.45, 0.45, 0.45, 1);
     const ColorValue background(0.5, 0.5, 0.5, 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(DesignAndColorEngine::wcagReport(foreground, background));
 }
-BENCHMARK(BM_WCAGReport_SearchBothDirections);
+BENCHMARK(BM_Color_WCAGReportSearchBothDirections);
 
-static void BM_WCAGReport_Passing(benchmark::State& state) {
+static void BM_Color_WCAGReportPassing(benchmark::State& state) {
     const ColorValue foreground(0, 0, 0, 1);
     const ColorValue background(1, 1, 1, 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(DesignAndColorEngine::wcagReport(foreground, background));
 }
-BENCHMARK(BM_WCAGReport_Passing);
+BENCHMARK(BM_Color_WCAGReportPassing);
 
-static void BM_Harmonies(benchmark::State& state) {
+static void BM_Color_Harmonies(benchmark::State& state) {
     const ColorValue color(1, 0.663, 0.361, 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(DesignAndColorEngine::harmonies(color));
 }
-BENCHMARK(BM_Harmonies);
+BENCHMARK(BM_Color_Harmonies);
 
 // A large paste that is not a colour (what the clipboard detector may hand over): rejected after trimming.
-static void BM_ParseColor_RejectsLargeText(benchmark::State& state) {
+static void BM_Color_ParseRejectsLargeText(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "text/lines-100k.txt");
     for (auto _ : state) {
         try {
@@ -87,10 +87,10 @@ static void BM_ParseColor_RejectsLargeText(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
 }
-BENCHMARK(BM_ParseColor_RejectsLargeText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Color_ParseRejectsLargeText)->Unit(benchmark::kMillisecond);
 
 // One megabyte of hexadecimal digits after "#": every digit is checked before the length is refused.
-static void BM_ParseColor_LongHex1M(benchmark::State& state) {
+static void BM_Color_ParseLongHex1M(benchmark::State& state) {
     std::string text = "#";
     text.append(1 << 20, 'a');
     for (auto _ : state) {
@@ -102,4 +102,4 @@ static void BM_ParseColor_LongHex1M(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseColor_LongHex1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Color_ParseLongHex1M)->Unit(benchmark::kMillisecond);

@@ -175,3 +175,13 @@ static void BM_Encode_InspectJWT_1K(benchmark::State& state) {
     state.counters["token_bytes"] = static_cast<double>(token.size());
 }
 BENCHMARK(BM_Encode_InspectJWT_1K)->Unit(benchmark::kMicrosecond);
+
+// A token carrying a megabyte of claims: both pieces decoded, read and re-written as pretty JSON.
+static void BM_Encode_InspectJWT_1M(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(claims, "json/doc-1m.min.json");
+    const std::string token = Engine::signHS256JWT(R"({"alg":"HS256","typ":"JWT"})", *claims, "a secret");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Engine::inspectJWT(token, "a secret", Date{1700000100}));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * token.size()));
+}
+BENCHMARK(BM_Encode_InspectJWT_1M)->Unit(benchmark::kMillisecond);

@@ -33,56 +33,56 @@ void validateOnly(benchmark::State& state, const std::string& text) {
 
 } // namespace
 
-static void BM_JSONParse_1M(benchmark::State& state) {
+static void BM_JSON_Parse1M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-1m.json");
     parseOnly(state, *text);
 }
-BENCHMARK(BM_JSONParse_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Parse1M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONParse_20M(benchmark::State& state) {
+static void BM_JSON_Parse20M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-20m.json");
     parseOnly(state, *text);
 }
-BENCHMARK(BM_JSONParse_20M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Parse20M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONPretty_1M(benchmark::State& state) {
+static void BM_JSON_Pretty1M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-1m.json");
     parseAndWrite(state, *text, true, false);
 }
-BENCHMARK(BM_JSONPretty_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Pretty1M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONPretty_20M(benchmark::State& state) {
+static void BM_JSON_Pretty20M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-20m.json");
     parseAndWrite(state, *text, true, false);
 }
-BENCHMARK(BM_JSONPretty_20M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Pretty20M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONPrettySorted_20M(benchmark::State& state) {
+static void BM_JSON_PrettySorted20M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-20m.json");
     parseAndWrite(state, *text, true, true);
 }
-BENCHMARK(BM_JSONPrettySorted_20M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_PrettySorted20M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONMinify_1M(benchmark::State& state) {
+static void BM_JSON_Minify1M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-1m.json");
     parseAndWrite(state, *text, false, false);
 }
-BENCHMARK(BM_JSONMinify_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Minify1M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONMinify_20M(benchmark::State& state) {
+static void BM_JSON_Minify20M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-20m.json");
     parseAndWrite(state, *text, false, false);
 }
-BENCHMARK(BM_JSONMinify_20M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Minify20M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONValidate_1M(benchmark::State& state) {
+static void BM_JSON_Validate1M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-1m.json");
     validateOnly(state, *text);
 }
-BENCHMARK(BM_JSONValidate_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Validate1M)->Unit(benchmark::kMillisecond);
 
-static void BM_JSONValidate_20M(benchmark::State& state) {
+static void BM_JSON_Validate20M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "json/doc-20m.json");
     validateOnly(state, *text);
 }
-BENCHMARK(BM_JSONValidate_20M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSON_Validate20M)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void decodeFixture(benchmark::State& state, const std::string& name) {
+void BM_LZFSE_Decode(benchmark::State& state, const std::string& name) {
     const auto compressed = fixture(name);
     const auto first = VazeLZFSE::decompress(compressed);
     if (!first) {
@@ -37,13 +37,13 @@ void decodeFixture(benchmark::State& state, const std::string& name) {
 } // namespace
 
 // Bytes per second are output bytes.
-BENCHMARK_CAPTURE(decodeFixture, LZFSE_DePack1_7MB, std::string("de-large.json.lzfse"))
+BENCHMARK_CAPTURE(BM_LZFSE_Decode, DePack1_7MB, std::string("de-large.json.lzfse"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(decodeFixture, LZFSE_Repetitive1MB, std::string("repetitive-1m.txt.lzfse"))
+BENCHMARK_CAPTURE(BM_LZFSE_Decode, Repetitive1MB, std::string("repetitive-1m.txt.lzfse"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(decodeFixture, LZFSE_Random64k, std::string("random-64k.bin.lzfse"))
+BENCHMARK_CAPTURE(BM_LZFSE_Decode, Random64k, std::string("random-64k.bin.lzfse"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(decodeFixture, LZFSE_PlainTables24k, std::string("v1-tables.json.lzfse"))
+BENCHMARK_CAPTURE(BM_LZFSE_Decode, PlainTables24k, std::string("v1-tables.json.lzfse"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(decodeFixture, LZVN_DePack417, std::string("de-small.json.lzfse"))
+BENCHMARK_CAPTURE(BM_LZFSE_Decode, LZVN_DePack417, std::string("de-small.json.lzfse"))
     ->Unit(benchmark::kMicrosecond);

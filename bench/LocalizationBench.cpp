@@ -105,22 +105,22 @@ void lookups(benchmark::State& state, const std::vector<QString>& texts, bool mu
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-void BM_LocalizationExactHit(benchmark::State& state) {
+void BM_Localization_ExactHit(benchmark::State& state) {
     lookups(state, catalog().exact, true);
 }
-BENCHMARK(BM_LocalizationExactHit);
+BENCHMARK(BM_Localization_ExactHit);
 
-void BM_LocalizationTemplateHit(benchmark::State& state) {
+void BM_Localization_TemplateHit(benchmark::State& state) {
     lookups(state, catalog().templated, true);
 }
-BENCHMARK(BM_LocalizationTemplateHit);
+BENCHMARK(BM_Localization_TemplateHit);
 
-void BM_LocalizationMiss(benchmark::State& state) {
+void BM_Localization_Miss(benchmark::State& state) {
     lookups(state, catalog().missing, false);
 }
-BENCHMARK(BM_LocalizationMiss);
+BENCHMARK(BM_Localization_Miss);
 
-void BM_LocalizationEnglish(benchmark::State& state) {
+void BM_Localization_English(benchmark::State& state) {
     const auto& texts = catalog().exact;
     std::size_t i = 0;
     for (auto _ : state)
@@ -128,10 +128,10 @@ void BM_LocalizationEnglish(benchmark::State& state) {
             vazeText(texts[i++ % texts.size()], QString(), std::nullopt, VazeLanguage::en));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_LocalizationEnglish);
+BENCHMARK(BM_Localization_English);
 
 // The 1.7 MB fixture pack, read, decompressed, decoded and compiled on every iteration.
-void BM_LocalizationLoadLargePack(benchmark::State& state, const char* fileName) {
+void BM_Localization_LoadLargePack(benchmark::State& state, const char* fileName) {
     const char* env = std::getenv("VEDERIRUR_SHARED_DIR");
     const std::filesystem::path shared =
         env && *env ? std::filesystem::path(env)
@@ -155,7 +155,7 @@ void BM_LocalizationLoadLargePack(benchmark::State& state, const char* fileName)
         state.SkipWithError("the pack did not load");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK_CAPTURE(BM_LocalizationLoadLargePack, lzfse, "de-large.json.lzfse")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LocalizationLoadLargePack, json, "de-large.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Localization_LoadLargePack, lzfse, "de-large.json.lzfse")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Localization_LoadLargePack, json, "de-large.json")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,14 +30,14 @@ std::string wholeLines(const std::string& text, std::size_t bytes) {
 
 } // namespace
 
-static void BM_RegexEmailPreset_Text1m(benchmark::State& state) {
+static void BM_Regex_EmailPresetText1m(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "text/lines-100k.txt");
     runEmailPreset(state, wholeLines(*text, 1 << 20));
 }
-BENCHMARK(BM_RegexEmailPreset_Text1m)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regex_EmailPresetText1m)->Unit(benchmark::kMillisecond);
 
-static void BM_RegexEmailPreset_Text10m(benchmark::State& state) {
+static void BM_Regex_EmailPresetText10m(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "text/lines-100k.txt");
     runEmailPreset(state, *text);
 }
-BENCHMARK(BM_RegexEmailPreset_Text10m)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regex_EmailPresetText10m)->Unit(benchmark::kMillisecond);

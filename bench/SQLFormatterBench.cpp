@@ -15,20 +15,20 @@ void formatInput(benchmark::State& state, const std::string& text) {
 
 } // namespace
 
-static void BM_SQLFormat_Mixed100K(benchmark::State& state) {
+static void BM_SQLFormatter_Mixed100K(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "sql/mixed-100k.sql");
     formatInput(state, *text);
 }
-BENCHMARK(BM_SQLFormat_Mixed100K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLFormatter_Mixed100K)->Unit(benchmark::kMillisecond);
 
-static void BM_SQLFormat_Mixed1M(benchmark::State& state) {
+static void BM_SQLFormatter_Mixed1M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "sql/mixed-1m.sql");
     formatInput(state, *text);
 }
-BENCHMARK(BM_SQLFormat_Mixed1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLFormatter_Mixed1M)->Unit(benchmark::kMillisecond);
 
 // Ten copies of the 1 MB script: the time should grow by ten, not a hundred.
-static void BM_SQLFormat_Mixed10M(benchmark::State& state) {
+static void BM_SQLFormatter_Mixed10M(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(text, "sql/mixed-1m.sql");
     static const std::string repeated = [&] {
         std::string out;
@@ -38,4 +38,4 @@ static void BM_SQLFormat_Mixed10M(benchmark::State& state) {
     }();
     formatInput(state, repeated);
 }
-BENCHMARK(BM_SQLFormat_Mixed10M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLFormatter_Mixed10M)->Unit(benchmark::kMillisecond);

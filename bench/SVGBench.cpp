@@ -13,14 +13,14 @@ static void runOptimizer(benchmark::State& state, const std::string& svg) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * svg.size()));
 }
 
-static void BM_SVGOptimize_Drawing100k(benchmark::State& state) {
+static void BM_SVG_OptimizeDrawing100k(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(svg, "svg/drawing-100k.svg");
     runOptimizer(state, *svg);
 }
-BENCHMARK(BM_SVGOptimize_Drawing100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SVG_OptimizeDrawing100k)->Unit(benchmark::kMillisecond);
 
-static void BM_SVGOptimize_Drawing5m(benchmark::State& state) {
+static void BM_SVG_OptimizeDrawing5m(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(svg, "svg/drawing-5m.svg");
     runOptimizer(state, *svg);
 }
-BENCHMARK(BM_SVGOptimize_Drawing5m)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SVG_OptimizeDrawing5m)->Unit(benchmark::kMillisecond);
