@@ -114,6 +114,12 @@ TEST(SmartClipboardDetectorTest, EachDetectorMatchesAndDeclines) {
          {{SmartDetectKind::uuid, 0.96, "UUID"}}},
         {"uuid with a non-hex digit", "550e8400-e29b-41d4-a716-44665544000g", {}},
         {"uuid with dashes misplaced", "550e84000-e29b-41d4-a716-44665544000", {}},
+        // A pattern's "$" also matches before a final line break; trimming leaves none, and one inside the
+        // text is no end.
+        {"uuid before a final carriage return",
+         "550e8400-e29b-41d4-a716-446655440000\r",
+         {{SmartDetectKind::uuid, 0.96, "UUID"}}},
+        {"uuid, carriage return and more", "550e8400-e29b-41d4-a716-446655440000\r0", {}},
         {"ulid", "01HZX3K5V9QW8N2B7C4D6E8F0G", {{SmartDetectKind::ulid, 0.94, "ULID"}}},
         {"lower-case ulid", "01hzx3k5v9qw8n2b7c4d6e8f0g", {{SmartDetectKind::ulid, 0.94, "ULID"}}},
         {"ulid starting with 8", "81HZX3K5V9QW8N2B7C4D6E8F0G", {}},
@@ -182,6 +188,10 @@ TEST(SmartClipboardDetectorTest, EachDetectorMatchesAndDeclines) {
          {}},
         {"iso with lower-case t", "2024-05-01t10:20:30Z", {}},
         {"date without time", "2024-05-01", {}},
+        {"iso before a final line separator",
+         "2024-05-01T10:20:30Z\u2028",
+         {{SmartDetectKind::unixTimestamp, 0.92, "ISO-8601"}}},
+        {"iso, line separator and more", "2024-05-01T10:20:30Z\u2028Z", {}},
         // SQL: a statement prefix and a clause keyword, in any case.
         {"lower-case select", "select * from t", {{SmartDetectKind::sql, 0.89, "SQL Query"}}},
         {"select and line break", "SELECT id\nFROM users", {{SmartDetectKind::sql, 0.89, "SQL Query"}}},
@@ -466,11 +476,13 @@ TEST(SmartClipboardDetectorTest, HandMatchersAgreeWithTheirPatterns) {
          {"a &amp; b", "&#65;", "&#x41;", "&#12345;&mdash;", "&&#x1F6;"}},
         {D::base64CharsRegex, D::matchesBase64CharsPattern, {"SGVsbG8sIFdvcmxkIQ==", "a-_+/="}},
     };
-    // Characters that the patterns treat specially, and some they never accept.
+    // Characters that the patterns treat specially (line breaks: "$" also stands before a final one), and
+    // some they never accept.
     const std::vector<std::string> alphabet = {
-        "0",          "1",     "5",      "7", "8", "9", "a", "f", "g", "i", "l", "o",      "u", "x",
-        "z",          "A",     "F",      "G", "I", "L", "O", "U", "X", "Z", "T", "t",      "-", "+",
-        ":",          ".",     ";",      "&", "#", "%", "=", "_", "/", " ", "é", "\u0301",
+        "0",          "1",     "5",      "7", "8", "9", "a",      "f",  "g",  "i",      "l",
+        "o",          "u",     "x",      "z", "A", "F", "G",      "I",  "L",  "O",      "U",
+        "X",          "Z",     "T",      "t", "-", "+", ":",      ".",  ";",  "&",      "#",
+        "%",          "=",     "_",      "/", " ", "é", "\u0301", "\n", "\r", "\u0085", "\u2028",
         "\u0663",     // ARABIC-INDIC DIGIT THREE
         "\uFF11",     // FULLWIDTH DIGIT ONE
         "\U0001D7D9", // MATHEMATICAL DOUBLE-STRUCK DIGIT ONE
