@@ -309,6 +309,29 @@ inline bool knownBoundary(BreakSide a, BreakSide b) {
     return alone(a) || alone(b) || (a == BreakSide::other && b == BreakSide::other);
 }
 
+// From the cluster boundary at `start`, walks scalars (a bad byte counts as one joining scalar) to the
+// next boundary the pair test proves, giving up `maxLength` bytes on; `firstEnd` is the end of the first
+// scalar, so a result equal to it means a one-scalar cluster.
+std::size_t provenBoundaryAfter(std::string_view s, std::size_t start, std::size_t maxLength,
+                                std::size_t& firstEnd) {
+    std::size_t at = start;
+    const std::optional<char32_t> first = decodeScalarChecked(s, at);
+    if (!first)
+        ++at;
+    BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
+    firstEnd = at;
+    while (at < s.size() && at - start <= maxLength) {
+        std::size_t next = at;
+        const std::optional<char32_t> c = decodeScalarChecked(s, next);
+        const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
+        if (knownBoundary(previous, side))
+            break;
+        previous = side;
+        at = c ? next : at + 1;
+    }
+    return at;
+}
+
 // Eight ASCII bytes none of which is CR.
 inline bool asciiWithoutCR(const char* p) {
     std::uint64_t chunk;
@@ -336,21 +359,8 @@ std::size_t graphemeCountUpTo(std::string_view s, std::size_t limit) {
             continue;
         }
         // Otherwise walk scalars to the next boundary that the pair test proves.
-        std::size_t at = i;
-        std::optional<char32_t> first = decodeScalarChecked(s, at);
-        if (!first)
-            ++at;
-        BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
-        const std::size_t firstEnd = at;
-        while (at < n && at - i <= kLongestStretch) {
-            std::size_t next = at;
-            const std::optional<char32_t> c = decodeScalarChecked(s, next);
-            const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
-            if (knownBoundary(previous, side))
-                break;
-            previous = side;
-            at = c ? next : at + 1;
-        }
+        std::size_t firstEnd = 0;
+        const std::size_t at = provenBoundaryAfter(s, i, kLongestStretch, firstEnd);
         if (at == firstEnd) {
             ++count; // one scalar between two boundaries
         } else if (at < n && at - i > kLongestStretch) {
@@ -383,21 +393,8 @@ void graphemeEnds(std::string_view piece, std::vector<std::size_t>& ends) {
     std::size_t i = 0; // always on a cluster boundary
     while (i < n) {
         // Walk scalars to the next boundary that the pair test proves; ICU settles what lies between.
-        std::size_t at = i;
-        const std::optional<char32_t> first = decodeScalarChecked(piece, at);
-        if (!first)
-            ++at;
-        BreakSide previous = first ? breakSide(*first) : BreakSide::joins;
-        const std::size_t firstEnd = at;
-        while (at < n) {
-            std::size_t next = at;
-            const std::optional<char32_t> c = decodeScalarChecked(piece, next);
-            const BreakSide side = c ? breakSide(*c) : BreakSide::joins;
-            if (knownBoundary(previous, side))
-                break;
-            previous = side;
-            at = c ? next : at + 1;
-        }
+        std::size_t firstEnd = 0;
+        const std::size_t at = provenBoundaryAfter(piece, i, n, firstEnd);
         if (at == firstEnd) {
             ends.push_back(at);
         } else {
