@@ -162,6 +162,8 @@ void openPipe(Pipe& pipe) {
     pipe.write.reset(fds[1]);
     // Only our end is non-blocking: the child's writes must block as usual.
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    // A larger pipe means fewer wake-ups for a chatty child; the system's cap may refuse it, which is fine.
+    ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
 }
 
 // Keeps the newest `tailLimit` bytes (or everything) without moving big buffers on every read.
@@ -365,7 +367,7 @@ VazeProcessResult run(const QString& executable, const QStringList& arguments, c
     Child child(pid, pidfd);
     TokenAttachment attachment(token, pidfd);
 
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(256 * 1024);
     const auto readAvailable = [&](Stream& stream) {
         while (stream.open) {
             const ssize_t count = ::read(stream.pipe.read.get(), buffer.data(), buffer.size());
