@@ -230,13 +230,21 @@ struct VazeX11KeyGrabber::State {
         return variants;
     }
 
-    void release(const Grab& grab) {
+    // Calls f(root, keycode, modifiers) for every passive grab that makes up `grab`.
+    template <typename F>
+    void forEachVariant(const Grab& grab, F&& f) const {
+        const std::vector<std::uint16_t> variants = lockVariants(grab.modifiers);
         for (const xcb_window_t root : roots)
             for (const xcb_keycode_t code : grab.keycodes)
-                for (const std::uint16_t variant : lockVariants(grab.modifiers)) {
-                    xcb_ungrab_key(connection, code, root, variant);
-                    grabbedInProcess().erase({root, code, variant});
-                }
+                for (const std::uint16_t variant : variants)
+                    f(root, code, variant);
+    }
+
+    void release(const Grab& grab) {
+        forEachVariant(grab, [&](xcb_window_t root, xcb_keycode_t code, std::uint16_t variant) {
+            xcb_ungrab_key(connection, code, root, variant);
+            grabbedInProcess().erase({root, code, variant});
+        });
         for (const xcb_keycode_t code : grab.keycodes)
             down.erase(code);
         xcb_flush(connection);
@@ -277,21 +285,20 @@ bool VazeX11KeyGrabber::grab(std::uint32_t token, std::uint32_t keysym, std::uin
     State::Grab grab{s.keycodesOf(keysym), static_cast<std::uint16_t>(modifiers & kModifierBits)};
     if (grab.keycodes.empty())
         return false;
-    const std::vector<std::uint16_t> variants = s.lockVariants(grab.modifiers);
-    for (const xcb_window_t root : s.roots)
-        for (const xcb_keycode_t code : grab.keycodes)
-            for (const std::uint16_t variant : variants)
-                if (grabbedInProcess().count({root, code, variant}))
-                    return false;
+    bool taken = false;
+    s.forEachVariant(grab, [&](xcb_window_t root, xcb_keycode_t code, std::uint16_t variant) {
+        taken = taken || grabbedInProcess().count({root, code, variant});
+    });
+    if (taken)
+        return false;
 
     // Send every grab, then collect the answers: one round trip, and a refusal (BadAccess: another client
     // holds the chord) is known before anything is recorded.
     std::vector<xcb_void_cookie_t> cookies;
-    for (const xcb_window_t root : s.roots)
-        for (const xcb_keycode_t code : grab.keycodes)
-            for (const std::uint16_t variant : variants)
-                cookies.push_back(xcb_grab_key_checked(s.connection, 0, root, variant, code,
-                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    s.forEachVariant(grab, [&](xcb_window_t root, xcb_keycode_t code, std::uint16_t variant) {
+        cookies.push_back(xcb_grab_key_checked(s.connection, 0, root, variant, code, XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
+    });
     bool refused = false;
     for (const xcb_void_cookie_t cookie : cookies)
         if (xcb_generic_error_t* error = xcb_request_check(s.connection, cookie)) {
@@ -303,10 +310,9 @@ bool VazeX11KeyGrabber::grab(std::uint32_t token, std::uint32_t keysym, std::uin
         s.release(grab);
         return false;
     }
-    for (const xcb_window_t root : s.roots)
-        for (const xcb_keycode_t code : grab.keycodes)
-            for (const std::uint16_t variant : variants)
-                grabbedInProcess().insert({root, code, variant});
+    s.forEachVariant(grab, [](xcb_window_t root, xcb_keycode_t code, std::uint16_t variant) {
+        grabbedInProcess().insert({root, code, variant});
+    });
     s.grabs.emplace(token, std::move(grab));
     return true;
 }

@@ -313,6 +313,15 @@ TEST_F(VazeGlobalHotkeyManagerX11Test, ActionIsLookedUpWhenItRunsNotWhenTheKeyIs
     manager.unregister(*id);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(runs.count, 1);
+
+    // A press still queued when its manager is destroyed runs nothing.
+    auto doomed = std::make_unique<VazeGlobalHotkeyManager>();
+    ASSERT_TRUE(doomed->registerHotkey(kStudioChord, runs.action()));
+    injectKey(XCB_KEY_PRESS, t, kSuperAlt, 3000);
+    injectKey(XCB_KEY_RELEASE, t, kSuperAlt, 3050);
+    doomed.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(runs.count, 1);
 }
 
 } // namespace
