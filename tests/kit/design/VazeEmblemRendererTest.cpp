@@ -1,14 +1,20 @@
 #include "design/VazeEmblemRenderer.h"
+#include "design/VazeBrandMark.h"
 #include "design/VazeEmblemArtwork.h"
 #include "design/VazeFlatDraw.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace VevoZov;
 
@@ -286,6 +292,87 @@ TEST(VazeEmblemRendererTint, TemplateTakesTheColourAndKeepsItsCoverage) {
         }
     }
     EXPECT_TRUE(VazeEmblemRenderer::tinted(QImage(), Qt::red).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The given emblems and the brand mark at every size the kit uses, on the studio's deepAmber ground.
+// Written to $VEDERIRUR_SCREENSHOT_DIR/emblems-given.png when that is set.
+TEST(VazeEmblemRendererSheet, ContactSheetOfTheGivenEmblems) {
+    const int sizes[] = {16, 32, 64, 128, 256, 512};
+    const int labelWidth = 230, gap = 28, top = 64, rowHeight = 512 + 36;
+    const auto cellWidth = [](int size) { return std::max(size, 64); };
+    // Amber on the amber ground, with a light accent.
+    const VazeEmblemTone sheetFlat = VazeEmblemTone::flatLight(QColor(255, 169, 92), QColor(255, 208, 160));
+    struct Row {
+        QString label;
+        std::function<void(QPainter&, int x, int y, int size)> paint;
+    };
+    auto emblem = [](VazeAppIdentity identity, const VazeEmblemTone& tone) {
+        return [identity, tone](QPainter& painter, int x, int y, int size) {
+            painter.drawImage(x, y, VazeEmblemRenderer::rasterize(identity, size, tone));
+        };
+    };
+    const std::vector<Row> rows = {
+        {"vedeRirur · white glass", emblem(VazeAppIdentity::vedeRirur, VazeEmblemTone::whiteGlass())},
+        {"vedeRirur · flat tone", emblem(VazeAppIdentity::vedeRirur, sheetFlat)},
+        {"vazePlay · white glass", emblem(VazeAppIdentity::vazePlay, VazeEmblemTone::whiteGlass())},
+        {"vazePlay · flat tone", emblem(VazeAppIdentity::vazePlay, sheetFlat)},
+        {"brand mark · suite", [](QPainter& painter, int x, int y, int size) {
+             VazeBrandMark::paintSuiteMark(painter, QRectF(x, y, size, size));
+         }}};
+    int width = labelWidth;
+    for (const int size : sizes)
+        width += cellWidth(size) + gap;
+    QImage sheet(width, top + int(rows.size()) * rowHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The deepAmber ground: three stops from the top-left to the bottom-right corner, and a soft white glow
+    // from the top-left corner.
+    QLinearGradient ground(0, 0, sheet.width(), sheet.height());
+    ground.setColorAt(0, QColor(120, 60, 30));
+    ground.setColorAt(0.5, QColor(74, 37, 21));
+    ground.setColorAt(1, QColor(36, 19, 12));
+    painter.fillRect(sheet.rect(), ground);
+    QRadialGradient glow(QPointF(0, 0), 520, QPointF(0, 0), 20);
+    glow.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.09f));
+    glow.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
+    painter.fillRect(sheet.rect(), glow);
+
+    QFont font;
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.86f));
+    int x = labelWidth;
+    for (const int size : sizes) {
+        painter.drawText(QRect(x, 20, cellWidth(size), 24), Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("%1 px").arg(size));
+        x += cellWidth(size) + gap;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int rowTop = top + int(r) * rowHeight;
+        const int centreY = rowTop + 256;
+        painter.drawText(QRect(20, centreY - 12, labelWidth - 30, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                         rows[r].label);
+        x = labelWidth;
+        for (const int size : sizes) {
+            rows[r].paint(painter, x + (cellWidth(size) - size) / 2, centreY - size / 2, size);
+            x += cellWidth(size) + gap;
+        }
+    }
+    painter.end();
+    // The ground is opaque everywhere: nothing of the sheet is left transparent by a cut-out.
+    for (int y = 0; y < sheet.height(); y += 7) {
+        for (int xx = 0; xx < sheet.width(); xx += 7) {
+            ASSERT_EQ(qAlpha(sheet.pixel(xx, y)), 255);
+        }
+    }
+    const QByteArray folder = qgetenv("VEDERIRUR_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(folder) + "/emblems-given.png"));
+    }
 }
 
 } // namespace
