@@ -15,9 +15,21 @@ VazeAppEmblem::VazeAppEmblem(VazeAppIdentity app, qreal size, bool asTemplate, Q
     setFixedSize(sizeHint());
 }
 
+QSize vazeSquareSizeHint(qreal side) {
+    const int pixels = std::isfinite(side) ? int(std::ceil(std::max<qreal>(side, 0))) : 0;
+    return {pixels, pixels};
+}
+
+QRectF vazeCentredSquare(const QRect& bounds, qreal side) {
+    const qreal fitted = std::min<qreal>(side, std::min(bounds.width(), bounds.height()));
+    if (!(fitted > 0))
+        return {};
+    return {bounds.x() + (bounds.width() - fitted) / 2, bounds.y() + (bounds.height() - fitted) / 2, fitted,
+            fitted};
+}
+
 QSize VazeAppEmblem::sizeHint() const {
-    const int side = std::isfinite(size_) ? int(std::ceil(std::max<qreal>(size_, 0))) : 0;
-    return {side, side};
+    return vazeSquareSizeHint(size_);
 }
 
 void VazeAppEmblem::paint(QPainter& painter, const QRectF& target, VazeAppIdentity app, bool asTemplate,
@@ -32,11 +44,10 @@ void VazeAppEmblem::paint(QPainter& painter, const QRectF& target, VazeAppIdenti
 }
 
 void VazeAppEmblem::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const qreal side = std::min<qreal>(size_, std::min(width(), height()));
-    if (!(side > 0))
+    const QRectF target = vazeCentredSquare(rect(), size_);
+    if (target.isEmpty())
         return;
-    const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
+    QPainter painter(this);
     paint(painter, target, app_, asTemplate_, palette().color(QPalette::WindowText));
 }
 

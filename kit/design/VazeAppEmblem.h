@@ -7,6 +7,11 @@
 
 namespace VevoZov {
 
+// The square a side × side view asks for, and where it draws inside its bounds (centred; empty when no
+// side fits).
+QSize vazeSquareSizeHint(qreal side);
+QRectF vazeCentredSquare(const QRect& bounds, qreal side);
+
 // An application's emblem as a size × size view. The image is always asked for at scale 2, whatever the
 // display, and stretched smoothly; a template emblem takes the widget's text colour.
 class VazeAppEmblem : public QWidget {

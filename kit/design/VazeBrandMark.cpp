@@ -38,8 +38,7 @@ VazeBrandMark::VazeBrandMark(qreal size, VazeBrandMarkStyle style, QWidget* pare
 }
 
 QSize VazeBrandMark::sizeHint() const {
-    const int side = std::isfinite(size_) ? int(std::ceil(std::max<qreal>(size_, 0))) : 0;
-    return {side, side};
+    return vazeSquareSizeHint(size_);
 }
 
 std::optional<VazeAppIdentity> VazeBrandMark::shownIdentity() const {
@@ -82,11 +81,10 @@ void VazeBrandMark::paintSuiteMark(QPainter& painter, const QRectF& frame) {
 }
 
 void VazeBrandMark::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const qreal side = std::min<qreal>(size_, std::min(width(), height()));
-    if (!(side > 0))
+    const QRectF frame = vazeCentredSquare(rect(), size_);
+    if (frame.isEmpty())
         return;
-    const QRectF frame((width() - side) / 2, (height() - side) / 2, side, side);
+    QPainter painter(this);
     if (const auto identity = shownIdentity())
         VazeAppEmblem::paint(painter, frame, *identity, false, {});
     else

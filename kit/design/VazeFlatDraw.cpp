@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace VevoZov::VazeFlatDraw {
 
@@ -18,46 +19,40 @@ QColor applyPaint(QPainter& painter, const VazeFlatPaint& paint) {
     return QColor::fromRgbF(0, 0, 0, float(alpha));
 }
 
-void setFill(QPainter& painter, const VazeFlatPaint& paint) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(applyPaint(painter, paint));
-}
-
-void setStroke(QPainter& painter, qreal width, const VazeFlatPaint& paint) {
-    painter.setPen(QPen(applyPaint(painter, paint), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
+// One element: its own bracket, one paint, filled (no pen) or stroked (round caps and joins, no brush).
+template <typename Draw>
+void element(QPainter& painter, const VazeFlatPaint& paint, std::optional<qreal> strokeWidth, Draw draw) {
+    painter.save();
+    const QColor color = applyPaint(painter, paint);
+    if (strokeWidth) {
+        painter.setPen(QPen(color, *strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+    }
+    draw();
+    painter.restore();
 }
 
 } // namespace
 
 void fill(QPainter& painter, const QPainterPath& path, const VazeFlatPaint& paint) {
-    painter.save();
-    setFill(painter, paint);
     QPainterPath winding = path;
     winding.setFillRule(Qt::WindingFill);
-    painter.drawPath(winding);
-    painter.restore();
+    element(painter, paint, std::nullopt, [&] { painter.drawPath(winding); });
 }
 
 void stroke(QPainter& painter, const QPainterPath& path, qreal width, const VazeFlatPaint& paint) {
-    painter.save();
-    setStroke(painter, width, paint);
-    painter.drawPath(path);
-    painter.restore();
+    element(painter, paint, width, [&] { painter.drawPath(path); });
 }
 
 void fillEllipse(QPainter& painter, const QRectF& rect, const VazeFlatPaint& paint) {
-    painter.save();
-    setFill(painter, paint);
-    painter.drawEllipse(rect);
-    painter.restore();
+    element(painter, paint, std::nullopt, [&] { painter.drawEllipse(rect); });
 }
 
 void strokeEllipse(QPainter& painter, const QRectF& rect, qreal width, const VazeFlatPaint& paint) {
-    painter.save();
-    setStroke(painter, width, paint);
-    painter.drawEllipse(rect);
-    painter.restore();
+    element(painter, paint, width, [&] { painter.drawEllipse(rect); });
 }
 
 QPainterPath line(QPointF from, QPointF to) {
