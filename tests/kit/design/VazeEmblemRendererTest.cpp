@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace VevoZov;
@@ -101,6 +102,23 @@ TEST_F(VazeEmblemRendererTest, CacheKeepsTheSameImageAndEvictsBeyondItsLimit) {
     // The least recently used entry went first; asking again renders it anew.
     EXPECT_NE(VazeEmblemRenderer::image(VazeAppIdentity::vedeRirur, 16, 1, false).image.cacheKey(), first);
     EXPECT_EQ(VazeEmblemRenderer::cachedImageCount(), VazeEmblemRenderer::cacheCountLimit);
+}
+
+TEST_F(VazeEmblemRendererTest, ThreadsAskingForOneKeyShareOneImage) {
+    std::vector<qint64> keys(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        threads.emplace_back([&keys, i] {
+            keys[i] = VazeEmblemRenderer::image(VazeAppIdentity::vedeRirur, 64, 2, false).image.cacheKey();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const qint64 cached =
+        VazeEmblemRenderer::image(VazeAppIdentity::vedeRirur, 64, 2, false).image.cacheKey();
+    for (const qint64 key : keys)
+        EXPECT_EQ(key, cached);
+    EXPECT_EQ(VazeEmblemRenderer::cachedImageCount(), 1);
 }
 
 TEST(VazeEmblemRendererPng, SixtyFourPixelsWithTheArtworkInsideTheInnerBox) {
