@@ -1,144 +1,143 @@
 #include "platform/VazeDesktopEntry.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QList>
 
 namespace VevoZov::VazeDesktopEntry {
+
 namespace {
 
-QString unescapeValue(QStringView raw) {
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// Inside a quoted Exec argument these four are written with a backslash before them.
+bool escapedInQuotes(QChar c) {
+    return c == u'"' || c == u'`' || c == u'$' || c == u'\\';
+}
+
+QString unescapeString(QStringView text) {
     QString out;
-    out.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (c != QLatin1Char('\\') || i + 1 == raw.size()) {
-            out.append(c);
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 == text.size()) {
+            out += text[i];
             continue;
         }
-        const QChar next = raw[++i];
-        switch (next.unicode()) {
-        case 's':
-            out.append(QLatin1Char(' '));
-            break;
-        case 'n':
-            out.append(QLatin1Char('\n'));
-            break;
-        case 't':
-            out.append(QLatin1Char('\t'));
-            break;
-        case 'r':
-            out.append(QLatin1Char('\r'));
-            break;
-        case '\\':
-            out.append(QLatin1Char('\\'));
-            break;
-        default:
-            // Not a value escape: it belongs to the next level (Exec quoting), so keep both characters.
-            out.append(c);
-            out.append(next);
-        }
+        const QChar next = text[++i];
+        if (next == u's')
+            out += u' ';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u't')
+            out += u'\t';
+        else if (next == u'r')
+            out += u'\r';
+        else if (next == u'\\')
+            out += u'\\';
+        else
+            out += QStringView(text).mid(i - 1, 2);
     }
     return out;
 }
 
-bool isFieldCode(QChar c) {
-    return QStringView(u"fFuUdDnNickvm").contains(c);
-}
-
 } // namespace
 
-std::optional<QString> value(const QString& path, const QString& key) {
-    // Only regular files: a FIFO in its place must not block the caller.
-    const QFileInfo info(path);
-    if (!info.isFile())
+std::optional<QString> execValue(QStringView program) {
+    if (program.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(file.read(1 << 20));
-    bool inGroup = false;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || line.left(equals).trimmed() != key)
-            continue;
-        return unescapeValue(line.mid(equals + 1).trimmed());
+    QString exec = QStringLiteral("\"");
+    for (const QChar c : program) {
+        if (isControl(c))
+            return std::nullopt;
+        if (escapedInQuotes(c))
+            exec += u'\\';
+        exec += c;
+        if (c == u'%')
+            exec += u'%';
     }
-    return std::nullopt;
+    exec += u'"';
+    // The string escape comes last: a literal backslash ends up as four in the file.
+    return exec.replace(u'\\', QStringLiteral("\\\\"));
 }
 
-std::optional<QStringList> splitExec(const QString& exec) {
+std::optional<QStringList> splitExec(QStringView value) {
     QStringList arguments;
     qsizetype i = 0;
-    const qsizetype n = exec.size();
-    while (i < n) {
-        while (i < n && (exec[i] == QLatin1Char(' ') || exec[i] == QLatin1Char('\t')))
+    for (;;) {
+        while (i < value.size() && (value[i] == u' ' || value[i] == u'\t'))
             ++i;
-        if (i == n)
+        if (i == value.size())
             break;
         QString argument;
-        bool quoted = false;
-        bool onlyFieldCodes = true;
-        while (i < n && exec[i] != QLatin1Char(' ') && exec[i] != QLatin1Char('\t')) {
-            const QChar c = exec[i];
-            if (c == QLatin1Char('"')) {
-                quoted = true;
-                onlyFieldCodes = false;
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    const QChar q = exec[i++];
-                    if (q == QLatin1Char('"')) {
-                        closed = true;
-                        break;
-                    }
-                    if (q == QLatin1Char('\\') && i < n && QStringView(u"\"`$\\").contains(exec[i])) {
-                        argument.append(exec[i++]);
-                        continue;
-                    }
-                    if (q == QLatin1Char('%') && i < n && exec[i] == QLatin1Char('%')) {
-                        argument.append(QLatin1Char('%'));
-                        ++i;
-                        continue;
-                    }
-                    argument.append(q);
-                }
-                if (!closed)
+        if (value[i] == u'"') {
+            for (++i;; ++i) {
+                if (i == value.size())
                     return std::nullopt;
-                continue;
-            }
-            if (c == QLatin1Char('%') && i + 1 < n) {
-                const QChar code = exec[i + 1];
-                if (code == QLatin1Char('%')) {
-                    argument.append(QLatin1Char('%'));
-                    onlyFieldCodes = false;
-                    i += 2;
-                    continue;
+                if (value[i] == u'"') {
+                    ++i;
+                    break;
                 }
-                if (isFieldCode(code)) {
-                    i += 2;
-                    continue;
+                if (value[i] == u'\\') {
+                    if (i + 1 == value.size() || !escapedInQuotes(value[i + 1]))
+                        return std::nullopt;
+                    ++i;
                 }
+                argument += value[i];
             }
-            argument.append(c);
-            onlyFieldCodes = false;
-            ++i;
+            if (i < value.size() && value[i] != u' ' && value[i] != u'\t')
+                return std::nullopt;
+            arguments << argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            continue;
         }
-        // A lone field code expands to nothing; "" is a real, empty argument.
-        if (!(onlyFieldCodes && !quoted && argument.isEmpty()))
-            arguments.append(argument);
+        bool fieldCodeOnly = true;
+        while (i < value.size() && value[i] != u' ' && value[i] != u'\t') {
+            if (value[i] == u'"' || value[i] == u'\\')
+                return std::nullopt;
+            if (value[i] == u'%' && i + 1 < value.size()) {
+                if (value[i + 1] == u'%') {
+                    argument += u'%';
+                    fieldCodeOnly = false;
+                    i += 2;
+                    continue;
+                }
+                // Field codes (%f, %U, …) stand for files and URLs we never pass: they expand to nothing.
+                if (QStringView(u"fFuUdDnNickvm").contains(value[i + 1])) {
+                    i += 2;
+                    continue;
+                }
+            }
+            fieldCodeOnly = false;
+            argument += value[i++];
+        }
+        if (!(fieldCodeOnly && argument.isEmpty()))
+            arguments << argument;
     }
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return std::nullopt;
     return arguments;
+}
+
+std::optional<QString> execProgram(QStringView value) {
+    const auto arguments = splitExec(value);
+    return arguments ? std::optional<QString>(arguments->first()) : std::nullopt;
+}
+
+std::optional<QString> value(const QByteArray& fileText, QStringView key) {
+    bool inEntryGroup = false;
+    for (const QByteArray& rawLine : fileText.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inEntryGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inEntryGroup || equals < 0 || QStringView(line).left(equals).trimmed() != key)
+            continue;
+        return unescapeString(QStringView(line).mid(equals + 1).trimmed());
+    }
+    return std::nullopt;
 }
 
 } // namespace VevoZov::VazeDesktopEntry

@@ -34,7 +34,8 @@ const AppInfo& info(VazeSuiteApp app) {
 QStringList applicationFolders() {
     QStringList folders;
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    folders << (QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + QStringLiteral("/.local/share"));
+    folders << (QDir::isAbsolutePath(dataHome) ? dataHome
+                                               : QDir::homePath() + QStringLiteral("/.local/share"));
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share/:/usr/share/");
@@ -69,7 +70,8 @@ bool runsAsProcess(VazeSuiteApp app) {
         if (!isPid)
             continue;
         struct stat owner {};
-        if (::stat(QFile::encodeName(QStringLiteral("/proc/") + entry).constData(), &owner) != 0 || owner.st_uid != me)
+        if (::stat(QFile::encodeName(QStringLiteral("/proc/") + entry).constData(), &owner) != 0 ||
+            owner.st_uid != me)
             continue;
         QFile comm(QStringLiteral("/proc/") + entry + QStringLiteral("/comm"));
         if (!comm.open(QIODevice::ReadOnly))
@@ -126,9 +128,9 @@ bool isRunning(VazeSuiteApp app, const QDBusConnection& bus) {
 
 bool launch(VazeSuiteApp app, const QDBusConnection& bus) {
     if (const auto name = busName(app, bus)) {
-        QDBusMessage activate =
-            QDBusMessage::createMethodCall(*name, QStringLiteral("/com/zivureror/") + lowerCaseName(app),
-                                           QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+        QDBusMessage activate = QDBusMessage::createMethodCall(
+            *name, QStringLiteral("/com/zivureror/") + lowerCaseName(app),
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
         activate << QVariantMap();
         // Not awaited: the application comes forward on its own time.
         return bus.send(activate);
@@ -136,7 +138,11 @@ bool launch(VazeSuiteApp app, const QDBusConnection& bus) {
     const auto entry = installedURL(app);
     if (!entry)
         return false;
-    const auto exec = VazeDesktopEntry::value(*entry, QStringLiteral("Exec"));
+    // Only a regular file is read: a FIFO in its place must not block the GUI thread.
+    QFile file(*entry);
+    if (!QFileInfo(*entry).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const auto exec = VazeDesktopEntry::value(file.read(1 << 20), u"Exec");
     if (!exec)
         return false;
     auto command = VazeDesktopEntry::splitExec(*exec);

@@ -47,7 +47,8 @@ std::optional<VazeSuiteCommandEnvelope> VazeSuiteCommandEnvelope::fromJSON(QByte
         return std::nullopt;
     VazeSuiteJSONReader reader(*object);
     const std::function<std::optional<VazeSuiteApp>(QStringView)> app = vazeSuiteAppFromRawValue;
-    const std::function<std::optional<VazeSuiteCommandKind>(QStringView)> kind = vazeSuiteCommandKindFromRawValue;
+    const std::function<std::optional<VazeSuiteCommandKind>(QStringView)> kind =
+        vazeSuiteCommandKindFromRawValue;
     VazeSuiteCommandEnvelope envelope;
     envelope.id = reader.requiredUUID(QStringLiteral("id"));
     envelope.timestamp = reader.requiredTime(QStringLiteral("timestamp"));

@@ -53,15 +53,20 @@ std::optional<QDateTime> vazeSuiteParseTime(QStringView text) {
             return std::nullopt;
         offsetSeconds = (plus ? 1 : -1) * (*offsetHours * 3600 + *offsetMinutes * 60);
     }
-    const QDateTime local(date, QTime(*hour, *minute, *second), QTimeZone::UTC);
-    return local.addSecs(-offsetSeconds);
+    const QDateTime utc =
+        QDateTime(date, QTime(*hour, *minute, *second), QTimeZone::utc()).addSecs(-offsetSeconds);
+    // An offset must not carry the instant out of the four-digit years it can be written back in.
+    if (utc.date().year() < 1 || utc.date().year() > 9999)
+        return std::nullopt;
+    return utc;
 }
 
 QString vazeSuiteFormatTime(const QDateTime& time) {
     const qint64 milliseconds = time.toMSecsSinceEpoch();
     // Whole seconds, rounding toward the past also before 1970.
     const qint64 seconds = milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
            QLatin1Char('Z');
 }
 
@@ -132,7 +137,8 @@ std::optional<std::int64_t> VazeSuiteJSONReader::optionalInteger(const QString& 
     return integer;
 }
 
-std::int64_t VazeSuiteJSONReader::requiredInteger(const QString& key, std::int64_t minimum, std::int64_t maximum) {
+std::int64_t VazeSuiteJSONReader::requiredInteger(const QString& key, std::int64_t minimum,
+                                                  std::int64_t maximum) {
     if (!present(key))
         ok_ = false;
     return optionalInteger(key, minimum, maximum).value_or(0);

@@ -30,7 +30,8 @@ public:
     QString requiredString(const QString& key);
     std::optional<QString> optionalString(const QString& key);
     std::int64_t requiredInteger(const QString& key, std::int64_t minimum, std::int64_t maximum);
-    std::optional<std::int64_t> optionalInteger(const QString& key, std::int64_t minimum, std::int64_t maximum);
+    std::optional<std::int64_t> optionalInteger(const QString& key, std::int64_t minimum,
+                                                std::int64_t maximum);
     std::int32_t requiredInt32(const QString& key);
     std::optional<std::int32_t> optionalInt32(const QString& key);
     double requiredNumber(const QString& key);
