@@ -101,14 +101,7 @@ std::optional<QJsonValue> VazeSuiteJSONReader::present(const QString& key) const
 }
 
 std::optional<QString> VazeSuiteJSONReader::optionalString(const QString& key) {
-    const auto value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isString()) {
-        ok_ = false;
-        return std::nullopt;
-    }
-    return value->toString();
+    return typed<QString>(key, &QJsonValue::isString, [](const QJsonValue& v) { return v.toString(); });
 }
 
 QString VazeSuiteJSONReader::requiredString(const QString& key) {
@@ -154,14 +147,7 @@ std::int32_t VazeSuiteJSONReader::requiredInt32(const QString& key) {
 }
 
 std::optional<double> VazeSuiteJSONReader::optionalNumber(const QString& key) {
-    const auto value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isDouble()) {
-        ok_ = false;
-        return std::nullopt;
-    }
-    return value->toDouble();
+    return typed<double>(key, &QJsonValue::isDouble, [](const QJsonValue& v) { return v.toDouble(); });
 }
 
 double VazeSuiteJSONReader::requiredNumber(const QString& key) {
@@ -171,14 +157,7 @@ double VazeSuiteJSONReader::requiredNumber(const QString& key) {
 }
 
 std::optional<bool> VazeSuiteJSONReader::optionalBool(const QString& key) {
-    const auto value = present(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isBool()) {
-        ok_ = false;
-        return std::nullopt;
-    }
-    return value->toBool();
+    return typed<bool>(key, &QJsonValue::isBool, [](const QJsonValue& v) { return v.toBool(); });
 }
 
 bool VazeSuiteJSONReader::requiredBool(const QString& key) {

@@ -55,6 +55,18 @@ public:
 private:
     // The value, or nothing for a missing key or null.
     std::optional<QJsonValue> present(const QString& key) const;
+    // A present value of the type `is` accepts, read by `to`; any other type fails the record.
+    template <typename T, typename To>
+    std::optional<T> typed(const QString& key, bool (QJsonValue::*is)() const, To to) {
+        const auto value = present(key);
+        if (!value)
+            return std::nullopt;
+        if (!((*value).*is)()) {
+            ok_ = false;
+            return std::nullopt;
+        }
+        return to(*value);
+    }
     QJsonObject object_;
     bool ok_ = true;
 };
