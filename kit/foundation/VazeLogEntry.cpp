@@ -1,5 +1,7 @@
 #include "foundation/VazeLogEntry.h"
 
+#include "foundation/VazeJSONText.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -9,58 +11,6 @@
 namespace VevoZov {
 
 namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-void appendJsonString(QByteArray& out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    const char* run = utf8.constData();
-    const char* const end = run + utf8.size();
-    for (const char* p = run; p != end; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        const char* escape = nullptr;
-        switch (byte) {
-        case '"':
-            escape = "\\\"";
-            break;
-        case '\\':
-            escape = "\\\\";
-            break;
-        case '/':
-            escape = "\\/";
-            break;
-        case '\b':
-            escape = "\\b";
-            break;
-        case '\f':
-            escape = "\\f";
-            break;
-        case '\n':
-            escape = "\\n";
-            break;
-        case '\r':
-            escape = "\\r";
-            break;
-        case '\t':
-            escape = "\\t";
-            break;
-        default:
-            if (byte >= 0x20)
-                continue;
-        }
-        out.append(run, p - run);
-        run = p + 1;
-        if (escape) {
-            out += escape;
-        } else {
-            const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-            out.append(unicode, sizeof unicode);
-        }
-    }
-    out.append(run, end - run);
-    out += '"';
-}
 
 // A strict reader for one line: JSON objects, arrays, strings, numbers and literals, in valid UTF-8. Strings
 // are first only checked and located; the entry's texts are built once the line is known to qualify.
@@ -396,19 +346,19 @@ std::optional<VazeLogLevel> vazeLogLevelFromRawValue(QStringView raw) {
 
 void vazeAppendLogLine(QByteArray& out, const VazeLogEntry& entry) {
     out += "{\"build\":";
-    appendJsonString(out, entry.build);
+    vazeAppendJSONString(out, entry.build);
     out += ",\"category\":";
-    appendJsonString(out, entry.category);
+    vazeAppendJSONString(out, entry.category);
     out += ",\"id\":";
-    appendJsonString(out, entry.id);
+    vazeAppendJSONString(out, entry.id);
     out += ",\"level\":";
-    appendJsonString(out, rawValue(entry.level));
+    vazeAppendJSONString(out, rawValue(entry.level));
     out += ",\"message\":";
-    appendJsonString(out, entry.message);
+    vazeAppendJSONString(out, entry.message);
     out += ",\"timestamp\":";
-    appendJsonString(out, entry.timestamp);
+    vazeAppendJSONString(out, entry.timestamp);
     out += ",\"version\":";
-    appendJsonString(out, entry.version);
+    vazeAppendJSONString(out, entry.version);
     out += "}\n";
 }
 
