@@ -100,6 +100,20 @@ void appendTextList(QByteArray& out, const QStringList& list) {
     out += ']';
 }
 
+// Keys in sorted order, so that equal records encode alike.
+template <typename Value, typename Write>
+void appendMap(QByteArray& out, const QMap<QString, Value>& map, Write write) {
+    out += '{';
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it != map.begin())
+            out += ',';
+        vazeAppendJSONString(out, it.key());
+        out += ':';
+        write(out, it.value());
+    }
+    out += '}';
+}
+
 // The language's own entry, then the regional parent (pt-PT → pt-BR, zh-Hant → zh-Hans), then English.
 template <typename Value>
 std::optional<Value> localized(const QMap<QString, Value>& map, VazeLanguage language) {
@@ -160,25 +174,10 @@ QByteArray VazeReleaseLogRecord::toJson() const {
     appendKey(out, "gitCommit");
     vazeAppendJSONString(out, gitCommit);
     appendKey(out, "summary_i18n");
-    out += '{';
-    for (auto it = summaryI18n.begin(); it != summaryI18n.end(); ++it) {
-        if (it != summaryI18n.begin())
-            out += ',';
-        vazeAppendJSONString(out, it.key());
-        out += ':';
-        vazeAppendJSONString(out, it.value());
-    }
-    out += '}';
+    appendMap(out, summaryI18n, [](QByteArray& to, const QString& text) { vazeAppendJSONString(to, text); });
     appendKey(out, "details_i18n");
-    out += '{';
-    for (auto it = detailsI18n.begin(); it != detailsI18n.end(); ++it) {
-        if (it != detailsI18n.begin())
-            out += ',';
-        vazeAppendJSONString(out, it.key());
-        out += ':';
-        appendTextList(out, it.value());
-    }
-    out += "}}";
+    appendMap(out, detailsI18n, appendTextList);
+    out += '}';
     return out;
 }
 
