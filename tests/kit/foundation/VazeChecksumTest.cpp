@@ -51,8 +51,6 @@ TEST_F(VazeChecksumTest, FipsVectorsWhateverTheChunkSize) {
     for (const auto& [message, digest] : vectors) {
         const QString file = write("vector", message);
         for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
-            if (chunk == 1 && message.size() > 100'000)
-                continue; // a million one-byte reads prove nothing more than seven-byte ones
             EXPECT_EQ(VazeChecksum::sha256(file, chunk), digest)
                 << message.size() << " bytes, chunk " << chunk;
         }
