@@ -288,9 +288,8 @@ std::vector<VazeLogEntry> VazeAppLogger::recentEntries(int limit, VazeLogLevel m
     const char* end = begin + text.size();
     // Newest last in the file: walk the lines backwards and decode only as many as needed.
     while (end != begin && static_cast<int>(result.size()) < limit) {
-        const char* start = end;
-        while (start != begin && start[-1] != '\n')
-            --start;
+        const void* lineFeed = ::memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+        const char* start = lineFeed ? static_cast<const char*>(lineFeed) + 1 : begin;
         if (start != end) {
             auto entry = vazeDecodeLogLine(QByteArrayView(start, end - start), minimumLevel);
             if (entry)
