@@ -47,25 +47,17 @@ void BM_ByteFormatter_DurationAndRate(benchmark::State& state) {
 }
 BENCHMARK(BM_ByteFormatter_DurationAndRate);
 
-// Peak resident memory of the process so far (VmHWM), in bytes.
-double peakMemoryBytes() {
+// A memory figure of /proc/self/status ("VmRSS", "VmHWM": the peak so far), in bytes.
+double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024;
-    return 0;
-}
-
-double residentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024;
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024;
     return 0;
 }
 
 // Resident memory when the executable started, before any benchmark ran.
-const double residentAtStart = residentBytes();
+const double residentAtStart = statusBytes("VmRSS");
 
 // OpenSSL's in-memory speed over 1 MiB blocks, bytes per second.
 double evpSha256Speed(std::size_t totalBytes) {
@@ -102,7 +94,7 @@ void BM_Checksum_Sha256SparseFile1GiB(benchmark::State& state) {
         static_cast<double>(kSize) * static_cast<double>(state.iterations()) / elapsed.count();
     state.SetBytesProcessed(kSize * static_cast<std::int64_t>(state.iterations()));
     // Run alone (filter Checksum) so that no other benchmark's memory counts.
-    state.counters["peakAboveStartMB"] = (peakMemoryBytes() - residentAtStart) / 1e6;
+    state.counters["peakAboveStartMB"] = (statusBytes("VmHWM") - residentAtStart) / 1e6;
     state.counters["evpInMemoryGBps"] = reference / 1e9;
     // 1.0 is OpenSSL's own speed; the bar is 0.9.
     state.counters["ofEvpSpeed"] = fileSpeed / reference;

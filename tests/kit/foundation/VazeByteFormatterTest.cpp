@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 using namespace VevoZov;
 
@@ -123,6 +126,15 @@ TEST(VazeByteFormatterTest, CsvSafeFields) {
 
 // The C locale functions are never used for number text: a German or Turkish process locale changes nothing.
 TEST(VazeByteFormatterTest, ProcessLocaleChangesNothing) {
+    // Run under LC_ALL=de_DE.UTF-8, the test main's QApplication has made printf write "1,5": the trap is
+    // live.
+    const char* requested = std::getenv("LC_ALL");
+    if (requested && std::string_view(requested) == "de_DE.UTF-8") {
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+        EXPECT_STREQ(printed, "1,5");
+        EXPECT_EQ(VazeByteFormatter::format(1536), "1.5 KB");
+    }
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"de_DE.UTF-8", "tr_TR.UTF-8"}) {
         if (!std::setlocale(LC_ALL, locale))
