@@ -197,7 +197,13 @@ QString VazeAppLogger::redactSecrets(const QString& text) {
 }
 
 void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QString& message) {
-    const VazeAppVersion version = versionProvider_ ? versionProvider_() : VazeAppVersion::current();
+    // log never throws: a provider that does gives way to the build's own version.
+    VazeAppVersion version;
+    try {
+        version = versionProvider_ ? versionProvider_() : VazeAppVersion::current();
+    } catch (...) {
+        version = VazeAppVersion::current();
+    }
     VazeLogEntry entry{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
                        currentTimestamp(),
                        level,
@@ -205,7 +211,11 @@ void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QStri
                        redactSecrets(message),
                        version.shortVersion,
                        version.buildNumber};
-    systemLogMirror_(level, u'[' + entry.category + "] " + entry.message);
+    try {
+        systemLogMirror_(level, u'[' + entry.category + "] " + entry.message);
+    } catch (...) {
+        // A failing mirror costs the mirror, never the file.
+    }
     const QByteArray line = vazeLogLine(entry);
 
     std::lock_guard lock(lock_);
