@@ -1,8 +1,8 @@
 # No binary the project builds or installs may search the current folder for libraries: the loader reads an
 # empty, "." or relative RPATH/RUNPATH entry against the folder the program was started from.
-#   LIST      file naming every built executable and shared library, one a line
-#   BUILD_DIR the build tree, installed into INSTALL_DIR to check the installed copies too
-#   READELF   the readelf to use
+#   LIST        file naming every built executable and shared library, one a line
+#   BUILD_DIR   the build tree, installed into INSTALL_DIR to check the installed copies too
+include(${CMAKE_CURRENT_LIST_DIR}/DynamicSection.cmake)
 file(STRINGS ${LIST} _binaries)
 file(REMOVE_RECURSE ${INSTALL_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${INSTALL_DIR}
@@ -23,10 +23,7 @@ foreach(_binary ${_binaries})
     if(NOT EXISTS ${_binary})
         message(FATAL_ERROR "${_binary} is not built")
     endif()
-    execute_process(COMMAND ${READELF} -d ${_binary} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
-    if(NOT _rc EQUAL 0)
-        message(FATAL_ERROR "readelf failed on ${_binary}")
-    endif()
+    vederirur_dynamic_section(${_binary} _dynamic)
     string(REGEX MATCHALL "Library (runpath|rpath): \\[[^]\n]*\\]" _paths "${_dynamic}")
     foreach(_entry ${_paths})
         string(REGEX REPLACE "^Library (runpath|rpath): \\[(.*)\\]$" "\\2" _value "${_entry}")
