@@ -1,6 +1,7 @@
 #include "foundation/VazeAppLogger.h"
 
 #include "platform/VazeApplicationSupport.h"
+#include "platform/VazeAtomicFile.h"
 #include "platform/VazeFileSystem.h"
 #include "platform/VazeWorkspace.h"
 
@@ -246,8 +247,9 @@ void VazeAppLogger::appendLocked(const QByteArray& bytes) {
     }
     if (fd < 0) {
         // A new live file is written whole, so no reader ever sees half of its first line.
-        if (const auto failure = VazeFileSystem::writeAtomically(currentLogFile_, bytes, kFileMode))
-            reportWriteFailure(*failure);
+        QString failure;
+        if (!vazeWriteFileAtomically(currentLogFile_, bytes, {.newFileMode = kFileMode}, &failure))
+            reportWriteFailure(failure);
         return;
     }
     int error = 0;
