@@ -14,6 +14,8 @@ PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev
+    # run: the design's fonts and its symbolic icons
+    fonts-inter fonts-jetbrains-mono adwaita-icon-theme
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
