@@ -76,7 +76,7 @@ const std::vector<Entry>& rows() {
             {"eyedropper.halffull", "color-select-symbolic"},
             {"folder", "folder-symbolic"},
             {"folder.fill.badge.gearshape", "system-file-manager-symbolic"},
-            {"globe", "web-browser-symbolic"},
+            {"globe", ""},
             {"iphone.and.arrow.forward", "phone-symbolic"},
             {"iphone.gen3.radiowaves.left.and.right", "phone-apple-iphone-symbolic"},
             {"key.viewfinder", "dialog-password-symbolic"},
@@ -320,6 +320,18 @@ void drawSymbol(QPainter& p, QStringView symbol) {
         level.setFillRule(Qt::WindingFill);
         p.fillPath(tube.simplified().subtracted(inner.simplified()), ink);
         p.fillPath(level.simplified(), ink);
+    } else if (symbol == u"globe") {
+        stroke.setWidthF(1.3);
+        outline();
+        p.drawEllipse(QPointF(8, 8), 6.9, 6.9);
+        p.drawEllipse(QPointF(8, 8), 3.1, 6.9);
+        p.drawLine(QPointF(1.1, 8), QPointF(14.9, 8));
+        QPainterPath latitudes;
+        latitudes.moveTo(2.6, 4.4);
+        latitudes.quadTo(8, 5.6, 13.4, 4.4);
+        latitudes.moveTo(2.6, 11.6);
+        latitudes.quadTo(8, 10.4, 13.4, 11.6);
+        p.drawPath(latitudes);
     } else if (symbol == u"curlybraces") {
         glyph(QStringLiteral("{ }"), 15, QFont::DemiBold, grid, false);
     } else if (symbol == u"chevron.left.forwardslash.chevron.right") {

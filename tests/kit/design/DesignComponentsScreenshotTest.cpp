@@ -5,6 +5,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeToastBanner.h"
@@ -78,6 +79,32 @@ VazeButton* glass(const QString& label, bool active, bool pressed = false, const
     return button;
 }
 
+// A token's colour in a small squircle, with its name.
+class Swatch : public QWidget {
+public:
+    Swatch(const QString& name, const QColor& color) : name_(name), color_(color) {
+        setFont(VazeFonts::monospaced(10.5, QFont::Medium));
+        const QFontMetrics fm(font());
+        setFixedSize(kChip + 7 + fm.horizontalAdvance(name_), kChip);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        VazeGlassPainter::paintShape(painter, QRectF(0, 0, kChip, kChip), 6, color_,
+                                     VazeGlassTokens::borderSubtle());
+        painter.setPen(VazeGlassTokens::textSecondary());
+        painter.drawText(QRectF(kChip + 7, 0, width() - kChip - 7, kChip), Qt::AlignLeft | Qt::AlignVCenter,
+                         name_);
+    }
+
+private:
+    static constexpr int kChip = 22;
+    QString name_;
+    QColor color_;
+};
+
 // Every component on the deepAmber ground, as the closing screenshots show them.
 class Showcase : public QWidget {
 public:
@@ -149,6 +176,22 @@ public:
         fields->contentLayout()->addWidget(placeholder);
         fields->contentLayout()->addWidget(editor);
         left->addWidget(fields);
+        // Cards nested on cards.
+        auto* cards = section(QStringLiteral("Cards"), QStringLiteral("tablecells.fill"));
+        auto* inner = new QHBoxLayout;
+        inner->setSpacing(10);
+        for (const auto& [title, value] :
+             {std::pair{"Characters", "1,284"}, {"Words", "212"}, {"Lines", "38"}}) {
+            auto* stat = new VazeGlassCard(10, 10);
+            stat->contentLayout()->setSpacing(2);
+            stat->contentLayout()->addWidget(caption(QString::fromLatin1(title)));
+            stat->contentLayout()->addWidget(text(QString::fromLatin1(value),
+                                                  VazeFonts::monospaced(16, QFont::DemiBold),
+                                                  VazeGlassTokens::textPrimary()));
+            inner->addWidget(stat, 1);
+        }
+        cards->contentLayout()->addLayout(inner);
+        left->addWidget(cards);
         left->addStretch(1);
 
         // Toasts of both kinds.
@@ -173,22 +216,29 @@ public:
         flow->contentLayout()->addWidget(chips);
         right->addWidget(flow);
 
-        // Cards nested on cards.
-        auto* cards = section(QStringLiteral("Cards"), QStringLiteral("tablecells.fill"));
-        auto* inner = new QHBoxLayout;
-        inner->setSpacing(10);
-        for (const auto& [title, value] :
-             {std::pair{"Characters", "1,284"}, {"Words", "212"}, {"Lines", "38"}}) {
-            auto* stat = new VazeGlassCard(10, 10);
-            stat->contentLayout()->setSpacing(2);
-            stat->contentLayout()->addWidget(caption(QString::fromLatin1(title)));
-            stat->contentLayout()->addWidget(text(QString::fromLatin1(value),
-                                                  VazeFonts::monospaced(16, QFont::DemiBold),
-                                                  VazeGlassTokens::textPrimary()));
-            inner->addWidget(stat, 1);
-        }
-        cards->contentLayout()->addLayout(inner);
-        right->addWidget(cards);
+        // The colour tokens over the ground.
+        auto* tokens = section(QStringLiteral("Tokens"), QStringLiteral("eyedropper.halffull"));
+        auto* swatches = new QWidget;
+        auto* swatchLayout = new VazeFlowLayout(14, 10, swatches);
+        const std::pair<const char*, const QColor& (*)()> named[] = {
+            {"surface1", VazeGlassTokens::surface1},
+            {"surface2", VazeGlassTokens::surface2},
+            {"surface3", VazeGlassTokens::surface3},
+            {"borderSubtle", VazeGlassTokens::borderSubtle},
+            {"borderStrong", VazeGlassTokens::borderStrong},
+            {"textPrimary", VazeGlassTokens::textPrimary},
+            {"textSecondary", VazeGlassTokens::textSecondary},
+            {"textMuted", VazeGlassTokens::textMuted},
+            {"success", VazeGlassTokens::success},
+            {"warning", VazeGlassTokens::warning},
+            {"danger", VazeGlassTokens::danger},
+        };
+        for (const auto& [name, token] : named)
+            swatchLayout->addWidget(new Swatch(QString::fromLatin1(name), token()));
+        swatchLayout->addWidget(new Swatch(QStringLiteral("accent"),
+                                           VazeProductPalette(VazeProductPalette::deepAmber).accentColor()));
+        tokens->contentLayout()->addWidget(swatches);
+        right->addWidget(tokens);
         right->addStretch(1);
 
         // A row of 24 symbols.
