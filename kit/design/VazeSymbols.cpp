@@ -26,7 +26,7 @@ const std::vector<Entry>& rows() {
         const std::pair<const char*, const char*> pairs[] = {
             {"antenna.radiowaves.left.and.right", "network-wireless-symbolic"},
             {"arrow.clockwise", "view-refresh-symbolic"},
-            {"arrow.down.circle.fill", "go-down-symbolic"},
+            {"arrow.down.circle.fill", ""},
             {"arrow.down.to.line.circle.fill", "document-save-symbolic"},
             {"arrow.left", "go-previous-symbolic"},
             {"arrow.left.arrow.right", "network-transmit-receive-symbolic"},
@@ -235,6 +235,16 @@ void drawSymbol(QPainter& p, QStringView symbol) {
         QPainterPath disc;
         disc.addEllipse(grid.adjusted(0.5, 0.5, -0.5, -0.5));
         knockOut(disc, cross(grid.center(), 3));
+    } else if (symbol == u"arrow.down.circle.fill") {
+        QPainterPath disc;
+        disc.addEllipse(grid.adjusted(0.5, 0.5, -0.5, -0.5));
+        QPainterPath arrow;
+        arrow.moveTo(8, 4);
+        arrow.lineTo(8, 11.6);
+        arrow.moveTo(4.8, 8.6);
+        arrow.lineTo(8, 11.8);
+        arrow.lineTo(11.2, 8.6);
+        knockOut(disc, arrow);
     } else if (symbol == u"xmark.octagon.fill") {
         QPainterPath octagon;
         const qreal k = 4.7;
@@ -423,23 +433,25 @@ QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal dev
     const int side = std::max(1, static_cast<int>(std::ceil(pixelSize * devicePixelRatio)));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
+    const QRectF box(0, 0, side, side);
+    const QString file = themeFile(symbol);
+    if (QSvgRenderer* svg = file.isEmpty() ? nullptr : renderer(file)) {
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            svg->render(&p, box);
+        }
+        liftFaintIcon(image);
+        // Symbolic icons are one colour: keep the drawing's coverage, in the requested colour.
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(box, color);
+    } else {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF box(0, 0, side, side);
-        const QString file = themeFile(symbol);
-        if (QSvgRenderer* svg = file.isEmpty() ? nullptr : renderer(file)) {
-            // Symbolic icons are one colour: draw the shape, then keep its coverage in the requested colour.
-            svg->render(&p, box);
-            liftFaintIcon(image);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(box, color);
-        } else {
-            p.scale(side / 16.0, side / 16.0);
-            p.setBrush(color);
-            drawSymbol(p, symbol);
-        }
+        p.scale(side / 16.0, side / 16.0);
+        p.setBrush(color);
+        drawSymbol(p, symbol);
     }
     QPixmap result = QPixmap::fromImage(std::move(image));
     result.setDevicePixelRatio(devicePixelRatio);

@@ -31,7 +31,8 @@ QString themeFile(QStringView symbol);
 // Draws the symbol fitted into rect (square, centred) in one colour, sharp at the painter's device scale.
 // An unknown name draws a small placeholder ring, so a typo shows instead of vanishing.
 void paint(QPainter& painter, QStringView symbol, const QRectF& rect, const QColor& color);
-// The symbol as a tinted pixmap of pixelSize logical pixels at the device pixel ratio; cached.
+// The symbol as a tinted pixmap of pixelSize logical pixels at the device pixel ratio; cached. Like all
+// painting, GUI thread only.
 QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio = 1);
 
 } // namespace VevoZov::VazeSymbols

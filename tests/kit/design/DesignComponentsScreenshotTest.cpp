@@ -8,6 +8,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "design/VazeSymbols.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
 
@@ -307,3 +308,37 @@ TEST(DesignComponentsScreenshot, AllComponentsOnTheAmberGround) {
 }
 
 } // namespace
+
+// Every symbol of the table with its name, so a view's author sees what a name looks like here.
+TEST(DesignComponentsScreenshot, TheSymbolTable) {
+    QWidget sheet;
+    auto* root = new QVBoxLayout(&sheet);
+    root->setContentsMargins(20, 20, 20, 20);
+    auto* card = new VazeGlassCard(16, 14);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(9);
+    constexpr int kColumns = 3;
+    int index = 0;
+    for (const VazeSymbols::Entry& entry : VazeSymbols::table()) {
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(9);
+        cell->addWidget(new VazeSymbolLabel(
+            entry.symbol, 18,
+            entry.themeIcon.isEmpty() ? VazeProductPalette(VazeProductPalette::deepAmber).accentColor()
+                                      : VazeGlassTokens::textPrimary()));
+        cell->addWidget(text(entry.symbol, VazeFonts::monospaced(10.5), VazeGlassTokens::textSecondary()), 1);
+        grid->addLayout(cell, index / kColumns, index % kColumns);
+        ++index;
+    }
+    card->contentLayout()->addWidget(
+        text(QStringLiteral("Symbols: theme icons in white, the kit's own drawings in the accent colour"),
+             VazeFonts::system(13, QFont::DemiBold), VazeGlassTokens::textPrimary()));
+    card->contentLayout()->addLayout(grid);
+    root->addWidget(card);
+    sheet.setFixedWidth(1180);
+    sheet.ensurePolished();
+    sheet.resize(1180, sheet.sizeHint().height());
+    ASSERT_TRUE(VedeRirurTest::saveScreenshots(&sheet, VedeRirurTest::screenshotFolder(),
+                                               QStringLiteral("design-symbols")));
+}

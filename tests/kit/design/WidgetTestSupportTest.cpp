@@ -1,7 +1,9 @@
 #include "WidgetTestSupport.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,10 @@ namespace {
 
 TEST(WidgetTestHarness, FixedEnvironment) {
     EXPECT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->devicePixelRatio(), 1.0);
+    EXPECT_EQ(screen->logicalDotsPerInch(), 96.0);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         SCOPED_TRACE(name);
         const QString folder = qEnvironmentVariable(name);
