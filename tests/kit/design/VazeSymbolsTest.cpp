@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -61,6 +62,23 @@ TEST(VazeSymbols, EveryNameResolvesAndDrawsInTheTint) {
     for (const char* name :
          {"globe", "checkmark", "doc.on.doc", "exclamationmark.triangle.fill", "checkmark.circle.fill"})
         EXPECT_TRUE(VazeSymbols::contains(QString::fromLatin1(name))) << name;
+}
+
+TEST(VazeSymbols, PaintUsesThePaintersDeviceScale) {
+    // Drawn into a 2x image, a symbol is the 2x pixmap itself, not the 1x one scaled up.
+    QImage image(QSize(16, 16) * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    VazeSymbols::paint(painter, u"doc.on.doc", QRectF(0, 0, 16, 16), Qt::white);
+    painter.end();
+    const QImage expected = VazeSymbols::pixmap(u"doc.on.doc", 16, Qt::white, 2)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    QImage plain = expected;
+    plain.setDevicePixelRatio(1);
+    EXPECT_EQ(image, plain);
 }
 
 TEST(VazeSymbols, UnknownNamesAreNotResolvedButStillShowSomething) {
