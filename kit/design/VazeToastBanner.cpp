@@ -83,7 +83,7 @@ QString VazeToastBanner::symbolFor(bool isError) {
 }
 
 QMargins VazeToastBanner::shadowMargins() {
-    return {14, 10, 14, 20};
+    return {12, 8, 12, 16};
 }
 
 QRect VazeToastBanner::capsuleRect() const {
