@@ -17,14 +17,17 @@ constexpr qreal kPaddingY = 2.5;
 
 } // namespace
 
-VazeVersionBadge::VazeVersionBadge(const QString& text, QWidget* parent)
-    : QWidget(parent), text_(text), font_(VazeFonts::monospaced(10, QFont::DemiBold)) {
+VazeVersionBadge::VazeVersionBadge(const VazeAppVersion& version, bool showBuild, QWidget* parent)
+    : QWidget(parent), font_(VazeFonts::monospaced(10, QFont::DemiBold)) {
     setObjectName(QStringLiteral("versionBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
+    setVersion(version, showBuild);
 }
 
-void VazeVersionBadge::setText(const QString& text) {
+void VazeVersionBadge::setVersion(const VazeAppVersion& version, bool showBuild) {
+    version_ = version;
+    showBuild_ = showBuild;
+    const QString text = showBuild ? version.detailedDisplay() : version.tag();
     if (text_ == text)
         return;
     text_ = text;

@@ -126,8 +126,9 @@ public:
                  VazeFonts::system(12.5), VazeGlassTokens::textSecondary()));
         header->addLayout(titles);
         header->addStretch(1);
-        header->addWidget(new VazeVersionBadge(QStringLiteral("v1.0.0 (1)")), 0, Qt::AlignTop);
-        header->addWidget(new VazeVersionBadge(QStringLiteral("v1.0.0")), 0, Qt::AlignTop);
+        const VazeAppVersion version{QStringLiteral("1.0.0"), QStringLiteral("1")};
+        header->addWidget(new VazeVersionBadge(version, true), 0, Qt::AlignTop);
+        header->addWidget(new VazeVersionBadge(version, false), 0, Qt::AlignTop);
         root->addLayout(header);
 
         auto* columns = new QHBoxLayout;

@@ -233,23 +233,29 @@ TEST(VazeGlassCard, PadsItsContentAndFillsSurface1) {
     EXPECT_TRUE(colorNear(inside.drawn, composite(VazeGlassTokens::surface1(), inside.ground)));
 }
 
-TEST(VazeVersionBadge, ShowsTheGivenTextInACapsule) {
-    VazeVersionBadge badge(QStringLiteral("v2.4.1 (318)"));
-    EXPECT_EQ(badge.text(), QStringLiteral("v2.4.1 (318)"));
+TEST(VazeVersionBadge, ShowsTheTagOrTheDetailedDisplayInACapsule) {
+    const VazeAppVersion version{QStringLiteral("2.4.1"), QStringLiteral("318")};
     const QFontMetricsF fm(VazeFonts::monospaced(10, QFont::DemiBold));
-    EXPECT_EQ(badge.sizeHint(), QSize(static_cast<int>(std::ceil(fm.horizontalAdvance(badge.text()) + 14)),
-                                      static_cast<int>(std::ceil(fm.height() + 5))));
-    badge.resize(badge.sizeHint());
-    // The capsule's middle, left of the text, is surface2 over the ground.
-    const Sample inside = sample(&badge, {badge.height() / 2, 2});
-    EXPECT_TRUE(colorNear(inside.drawn,
-                          composite(VazeGlassTokens::borderSubtle(),
-                                    composite(VazeGlassTokens::surface2(), inside.ground)),
-                          6) ||
-                colorNear(inside.drawn, composite(VazeGlassTokens::surface2(), inside.ground)));
-    badge.setText(QStringLiteral("v2.4.1"));
-    EXPECT_LT(badge.sizeHint().width(),
-              static_cast<int>(std::ceil(fm.horizontalAdvance(QStringLiteral("v2.4.1 (318)")) + 14)));
+    const struct {
+        bool showBuild;
+        const char* text;
+    } cases[] = {{true, "v2.4.1 (318)"}, {false, "v2.4.1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        VazeVersionBadge badge(version, c.showBuild);
+        EXPECT_EQ(badge.text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(badge.accessibleName(), badge.text());
+        EXPECT_EQ(badge.sizeHint(),
+                  QSize(static_cast<int>(std::ceil(fm.horizontalAdvance(badge.text()) + 14)),
+                        static_cast<int>(std::ceil(fm.height() + 5))));
+        badge.resize(badge.sizeHint());
+        // Between the edge and the text, halfway down: surface2 over the ground.
+        const Sample inside = sample(&badge, {3, badge.height() / 2});
+        EXPECT_TRUE(colorNear(inside.drawn, composite(VazeGlassTokens::surface2(), inside.ground)));
+    }
+    VazeVersionBadge badge(version, false);
+    badge.setVersion({QStringLiteral("2.0"), QStringLiteral("7")}, true);
+    EXPECT_EQ(badge.text(), QStringLiteral("v2.0 (7)"));
 }
 
 } // namespace
