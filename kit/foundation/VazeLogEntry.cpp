@@ -1,6 +1,6 @@
 #include "foundation/VazeLogEntry.h"
 
-#include "platform/VazeJSONText.h"
+#include "foundation/VazeJSONText.h"
 
 #include <cctype>
 #include <cstdint>
@@ -14,6 +14,14 @@ namespace {
 
 // A strict reader for one line: JSON objects, arrays, strings, numbers and literals, in valid UTF-8. Strings
 // are first only checked and located; the entry's texts are built once the line is known to qualify.
+// Bytes that need no attention inside a JSON string: printable ASCII other than the quote and backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        table[c] = c != '"' && c != '\\';
+    return table;
+}();
+
 class LineReader {
 public:
     explicit LineReader(QByteArrayView line)
@@ -57,7 +65,7 @@ public:
         for (const auto& field : fields)
             if (!field)
                 return std::nullopt;
-        const auto level = vazeLogLevelFromRawValue(text(*fields[3]));
+        const auto level = levelOf(*fields[3]);
         if (!level || *level < minimumLevel)
             return std::nullopt;
         return VazeLogEntry{text(*fields[2]), text(*fields[5]), *level,          text(*fields[1]),
@@ -82,6 +90,17 @@ private:
                 return i;
         }
         return -1;
+    }
+
+    static std::optional<VazeLogLevel> levelOf(const Span& span) {
+        if (span.escaped)
+            return vazeLogLevelFromRawValue(text(span));
+        static constexpr std::string_view names[] = {"debug", "info", "warn", "error"};
+        const std::string_view raw(reinterpret_cast<const char*>(span.begin), span.end - span.begin);
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            if (raw == names[i])
+                return allVazeLogLevels[i];
+        return std::nullopt;
     }
 
     static char16_t hex4(const unsigned char* p) {
@@ -190,6 +209,9 @@ private:
             return std::nullopt;
         Span span{p_, p_, false};
         for (;;) {
+            // Most bytes are plain ASCII: skip them with one table look-up each.
+            while (p_ != end_ && kPlain[*p_])
+                ++p_;
             if (p_ == end_)
                 return std::nullopt;
             const unsigned char c = *p_;

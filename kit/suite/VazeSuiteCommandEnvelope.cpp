@@ -1,6 +1,6 @@
 #include "suite/VazeSuiteCommandEnvelope.h"
 
-#include "platform/VazeJSONText.h"
+#include "foundation/VazeJSONText.h"
 #include "suite/VazeSuiteJSON.h"
 
 #include <functional>

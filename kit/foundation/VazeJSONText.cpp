@@ -1,13 +1,14 @@
-#include "platform/VazeJSONText.h"
+#include "foundation/VazeJSONText.h"
 
 namespace VevoZov {
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
 } // namespace
 
-void vazeAppendJSONString(QByteArray& out, QStringView text) {
+void vazeAppendJSONString(QByteArray& out, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     out += '"';
     const char* run = utf8.constData();
