@@ -101,7 +101,13 @@ std::optional<QJsonValue> VazeSuiteJSONReader::present(const QString& key) const
 }
 
 std::optional<QString> VazeSuiteJSONReader::optionalString(const QString& key) {
-    return typed<QString>(key, &QJsonValue::isString, [](const QJsonValue& v) { return v.toString(); });
+    auto text = typed<QString>(key, &QJsonValue::isString, [](const QJsonValue& v) { return v.toString(); });
+    // "\udddd" alone is no character: a record carrying one is refused, as Unicode-strict peers do.
+    if (text && !text->isValidUtf16()) {
+        ok_ = false;
+        return std::nullopt;
+    }
+    return text;
 }
 
 QString VazeSuiteJSONReader::requiredString(const QString& key) {

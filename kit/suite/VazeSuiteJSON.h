@@ -16,7 +16,8 @@ namespace VevoZov {
 // Each getter answers the value or, when the key is missing or has the wrong type, a default and marks the
 // whole record failed; `ok()` tells at the end. Rules: no text-to-number coercion, integers must be
 // integral and in range (12.5 and 2^63 fail instead of reading as 0), null means absent, keys not asked for
-// are ignored, UUIDs in either letter case, times exactly "YYYY-MM-DDTHH:MM:SSZ" or with a ±hh:mm offset.
+// are ignored, strings must be whole Unicode (no lone surrogate escapes), UUIDs in either letter case, times
+// exactly "YYYY-MM-DDTHH:MM:SSZ" or with a ±hh:mm offset.
 class VazeSuiteJSONReader {
 public:
     explicit VazeSuiteJSONReader(QJsonObject object) : object_(std::move(object)) {}

@@ -179,6 +179,8 @@ TEST(VazeSuiteCommandEnvelopeTest, ReadingIsStrict) {
         {"fractional PID", withField("targetPID", "12.5"), false},
         {"PID as text", withField("targetPID", "\"42\""), false},
         {"name as a number", withField("targetName", "7"), false},
+        {"lone surrogate in a text", withField("payload", "\"a\\udddd\""), false},
+        {"surrogate pair in a text", withField("payload", "\"\\ud83d\\ude00\""), true},
         {"UUID in braces", replaced("id", "\"{3F2504E0-4F89-41D3-9A0C-0305E82C3301}\""), false},
         {"UUID too short", replaced("id", "\"3F2504E0-4F89-41D3-9A0C-0305E82C330\""), false},
         {"missing id", replaced("id", nullptr), false},
