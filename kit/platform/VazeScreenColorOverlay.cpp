@@ -1,0 +1,280 @@
+#include "platform/VazeScreenColorOverlay.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <cmath>
+#include <utility>
+
+namespace VevoZov {
+
+namespace {
+
+constexpr int kGridSize = VazeScreenColorOverlay::kLoupePixels * VazeScreenColorOverlay::kLoupeCell;
+constexpr int kPadding = 8;
+constexpr int kLabelHeight = 24;
+constexpr int kPanelWidth = kGridSize + 2 * kPadding;
+constexpr int kPanelHeight = kGridSize + kLabelHeight + 3 * kPadding;
+constexpr int kPointerGap = 24; // between the pointer and the loupe, so the loupe never hides the target
+constexpr int kShadow = 10;
+constexpr qreal kPanelRadius = 12;
+constexpr qreal kGridRadius = 6;
+
+const QColor kPanelFill(22, 24, 31, 236);
+const QColor kPanelBorder(255, 255, 255, 46);
+const QColor kGridLine(0, 0, 0, 38);
+const QColor kOutsideCell(40, 42, 50);
+const QColor kLabelText(244, 245, 248);
+const QColor kSecondaryText(160, 164, 176);
+
+QString hexOf(QRgb rgb) {
+    return QStringLiteral("#%1%2%3")
+        .arg(qRed(rgb), 2, 16, QLatin1Char('0'))
+        .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
+        .arg(qBlue(rgb), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QFont monospaceFont() {
+    QFont font = QFontDatabase::families().contains(QStringLiteral("JetBrains Mono"))
+                     ? QFont(QStringLiteral("JetBrains Mono"))
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
+
+VazeScreenColorOverlay::VazeScreenColorOverlay(QScreen* screen, QImage capture, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), screen_(screen),
+      capture_(std::move(capture).convertToFormat(QImage::Format_RGB32)) {
+    setObjectName(QStringLiteral("VazeScreenColorOverlay"));
+    setAccessibleName(QStringLiteral("Screen colour sampler"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    const QRect geometry = screen ? screen->geometry() : QRect(QPoint(), capture_.size());
+    // The capture is in device pixels; the window in logical ones.
+    scale_ = geometry.width() > 0 && !capture_.isNull() ? double(capture_.width()) / geometry.width() : 1.0;
+    capture_.setDevicePixelRatio(scale_);
+    if (screen)
+        setScreen(screen);
+    setGeometry(geometry);
+}
+
+void VazeScreenColorOverlay::present() {
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+    const QPoint global = QCursor::pos(screen_ ? screen_.data() : screen());
+    if (rect().contains(mapFromGlobal(global)))
+        track(QPointF(mapFromGlobal(global)));
+}
+
+std::optional<QPoint> VazeScreenColorOverlay::devicePixelAt(QPointF position) const {
+    const QPoint pixel(static_cast<int>(std::floor(position.x() * scale_)),
+                       static_cast<int>(std::floor(position.y() * scale_)));
+    if (!capture_.valid(pixel))
+        return std::nullopt;
+    return pixel;
+}
+
+std::optional<QRgb> VazeScreenColorOverlay::colorAt(QPointF position) const {
+    const auto pixel = devicePixelAt(position);
+    if (!pixel)
+        return std::nullopt;
+    return capture_.pixel(*pixel);
+}
+
+QRect VazeScreenColorOverlay::loupeRect() const {
+    return pointer_ ? loupeRectFor(*pointer_) : QRect();
+}
+
+QString VazeScreenColorOverlay::loupeText() const {
+    const auto color = pointer_ ? colorAt(*pointer_) : std::nullopt;
+    return color ? hexOf(*color) : QString();
+}
+
+QRect VazeScreenColorOverlay::loupeRectFor(QPointF position) const {
+    const QPoint at = position.toPoint();
+    // Below and right of the pointer, flipped to the other side near an edge.
+    int x = at.x() + kPointerGap;
+    int y = at.y() + kPointerGap;
+    if (x + kPanelWidth > width())
+        x = at.x() - kPointerGap - kPanelWidth;
+    if (y + kPanelHeight > height())
+        y = at.y() - kPointerGap - kPanelHeight;
+    return QRect(std::max(0, x), std::max(0, y), kPanelWidth, kPanelHeight);
+}
+
+void VazeScreenColorOverlay::track(std::optional<QPointF> position) {
+    const QRect before = loupeRect();
+    pointer_ = position;
+    const QRect after = loupeRect();
+    if (before != after || after.isValid())
+        update(QRegion(before.adjusted(-kShadow, -kShadow, kShadow, kShadow))
+                   .united(after.adjusted(-kShadow, -kShadow, kShadow, kShadow)));
+}
+
+void VazeScreenColorOverlay::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect target = event->rect();
+    const QRectF source(target.x() * scale_, target.y() * scale_, target.width() * scale_,
+                        target.height() * scale_);
+    if (capture_.isNull())
+        painter.fillRect(target, Qt::black);
+    else
+        painter.drawImage(QRectF(target), capture_, source);
+    if (pointer_)
+        paintLoupe(painter);
+}
+
+void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {
+    const auto centre = devicePixelAt(*pointer_);
+    if (!centre)
+        return;
+    const QRect panel = loupeRect();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    for (int i = kShadow; i > 0; i -= 2) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.drawRoundedRect(QRectF(panel).adjusted(-i, -i + 3, i, i + 3), kPanelRadius + i,
+                                kPanelRadius + i);
+    }
+    painter.setBrush(kPanelFill);
+    painter.setPen(QPen(kPanelBorder, 1));
+    painter.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+
+    // The zoomed grid, clipped to rounded corners; cells beyond the capture show as a flat dark cell.
+    const QRect grid(panel.x() + kPadding, panel.y() + kPadding, kGridSize, kGridSize);
+    QPainterPath gridShape;
+    gridShape.addRoundedRect(QRectF(grid), kGridRadius, kGridRadius);
+    painter.save();
+    painter.setClipPath(gridShape);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    constexpr int half = kLoupePixels / 2;
+    for (int row = 0; row < kLoupePixels; ++row) {
+        for (int column = 0; column < kLoupePixels; ++column) {
+            const QPoint pixel = *centre + QPoint(column - half, row - half);
+            const QColor color = capture_.valid(pixel) ? QColor(capture_.pixel(pixel)) : kOutsideCell;
+            painter.fillRect(grid.x() + column * kLoupeCell, grid.y() + row * kLoupeCell, kLoupeCell,
+                             kLoupeCell, color);
+        }
+    }
+    painter.setPen(kGridLine);
+    for (int line = 1; line < kLoupePixels; ++line) {
+        const int offset = line * kLoupeCell;
+        painter.drawLine(grid.x() + offset, grid.top(), grid.x() + offset, grid.bottom());
+        painter.drawLine(grid.left(), grid.y() + offset, grid.right(), grid.y() + offset);
+    }
+    painter.restore();
+
+    // The centre pixel: a dark ring inside a light one, visible on any colour.
+    const QRect cell(grid.x() + half * kLoupeCell, grid.y() + half * kLoupeCell, kLoupeCell, kLoupeCell);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(cell.adjusted(-1, -1, 1, 1));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRgb rgb = capture_.pixel(*centre);
+    const QRect label(grid.x(), grid.bottom() + 1 + kPadding, kGridSize, kLabelHeight);
+    const QRectF swatch(label.x() + 0.5, label.y() + 3.5, kLabelHeight - 6, kLabelHeight - 6);
+    painter.setBrush(QColor(rgb));
+    painter.setPen(QPen(kPanelBorder, 1));
+    painter.drawRoundedRect(swatch, 4, 4);
+
+    QFont font = monospaceFont();
+    painter.setFont(font);
+    painter.setPen(kLabelText);
+    const QRect textRect = label.adjusted(kLabelHeight + 2, 0, 0, 0);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, hexOf(rgb));
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(kSecondaryText);
+    painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1, %2").arg(centre->x()).arg(centre->y()));
+    painter.restore();
+}
+
+void VazeScreenColorOverlay::mouseMoveEvent(QMouseEvent* event) {
+    track(event->position());
+}
+
+void VazeScreenColorOverlay::mousePressEvent(QMouseEvent* event) {
+    track(event->position());
+    if (event->button() == Qt::RightButton) {
+        emit cancelled();
+        return;
+    }
+    // Picking waits for the release, so the release never reaches the window under the overlay.
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void VazeScreenColorOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !std::exchange(pressed_, false))
+        return;
+    if (const auto color = colorAt(event->position()))
+        emit picked(*color);
+}
+
+void VazeScreenColorOverlay::keyPressEvent(QKeyEvent* event) {
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        emit cancelled();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const auto color = pointer_ ? colorAt(*pointer_) : std::nullopt)
+            emit picked(*color);
+        return;
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!pointer_)
+        return;
+    const QPointF moved = *pointer_ + QPointF(step);
+    if (!rect().contains(moved.toPoint()))
+        return;
+    QCursor::setPos(screen(), mapToGlobal(moved.toPoint()));
+    track(moved);
+}
+
+void VazeScreenColorOverlay::enterEvent(QEnterEvent* event) {
+    track(event->position());
+}
+
+void VazeScreenColorOverlay::leaveEvent(QEvent*) {
+    track(std::nullopt);
+}
+
+} // namespace VevoZov
