@@ -204,7 +204,7 @@ void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {
     const QRect textRect = label.adjusted(kLabelHeight + 2, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, hexOf(rgb));
     font.setWeight(QFont::Normal);
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     painter.setFont(font);
     painter.setPen(kSecondaryText);
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,

@@ -22,7 +22,7 @@ class VazeScreenColorOverlay : public QWidget {
 
 public:
     // Pixels shown across the loupe (odd, so one pixel is the centre) and the size of each, logical px.
-    static constexpr int kLoupePixels = 15;
+    static constexpr int kLoupePixels = 17;
     static constexpr int kLoupeCell = 9;
 
     // capture: the screen's pixels, in device pixels (its size may differ from the screen's logical size).
