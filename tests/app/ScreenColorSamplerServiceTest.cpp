@@ -2,6 +2,7 @@
 
 #include "platform/VazeScreenColorOverlay.h"
 
+#include "CompletionRecorder.h"
 #include "PrivateSessionBus.h"
 
 #include <QDir>
@@ -22,16 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Every completion call a test sees, in order.
-struct Calls {
-    std::vector<std::optional<ColorValue>> results;
-    ScreenColorSamplerService::Completion completion() {
-        return [this](std::optional<ColorValue> color) { results.push_back(color); };
-    }
-    bool arrived() {
-        return QTest::qWaitFor([this] { return !results.empty(); }, 30000);
-    }
-};
+using Calls = VedeRirurTest::CompletionRecorder<ColorValue>;
 
 TEST(ScreenColorSamplerService, PortalAnswersBecomeClampedColourValues) {
     struct Case {

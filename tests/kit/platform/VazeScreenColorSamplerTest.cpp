@@ -2,6 +2,7 @@
 
 #include "platform/VazeScreenColorOverlay.h"
 
+#include "CompletionRecorder.h"
 #include "PrivateSessionBus.h"
 
 #include <QGuiApplication>
@@ -20,13 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Every completion call a test sees, in order.
-struct Calls {
-    std::vector<std::optional<VazeSampledColor>> results;
-    VazeScreenColorSampler::Completion completion() {
-        return [this](std::optional<VazeSampledColor> color) { results.push_back(color); };
-    }
-};
+using Calls = VedeRirurTest::CompletionRecorder<VazeSampledColor>;
 
 QImage solidCapture(QScreen* screen, QRgb rgb) {
     QImage image(screen->geometry().size(), QImage::Format_RGB32);
@@ -42,7 +37,7 @@ VazeScreenColorSamplerOptions overlayOnly(std::function<QImage(QScreen*)> captur
 }
 
 bool settle(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, 30000);
 }
 
 TEST(VazeScreenColorSampler, OverlayOnEveryScreenPicksTheClickedPixelLater) {
@@ -57,7 +52,7 @@ TEST(VazeScreenColorSampler, OverlayOnEveryScreenPicksTheClickedPixelLater) {
 
     QTest::mouseClick(overlays.front(), Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_TRUE(calls.results.empty()) << "the completion ran inside the click's own call";
-    ASSERT_TRUE(settle([&] { return !calls.results.empty(); }));
+    ASSERT_TRUE(calls.arrived());
     ASSERT_EQ(calls.results.size(), 1u);
     ASSERT_TRUE(calls.results[0]);
     EXPECT_EQ(*calls.results[0], (VazeSampledColor{1, 169 / 255.0, 92 / 255.0, 1}));
@@ -84,7 +79,7 @@ TEST(VazeScreenColorSampler, EveryWayOfEndingAPickCallsItsCompletionOnceWithNoth
         sampler->pick(calls.completion());
         c.end(*sampler, sampler);
         EXPECT_TRUE(calls.results.empty()) << c.name << ": completion ran synchronously";
-        EXPECT_TRUE(settle([&] { return !calls.results.empty(); })) << c.name;
+        EXPECT_TRUE(calls.arrived()) << c.name;
         QTest::qWait(0);
         EXPECT_EQ(calls.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt})) << c.name;
         if (sampler) {
@@ -112,7 +107,7 @@ TEST(VazeScreenColorSampler, NoCaptureOfAnyScreenEndsThePickWithNothing) {
     Calls calls;
     sampler.pick(calls.completion());
     EXPECT_TRUE(calls.results.empty());
-    ASSERT_TRUE(settle([&] { return !calls.results.empty(); }));
+    ASSERT_TRUE(calls.arrived());
     EXPECT_EQ(calls.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt}));
 }
 
@@ -134,7 +129,7 @@ TEST(VazeScreenColorSampler, APortalThatCannotPickIsPassedOverForTheOverlay) {
     ASSERT_TRUE(settle([&] { return !sampler.overlays().empty(); }));
     EXPECT_TRUE(calls.results.empty());
     QTest::keyClick(sampler.overlays().front(), Qt::Key_Escape);
-    ASSERT_TRUE(settle([&] { return !calls.results.empty(); }));
+    ASSERT_TRUE(calls.arrived());
     EXPECT_EQ(calls.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt}));
 }
 
