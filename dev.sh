@@ -16,7 +16,7 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-    xvfb xauth openbox dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
+    xvfb xauth openbox xdotool dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     # test oracles
     python3 python3-yaml python3-jwt python3-croniter node-typescript zbar-tools libxml2-utils
     librsvg2-bin python3-pil

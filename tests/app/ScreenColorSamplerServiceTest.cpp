@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
@@ -180,6 +182,42 @@ TEST_F(ScreenColorSamplerServiceX11, EscapeCancelsWithNothing) {
     ASSERT_TRUE(calls.arrived());
     EXPECT_EQ(calls.results, (std::vector<std::optional<ColorValue>>{std::nullopt}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.sampler().overlays().empty(); }));
+}
+
+// The same through the X server itself: the pointer moved and clicked, and Escape pressed, by xdotool, so
+// the overlay must really be on top and hold the keyboard focus under the window manager.
+TEST_F(ScreenColorSamplerServiceX11, RealPointerAndKeyboardEvents) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(xdotool, arguments);
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    };
+    ScreenColorSamplerService service(withoutPortal());
+
+    const QPoint global = window_->mapToGlobal(QPoint(window_->blockWidth() * 6 + 1, 4));
+    Calls picked;
+    service.pickColor(picked.completion());
+    auto* overlay = overlayAt(service, global);
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overlay));
+    // xdotool speaks device pixels.
+    const QPoint device = (QPointF(global) * overlay->devicePixelRatioF()).toPoint();
+    ASSERT_TRUE(run({QStringLiteral("mousemove"), QString::number(device.x()), QString::number(device.y()),
+                     QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(picked.arrived());
+    ASSERT_TRUE(picked.results[0]);
+    EXPECT_EQ(picked.results[0]->hexUInt32(), KnownColoursWindow::kBlocks[6] & 0xFFFFFF);
+
+    Calls cancelled;
+    service.pickColor(cancelled.completion());
+    ASSERT_FALSE(service.sampler().overlays().empty());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overlayAt(service, global)));
+    ASSERT_TRUE(run({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(cancelled.arrived());
+    EXPECT_EQ(cancelled.results, (std::vector<std::optional<ColorValue>>{std::nullopt}));
 }
 
 // Writes the overlay with its loupe over the window to $VEDERIRUR_SCREENSHOT_DIR/colour-sampler.png.
