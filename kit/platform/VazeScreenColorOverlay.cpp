@@ -1,8 +1,11 @@
 #include "platform/VazeScreenColorOverlay.h"
 
+#include "localization/VazeLocalizationStore.h"
+
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +30,10 @@ constexpr int kShadow = 10;
 constexpr qreal kPanelRadius = 12;
 constexpr qreal kGridRadius = 6;
 
+constexpr int kHintHeight = 34;
+constexpr int kHintMargin = 24;
+constexpr int kHintPixelSize = 13;
+
 const QColor kPanelFill(22, 24, 31, 236);
 const QColor kPanelBorder(255, 255, 255, 46);
 const QColor kGridLine(0, 0, 0, 38);
@@ -40,6 +47,15 @@ QString hexOf(QRgb rgb) {
         .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
         .arg(qBlue(rgb), 2, 16, QLatin1Char('0'))
         .toUpper();
+}
+
+QFont hintFont() {
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Inter"))
+                     ? QFont(QStringLiteral("Inter"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(kHintPixelSize);
+    font.setWeight(QFont::Medium);
+    return font;
 }
 
 QFont monospaceFont() {
@@ -69,6 +85,10 @@ VazeScreenColorOverlay::VazeScreenColorOverlay(QScreen* screen, QImage capture, 
     if (screen)
         setScreen(screen);
     setGeometry(geometry);
+    hint_ = vazeText(QStringLiteral("Click to pick a colour · Esc to cancel"),
+                     QString::fromUtf8("Renk seçmek için tıklayın · İptal için Esc"), std::nullopt,
+                     VazeLanguage::current());
+    hintSize_ = QSize(QFontMetrics(hintFont()).horizontalAdvance(hint_) + kHintHeight + 8, kHintHeight);
 }
 
 void VazeScreenColorOverlay::present() {
@@ -105,6 +125,24 @@ QString VazeScreenColorOverlay::loupeText() const {
     return color ? hexOf(*color) : QString();
 }
 
+QRect VazeScreenColorOverlay::hintRect() const {
+    return pointer_ ? hintRectFor(*pointer_) : QRect();
+}
+
+QRect VazeScreenColorOverlay::hintRectFor(QPointF position) const {
+    // At the top, else at the bottom, wherever it covers neither the pixels being looked at nor the
+    // loupe; on a screen too small for both, no hint.
+    const QRect loupe = loupeRectFor(position).adjusted(-kShadow, -kShadow, kShadow, kShadow);
+    const QRect top(QPoint((width() - hintSize_.width()) / 2, kHintMargin), hintSize_);
+    const QRect bottom = top.translated(0, height() - 2 * kHintMargin - hintSize_.height());
+    for (const QRect& hint : {top, bottom}) {
+        const QRect clear = hint.adjusted(-kHintMargin, -kHintMargin, kHintMargin, kHintMargin);
+        if (!clear.contains(position.toPoint()) && !hint.intersects(loupe))
+            return hint;
+    }
+    return {};
+}
+
 QRect VazeScreenColorOverlay::loupeRectFor(QPointF position) const {
     const QPoint at = position.toPoint();
     // Below and right of the pointer, flipped to the other side near an edge.
@@ -118,12 +156,11 @@ QRect VazeScreenColorOverlay::loupeRectFor(QPointF position) const {
 }
 
 void VazeScreenColorOverlay::track(std::optional<QPointF> position) {
-    const QRect before = loupeRect();
+    const auto margin = [](const QRect& rect) { return rect.adjusted(-kShadow, -kShadow, kShadow, kShadow); };
+    QRegion dirty = QRegion(margin(loupeRect())).united(margin(hintRect()));
     pointer_ = position;
-    const QRect after = loupeRect();
-    if (before != after || after.isValid())
-        update(QRegion(before.adjusted(-kShadow, -kShadow, kShadow, kShadow))
-                   .united(after.adjusted(-kShadow, -kShadow, kShadow, kShadow)));
+    dirty = dirty.united(margin(loupeRect())).united(margin(hintRect()));
+    update(dirty);
 }
 
 void VazeScreenColorOverlay::paintEvent(QPaintEvent* event) {
@@ -135,8 +172,25 @@ void VazeScreenColorOverlay::paintEvent(QPaintEvent* event) {
         painter.fillRect(target, Qt::black);
     else
         painter.drawImage(QRectF(target), capture_, source);
-    if (pointer_)
+    if (pointer_) {
+        paintHint(painter);
         paintLoupe(painter);
+    }
+}
+
+void VazeScreenColorOverlay::paintHint(QPainter& painter) const {
+    if (hintRect().isEmpty())
+        return;
+    const QRectF hint = QRectF(hintRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(kPanelFill);
+    painter.setPen(QPen(kPanelBorder, 1));
+    painter.drawRoundedRect(hint, hint.height() / 2, hint.height() / 2);
+    painter.setFont(hintFont());
+    painter.setPen(kLabelText);
+    painter.drawText(hint, Qt::AlignCenter, hint_);
+    painter.restore();
 }
 
 void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {

@@ -36,6 +36,10 @@ public:
     std::optional<QRgb> colorAt(QPointF position) const;
     // Where the loupe is drawn, or an empty rectangle while the pointer is not over this screen.
     QRect loupeRect() const;
+    // Where the hint ("Click to pick…") is drawn: at the top of the screen under the pointer, at the bottom
+    // while the pointer is near the top; empty while the pointer is not over this screen.
+    QRect hintRect() const;
+    QString hintText() const { return hint_; }
     // The hex text the loupe shows for the pixel under the pointer ("#RRGGBB"), empty when hidden.
     QString loupeText() const;
     const QImage& capture() const { return capture_; }
@@ -57,10 +61,14 @@ protected:
 private:
     void track(std::optional<QPointF> position);
     QRect loupeRectFor(QPointF position) const;
+    QRect hintRectFor(QPointF position) const;
     void paintLoupe(QPainter& painter) const;
+    void paintHint(QPainter& painter) const;
 
     QPointer<QScreen> screen_;
     QImage capture_;
+    QString hint_;
+    QSize hintSize_;
     double scale_ = 1; // device pixels per logical pixel of the capture
     std::optional<QPointF> pointer_;
     bool pressed_ = false;

@@ -235,7 +235,9 @@ TEST_F(ScreenColorSamplerServiceX11, Screenshot) {
     QTest::mouseMove(overlay, overlay->mapFromGlobal(target));
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->loupeRect().isValid(); }));
     const QRect frame = window_->frameGeometry().translated(-overlay->geometry().topLeft());
-    const QRect shown = frame.united(overlay->loupeRect()).adjusted(-32, -32, 32, 32) & overlay->rect();
+    const QRect shown =
+        frame.united(overlay->loupeRect()).united(overlay->hintRect()).adjusted(-32, -24, 32, 32) &
+        overlay->rect();
     ASSERT_TRUE(overlay->grab(shown).save(QDir(folder).filePath(QStringLiteral("colour-sampler.png"))));
     QTest::keyClick(overlay, Qt::Key_Escape);
     ASSERT_TRUE(calls.arrived());

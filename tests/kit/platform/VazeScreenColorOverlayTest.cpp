@@ -47,12 +47,20 @@ TEST(VazeScreenColorOverlay, LoupeFollowsThePointerAndStaysOnScreen) {
     VazeScreenColorOverlay overlay(screen, doubleDensityCapture(screen->geometry().size()));
     overlay.present();
     const QRect area = overlay.rect();
-    const QPoint points[] = {{40, 40}, {area.right() - 2, area.bottom() - 2}, {area.right() - 2, 5}};
+    const QPoint points[] = {{40, 40},
+                             {area.right() - 2, area.bottom() - 2},
+                             {area.right() - 2, 5},
+                             {area.center().x(), 30},
+                             {area.center().x(), area.bottom() - 30}};
     for (const QPoint& point : points) {
         QTest::mouseMove(&overlay, point);
         const QRect loupe = overlay.loupeRect();
         EXPECT_TRUE(area.contains(loupe)) << point.x() << "," << point.y();
         EXPECT_FALSE(loupe.contains(point)) << "the loupe covers the pixel being picked";
+        const QRect hint = overlay.hintRect();
+        EXPECT_TRUE(hint.isEmpty() || area.contains(hint)) << point.x() << "," << point.y();
+        EXPECT_FALSE(hint.adjusted(-8, -8, 8, 8).contains(point)) << "the hint covers the pixel being picked";
+        EXPECT_FALSE(hint.intersects(loupe)) << point.x() << "," << point.y();
         const QRgb expected = *overlay.colorAt(point);
         EXPECT_EQ(overlay.loupeText(),
                   QStringLiteral("#%1").arg(expected & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
