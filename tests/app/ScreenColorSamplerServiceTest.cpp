@@ -62,6 +62,7 @@ TEST(ScreenColorSamplerService, PortalAnswersBecomeClampedColourValues) {
         QTest::qWait(0);
         ASSERT_EQ(calls.results.size(), 1u) << qPrintable(name);
         EXPECT_EQ(calls.results[0], c.expected) << qPrintable(name);
+        EXPECT_TRUE(calls.onGuiThread) << qPrintable(name);
     }
 }
 
