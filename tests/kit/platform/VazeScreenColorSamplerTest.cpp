@@ -133,4 +133,32 @@ TEST(VazeScreenColorSampler, APortalThatCannotPickIsPassedOverForTheOverlay) {
     EXPECT_EQ(calls.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt}));
 }
 
+TEST(VazeScreenColorSampler, ASecondPickWhileThePortalIsAskedClosesTheOpenRequest) {
+    VedeRirurTest::PrivateSessionBus bus;
+    if (!bus.isConnected())
+        GTEST_SKIP() << "dbus-daemon could not start a private bus";
+    QString first;
+    QProcess& portal =
+        bus.startHelper(QStringLiteral(VEDERIRUR_FAKE_SCREENSHOT_PORTAL), {QStringLiteral("silent")}, &first);
+    ASSERT_EQ(first, QStringLiteral("ready"));
+    VazeScreenColorSamplerOptions options;
+    options.bus = bus.connection();
+    options.capture = [](QScreen*) { return QImage(); };
+    VazeScreenColorSampler sampler(options);
+    Calls open;
+    sampler.pick(open.completion());
+    QByteArray output;
+    ASSERT_TRUE(settle([&] { return (output += portal.readAll()).contains("pick /"); }));
+
+    Calls next;
+    sampler.pick(next.completion());
+    EXPECT_TRUE(open.results.empty());
+    ASSERT_TRUE(open.arrived());
+    EXPECT_EQ(open.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt}));
+    EXPECT_TRUE(settle([&] { return (output += portal.readAll()).contains("closed /"); }));
+    EXPECT_TRUE(next.results.empty());
+    sampler.cancel();
+    ASSERT_TRUE(next.arrived());
+}
+
 } // namespace
