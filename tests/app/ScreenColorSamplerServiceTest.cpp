@@ -98,12 +98,15 @@ protected:
     }
 };
 
-// Picks on a real X server (run under Xvfb by the app_tests_screen_colour_under_xvfb entries).
-class ScreenColorSamplerServiceX11 : public ::testing::Test {
+// Picks on a real X server (run under Xvfb by the app_tests_under_x11_* entries).
+class ScreenColorSamplerServiceX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server: runs under Xvfb as app_tests_screen_colour_under_xvfb_*";
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_X11"))
+                FAIL() << "not on X11 although this run is meant to be";
+            GTEST_SKIP() << "needs an X server: runs under Xvfb in the app_tests_under_x11_* entries";
+        }
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect available = screen->availableGeometry();
         window_ = std::make_unique<KnownColoursWindow>(
@@ -141,7 +144,7 @@ protected:
     std::unique_ptr<KnownColoursWindow> window_;
 };
 
-TEST_F(ScreenColorSamplerServiceX11, ClicksPickTheExactPixelAtABoundary) {
+TEST_F(ScreenColorSamplerServiceX11Test, ClicksPickTheExactPixelAtABoundary) {
     ScreenColorSamplerService service(withoutPortal());
     struct Case {
         QPoint inWindow;
@@ -171,7 +174,7 @@ TEST_F(ScreenColorSamplerServiceX11, ClicksPickTheExactPixelAtABoundary) {
     }
 }
 
-TEST_F(ScreenColorSamplerServiceX11, EscapeCancelsWithNothing) {
+TEST_F(ScreenColorSamplerServiceX11Test, EscapeCancelsWithNothing) {
     ScreenColorSamplerService service(withoutPortal());
     Calls calls;
     service.pickColor(calls.completion());
@@ -187,7 +190,7 @@ TEST_F(ScreenColorSamplerServiceX11, EscapeCancelsWithNothing) {
 
 // The same through the X server itself: the pointer moved and clicked, and Escape pressed, by xdotool, so
 // the overlay must really be on top and hold the keyboard focus under the window manager.
-TEST_F(ScreenColorSamplerServiceX11, RealPointerAndKeyboardEvents) {
+TEST_F(ScreenColorSamplerServiceX11Test, RealPointerAndKeyboardEvents) {
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
@@ -222,7 +225,7 @@ TEST_F(ScreenColorSamplerServiceX11, RealPointerAndKeyboardEvents) {
 }
 
 // Writes the overlay with its loupe over the window to $VEDERIRUR_SCREENSHOT_DIR/colour-sampler.png.
-TEST_F(ScreenColorSamplerServiceX11, Screenshot) {
+TEST_F(ScreenColorSamplerServiceX11Test, Screenshot) {
     const QString folder = qEnvironmentVariable("VEDERIRUR_SCREENSHOT_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "set VEDERIRUR_SCREENSHOT_DIR to write the screenshot";
