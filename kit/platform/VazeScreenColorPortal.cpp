@@ -84,16 +84,18 @@ void VazeScreenColorPortal::start(Handler handler) {
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto* watcher =
         new QDBusPendingCallWatcher(bus_.asyncCall(call, static_cast<int>(replyTimeout_.count())), this);
+    // Open from now on: a pick ended before the reply arrives must still close what the portal shows.
+    requestOpen_ = true;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         if (!handler_)
             return;
         const QDBusPendingReply<QDBusObjectPath> reply = *finished;
         if (reply.isError()) {
+            closeRequest(); // a portal that answers late must not show its picker beside the overlay
             report(Outcome::unavailable);
             return;
         }
-        requestOpen_ = true;
         const QString path = reply.value().path();
         if (path != requestPath_)
             watch(path); // an older portal picks its own path

@@ -147,14 +147,13 @@ TEST(VazeScreenColorSampler, ASecondPickWhileThePortalIsAskedClosesTheOpenReques
     VazeScreenColorSampler sampler(options);
     Calls open;
     sampler.pick(open.completion());
-    QByteArray output;
-    ASSERT_TRUE(settle([&] { return (output += portal.readAll()).contains("pick /"); }));
-
+    // At once: the portal's reply to the first call has not been read yet, yet its request is closed.
     Calls next;
     sampler.pick(next.completion());
     EXPECT_TRUE(open.results.empty());
     ASSERT_TRUE(open.arrived());
     EXPECT_EQ(open.results, (std::vector<std::optional<VazeSampledColor>>{std::nullopt}));
+    QByteArray output;
     EXPECT_TRUE(settle([&] { return (output += portal.readAll()).contains("closed /"); }));
     EXPECT_TRUE(next.results.empty());
     sampler.cancel();
