@@ -1,10 +1,13 @@
 #include "platform/VazeScreenColorOverlay.h"
 
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeProductPalette.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QCursor>
 #include <QEnterEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,7 +29,7 @@ constexpr int kLabelHeight = 24;
 constexpr int kPanelWidth = kGridSize + 2 * kPadding;
 constexpr int kPanelHeight = kGridSize + kLabelHeight + 3 * kPadding;
 constexpr int kPointerGap = 24; // between the pointer and the loupe, so the loupe never hides the target
-constexpr int kShadow = 10;
+constexpr int kShadow = 24;     // how far the panels' soft shadow reaches
 constexpr qreal kPanelRadius = 12;
 constexpr qreal kGridRadius = 6;
 
@@ -34,12 +37,20 @@ constexpr int kHintHeight = 34;
 constexpr int kHintMargin = 24;
 constexpr int kHintPixelSize = 13;
 
-const QColor kPanelFill(22, 24, 31, 236);
-const QColor kPanelBorder(255, 255, 255, 46);
 const QColor kGridLine(0, 0, 0, 38);
 const QColor kOutsideCell(40, 42, 50);
-const QColor kLabelText(244, 245, 248);
-const QColor kSecondaryText(160, 164, 176);
+
+// Over any screen content the glass needs a dark base under it, as the toast has.
+const QColor& panelBase() {
+    static const QColor color = vazeColorFromHex(0x000000, 0.84);
+    return color;
+}
+const QColor& shadowColor() {
+    static const QColor color = vazeColorFromHex(0x000000, 0.35);
+    return color;
+}
+constexpr qreal kShadowBlur = 12;
+constexpr QPointF kShadowOffset(0, 4);
 
 QString hexOf(QRgb rgb) {
     return QStringLiteral("#%1%2%3")
@@ -50,21 +61,12 @@ QString hexOf(QRgb rgb) {
 }
 
 QFont hintFont() {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Inter"))
-                     ? QFont(QStringLiteral("Inter"))
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(kHintPixelSize);
-    font.setWeight(QFont::Medium);
-    return font;
+    return VazeFonts::system(kHintPixelSize, QFont::Medium);
 }
 
-QFont monospaceFont() {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("JetBrains Mono"))
-                     ? QFont(QStringLiteral("JetBrains Mono"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    return font;
+void paintPanel(QPainter& painter, const QPainterPath& shape) {
+    VazeGlassPainter::paintShadow(painter, shape, shadowColor(), kShadowBlur, kShadowOffset);
+    painter.fillPath(shape, panelBase());
 }
 
 } // namespace
@@ -181,14 +183,14 @@ void VazeScreenColorOverlay::paintEvent(QPaintEvent* event) {
 void VazeScreenColorOverlay::paintHint(QPainter& painter) const {
     if (hintRect().isEmpty())
         return;
-    const QRectF hint = QRectF(hintRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF hint(hintRect());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(kPanelFill);
-    painter.setPen(QPen(kPanelBorder, 1));
-    painter.drawRoundedRect(hint, hint.height() / 2, hint.height() / 2);
+    paintPanel(painter, VazeGlassPainter::capsule(hint));
+    VazeGlassPainter::paintShape(painter, hint, VazeGlassPainter::kCapsule, VazeGlassTokens::surface1(),
+                                 VazeGlassTokens::borderSubtle());
     painter.setFont(hintFont());
-    painter.setPen(kLabelText);
+    painter.setPen(VazeGlassTokens::textPrimary());
     painter.drawText(hint, Qt::AlignCenter, hint_);
     painter.restore();
 }
@@ -201,22 +203,14 @@ void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    for (int i = kShadow; i > 0; i -= 2) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 10));
-        painter.drawRoundedRect(QRectF(panel).adjusted(-i, -i + 3, i, i + 3), kPanelRadius + i,
-                                kPanelRadius + i);
-    }
-    painter.setBrush(kPanelFill);
-    painter.setPen(QPen(kPanelBorder, 1));
-    painter.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+    paintPanel(painter, VazeGlassPainter::continuousRect(QRectF(panel), kPanelRadius));
+    VazeGlassPainter::paintShape(painter, QRectF(panel), kPanelRadius, VazeGlassTokens::surface1(),
+                                 VazeGlassTokens::borderSubtle());
 
     // The zoomed grid, clipped to rounded corners; cells beyond the capture show as a flat dark cell.
     const QRect grid(panel.x() + kPadding, panel.y() + kPadding, kGridSize, kGridSize);
-    QPainterPath gridShape;
-    gridShape.addRoundedRect(QRectF(grid), kGridRadius, kGridRadius);
     painter.save();
-    painter.setClipPath(gridShape);
+    painter.setClipPath(VazeGlassPainter::continuousRect(QRectF(grid), kGridRadius));
     painter.setRenderHint(QPainter::Antialiasing, false);
     constexpr int half = kLoupePixels / 2;
     for (int row = 0; row < kLoupePixels; ++row) {
@@ -248,19 +242,14 @@ void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {
     const QRgb rgb = capture_.pixel(*centre);
     const QRect label(grid.x(), grid.bottom() + 1 + kPadding, kGridSize, kLabelHeight);
     const QRectF swatch(label.x() + 0.5, label.y() + 3.5, kLabelHeight - 6, kLabelHeight - 6);
-    painter.setBrush(QColor(rgb));
-    painter.setPen(QPen(kPanelBorder, 1));
-    painter.drawRoundedRect(swatch, 4, 4);
+    VazeGlassPainter::paintShape(painter, swatch, 4, QColor(rgb), VazeGlassTokens::borderStrong());
 
-    QFont font = monospaceFont();
-    painter.setFont(font);
-    painter.setPen(kLabelText);
+    painter.setFont(VazeFonts::monospaced(13, QFont::DemiBold));
+    painter.setPen(VazeGlassTokens::textPrimary());
     const QRect textRect = label.adjusted(kLabelHeight + 2, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, hexOf(rgb));
-    font.setWeight(QFont::Normal);
-    font.setPixelSize(10);
-    painter.setFont(font);
-    painter.setPen(kSecondaryText);
+    painter.setFont(VazeFonts::monospaced(10));
+    painter.setPen(VazeGlassTokens::textSecondary());
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("%1, %2").arg(centre->x()).arg(centre->y()));
     painter.restore();
