@@ -1,0 +1,119 @@
+#include "chrome/VazeAppActivationDelegate.h"
+
+#include "platform/VazeNotificationCenter.h"
+
+#include "ChromeTestSupport.h"
+
+#include <QDialog>
+#include <QMenu>
+
+#include <memory>
+
+using namespace VevoZov;
+
+namespace {
+
+// Counts reopen notifications while it lives.
+struct ReopenCounter {
+    ReopenCounter() {
+        token = VazeNotificationCenter::defaultCenter().addObserver(
+            vazeReopenStudioWindow, [this](const VazeNotification&) { ++count; });
+    }
+    ~ReopenCounter() { VazeNotificationCenter::defaultCenter().removeObserver(token); }
+    int count = 0;
+    VazeNotificationCenter::Token token;
+};
+
+std::unique_ptr<QWidget> shownWindow(Qt::WindowType type, const char* name) {
+    auto window = std::make_unique<QWidget>(nullptr, type);
+    window->setObjectName(QString::fromLatin1(name));
+    window->resize(300, 200);
+    window->show();
+    return window;
+}
+
+} // namespace
+
+TEST(VazeAppActivationDelegate, LaunchMessageNamesLinuxAndTheDistribution) {
+    EXPECT_EQ(VazeAppActivationDelegate::launchMessage(QStringLiteral("Tools"), QStringLiteral("2.1.0"),
+                                                       QStringLiteral("57"),
+                                                       QStringLiteral("Debian GNU/Linux 12 (bookworm)")),
+              QStringLiteral("Tools v2.1.0 (57) launched (Linux, Debian GNU/Linux 12 (bookworm))"));
+}
+
+TEST(VazeAppActivationDelegate, ApplicationNameFallsBackToTheProcessName) {
+    // The test main names nothing, so Qt answers the executable's name.
+    ASSERT_EQ(QCoreApplication::applicationName(), QStringLiteral("kit_tests"));
+    EXPECT_EQ(VazeAppActivationDelegate::applicationName(), QStringLiteral("kit_tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tools"));
+    EXPECT_EQ(VazeAppActivationDelegate::applicationName(), QStringLiteral("Tools"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tools Display"));
+    EXPECT_EQ(VazeAppActivationDelegate::applicationName(), QStringLiteral("Tools Display"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("kit_tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("kit_tests"));
+}
+
+TEST(VazeAppActivationDelegate, LaunchWritesOneLineAndFrontsTheStudioAfterTheDelay) {
+    auto panel = shownWindow(Qt::Tool, "panel");
+    auto studio = shownWindow(Qt::Window, "studio");
+    studio->showMinimized();
+    VazeAppActivationDelegate delegate;
+    QStringList lines;
+    delegate.setLaunchLineWriter([&](const QString& appName, const QString& message) {
+        EXPECT_EQ(appName, VazeAppActivationDelegate::applicationName());
+        lines << message;
+    });
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(VazeAppActivationDelegate::applicationName() + QStringLiteral(" v")))
+        << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" launched (Linux, "))) << qPrintable(lines[0]);
+    EXPECT_TRUE(studio->isMinimized()) << "nothing is fronted before the delay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !studio->isMinimized(); }));
+    EXPECT_EQ(lines.size(), 1);
+}
+
+TEST(VazeAppActivationDelegate, StudioWindowIsTheFirstNormalShownWindow) {
+    EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), nullptr);
+    auto panel = shownWindow(Qt::Tool, "panel");
+    auto dialog = shownWindow(Qt::Dialog, "dialog");
+    auto popup = shownWindow(Qt::Popup, "popup");
+    auto hidden = std::make_unique<QWidget>();
+    hidden->winId(); // created, but never shown
+    EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), nullptr);
+    auto studio = shownWindow(Qt::Window, "studio");
+    auto second = shownWindow(Qt::Window, "second");
+    EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), studio.get());
+    studio->showMinimized();
+    EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), studio.get()) << "a minimised studio still counts";
+    studio->hide();
+    EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), second.get());
+}
+
+TEST(VazeAppActivationDelegate, ReopenFrontsAShownStudioAndPostsNothing) {
+    ReopenCounter counter;
+    auto studio = shownWindow(Qt::Window, "studio");
+    studio->showMaximized();
+    studio->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isMinimized(); }));
+    VazeAppActivationDelegate delegate;
+    delegate.reopen();
+    EXPECT_FALSE(studio->isMinimized());
+    EXPECT_TRUE(studio->isMaximized()) << "restored to the state it was minimised from";
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
+    EXPECT_EQ(counter.count, 0);
+}
+
+TEST(VazeAppActivationDelegate, ReopenWithoutStudioPostsOnce) {
+    ReopenCounter counter;
+    auto panel = shownWindow(Qt::Tool, "panel");
+    VazeAppActivationDelegate delegate;
+    delegate.reopen();
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_FALSE(VazeAppActivationDelegate::bringStudioWindowToFront())
+        << "nothing qualifies, nothing changes";
+}
