@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,49 @@ inline bool runX11Tool(const QString& program, const QStringList& arguments, QSt
 
 inline bool xdotool(const QStringList& arguments) {
     return runX11Tool(QStringLiteral("xdotool"), arguments);
+}
+
+} // namespace VevoZovTest
+
+namespace VevoZovTest {
+
+// Sees the mouse presses of a window before anything else does (filters run newest first), so a test can
+// wait until the application has taken a press that an X tool sent.
+class PressObserver : public QObject {
+public:
+    explicit PressObserver(QWindow* window) { window->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
+
+inline QStringList xy(QPoint global) {
+    return {QString::number(global.x()), QString::number(global.y())};
+}
+
+// Presses at a point, nudges the pointer 15 pixels right, drags on to point + delta and releases, letting the
+// application take the press (and start what it starts) before the pointer moves on.
+inline bool xdotoolDrag(QWindow* window, QPoint from, QPoint delta) {
+    PressObserver observer(window);
+    if (!xdotool(QStringList{QStringLiteral("mousemove")} + xy(from)) ||
+        !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+        return false;
+    if (!QTest::qWaitFor([&] { return observer.presses > 0; }, 5000))
+        return false;
+    return xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + QPoint(15, 0))) &&
+           xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + delta)) &&
+           xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+inline bool xdotoolClick(QPoint global, int repeat = 1) {
+    return xdotool(QStringList{QStringLiteral("mousemove")} + xy(global)) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat),
+                    QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
 }
 
 } // namespace VevoZovTest

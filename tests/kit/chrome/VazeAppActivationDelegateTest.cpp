@@ -5,6 +5,7 @@
 #include "ChromeTestSupport.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 
 #include <memory>
@@ -116,4 +117,54 @@ TEST(VazeAppActivationDelegate, ReopenWithoutStudioPostsOnce) {
     EXPECT_EQ(counter.count, 2);
     EXPECT_FALSE(VazeAppActivationDelegate::bringStudioWindowToFront())
         << "nothing qualifies, nothing changes";
+}
+
+TEST(VazeAppActivationDelegateX11, LaunchFrontsTheStudioNotThePanelOpenedFirst) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    auto panel = shownWindow(Qt::Tool, "panel");
+    auto studio = shownWindow(Qt::Window, "studio");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.get()));
+    studio->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isMinimized(); }));
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+
+    VazeAppActivationDelegate delegate;
+    int lines = 0;
+    delegate.setLaunchLineWriter([&](const QString&, const QString&) { ++lines; });
+    QElapsedTimer clock;
+    clock.start();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(lines, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isActiveWindow(); }));
+    EXPECT_GE(clock.elapsed(), 100) << "fronted after the launch delay, not at once";
+    EXPECT_FALSE(studio->isMinimized());
+    EXPECT_FALSE(panel->isActiveWindow());
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    ReopenCounter counter;
+    auto studio = shownWindow(Qt::Window, "studio");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.get()));
+    studio->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !studio->windowHandle()->isExposed(); }));
+    VazeAppActivationDelegate delegate;
+    delegate.reopen();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return studio->windowHandle()->isExposed() && studio->isActiveWindow(); }));
+    EXPECT_FALSE(studio->isMinimized());
+    EXPECT_EQ(counter.count, 0);
+}
+
+TEST(VazeAppActivationDelegateX11, ReopenWithOnlyAPanelPostsOneNotification) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    ReopenCounter counter;
+    auto panel = shownWindow(Qt::Tool, "panel");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    VazeAppActivationDelegate delegate;
+    delegate.reopen();
+    EXPECT_EQ(counter.count, 1);
 }

@@ -180,3 +180,70 @@ TEST(VazeUnifiedTitlebar, HeaderControlsStartRightOfTheButtons) {
     EXPECT_GE(title->mapTo(window.get(), QPoint(0, 0)).x(), closeToMax.right());
     EXPECT_EQ(title->mapTo(window.get(), QPoint(0, 0)).x(), 86);
 }
+
+TEST(VazeUnifiedTitlebarX11, DraggingAnEdgeResizesTheWindow) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    struct Case {
+        const char* name;
+        QPoint (*grip)(QSize);
+        QPoint delta;
+        QSize growth;
+    };
+    const Case cases[] = {
+        {"right edge", [](QSize s) { return QPoint(s.width() - 2, s.height() / 2); }, {80, 0}, {80, 0}},
+        {"bottom edge", [](QSize s) { return QPoint(s.width() / 2, s.height() - 2); }, {0, 60}, {0, 60}},
+        {"left edge", [](QSize s) { return QPoint(1, s.height() / 2); }, {-70, 0}, {70, 0}},
+        {"top edge", [](QSize s) { return QPoint(s.width() / 2, 1); }, {0, -50}, {0, 50}},
+        {"bottom-right corner",
+         [](QSize s) { return QPoint(s.width() - 2, s.height() - 2); },
+         {50, 40},
+         {50, 40}},
+    };
+    for (const Case& c : cases) {
+        auto window = makeWindow();
+        vazeUnifiedTitlebarWindow(window.get());
+        window->move(300, 250);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << c.name;
+        const QSize before = window->size();
+        ASSERT_TRUE(
+            VevoZovTest::xdotoolDrag(window->windowHandle(), window->mapToGlobal(c.grip(before)), c.delta))
+            << c.name;
+        const QSize expected = before + c.growth;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QSize now = window->size();
+            return std::abs(now.width() - expected.width()) <= 2 &&
+                   std::abs(now.height() - expected.height()) <= 2;
+        })) << c.name
+            << ": " << window->width() << "x" << window->height() << ", expected " << expected.width() << "x"
+            << expected.height();
+    }
+}
+
+TEST(VazeUnifiedTitlebarX11, WindowButtonsMinimiseMaximiseAndClose) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    auto window = makeWindow();
+    VazeUnifiedTitlebar* chrome = vazeUnifiedTitlebarWindow(window.get());
+    window->move(300, 250);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto centre = [&](VazeWindowButtonKind kind) {
+        QWidget* button = chrome->windowButtons()->button(kind);
+        return button->mapToGlobal(button->rect().center());
+    };
+    const QSize normal = window->size();
+
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(centre(VazeWindowButtonKind::maximize)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized() && window->width() > normal.width(); }));
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(centre(VazeWindowButtonKind::maximize)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
+
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(centre(VazeWindowButtonKind::minimize)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(centre(VazeWindowButtonKind::close)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+}

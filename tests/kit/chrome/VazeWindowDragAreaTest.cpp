@@ -126,3 +126,35 @@ TEST(VazeWindowDragArea, ReadsTheDesktopsGSettingsChoice) {
     g_settings_reset(settings, "action-double-click-titlebar");
     g_object_unref(settings);
 }
+
+TEST(VazeWindowDragAreaX11, DragMovesTheWindowThroughTheWindowManager) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    DragWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QSignalSpy moves(w.area, &VazeWindowDragArea::windowMoveStarted);
+    const QPoint before = w.window.frameGeometry().topLeft();
+    ASSERT_TRUE(VevoZovTest::xdotoolDrag(w.window.windowHandle(), w.area->mapToGlobal(QPoint(250, 26)),
+                                         QPoint(140, 90)));
+    EXPECT_EQ(moves.count(), 1);
+    // The window manager moves the window from where the drag began (the pointer past the threshold).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window.frameGeometry().topLeft().y() - before.y() >= 85; }))
+        << "window stayed at " << w.window.frameGeometry().topLeft().y();
+    const QPoint moved = w.window.frameGeometry().topLeft() - before;
+    EXPECT_NEAR(moved.y(), 90, 3);
+    EXPECT_GE(moved.x(), 140 - 15 - 3);
+    EXPECT_LE(moved.x(), 140 + 3);
+}
+
+TEST(VazeWindowDragAreaX11, DoubleClickMaximisesAndASecondRestores) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    DragWindow w;
+    w.area->setDoubleClickActionReader([] { return VazeTitlebarDoubleClickAction::maximize; });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    const QRect normal = w.window.geometry();
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(w.area->mapToGlobal(QPoint(250, 26)), 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window.isMaximized(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.window.width() > normal.width(); }));
+    ASSERT_TRUE(VevoZovTest::xdotoolClick(w.area->mapToGlobal(QPoint(250, 26)), 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.isMaximized(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.window.geometry().size() == normal.size(); }));
+}
