@@ -4,7 +4,6 @@
 #include "chrome/VazeWindowDragArea.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -25,6 +24,8 @@ VazeUnifiedHeaderBar::VazeUnifiedHeaderBar(const Options& options, QWidget* pare
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     // Behind every control of the row.
     dragArea_->lower();
+    // A press on a label passes up to the bar and drags the window too.
+    dragArea_->takeUnusedMouseEventsOf(this);
     vazeFollowTitlebarMetrics(this,
                               [this](const VazeUnifiedTitlebarMetrics& metrics) { applyMetrics(metrics); });
 }
@@ -47,26 +48,6 @@ void VazeUnifiedHeaderBar::paintEvent(QPaintEvent*) {
 void VazeUnifiedHeaderBar::resizeEvent(QResizeEvent* event) {
     dragArea_->setGeometry(rect());
     QWidget::resizeEvent(event);
-}
-
-void VazeUnifiedHeaderBar::mousePressEvent(QMouseEvent* event) {
-    if (!dragArea_->handleMouseEvent(event))
-        QWidget::mousePressEvent(event);
-}
-
-void VazeUnifiedHeaderBar::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragArea_->handleMouseEvent(event))
-        QWidget::mouseMoveEvent(event);
-}
-
-void VazeUnifiedHeaderBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragArea_->handleMouseEvent(event))
-        QWidget::mouseReleaseEvent(event);
-}
-
-void VazeUnifiedHeaderBar::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!dragArea_->handleMouseEvent(event))
-        QWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace VevoZov

@@ -105,24 +105,34 @@ void VazeWindowDragArea::runDoubleClickAction() {
     }
 }
 
-void VazeWindowDragArea::mousePressEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(event))
-        QWidget::mousePressEvent(event);
+namespace {
+bool isMouseButtonEvent(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void VazeWindowDragArea::takeUnusedMouseEventsOf(QWidget* widget) {
+    widget->installEventFilter(this);
 }
 
-void VazeWindowDragArea::mouseMoveEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(event))
-        QWidget::mouseMoveEvent(event);
+bool VazeWindowDragArea::event(QEvent* event) {
+    if (isMouseButtonEvent(event) && handleMouseEvent(static_cast<QMouseEvent*>(event)))
+        return true;
+    return QWidget::event(event);
 }
 
-void VazeWindowDragArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(event))
-        QWidget::mouseReleaseEvent(event);
-}
-
-void VazeWindowDragArea::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!handleMouseEvent(event))
-        QWidget::mouseDoubleClickEvent(event);
+bool VazeWindowDragArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != this && isMouseButtonEvent(event))
+        return handleMouseEvent(static_cast<QMouseEvent*>(event));
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace VevoZov

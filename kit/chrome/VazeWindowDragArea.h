@@ -39,8 +39,10 @@ public:
     // Read at each double click; the default asks the desktop's settings.
     void setDoubleClickActionReader(ActionReader reader);
 
-    // The drag rule for a mouse event of this area or of a widget that passes its unused mouse events on
-    // (a header's labels). Answers whether the event was taken.
+    // Mouse events that reach the widget unused (its own, and those its labels pass up) drag the window too.
+    void takeUnusedMouseEventsOf(QWidget* widget);
+
+    // The drag rule for one mouse event. Answers whether the event was taken.
     bool handleMouseEvent(QMouseEvent* event);
 
 signals:
@@ -48,10 +50,8 @@ signals:
     void windowMoveStarted();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runDoubleClickAction();
