@@ -6,6 +6,7 @@
 #include "platform/VazeNotificationCenter.h"
 
 #include <QEnterEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,6 +70,12 @@ void VazeWindowButton::paintEvent(QPaintEvent*) {
     const QRectF circle = QRectF(rect());
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink.fill);
+    painter.drawEllipse(circle);
+    // A glass sheen over the upper half.
+    QLinearGradient sheen(circle.topLeft(), QPointF(circle.left(), circle.center().y()));
+    sheen.setColorAt(0, QColor(255, 255, 255, 56));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setBrush(sheen);
     painter.drawEllipse(circle);
     // The border lies inside the circle, like every glass outline of the kit.
     painter.setPen(QPen(ink.border, 1));
