@@ -33,7 +33,6 @@ VazeUnifiedTitlebar::VazeUnifiedTitlebar(QWidget* window)
     : QObject(window), window_(window), buttons_(new VazeWindowButtons(window)) {
     setObjectName(QStringLiteral("unifiedTitlebar"));
     window->installEventFilter(this);
-    window->setMouseTracking(true);
     watchWindowHandle();
 }
 

@@ -217,6 +217,12 @@ TEST(VazeUnifiedTitlebarX11, DraggingAnEdgeResizesTheWindow) {
         })) << c.name
             << ": " << window->width() << "x" << window->height() << ", expected " << expected.width() << "x"
             << expected.height();
+        ASSERT_TRUE(VevoZovTest::xdotool(QStringList{QStringLiteral("mousemove")} +
+                                         VevoZovTest::xy(window->mapToGlobal(window->rect().center()))));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window->windowHandle()->cursor().shape() == Qt::ArrowCursor;
+        })) << c.name
+            << ": the content's cursor comes back";
     }
 }
 
