@@ -183,11 +183,8 @@ bool VazeUnifiedTitlebar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
         layoutButtons();
         buttons_->retranslate();
-        buttons_->update();
+        buttons_->repaintButtons();
         report();
-        break;
-    case QEvent::ActivationChange:
-        buttons_->update();
         break;
     default:
         break;

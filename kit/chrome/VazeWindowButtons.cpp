@@ -203,19 +203,22 @@ void VazeWindowButtons::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
-bool VazeWindowButtons::event(QEvent* event) {
-    // The window's activation and state change the look of every button.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
-        update();
-    return QWidget::event(event);
+void VazeWindowButtons::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange)
+        repaintButtons();
+    QWidget::changeEvent(event);
+}
+
+void VazeWindowButtons::repaintButtons() {
+    for (VazeWindowButton* button : buttons_)
+        button->update();
 }
 
 void VazeWindowButtons::setHovered(bool hovered) {
     if (hovered_ == hovered)
         return;
     hovered_ = hovered;
-    for (VazeWindowButton* button : buttons_)
-        button->update();
+    repaintButtons();
 }
 
 } // namespace VevoZov

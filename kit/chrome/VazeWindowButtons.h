@@ -54,11 +54,13 @@ public:
     bool isHovered() const { return hovered_; }
     // Texts follow the current language.
     void retranslate();
+    // The window's activation and state change every button's look.
+    void repaintButtons();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setHovered(bool hovered);
