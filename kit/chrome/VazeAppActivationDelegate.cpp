@@ -1,6 +1,7 @@
 #include "chrome/VazeAppActivationDelegate.h"
 
-#include "platform/VazeBundle.h"
+#include "foundation/VazeAppLogger.h"
+#include "foundation/VazeAppVersion.h"
 #include "platform/VazeNotificationCenter.h"
 
 #include <QApplication>
@@ -16,8 +17,7 @@ namespace VevoZov {
 namespace {
 
 void writeThroughLogger(const QString& appName, const QString& message) {
-    Q_UNUSED(appName);
-    qInfo("[lifecycle] %s", qUtf8Printable(message));
+    VazeAppLogger::shared(appName)->info(message, QStringLiteral("lifecycle"));
 }
 
 // A normal top-level window may be the studio; tool panels, dialogs, popups, tooltips and splash screens
@@ -30,7 +30,11 @@ bool mayBeStudioWindow(const QWidget* widget) {
 } // namespace
 
 VazeAppActivationDelegate::VazeAppActivationDelegate(QObject* parent)
-    : QObject(parent), launchLineWriter_(writeThroughLogger) {}
+    : QObject(parent), launchLineWriter_(writeThroughLogger), bundleInfo_(VazeAppVersion::mainBundleInfo()) {}
+
+void VazeAppActivationDelegate::setBundleInfo(const QVariantMap& bundleInfo) {
+    bundleInfo_ = bundleInfo;
+}
 
 void VazeAppActivationDelegate::setLaunchLineWriter(LaunchLineWriter writer) {
     launchLineWriter_ = std::move(writer);
@@ -48,8 +52,10 @@ QString VazeAppActivationDelegate::launchMessage(const QString& appName, const Q
 
 void VazeAppActivationDelegate::applicationDidFinishLaunching() {
     const QString name = applicationName();
+    const VazeAppVersion version =
+        VazeAppVersion::current(bundleInfo_, QStringLiteral("1.0.0"), QStringLiteral("100"));
     if (launchLineWriter_)
-        launchLineWriter_(name, launchMessage(name, VazeBundle::version(), VazeBundle::build(),
+        launchLineWriter_(name, launchMessage(name, version.shortVersion, version.buildNumber,
                                               QSysInfo::prettyProductName()));
     // Precise, so "0.1 s later" never means 95 ms.
     QTimer::singleShot(frontingDelay, Qt::PreciseTimer, this, [] { bringStudioWindowToFront(); });

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <chrono>
 #include <functional>
@@ -30,6 +31,9 @@ public:
 
     // The default writes through the application's shared logger.
     void setLaunchLineWriter(LaunchLineWriter writer);
+    // The bundle values the launch line's version is read from (the main bundle's by default), with the
+    // fallbacks "1.0.0" and "100".
+    void setBundleInfo(const QVariantMap& bundleInfo);
 
     // Logs the launch line, then 0.1 s later brings the studio window forward.
     void applicationDidFinishLaunching();
@@ -56,6 +60,7 @@ public:
 
 private:
     LaunchLineWriter launchLineWriter_;
+    QVariantMap bundleInfo_;
 };
 
 } // namespace VevoZov

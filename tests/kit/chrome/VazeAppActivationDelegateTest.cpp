@@ -1,7 +1,10 @@
 #include "chrome/VazeAppActivationDelegate.h"
 
+#include "foundation/VazeAppLogger.h"
+#include "foundation/VazeAppVersion.h"
 #include "platform/VazeNotificationCenter.h"
 
+#include "../KitTestSupport.h"
 #include "ChromeTestSupport.h"
 
 #include <QDialog>
@@ -74,6 +77,31 @@ TEST(VazeAppActivationDelegate, LaunchWritesOneLineAndFrontsTheStudioAfterTheDel
     EXPECT_EQ(lines.size(), 1);
 }
 
+TEST(VazeAppActivationDelegate, LaunchLineVersionComesFromTheBundleWithFallbacks) {
+    struct Case {
+        const char* name;
+        QVariantMap bundle;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"both keys",
+         {{vazeBundleShortVersionKey, "2.1.0"}, {vazeBundleVersionKey, "57"}},
+         " v2.1.0 (57) launched"},
+        {"no version keys", {}, " v1.0.0 (100) launched"},
+        {"a build that is no text",
+         {{vazeBundleShortVersionKey, "2.1.0"}, {vazeBundleVersionKey, QVariant(57)}},
+         " v2.1.0 (100) launched"},
+    };
+    for (const Case& c : cases) {
+        VazeAppActivationDelegate delegate;
+        QString line;
+        delegate.setLaunchLineWriter([&](const QString&, const QString& message) { line = message; });
+        delegate.setBundleInfo(c.bundle);
+        delegate.applicationDidFinishLaunching();
+        EXPECT_TRUE(line.contains(QLatin1String(c.expected))) << c.name << ": " << qPrintable(line);
+    }
+}
+
 TEST(VazeAppActivationDelegate, StudioWindowIsTheFirstNormalShownWindow) {
     EXPECT_EQ(VazeAppActivationDelegate::studioWindow(), nullptr);
     auto panel = shownWindow(Qt::Tool, "panel");
@@ -119,7 +147,9 @@ TEST(VazeAppActivationDelegate, ReopenWithoutStudioPostsOnce) {
         << "nothing qualifies, nothing changes";
 }
 
-TEST(VazeAppActivationDelegateX11, LaunchFrontsTheStudioNotThePanelOpenedFirst) {
+class VazeAppActivationDelegateX11 : public VevoZovTest::KitEnvironment {};
+
+TEST_F(VazeAppActivationDelegateX11, LaunchLogsOnceAndFrontsTheStudioNotThePanelOpenedFirst) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     auto panel = shownWindow(Qt::Tool, "panel");
     auto studio = shownWindow(Qt::Window, "studio");
@@ -129,21 +159,29 @@ TEST(VazeAppActivationDelegateX11, LaunchFrontsTheStudioNotThePanelOpenedFirst) 
     panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
 
+    // A name of its own, so the shared logger is created under this test's data folder.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Launch Check"));
     VazeAppActivationDelegate delegate;
-    int lines = 0;
-    delegate.setLaunchLineWriter([&](const QString&, const QString&) { ++lines; });
     QElapsedTimer clock;
     clock.start();
     delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(lines, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isActiveWindow(); }));
     EXPECT_GE(clock.elapsed(), 100) << "fronted after the launch delay, not at once";
     EXPECT_FALSE(studio->isMinimized());
     EXPECT_FALSE(panel->isActiveWindow());
-    EXPECT_EQ(lines, 1);
+
+    const auto logger = VazeAppLogger::shared(QStringLiteral("Launch Check"));
+    EXPECT_TRUE(logger->currentLogFilePath().startsWith(QString::fromStdString(dataHome())));
+    const auto entries = logger->recentEntries(10, VazeLogLevel::debug);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].category, QStringLiteral("lifecycle"));
+    EXPECT_EQ(entries[0].level, VazeLogLevel::info);
+    EXPECT_TRUE(entries[0].message.startsWith(QStringLiteral("Launch Check v")));
+    EXPECT_TRUE(entries[0].message.contains(QStringLiteral(") launched (Linux, ")));
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::applicationName());
 }
 
-TEST(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
+TEST_F(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     ReopenCounter counter;
     auto studio = shownWindow(Qt::Window, "studio");
@@ -159,7 +197,7 @@ TEST(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
     EXPECT_EQ(counter.count, 0);
 }
 
-TEST(VazeAppActivationDelegateX11, ReopenWithOnlyAPanelPostsOneNotification) {
+TEST_F(VazeAppActivationDelegateX11, ReopenWithOnlyAPanelPostsOneNotification) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     ReopenCounter counter;
     auto panel = shownWindow(Qt::Tool, "panel");
