@@ -22,10 +22,14 @@ inline void PrintTo(const VazeUnifiedTitlebarMetrics& m, std::ostream* os) {
 
 namespace VevoZovTest {
 
-// Window-manager behaviour needs a real X server with a window manager (tests/run-under-openbox.sh).
+// Window-manager behaviour needs a real X server with a window manager (tests/run-under-x11.sh); a run that
+// is meant to have one fails instead of skipping.
 #define VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER()                                                               \
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))                                             \
-    GTEST_SKIP() << "needs X11 with a window manager: run through tests/run-under-openbox.sh"
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {                                           \
+        if (qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_X11"))                                              \
+            FAIL() << "no X11 platform although this run is meant to have one";                              \
+        GTEST_SKIP() << "needs X11 with a window manager; runs in the kit_tests_under_x11 entry";            \
+    }
 
 // Runs an X tool to its end while the event loop keeps going, so the application sees the input meanwhile.
 inline bool runX11Tool(const QString& program, const QStringList& arguments, QString* output = nullptr) {

@@ -147,9 +147,9 @@ TEST(VazeAppActivationDelegate, ReopenWithoutStudioPostsOnce) {
         << "nothing qualifies, nothing changes";
 }
 
-class VazeAppActivationDelegateX11 : public VevoZovTest::KitEnvironment {};
+class VazeAppActivationDelegateX11Test : public VevoZovTest::KitEnvironment {};
 
-TEST_F(VazeAppActivationDelegateX11, LaunchLogsOnceAndFrontsTheStudioNotThePanelOpenedFirst) {
+TEST_F(VazeAppActivationDelegateX11Test, LaunchLogsOnceAndFrontsTheStudioNotThePanelOpenedFirst) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     auto panel = shownWindow(Qt::Tool, "panel");
     auto studio = shownWindow(Qt::Window, "studio");
@@ -181,7 +181,7 @@ TEST_F(VazeAppActivationDelegateX11, LaunchLogsOnceAndFrontsTheStudioNotThePanel
     QGuiApplication::setApplicationDisplayName(QCoreApplication::applicationName());
 }
 
-TEST_F(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
+TEST_F(VazeAppActivationDelegateX11Test, ReopenRestoresAMinimisedStudio) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     ReopenCounter counter;
     auto studio = shownWindow(Qt::Window, "studio");
@@ -197,7 +197,7 @@ TEST_F(VazeAppActivationDelegateX11, ReopenRestoresAMinimisedStudio) {
     EXPECT_EQ(counter.count, 0);
 }
 
-TEST_F(VazeAppActivationDelegateX11, ReopenWithOnlyAPanelPostsOneNotification) {
+TEST_F(VazeAppActivationDelegateX11Test, ReopenWithOnlyAPanelPostsOneNotification) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     ReopenCounter counter;
     auto panel = shownWindow(Qt::Tool, "panel");

@@ -181,7 +181,7 @@ TEST(VazeUnifiedTitlebar, HeaderControlsStartRightOfTheButtons) {
     EXPECT_EQ(title->mapTo(window.get(), QPoint(0, 0)).x(), 86);
 }
 
-TEST(VazeUnifiedTitlebarX11, DraggingAnEdgeResizesTheWindow) {
+TEST(VazeUnifiedTitlebarX11Test, DraggingAnEdgeResizesTheWindow) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     struct Case {
         const char* name;
@@ -202,7 +202,7 @@ TEST(VazeUnifiedTitlebarX11, DraggingAnEdgeResizesTheWindow) {
     for (const Case& c : cases) {
         auto window = makeWindow();
         vazeUnifiedTitlebarWindow(window.get());
-        window->move(300, 250);
+        window->move(100, 100);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << c.name;
         const QSize before = window->size();
@@ -226,11 +226,11 @@ TEST(VazeUnifiedTitlebarX11, DraggingAnEdgeResizesTheWindow) {
     }
 }
 
-TEST(VazeUnifiedTitlebarX11, WindowButtonsMinimiseMaximiseAndClose) {
+TEST(VazeUnifiedTitlebarX11Test, WindowButtonsMinimiseMaximiseAndClose) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     auto window = makeWindow();
     VazeUnifiedTitlebar* chrome = vazeUnifiedTitlebarWindow(window.get());
-    window->move(300, 250);
+    window->move(100, 100);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto centre = [&](VazeWindowButtonKind kind) {

@@ -127,7 +127,7 @@ TEST(VazeWindowDragArea, ReadsTheDesktopsGSettingsChoice) {
     g_object_unref(settings);
 }
 
-TEST(VazeWindowDragAreaX11, DragMovesTheWindowThroughTheWindowManager) {
+TEST(VazeWindowDragAreaX11Test, DragMovesTheWindowThroughTheWindowManager) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     DragWindow w;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
@@ -145,7 +145,7 @@ TEST(VazeWindowDragAreaX11, DragMovesTheWindowThroughTheWindowManager) {
     EXPECT_LE(moved.x(), 140 + 3);
 }
 
-TEST(VazeWindowDragAreaX11, DoubleClickMaximisesAndASecondRestores) {
+TEST(VazeWindowDragAreaX11Test, DoubleClickMaximisesAndASecondRestores) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     DragWindow w;
     w.area->setDoubleClickActionReader([] { return VazeTitlebarDoubleClickAction::maximize; });
