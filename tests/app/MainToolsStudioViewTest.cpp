@@ -65,7 +65,7 @@ TEST(MainToolsStudioView, TitlebarScreenshot) {
     view.show();
     view.activateWindow();
     QCoreApplication::processEvents();
-    const QRect edge(0, 0, view.width(), 72);
+    const QRect edge(0, 0, view.width(), view.header()->height());
     for (const int scale : {1, 2}) {
         QPixmap pixmap(edge.size() * scale);
         pixmap.setDevicePixelRatio(scale);
