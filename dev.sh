@@ -18,6 +18,8 @@ PACKAGES=(
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev
+    # the design's fonts and its symbolic icons
+    fonts-inter fonts-jetbrains-mono adwaita-icon-theme
 )
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
