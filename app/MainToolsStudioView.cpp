@@ -8,6 +8,8 @@
 
 #include "ToolCatalog.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
 
 using namespace VedeRirurCore;
 
@@ -32,10 +34,10 @@ MainToolsStudioView::MainToolsStudioView(QWidget* parent) : QWidget(parent) {
     auto* brand = new QLabel(QStringLiteral("VedeRirur"), header_);
     brand->setObjectName(QStringLiteral("headerTitle"));
     brand->setTextFormat(Qt::PlainText);
-    QFont brandFont = brand->font();
-    brandFont.setPixelSize(15);
-    brandFont.setWeight(QFont::DemiBold);
-    brand->setFont(brandFont);
+    brand->setFont(VevoZov::VazeFonts::system(15, QFont::DemiBold));
+    QPalette brandPalette = brand->palette();
+    brandPalette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
+    brand->setPalette(brandPalette);
     header_->contentLayout()->addWidget(brand);
     header_->contentLayout()->addStretch(1);
 

@@ -1,6 +1,8 @@
 #include "chrome/VazeWindowButtons.h"
 
 #include "chrome/VazeWindowDragArea.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
@@ -25,25 +27,26 @@ struct ButtonInk {
 };
 
 ButtonInk inkFor(VazeWindowButtonKind kind, bool windowActive, bool hovered, bool pressed, bool enabled) {
-    const QColor glassFill(255, 255, 255, 41);
-    const QColor glassBorder(255, 255, 255, 36);
     if (!enabled || (!windowActive && !hovered))
-        return {glassFill, glassBorder, Qt::transparent};
+        return {VazeGlassTokens::surface3(), VazeGlassTokens::borderSubtle(), Qt::transparent};
     QColor hue;
     switch (kind) {
     case VazeWindowButtonKind::close:
-        hue = QColor(255, 100, 124);
+        hue = VazeGlassTokens::danger();
         break;
     case VazeWindowButtonKind::minimize:
-        hue = QColor(255, 184, 77);
+        hue = VazeGlassTokens::warning();
         break;
     case VazeWindowButtonKind::maximize:
-        hue = QColor(62, 230, 168);
+        hue = VazeGlassTokens::success();
         break;
     }
     if (pressed)
         hue = hue.darker(125);
-    return {hue, glassBorder, QColor(0, 0, 0, 150)};
+    // The glyph is the hue at a deep shade, as legible on every button as the design's status colours.
+    QColor glyph = hue.darker(330);
+    glyph.setAlphaF(0.85f);
+    return {hue, VazeGlassTokens::borderSubtle(), glyph};
 }
 
 QWidget* hostWindow(const QWidget* widget) {
@@ -68,19 +71,18 @@ void VazeWindowButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = QRectF(rect());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink.fill);
-    painter.drawEllipse(circle);
-    // A glass sheen over the upper half.
+    VazeGlassPainter::paintShape(painter, circle, VazeGlassPainter::kCapsule, ink.fill, Qt::transparent);
+    // A glass sheen over the upper half, then the inside border of every glass outline.
+    QColor sheenTop = VazeGlassTokens::borderStrong();
+    QColor sheenEnd = sheenTop;
+    sheenEnd.setAlpha(0);
     QLinearGradient sheen(circle.topLeft(), QPointF(circle.left(), circle.center().y()));
-    sheen.setColorAt(0, QColor(255, 255, 255, 56));
-    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    sheen.setColorAt(0, sheenTop);
+    sheen.setColorAt(1, sheenEnd);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(sheen);
     painter.drawEllipse(circle);
-    // The border lies inside the circle, like every glass outline of the kit.
-    painter.setPen(QPen(ink.border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    VazeGlassPainter::paintShape(painter, circle, VazeGlassPainter::kCapsule, Qt::transparent, ink.border);
 
     if (!rowHovered || !isEnabled())
         return;

@@ -1,14 +1,14 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "MainToolsStudioView.h"
 #include "ToolCatalog.h"
+#include "WidgetTestSupport.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "chrome/VazeWindowButtons.h"
@@ -54,30 +54,20 @@ TEST(MainToolsStudioView, HeaderStartsRightOfTheWindowButtons) {
     EXPECT_GE(view.header()->height(), 52);
 }
 
-// Writes docs/screenshots/titlebar.png (scale 1) and titlebar@2x.png (scale 2) when VEDERIRUR_SCREENSHOT_DIR
-// names a folder: the studio's top edge, window buttons and header on the ground.
+// docs/screenshots/titlebar.png and titlebar@2x.png: the studio's top edge, the window buttons and the header
+// on the ground.
 TEST(MainToolsStudioView, TitlebarScreenshot) {
-    const QString folder = qEnvironmentVariable("VEDERIRUR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VEDERIRUR_SCREENSHOT_DIR to write the screenshot";
     MainToolsStudioView view;
     VevoZov::vazeUnifiedTitlebarWindow(&view);
     view.show();
     view.activateWindow();
     QCoreApplication::processEvents();
-    const QRect edge(0, 0, view.width(), view.header()->height());
+    const QString folder = VedeRirurTest::screenshotFolder();
+    QDir().mkpath(folder);
     for (const int scale : {1, 2}) {
-        QPixmap pixmap(edge.size() * scale);
-        pixmap.setDevicePixelRatio(scale);
-        QPainter painter(&pixmap);
-        QLinearGradient ground(0, 0, view.width(), view.height());
-        ground.setColorAt(0, QColor(120, 60, 30));
-        ground.setColorAt(0.5, QColor(74, 37, 21));
-        ground.setColorAt(1, QColor(36, 19, 12));
-        painter.fillRect(QRect(QPoint(0, 0), edge.size()), ground);
-        view.render(&painter, QPoint(0, 0), QRegion(edge), QWidget::DrawChildren);
-        painter.end();
+        QImage edge = VedeRirurTest::renderOnGround(&view, scale)
+                          .copy(0, 0, view.width() * scale, view.header()->height() * scale);
         const QString name = scale == 1 ? QStringLiteral("titlebar.png") : QStringLiteral("titlebar@2x.png");
-        ASSERT_TRUE(pixmap.toImage().save(folder + QLatin1Char('/') + name));
+        ASSERT_TRUE(edge.save(QDir(folder).filePath(name)));
     }
 }
