@@ -1,12 +1,15 @@
 #include "ToolsStudioViewModel.h"
 
+#include "DesignAndColorEngine.h"
 #include "EncodeAndCryptoEngine.h"
 #include "FormatAndConvertEngine.h"
 #include "GeneratorsEngine.h"
 #include "RegexEngine.h"
 #include "SmartClipboardDetector.h"
+#include "UnicodeText.h"
 #include "VedeRirurError.h"
 #include "chrome/VazeWindowActivation.h"
+#include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
 
 #include <QMetaObject>
@@ -145,11 +148,24 @@ void ToolsStudioViewModel::observeApplicationActivation() {
 }
 
 void ToolsStudioViewModel::runStudioDetectHotkey() {
-    // Filled in with the shell actions.
+    openStudioWindow();
+    detectClipboard(true);
 }
 
 void ToolsStudioViewModel::runQuickColorHotkey() {
-    // Filled in with the shell actions.
+    pickColorFromScreen(false);
+}
+
+void ToolsStudioViewModel::openStudioWindow() {
+    if (studioWindowOpener_) {
+        // A copy: the opener may bind a new opener while it runs.
+        const auto opener = studioWindowOpener_;
+        opener();
+        return;
+    }
+    services_.notificationCenter->post(VevoZov::vazeReopenStudioWindow);
+    services_.appActivator->activateIgnoringOtherApps();
+    services_.appActivator->bringStudioWindowToFront();
 }
 
 void ToolsStudioViewModel::log(const char* level, const char* category, const QString& message) const {
@@ -158,7 +174,203 @@ void ToolsStudioViewModel::log(const char* level, const char* category, const QS
     Q_UNUSED(message);
 }
 
+// ---- Shell actions ----
+
+void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool isError) {
+    if (!toastTimer_) {
+        toastTimer_ = new QTimer(this);
+        toastTimer_->setSingleShot(true);
+        toastTimer_->setTimerType(Qt::PreciseTimer);
+        connect(toastTimer_, &QTimer::timeout, this, [this] { setToastMessage(std::nullopt); });
+    }
+    toastTimer_->stop();
+    setToastIsError(isError);
+    setToastMessage(VevoZov::vazeText(en, tr, std::nullopt, language_));
+    toastTimer_->start(toastDurationMs);
+}
+
+void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
+    std::optional<std::string> text;
+    if (const auto clipboardText = services_.clipboard->readText())
+        text = clipboardText->toStdString();
+    const PasteDetectOutcome outcome = SmartClipboardDetector::evaluatePasteboard(std::move(text));
+    const SmartDetectMatch* match = outcome.match();
+    setClipboardSuggestion(match ? std::optional<SmartDetectMatch>(*match) : std::nullopt);
+    if (!autoRoute)
+        return;
+    if (match) {
+        // The clipboard's text itself is never logged: it may hold a token or a secret.
+        log("info", "clipboard",
+            QStringLiteral("Paste & Detect matched %1 -> %2")
+                .arg(toQ(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
+        applySmartMatch(*match);
+    } else if (outcome.isEmpty()) {
+        log("debug", "clipboard", QStringLiteral("Paste & Detect: clipboard empty"));
+        showToast(QStringLiteral("Clipboard is empty"), QStringLiteral("Pano boş"), true);
+    } else {
+        log("info", "clipboard", QStringLiteral("Paste & Detect: no structured format matched"));
+        showToast(QStringLiteral("No structured format detected in clipboard"),
+                  QStringLiteral("Panoda yapısal bir biçim algılanamadı"), false);
+    }
+}
+
+void ToolsStudioViewModel::refreshClipboardSuggestion() {
+    detectClipboard(false);
+}
+
+void ToolsStudioViewModel::pickColorFromScreen(bool openStudio) {
+    log("info", "eyedropper",
+        QStringLiteral("Started screen color loupe eyedropper (openStudio=%1)")
+            .arg(openStudio ? QStringLiteral("true") : QStringLiteral("false")));
+    const QPointer<ToolsStudioViewModel> self(this);
+    sampler_->pickColor([self, openStudio](std::optional<ColorValue> color) {
+        if (self)
+            self->finishColorPick(color, openStudio);
+    });
+}
+
+void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& color, bool openStudio) {
+    if (!color) {
+        log("debug", "eyedropper", QStringLiteral("Screen color loupe cancelled"));
+        return;
+    }
+    const QString hex = toQ(color->hexWithOptionalAlpha());
+    setForegroundColor(*color);
+    setForegroundColorInput(hex);
+    setColorParseError(std::nullopt);
+    recordSwatch(*color);
+    services_.clipboard->writeText(hex);
+    log("info", "eyedropper", QStringLiteral("Sampled screen color ") + hex);
+    if (openStudio) {
+        setSelectedTool(ToolIdentifier::colorAndWCAG);
+        openStudioWindow();
+    }
+    showToast(QStringLiteral("Picked %1 · copied to clipboard").arg(hex),
+              QStringLiteral("%1 seçildi · panoya kopyalandı").arg(hex), false);
+}
+
+void ToolsStudioViewModel::recordSwatch(const ColorValue& color) {
+    ToolsConfig next = config_;
+    const std::string hex = color.hexWithOptionalAlpha();
+    std::erase_if(next.recentSwatches,
+                  [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
+    next.recentSwatches.insert(next.recentSwatches.begin(), color);
+    if (next.recentSwatches.size() > maximumRecentSwatches)
+        next.recentSwatches.resize(maximumRecentSwatches);
+    setConfig(next);
+    storage_.saveConfig(config_);
+}
+
+void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) {
+    studioWindowOpener_ = std::move(opener);
+    if (reopenWindowObserver_)
+        return;
+    const QPointer<ToolsStudioViewModel> self(this);
+    reopenWindowObserver_ = services_.notificationCenter->addObserver(
+        VevoZov::vazeReopenStudioWindow,
+        [self](const VevoZov::VazeNotification&) {
+            if (self)
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (const auto opener = self->studioWindowOpener_)
+                            opener();
+                    },
+                    Qt::QueuedConnection);
+        },
+        this);
+}
+
 // ---- Tool actions ----
+
+void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
+    setSelectedTool(match.tool);
+    const QString raw = toQ(match.rawInput);
+    // An identifier already in its batch moves to the front instead of appearing twice.
+    const auto movedToFront = [&raw](QStringList list) {
+        list.removeAll(raw);
+        list.prepend(raw);
+        return list;
+    };
+    switch (match.kind) {
+    case SmartDetectKind::jwt:
+        setJwtModeIsSigner(false);
+        setJwtTokenInput(raw);
+        break;
+    case SmartDetectKind::json:
+        setJsonInput(raw);
+        setJsonOutputTab(JSONOutputTab::formatted);
+        break;
+    case SmartDetectKind::unixTimestamp:
+        setTimestampInput(raw);
+        break;
+    case SmartDetectKind::color:
+        setForegroundColorInput(raw);
+        applyForegroundColorInput();
+        break;
+    case SmartDetectKind::cron:
+        setCronExpression(raw);
+        break;
+    case SmartDetectKind::base64:
+        setEncoderMode(EncoderSubMode::base64);
+        setBase64URLSafe(raw.contains(u'-') || raw.contains(u'_'));
+        setBase64Input(raw);
+        runBase64Decode();
+        break;
+    case SmartDetectKind::urlWithQuery:
+        setEncoderMode(EncoderSubMode::urlAndQuery);
+        setUrlInput(raw);
+        break;
+    case SmartDetectKind::svg:
+        setSvgInput(raw);
+        break;
+    case SmartDetectKind::sql:
+        setSqlInput(raw);
+        break;
+    case SmartDetectKind::uuid:
+        setGeneratorMode(GeneratorSubMode::identifiers);
+        setGeneratedUUIDs(movedToFront(generatedUUIDs_));
+        break;
+    case SmartDetectKind::ulid:
+        setGeneratorMode(GeneratorSubMode::identifiers);
+        setGeneratedULIDs(movedToFront(generatedULIDs_));
+        break;
+    case SmartDetectKind::htmlEntities:
+        setEncoderMode(EncoderSubMode::htmlEntities);
+        setHtmlInput(raw);
+        break;
+    }
+    showToast(
+        QStringLiteral("Loaded %1 into %2").arg(toQ(match.badgeEN), QString::fromUtf8(titleEN(match.tool))),
+        QStringLiteral("%1 → %2 aracına yüklendi")
+            .arg(toQ(match.badgeTR), QString::fromUtf8(titleTR(match.tool))),
+        false);
+}
+
+void ToolsStudioViewModel::applyForegroundColorInput() {
+    try {
+        const ColorValue color = DesignAndColorEngine::parseColor(foregroundColorInput_.toStdString());
+        setForegroundColor(color);
+        setColorParseError(std::nullopt);
+        recordSwatch(color);
+    } catch (const VedeRirurError& error) {
+        setColorParseError(toQ(error.errorDescription()));
+    }
+}
+
+void ToolsStudioViewModel::runBase64Decode() {
+    try {
+        const auto bytes =
+            EncodeAndCryptoEngine::base64DecodeData(base64Input_.toStdString(), base64URLSafe_);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!UnicodeText::isValidUTF8(text))
+            throw VedeRirurError::invalidBase64();
+        setBase64Output(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        setBase64Error(std::nullopt);
+    } catch (const VedeRirurError& error) {
+        setBase64Error(toQ(error.errorDescription()));
+    }
+}
 
 void ToolsStudioViewModel::convertJSONToYAML() {
     try {
@@ -188,17 +400,4 @@ void ToolsStudioViewModel::regenerateIdentifiers() {
 
 void ToolsStudioViewModel::regeneratePassword() {
     setPasswordResult(generateCurrentPassword());
-}
-
-// ---- Clipboard ----
-
-void ToolsStudioViewModel::refreshClipboardSuggestion() {
-    std::optional<std::string> text;
-    if (const auto clipboardText = services_.clipboard->readText())
-        text = clipboardText->toStdString();
-    const PasteDetectOutcome outcome = SmartClipboardDetector::evaluatePasteboard(std::move(text));
-    if (const SmartDetectMatch* match = outcome.match())
-        setClipboardSuggestion(*match);
-    else
-        setClipboardSuggestion(std::nullopt);
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     static constexpr StudioHotkeyChord studioDetectHotkey{17, 0x900};
     static constexpr StudioHotkeyChord quickColorHotkey{35, 0x900};
     static constexpr const char* loggerName = "VedeRirur";
+    static constexpr int toastDurationMs = 2800;
+    static constexpr std::size_t maximumRecentSwatches = 12;
 
     // The application's view model over the real desktop (the adapters are part of the application).
     ToolsStudioViewModel();
@@ -59,14 +62,33 @@ public:
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_ACCESSORS)
 #undef VEDERIRUR_STUDIO_ACCESSORS
 
-    // Tool actions that fill the first outputs at start-up.
-    void convertJSONToYAML();
-    void runBase64Encode();
-    void regenerateIdentifiers();
-    void regeneratePassword();
+    // ---- Shell actions ----
 
+    // Shows a toast in the current language for 2.8 s; a new toast replaces a pending one at once.
+    void showToast(const QString& en, const QString& tr, bool isError);
+    // Paste & Detect: updates clipboardSuggestion and, when routing, logs, then fills the matching tool or
+    // says why nothing was recognised.
+    void detectClipboard(bool autoRoute);
     // Recomputes clipboardSuggestion from the clipboard's text, without routing, toasting or logging.
     void refreshClipboardSuggestion();
+    // Starts the screen colour sampler; a picked colour becomes the foreground colour, the newest swatch and
+    // the clipboard's text, and with openStudio the colour tool is shown in the studio.
+    void pickColorFromScreen(bool openStudio);
+    // Makes the colour the newest of at most 12 recent swatches (one per hex text) and saves the settings.
+    void recordSwatch(const VedeRirurCore::ColorValue& color);
+    // Keeps the action that opens and fronts the studio window; the latest one answers reopen requests.
+    void bindStudioWindowOpener(std::function<void()> opener);
+
+    // ---- Tool actions ----
+
+    // Selects the match's tool, fills its input and toasts what was loaded.
+    void applySmartMatch(const VedeRirurCore::SmartDetectMatch& match);
+    void applyForegroundColorInput();
+    void runBase64Encode();
+    void runBase64Decode();
+    void convertJSONToYAML();
+    void regenerateIdentifiers();
+    void regeneratePassword();
 
 Q_SIGNALS:
 #define VEDERIRUR_STUDIO_SIGNAL(Type, name, setter, initial) void name##Changed();
@@ -99,6 +121,9 @@ private:
     void observeApplicationActivation();
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
+    void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
+    // Calls the bound opener, or asks for the studio window by notification and fronts the application.
+    void openStudioWindow();
     void log(const char* level, const char* category, const QString& message) const;
 
     // Declared first: the initial values below use it.

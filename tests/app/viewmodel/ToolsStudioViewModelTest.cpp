@@ -1,5 +1,6 @@
 #include "ToolsStudioViewModel.h"
 #include "StudioFakes.h"
+#include "chrome/VazeWindowActivation.h"
 
 #include "../../kit/KitTestSupport.h"
 
@@ -22,6 +23,10 @@
 #include <memory>
 
 using namespace VedeRirurCore;
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -203,20 +208,91 @@ TEST_F(ToolsStudioViewModelTest, ActivationRefreshesTheSuggestionAfterDelivery) 
     EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
 }
 
+TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheClipboard) {
+    const auto vm = make();
+    int reopenRequests = 0;
+    desktop.notificationCenter.addObserver(VevoZov::vazeReopenStudioWindow,
+                                           [&](const VevoZov::VazeNotification&) { ++reopenRequests; });
+    desktop.clipboard->text = QStringLiteral("#FFAA00");
+    desktop.log->calls.clear();
+
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    EXPECT_EQ(reopenRequests, 1) << "no opener bound yet: the window is asked for by notification";
+    const std::vector<std::string> expected = {"activator.activate", "activator.bringStudioWindowToFront",
+                                               "clipboard.readText"};
+    EXPECT_EQ(desktop.log->calls, expected);
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#FFAA00"));
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Loaded Color #FFAA00 into Color & WCAG"));
+    EXPECT_EQ(vm->config().recentSwatches.front().hexWithOptionalAlpha(), "#FFAA00");
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config()) << "the new swatch is saved";
+
+    int opened = 0;
+    vm->bindStudioWindowOpener([&] { ++opened; });
+    desktop.log->calls.clear();
+    desktop.clipboard->text = QStringLiteral("  \n");
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reopenRequests, 1);
+    EXPECT_EQ(desktop.log->calls, std::vector<std::string>{"clipboard.readText"});
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Clipboard is empty"));
+    EXPECT_TRUE(vm->toastIsError());
+}
+
+TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
+    const auto vm = make();
+    std::vector<int> calls;
+    vm->bindStudioWindowOpener([&] { calls.push_back(1); });
+    vm->bindStudioWindowOpener([&] { calls.push_back(2); });
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    EXPECT_TRUE(calls.empty()) << "the opener runs after the notification's delivery";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, std::vector<int>{2});
+}
+
+TEST_F(ToolsStudioViewModelTest, QuickColorHotkeyPicksWithoutOpeningTheStudio) {
+    const auto vm = make();
+    desktop.log->calls.clear();
+    desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
+    ASSERT_EQ(desktop.sampler->pending.size(), 1u);
+
+    desktop.sampler->pending.front()(std::nullopt);
+    EXPECT_EQ(vm->toastMessage(), std::nullopt) << "a cancelled pick only logs";
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#FFA95C"));
+
+    desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
+    desktop.sampler->pending.back()(ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#33669980"));
+    EXPECT_EQ(vm->foregroundColor(), ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("#33669980"));
+    EXPECT_EQ(vm->config().recentSwatches.front(), ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Picked #33669980 · copied to clipboard"));
+    EXPECT_EQ(std::count(desktop.log->calls.begin(), desktop.log->calls.end(), "activator.activate"), 0);
+}
+
 TEST_F(ToolsStudioViewModelTest, AfterDeletionLateCallbacksDoNothing) {
     auto vm = make();
+    int opened = 0;
+    vm->bindStudioWindowOpener([&] { ++opened; });
+    vm->pickColorFromScreen(true);
     desktop.activeSource->activate(); // a refresh is queued, then the view model goes
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
     vm.reset();
     EXPECT_TRUE(desktop.activeSource->observers.empty()) << "the activation observer is removed";
     desktop.log->calls.clear();
+
     QCoreApplication::processEvents();
     for (const auto& observer : desktop.activeSource->removed)
         observer();
-    QCoreApplication::processEvents();
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    desktop.sampler->pending.front()(ColorValue(1, 0, 0, 1));
     desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
     desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
     QCoreApplication::processEvents();
     EXPECT_TRUE(desktop.log->calls.empty());
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(std::filesystem::exists(configFile())) << "no swatch was recorded";
 }
 
 // ---- Published properties ----
