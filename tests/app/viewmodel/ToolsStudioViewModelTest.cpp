@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,16 @@ TEST_F(ToolsStudioViewModelTest, AfterDeletionLateCallbacksDoNothing) {
     EXPECT_TRUE(desktop.log->calls.empty());
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(std::filesystem::exists(configFile())) << "no swatch was recorded";
+}
+
+TEST_F(ToolsStudioViewModelTest, ANewToastReplacesThePendingOneInTheCurrentLanguage) {
+    const auto vm = make();
+    vm->showToast(QStringLiteral("First"), QStringLiteral("Birinci"), true);
+    vm->setLanguage(VevoZov::VazeLanguage::tr);
+    vm->showToast(QStringLiteral("Second"), QStringLiteral("İkinci"), false);
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("İkinci"));
+    EXPECT_FALSE(vm->toastIsError());
+    QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 10000);
 }
 
 // ---- Published properties ----
