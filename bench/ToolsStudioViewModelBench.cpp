@@ -105,3 +105,15 @@ static void BM_ToolsStudioViewModel_RefreshClipboardSuggestion199999JSON(benchma
         state.SkipWithError("the JSON was not recognised");
 }
 BENCHMARK(BM_ToolsStudioViewModel_RefreshClipboardSuggestion199999JSON)->Unit(benchmark::kMillisecond);
+
+// A clipboard far over the detector's limit (ten megabytes of log text) is passed over, not examined.
+static void BM_ToolsStudioViewModel_RefreshClipboardSuggestion10MBText(benchmark::State& state) {
+    BenchStudio studio;
+    QString text;
+    while (text.size() < 10 * (1 << 20))
+        text += QStringLiteral("2026-12-12T23:50:12Z INFO request served in 12 ms\n");
+    studio.desktop->text = text;
+    for (auto _ : state)
+        studio.viewModel->refreshClipboardSuggestion();
+}
+BENCHMARK(BM_ToolsStudioViewModel_RefreshClipboardSuggestion10MBText)->Unit(benchmark::kMillisecond);
