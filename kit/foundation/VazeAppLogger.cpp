@@ -1,0 +1,334 @@
+#include "foundation/VazeAppLogger.h"
+
+#include "platform/VazeApplicationSupport.h"
+#include "platform/VazeFileSystem.h"
+#include "platform/VazeWorkspace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QUuid>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include <fcntl.h>
+#include <paths.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+namespace VevoZov {
+
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+QString hyphenatedLowerName(const QString& appName) {
+    QString name = appName.toLower();
+    name.replace(u' ', u'-');
+    return name;
+}
+
+// The redaction rules, compiled once for the process; a rule whose pattern does not compile is skipped.
+struct RedactionRule {
+    std::unique_ptr<icu::RegexPattern> pattern;
+    icu::UnicodeString replacement;
+};
+
+const std::array<RedactionRule, 4>& redactionRules() {
+    static const std::array<RedactionRule, 4> rules = [] {
+        const std::pair<const char16_t*, const char16_t*> sources[] = {
+            {u"(?i)(bearer\\s+)[A-Za-z0-9._\\-]{8,}", u"$1[REDACTED]"},
+            {u"\\b(sk-[A-Za-z0-9_\\-]{10,})\\b", u"[REDACTED_KEY]"},
+            {u"\\b(AIza[0-9A-Za-z\\-_]{16,})\\b", u"[REDACTED_KEY]"},
+            {u"(?i)((?:api[_-]?key|token|secret|password)\\s*[=:]\\s*)[^\\s,;\"']+", u"$1[REDACTED]"},
+        };
+        std::array<RedactionRule, 4> compiled;
+        for (std::size_t i = 0; i < compiled.size(); ++i) {
+            UErrorCode status = U_ZERO_ERROR;
+            UParseError parseError{};
+            compiled[i].pattern.reset(
+                icu::RegexPattern::compile(icu::UnicodeString(sources[i].first), 0, parseError, status));
+            if (U_FAILURE(status))
+                compiled[i].pattern.reset();
+            compiled[i].replacement = icu::UnicodeString(sources[i].second);
+        }
+        return compiled;
+    }();
+    return rules;
+}
+
+// Matchers hold per-match state, so each thread keeps its own, made once from the shared patterns.
+icu::RegexMatcher* matcherFor(std::size_t rule) {
+    thread_local std::array<std::unique_ptr<icu::RegexMatcher>, 4> matchers;
+    if (!matchers[rule]) {
+        const auto& pattern = redactionRules()[rule].pattern;
+        if (!pattern)
+            return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        matchers[rule].reset(pattern->matcher(status));
+        if (U_FAILURE(status))
+            matchers[rule].reset();
+    }
+    return matchers[rule].get();
+}
+
+QString currentTimestamp() {
+    return vazeLogTimestamp(QDateTime::currentMSecsSinceEpoch());
+}
+
+int syslogPriority(VazeLogLevel level) {
+    switch (level) {
+    case VazeLogLevel::debug:
+        return LOG_DEBUG;
+    case VazeLogLevel::info:
+        return LOG_INFO;
+    case VazeLogLevel::warn:
+        return LOG_WARNING;
+    case VazeLogLevel::error:
+        return LOG_ERR;
+    }
+    return LOG_INFO;
+}
+
+// syslog(3) opens the system-log socket afresh on every call while none exists (a container, a minimal
+// session): look for it at most every few seconds instead of paying three failing calls per entry.
+bool systemLogPresent() {
+    static std::atomic<qint64> checkedAt{std::numeric_limits<qint64>::min()};
+    static std::atomic<bool> present{false};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 last = checkedAt.load(std::memory_order_relaxed);
+    if (now - last >= 5000 || now < last) {
+        struct stat info {};
+        present.store(::stat(_PATH_LOG, &info) == 0 && S_ISSOCK(info.st_mode), std::memory_order_relaxed);
+        checkedAt.store(now, std::memory_order_relaxed);
+    }
+    return present.load(std::memory_order_relaxed);
+}
+
+void mirrorToSyslog(VazeLogLevel level, const QString& text) {
+    if (!systemLogPresent())
+        return;
+    // The text is an argument, never the format: a "%n" in a message stays text.
+    ::syslog(LOG_USER | syslogPriority(level), "%s", text.toUtf8().constData());
+}
+
+bool fileExists(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0;
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<QString, std::shared_ptr<VazeAppLogger>> loggers;
+};
+
+Registry& registry() {
+    // Never destroyed: loggers live until the process ends, also for threads still logging at exit.
+    static Registry* value = new Registry;
+    return *value;
+}
+
+} // namespace
+
+std::shared_ptr<VazeAppLogger> VazeAppLogger::shared(const QString& appName,
+                                                     VersionProvider versionProvider) {
+    Registry& shared = registry();
+    std::lock_guard lock(shared.mutex);
+    auto found = shared.loggers.find(appName);
+    if (found != shared.loggers.end())
+        return found->second;
+    if (!versionProvider)
+        versionProvider = [] { return VazeAppVersion::current(); };
+    auto logger = std::make_shared<VazeAppLogger>(appName, std::nullopt, defaultMaxFileBytes,
+                                                  defaultMaxRotatedFiles, std::move(versionProvider));
+    shared.loggers.emplace(appName, logger);
+    return logger;
+}
+
+VazeAppLogger::VazeAppLogger(const QString& appName, const std::optional<QString>& directory,
+                             std::uint64_t maxFileBytes, int maxRotatedFiles, VersionProvider versionProvider)
+    : appName_(appName),
+      logDirectory_(directory ? *directory : vazeMakerSupportDirectory() + u'/' + appName + "/logs"),
+      currentLogFile_(logDirectory_ + u'/' + hyphenatedLowerName(appName) + ".log"),
+      maxFileBytes_(std::max(maxFileBytes, minimumMaxFileBytes)),
+      maxRotatedFiles_(std::max(maxRotatedFiles, 1)), versionProvider_(std::move(versionProvider)),
+      systemLogMirror_(mirrorToSyslog) {
+    // Compiling the patterns here keeps the first entry's cost out of the first log call.
+    redactionRules();
+}
+
+QString VazeAppLogger::rotatedLogFilePath(int number) const {
+    return currentLogFile_ + u'.' + QString::number(number);
+}
+
+void VazeAppLogger::setSystemLogMirror(SystemLogMirror mirror) {
+    systemLogMirror_ = mirror ? std::move(mirror) : SystemLogMirror(mirrorToSyslog);
+}
+
+QString VazeAppLogger::redactSecrets(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    icu::UnicodeString current(reinterpret_cast<const UChar*>(text.utf16()),
+                               static_cast<int32_t>(text.size()));
+    for (std::size_t rule = 0; rule < redactionRules().size(); ++rule) {
+        icu::RegexMatcher* matcher = matcherFor(rule);
+        if (!matcher)
+            continue;
+        UErrorCode status = U_ZERO_ERROR;
+        matcher->reset(current);
+        icu::UnicodeString replaced = matcher->replaceAll(redactionRules()[rule].replacement, status);
+        // The matcher must not keep pointing at text that is about to change.
+        static const icu::UnicodeString nothing;
+        matcher->reset(nothing);
+        if (U_SUCCESS(status))
+            current = std::move(replaced);
+    }
+    return QString(reinterpret_cast<const QChar*>(current.getBuffer()), current.length());
+}
+
+void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QString& message) {
+    const VazeAppVersion version = versionProvider_ ? versionProvider_() : VazeAppVersion::current();
+    VazeLogEntry entry{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                       currentTimestamp(),
+                       level,
+                       category,
+                       redactSecrets(message),
+                       version.shortVersion,
+                       version.buildNumber};
+    systemLogMirror_(level, u'[' + entry.category + "] " + entry.message);
+    const QByteArray line = vazeLogLine(entry);
+
+    std::lock_guard lock(lock_);
+    appendLocked(line);
+}
+
+// Creating the folder, checking the size for rotation and appending, in as few system calls as the order
+// allows: the open live file answers its own size, and the folder is made only when the file cannot be
+// opened.
+void VazeAppLogger::appendLocked(const QByteArray& bytes) {
+    const QByteArray path = QFile::encodeName(currentLogFile_);
+    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
+        reportWriteFailure(VazeFileSystem::errorText(errno));
+        return;
+    }
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<std::uint64_t>(info.st_size) >= maxFileBytes_) {
+            ::close(fd);
+            fd = -1;
+            rotateLocked();
+        }
+    } else if (const auto failure = VazeFileSystem::createDirectories(logDirectory_, kFolderMode)) {
+        reportWriteFailure(*failure);
+        return;
+    }
+    if (fd < 0) {
+        // A new live file is written whole, so no reader ever sees half of its first line.
+        if (const auto failure = VazeFileSystem::writeAtomically(currentLogFile_, bytes, kFileMode))
+            reportWriteFailure(*failure);
+        return;
+    }
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        written += n;
+    }
+    ::close(fd);
+    if (error != 0)
+        reportWriteFailure(VazeFileSystem::errorText(error));
+}
+
+// Every failure here is ignored: the append still follows.
+void VazeAppLogger::rotateLocked() {
+    ::unlink(QFile::encodeName(rotatedLogFilePath(maxRotatedFiles_)).constData());
+    for (int i = maxRotatedFiles_ - 1; i >= 1; --i) {
+        const QByteArray from = QFile::encodeName(rotatedLogFilePath(i));
+        if (fileExists(from))
+            ::rename(from.constData(), QFile::encodeName(rotatedLogFilePath(i + 1)).constData());
+    }
+    ::rename(QFile::encodeName(currentLogFile_).constData(),
+             QFile::encodeName(rotatedLogFilePath(1)).constData());
+}
+
+void VazeAppLogger::reportWriteFailure(const QString& description) const {
+    const QByteArray line = ("[VazeAppLogger:" + appName_ + "] write failed: " + description + '\n').toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+}
+
+std::vector<VazeLogEntry> VazeAppLogger::recentEntries(int limit, VazeLogLevel minimumLevel) const {
+    std::vector<VazeLogEntry> result;
+    if (limit < 1)
+        return result;
+    std::lock_guard lock(lock_);
+    QFile file(currentLogFile_);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray text = file.readAll();
+    file.close();
+    const char* const begin = text.constData();
+    const char* end = begin + text.size();
+    // Newest last in the file: walk the lines backwards and decode only as many as needed.
+    while (end != begin && static_cast<int>(result.size()) < limit) {
+        const char* start = end;
+        while (start != begin && start[-1] != '\n')
+            --start;
+        if (start != end) {
+            auto entry = vazeDecodeLogLine(QByteArrayView(start, end - start), minimumLevel);
+            if (entry)
+                result.push_back(std::move(*entry));
+        }
+        end = start == begin ? begin : start - 1;
+    }
+    return result;
+}
+
+QString VazeAppLogger::exportPlainText(int limit, VazeLogLevel minimumLevel) const {
+    const auto entries = recentEntries(limit, minimumLevel);
+    QString text;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!text.isEmpty())
+            text += u'\n';
+        text += u'[' + it->timestamp + "] [" + label(it->level) + "] [v" + it->version + u'#' + it->build +
+                "] [" + it->category + "] " + it->message;
+    }
+    return text;
+}
+
+void VazeAppLogger::clear() {
+    std::lock_guard lock(lock_);
+    ::unlink(QFile::encodeName(currentLogFile_).constData());
+    for (int i = 1; i <= maxRotatedFiles_; ++i)
+        ::unlink(QFile::encodeName(rotatedLogFilePath(i)).constData());
+}
+
+void VazeAppLogger::revealInFinder() const {
+    VazeFileSystem::createDirectories(logDirectory_, kFolderMode);
+    const QUrl folder = logDirectoryURL();
+    auto openFolder = [folder] { VazeWorkspace::openUrl(folder); };
+    if (!fileExists(QFile::encodeName(currentLogFile_))) {
+        openFolder();
+        return;
+    }
+    VazeWorkspace::showItemsInFileManager({currentLogFileURL()}, openFolder);
+}
+
+} // namespace VevoZov

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "foundation/VazeAppVersion.h"
+#include "foundation/VazeLogEntry.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace VevoZov {
+
+// The application's runtime log: one compact JSON line per entry in
+// $XDG_DATA_HOME/ZivurerOr/<name>/logs/<name in lower case, spaces as hyphens>.log, rotated by size into
+// ".1" (newest) … ".N", with credentials redacted before anything is written, and mirrored to syslog(3).
+// Used from any thread.
+class VazeAppLogger {
+public:
+    using VersionProvider = std::function<VazeAppVersion()>;
+    // Receives every entry's level and "[category] message" text; syslog(3) unless replaced.
+    using SystemLogMirror = std::function<void(VazeLogLevel, const QString& text)>;
+
+    static constexpr std::uint64_t defaultMaxFileBytes = 2'097'152;
+    static constexpr int defaultMaxRotatedFiles = 5;
+    static constexpr std::uint64_t minimumMaxFileBytes = 4096;
+
+    // The process's one logger for `appName` (exact, case-sensitive), created on first use with the default
+    // folder, 2,097,152 bytes and 5 rotated files. A provider passed for a name already registered is
+    // ignored; without one the logger asks VazeAppVersion::current() for every entry.
+    static std::shared_ptr<VazeAppLogger> shared(const QString& appName,
+                                                 VersionProvider versionProvider = {});
+
+    // `directory` absent: the default folder. A threshold below 4096 becomes 4096, a rotated-file count below
+    // 1 becomes 1. Creates no folder or file.
+    VazeAppLogger(const QString& appName, const std::optional<QString>& directory, std::uint64_t maxFileBytes,
+                  int maxRotatedFiles, VersionProvider versionProvider);
+    VazeAppLogger(const VazeAppLogger&) = delete;
+    VazeAppLogger& operator=(const VazeAppLogger&) = delete;
+
+    const QString& appName() const { return appName_; }
+    const QString& logDirectoryPath() const { return logDirectory_; }
+    const QString& currentLogFilePath() const { return currentLogFile_; }
+    QUrl logDirectoryURL() const { return QUrl::fromLocalFile(logDirectory_); }
+    QUrl currentLogFileURL() const { return QUrl::fromLocalFile(currentLogFile_); }
+    std::uint64_t maxFileBytes() const { return maxFileBytes_; }
+    int maxRotatedFiles() const { return maxRotatedFiles_; }
+    // "<live file>.<number>", 1 the newest.
+    QString rotatedLogFilePath(int number) const;
+
+    // Writes one entry; never throws. A failed write is reported on standard error and the entry is lost.
+    void log(VazeLogLevel level, const QString& category, const QString& message);
+    void debug(const QString& message, const QString& category) {
+        log(VazeLogLevel::debug, category, message);
+    }
+    void info(const QString& message, const QString& category) { log(VazeLogLevel::info, category, message); }
+    void warn(const QString& message, const QString& category) { log(VazeLogLevel::warn, category, message); }
+    void error(const QString& message, const QString& category) {
+        log(VazeLogLevel::error, category, message);
+    }
+
+    // The newest entries of the live file at `minimumLevel` or above, newest first, at most `limit`. Lines
+    // that do not decode (broken JSON, a missing key, an unknown level, bytes that are not UTF-8) are
+    // skipped.
+    std::vector<VazeLogEntry> recentEntries(int limit, VazeLogLevel minimumLevel) const;
+    // The same entries oldest first, one "[timestamp] [LEVEL] [vversion#build] [category] message" line each,
+    // joined by line feeds; empty when there are none.
+    QString exportPlainText(int limit, VazeLogLevel minimumLevel) const;
+    // Deletes the live file and the numbered files; the folder stays.
+    void clear();
+    // Shows the live file selected in the file manager, or opens the log folder where the file is missing or
+    // no file manager service answers.
+    void revealInFinder() const;
+
+    // The four redaction rules, in order: bearer credentials, sk- keys, AIza keys, key words with = or :.
+    static QString redactSecrets(const QString& text);
+
+    // For tests and embedders; set before the logger is used.
+    void setSystemLogMirror(SystemLogMirror mirror);
+
+private:
+    void rotateLocked();
+    void appendLocked(const QByteArray& bytes);
+    void reportWriteFailure(const QString& description) const;
+
+    const QString appName_;
+    const QString logDirectory_;
+    const QString currentLogFile_;
+    const std::uint64_t maxFileBytes_;
+    const int maxRotatedFiles_;
+    VersionProvider versionProvider_;
+    SystemLogMirror systemLogMirror_;
+    mutable std::mutex lock_;
+};
+
+} // namespace VevoZov

@@ -1,0 +1,407 @@
+#include "../KitTestSupport.h"
+
+#include "foundation/VazeAppLogger.h"
+#include "platform/VazeWorkspace.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QObject>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include <set>
+#include <thread>
+
+#include <sys/stat.h>
+
+using namespace VevoZov;
+namespace fs = std::filesystem;
+
+namespace {
+
+const VazeAppVersion kVersion{"2.4.1", "318"};
+
+class VazeAppLoggerTest : public VevoZovTest::KitEnvironment {
+protected:
+    std::unique_ptr<VazeAppLogger> makeLogger(std::uint64_t maxFileBytes = VazeAppLogger::defaultMaxFileBytes,
+                                              int maxRotatedFiles = VazeAppLogger::defaultMaxRotatedFiles,
+                                              const QString& name = "VedeRirur") {
+        auto logger = std::make_unique<VazeAppLogger>(name, toQ(logs()), maxFileBytes, maxRotatedFiles,
+                                                      [] { return kVersion; });
+        logger->setSystemLogMirror([this](VazeLogLevel level, const QString& text) {
+            std::lock_guard lock(mirrorMutex_);
+            mirrored_.emplace_back(level, text);
+        });
+        return logger;
+    }
+
+    fs::path logs() const { return path() / "logs"; }
+    fs::path live() const { return logs() / "vederirur.log"; }
+    fs::path rotated(int n) const { return logs() / ("vederirur.log." + std::to_string(n)); }
+
+    std::string liveBytes() const { return VedeRirurTest::readFile(live()); }
+
+    std::mutex mirrorMutex_;
+    std::vector<std::pair<VazeLogLevel, QString>> mirrored_;
+};
+
+mode_t permissions(const fs::path& p) {
+    struct stat info {};
+    ::stat(p.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST_F(VazeAppLoggerTest, FirstEntryCreatesFolderAndOneLine) {
+    auto logger = makeLogger();
+    EXPECT_FALSE(fs::exists(logs())) << "creating a logger touches nothing";
+    logger->info("launched", "lifecycle");
+    const std::string bytes = liveBytes();
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(permissions(logs()), 0700u);
+    EXPECT_EQ(permissions(live()), 0600u);
+
+    const auto entry = vazeDecodeLogLine(QByteArray::fromStdString(bytes));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->level, VazeLogLevel::info);
+    EXPECT_EQ(entry->category, "lifecycle");
+    EXPECT_EQ(entry->message, "launched");
+    EXPECT_EQ(entry->version, "2.4.1");
+    EXPECT_EQ(entry->build, "318");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+                    .match(entry->id)
+                    .hasMatch())
+        << entry->id.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)").match(entry->timestamp).hasMatch())
+        << entry->timestamp.toStdString();
+
+    ASSERT_EQ(mirrored_.size(), 1u);
+    EXPECT_EQ(mirrored_[0].first, VazeLogLevel::info);
+    EXPECT_EQ(mirrored_[0].second, "[lifecycle] launched");
+}
+
+TEST_F(VazeAppLoggerTest, DefaultFolderAndFileName) {
+    VazeAppLogger logger("Release Notes", std::nullopt, 0, 0, [] { return kVersion; });
+    EXPECT_EQ(logger.logDirectoryPath(),
+              QString::fromStdString(dataHome()) + "/ZivurerOr/Release Notes/logs");
+    EXPECT_EQ(logger.currentLogFilePath(), logger.logDirectoryPath() + "/release-notes.log");
+    EXPECT_EQ(logger.rotatedLogFilePath(2), logger.logDirectoryPath() + "/release-notes.log.2");
+    EXPECT_EQ(logger.maxFileBytes(), 4096u);
+    EXPECT_EQ(logger.maxRotatedFiles(), 1);
+    logger.setSystemLogMirror([](VazeLogLevel, const QString&) {});
+    logger.warn("w", "c");
+    // Only the folders the logger made are private; the data home it was given stays as it was.
+    EXPECT_EQ(permissions(fs::path(dataHome()) / "ZivurerOr"), 0700u);
+    EXPECT_EQ(logger.recentEntries(5, VazeLogLevel::debug).size(), 1u);
+}
+
+TEST_F(VazeAppLoggerTest, RotationEdges) {
+    struct Case {
+        const char* name;
+        std::uint64_t maxFileBytes;
+        int maxRotatedFiles;
+        std::uint64_t liveSize;          // bytes in the live file before the entry
+        std::vector<int> existingBefore; // numbered files present, each holding "<n>"
+        bool rotates;
+        std::map<int, std::string> after; // numbered file -> content afterwards
+    };
+    const Case cases[] = {
+        {"one byte below the threshold appends", 4096, 5, 4095, {}, false, {}},
+        {"exactly the threshold rotates first", 4096, 5, 4096, {}, true, {{1, "live"}}},
+        {"threshold below 4096 works as 4096", 100, 5, 4095, {}, false, {}},
+        {"zero rotated files keep one", 8192, 0, 9000, {1}, true, {{1, "live"}}},
+        {"one rotated file: .1 replaced", 4096, 1, 5000, {1}, true, {{1, "live"}}},
+        {"files shift by one", 4096, 3, 4096, {1, 2}, true, {{1, "live"}, {2, "1"}, {3, "2"}}},
+        {"the oldest is dropped", 4096, 3, 4096, {1, 2, 3}, true, {{1, "live"}, {2, "1"}, {3, "2"}}},
+        {"a gap stays a gap, shifted", 4096, 5, 4096, {1, 3}, true, {{1, "live"}, {2, "1"}, {4, "3"}}},
+        {"a gap at the end", 4096, 3, 4096, {2, 3}, true, {{1, "live"}, {3, "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(logs());
+        fs::create_directories(logs());
+        {
+            std::string content = "live";
+            content.resize(c.liveSize, 'x');
+            std::ofstream(live(), std::ios::binary) << content;
+        }
+        for (int n : c.existingBefore)
+            std::ofstream(rotated(n), std::ios::binary) << n;
+        auto logger = makeLogger(c.maxFileBytes, c.maxRotatedFiles);
+        logger->info("entry", "test");
+
+        const std::string bytes = liveBytes();
+        if (c.rotates) {
+            EXPECT_EQ(bytes.substr(0, 1), "{") << "the entry starts a new live file";
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(bytes.size() > c.liveSize, true);
+            EXPECT_EQ(bytes.substr(0, 4), "live") << "the entry was appended";
+        }
+        for (int n = 1; n <= 6; ++n) {
+            const auto expected = c.after.find(n);
+            if (expected == c.after.end()) {
+                if (c.rotates || std::find(c.existingBefore.begin(), c.existingBefore.end(), n) ==
+                                     c.existingBefore.end()) {
+                    EXPECT_FALSE(fs::exists(rotated(n))) << "file ." << n;
+                }
+                continue;
+            }
+            ASSERT_TRUE(fs::exists(rotated(n))) << "file ." << n;
+            EXPECT_EQ(VedeRirurTest::readFile(rotated(n)).substr(0, expected->second.size()),
+                      expected->second)
+                << "file ." << n;
+        }
+    }
+}
+
+TEST_F(VazeAppLoggerTest, RedactionRules) {
+    struct Case {
+        QString message;
+        QString redacted;
+        QString secret; // must not reach the file; empty where nothing is redacted
+    };
+    const Case cases[] = {
+        {"Authorization: Bearer abcdefgh12", "Authorization: Bearer [REDACTED]", "abcdefgh12"},
+        {"BEARER\t\tA.b_c-d.e_f", "BEARER\t\t[REDACTED]", "A.b_c-d.e_f"},
+        {"xbearer 12345678", "xbearer [REDACTED]", "12345678"},
+        {"bearer 1234567 is too short", "bearer 1234567 is too short", ""},
+        {"key sk-abcdefghij0 here", "key [REDACTED_KEY] here", "sk-abcdefghij0"},
+        {"sk-abc_def-ghij", "[REDACTED_KEY]", "sk-abc_def-ghij"},
+        {"sk-short123", "sk-short123", ""},
+        {"ask-abcdefghijklmnop", "ask-abcdefghijklmnop", ""},
+        {"SK-abcdefghijklmnop", "SK-abcdefghijklmnop", ""},
+        {"AIzaSyA1234567890abcdefgh!", "[REDACTED_KEY]!", "AIzaSyA1234567890abcdefgh"},
+        {"aiza1234567890123456", "aiza1234567890123456", ""},
+        {"xAIza1234567890123456", "xAIza1234567890123456", ""},
+        {"AIza123456789012345", "AIza123456789012345", ""},
+        {"api_key=abc123, next", "api_key=[REDACTED], next", "abc123"},
+        {"API-KEY : \"quoted\"", "API-KEY : \"quoted\"", ""},
+        {"apikey:   value;rest", "apikey:   [REDACTED];rest", "value"},
+        {"password = hunter2 and token:xyz", "password = [REDACTED] and token:[REDACTED]", "hunter2"},
+        {"mySecret=s3cr3t'", "mySecret=[REDACTED]'", "s3cr3t"},
+        {"token is here", "token is here", ""},
+        {"Bearer abcdefgh token=Bearer", "Bearer [REDACTED] token=[REDACTED]", "abcdefgh"},
+        {"x: sk-abcdefghijklmnop and password:pw1", "x: [REDACTED_KEY] and password:[REDACTED]",
+         "sk-abcdefghijklmnop"},
+        {QString::fromUtf8("şifre token=çok-gizli ✓"), QString::fromUtf8("şifre token=[REDACTED] ✓"),
+         QString::fromUtf8("çok-gizli")},
+        {"", "", ""},
+    };
+    auto logger = makeLogger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        EXPECT_EQ(VazeAppLogger::redactSecrets(c.message), c.redacted);
+        logger->clear();
+        logger->error(c.message, "crypto");
+        const std::string bytes = liveBytes();
+        if (!c.secret.isEmpty()) {
+            EXPECT_EQ(bytes.find(c.secret.toStdString()), std::string::npos) << c.secret.toStdString();
+        }
+    }
+    // The mirror gets the redacted text too.
+    for (const auto& [level, text] : mirrored_)
+        EXPECT_FALSE(text.contains("hunter2"));
+}
+
+TEST_F(VazeAppLoggerTest, RecentEntriesFilterAndSkipBadLines) {
+    auto logger = makeLogger();
+    const VazeLogLevel levels[] = {VazeLogLevel::debug, VazeLogLevel::info, VazeLogLevel::warn,
+                                   VazeLogLevel::error};
+    for (int i = 0; i < 8; ++i)
+        logger->log(levels[i % 4], "c", "m" + QString::number(i));
+    // Hand-made lines: one without an id, broken JSON, a torn multi-byte character, a blank line.
+    {
+        std::ofstream out(live(), std::ios::binary | std::ios::app);
+        out << R"({"build":"1","category":"c","level":"error","message":"no id","timestamp":"t","version":"v"})"
+            << "\n{broken\n\n";
+        out << R"({"build":"1","category":"c","id":"X","level":"error","message":"torn )"
+            << "\xe2\x82"
+            << R"(","timestamp":"t","version":"v"})"
+            << "\n";
+    }
+    logger->error("last", "c");
+
+    auto messages = [](const std::vector<VazeLogEntry>& entries) {
+        QStringList list;
+        for (const auto& e : entries)
+            list << e.message;
+        return list;
+    };
+    EXPECT_EQ(messages(logger->recentEntries(120, VazeLogLevel::debug)),
+              QStringList({"last", "m7", "m6", "m5", "m4", "m3", "m2", "m1", "m0"}));
+    EXPECT_EQ(messages(logger->recentEntries(120, VazeLogLevel::warn)),
+              QStringList({"last", "m7", "m6", "m3", "m2"}));
+    EXPECT_EQ(messages(logger->recentEntries(2, VazeLogLevel::warn)), QStringList({"last", "m7"}));
+    EXPECT_EQ(messages(logger->recentEntries(1, VazeLogLevel::error)), QStringList({"last"}));
+
+    EXPECT_EQ(logger->exportPlainText(3, VazeLogLevel::error).count('\n'), 2);
+    const auto newest = logger->recentEntries(1, VazeLogLevel::debug).front();
+    EXPECT_EQ(logger->exportPlainText(1, VazeLogLevel::debug),
+              "[" + newest.timestamp + "] [ERROR] [v2.4.1#318] [c] last");
+    const QString two = logger->exportPlainText(2, VazeLogLevel::debug);
+    EXPECT_TRUE(two.startsWith("[")) << two.toStdString();
+    EXPECT_TRUE(two.contains("] [ERROR] [v2.4.1#318] [c] m7\n[")) << "oldest first";
+    EXPECT_FALSE(two.endsWith('\n'));
+}
+
+TEST_F(VazeAppLoggerTest, RotatedFilesAreNeverRead) {
+    auto logger = makeLogger(4096, 2);
+    fs::create_directories(logs());
+    std::ofstream(rotated(1), std::ios::binary)
+        << vazeLogLine({"I", "t", VazeLogLevel::error, "c", "old", "v", "b"}).toStdString();
+    EXPECT_TRUE(logger->recentEntries(10, VazeLogLevel::debug).empty());
+    EXPECT_EQ(logger->exportPlainText(10, VazeLogLevel::debug), "");
+}
+
+TEST_F(VazeAppLoggerTest, ClearDeletesEveryFileAndLoggingStartsAfresh) {
+    auto logger = makeLogger(4096, 3);
+    fs::create_directories(logs());
+    for (int n = 1; n <= 4; ++n)
+        std::ofstream(rotated(n)) << n;
+    logger->info("before", "c");
+    logger->clear();
+    EXPECT_TRUE(fs::is_directory(logs()));
+    EXPECT_FALSE(fs::exists(live()));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(fs::exists(rotated(n)));
+    EXPECT_TRUE(fs::exists(rotated(4))) << "beyond the kept count: not the logger's file";
+    EXPECT_TRUE(logger->recentEntries(10, VazeLogLevel::debug).empty());
+    logger->info("after", "c");
+    ASSERT_EQ(logger->recentEntries(10, VazeLogLevel::debug).size(), 1u);
+    EXPECT_EQ(logger->recentEntries(10, VazeLogLevel::debug).front().message, "after");
+}
+
+TEST_F(VazeAppLoggerTest, WriteFailureGoesToStandardErrorAndLaterEntriesRetry) {
+    fs::create_directories(path());
+    std::ofstream(logs()) << "a file where the folder belongs";
+    auto logger = makeLogger();
+    testing::internal::CaptureStderr();
+    logger->info("lost", "c");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("[VazeAppLogger:VedeRirur] write failed: ", 0), 0u) << err;
+    EXPECT_EQ(err.back(), '\n');
+    EXPECT_EQ(mirrored_.size(), 1u) << "the mirror runs before the write";
+
+    fs::remove(logs());
+    logger->info("kept", "c");
+    ASSERT_EQ(logger->recentEntries(10, VazeLogLevel::debug).size(), 1u);
+}
+
+TEST_F(VazeAppLoggerTest, SharedLoggerPerName) {
+    const QString name = "Shared Logger Test " + QString::fromStdString(path().filename().string());
+    auto first = VazeAppLogger::shared(name, [] { return VazeAppVersion{"9.9.9", "1"}; });
+    auto second = VazeAppLogger::shared(name, [] { return VazeAppVersion{"0.0.1", "2"}; });
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_NE(VazeAppLogger::shared(name.toLower()).get(), first.get()) << "names are case-sensitive";
+    EXPECT_EQ(first->maxFileBytes(), 2'097'152u);
+    EXPECT_EQ(first->maxRotatedFiles(), 5);
+    first->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+    second->info("x", "c");
+    EXPECT_EQ(first->recentEntries(1, VazeLogLevel::debug).front().version, "9.9.9");
+
+    // Many threads asking at once still get one logger.
+    const QString racing = name + " race";
+    std::vector<std::thread> threads;
+    std::vector<VazeAppLogger*> seen(8);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] { seen[t] = VazeAppLogger::shared(racing).get(); });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::set<VazeAppLogger*>(seen.begin(), seen.end()).size(), 1u);
+}
+
+TEST_F(VazeAppLoggerTest, EightThreadsLoseAndTearNoLine) {
+    constexpr int kThreads = 8;
+    constexpr int kLines = 10'000;
+    // Room for every line across the live and rotated files, with rotations on the way.
+    auto logger = makeLogger(1'000'000, 40);
+    logger->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kLines; ++i)
+                logger->log(VazeLogLevel::info, "thread", QString("%1:%2 token=secret").arg(t).arg(i));
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    std::set<std::string> messages;
+    int rotatedFiles = 0;
+    for (const auto& file : fs::directory_iterator(logs())) {
+        rotatedFiles += file.path() != live();
+        std::ifstream in(file.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const auto entry = vazeDecodeLogLine(QByteArray::fromStdString(line));
+            ASSERT_TRUE(entry) << "torn line: " << line;
+            EXPECT_TRUE(entry->message.endsWith("token=[REDACTED]"));
+            messages.insert(entry->message.toStdString());
+        }
+    }
+    EXPECT_EQ(messages.size(), static_cast<std::size_t>(kThreads * kLines));
+    EXPECT_GT(rotatedFiles, 3);
+}
+
+// Stands in for the desktop's file manager on a private session bus.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shownItems;
+public slots:
+    void ShowItems(const QStringList& uris, const QString& startupId) {
+        Q_UNUSED(startupId);
+        shownItems += uris;
+    }
+};
+
+TEST_F(VazeAppLoggerTest, RevealShowsTheFileOrOpensTheFolder) {
+    QList<QUrl> opened;
+    VazeWorkspace::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto restore = qScopeGuard([] { VazeWorkspace::setUrlOpener({}); });
+    auto logger = makeLogger();
+
+    // No live file yet: the folder is created and opened.
+    logger->revealInFinder();
+    EXPECT_TRUE(fs::is_directory(logs()));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(toQ(logs())));
+
+    logger->info("x", "c");
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected())
+        GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+    if (session.interface()->isServiceRegistered(VazeWorkspace::fileManagerService))
+        GTEST_SKIP() << "a real file manager owns the name on this bus";
+
+    // Without the service: the folder is opened.
+    opened.clear();
+    logger->revealInFinder();
+    QTRY_COMPARE(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(toQ(logs())));
+
+    // With a file manager on the bus: it is asked to show the live file, and nothing else opens.
+    QDBusConnection fakeBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-file-manager");
+    auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus("fake-file-manager"); });
+    FakeFileManager fake;
+    ASSERT_TRUE(
+        fakeBus.registerObject(VazeWorkspace::fileManagerPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(fakeBus.registerService(VazeWorkspace::fileManagerService));
+    opened.clear();
+    logger->revealInFinder();
+    QTRY_COMPARE(fake.shownItems.size(), 1);
+    EXPECT_EQ(fake.shownItems[0], QUrl::fromLocalFile(toQ(live())).toString());
+    QTest::qWait(0);
+    EXPECT_TRUE(opened.isEmpty());
+    fakeBus.unregisterService(VazeWorkspace::fileManagerService);
+}
+
+} // namespace
+
+#include "VazeAppLoggerTest.moc"
