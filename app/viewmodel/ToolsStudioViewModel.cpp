@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace VedeRirurCore;
+using VevoZov::VazeLogLevel;
 
 namespace {
 
@@ -52,9 +53,9 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
     registerGlobalHotkeys();
     observeApplicationActivation();
     refreshClipboardSuggestion();
-    log("info", "lifecycle",
-        QStringLiteral("VedeRirur initialized (favorites=%1, offlineOnly=true)")
-            .arg(config_.favoriteTools.size()));
+    logger_->log(VazeLogLevel::info, QStringLiteral("lifecycle"),
+                 QStringLiteral("VedeRirur initialized (favorites=%1, offlineOnly=true)")
+                     .arg(config_.favoriteTools.size()));
 }
 
 ToolsStudioViewModel::~ToolsStudioViewModel() {
@@ -132,7 +133,8 @@ void ToolsStudioViewModel::registerGlobalHotkeys() {
                 (self.data()->*run)();
         };
         if (!hotkeyManager_->registerHotkey(hotkey.chord, action))
-            log("warn", "lifecycle",
+            logger_->log(
+                VazeLogLevel::warn, QStringLiteral("lifecycle"),
                 QStringLiteral("Global hotkey %1 could not be registered").arg(QLatin1String(hotkey.label)));
     }
 }
@@ -168,12 +170,6 @@ void ToolsStudioViewModel::openStudioWindow() {
     services_.appActivator->bringStudioWindowToFront();
 }
 
-void ToolsStudioViewModel::log(const char* level, const char* category, const QString& message) const {
-    Q_UNUSED(level);
-    Q_UNUSED(category);
-    Q_UNUSED(message);
-}
-
 // ---- Shell actions ----
 
 void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool isError) {
@@ -200,15 +196,17 @@ void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
         return;
     if (match) {
         // The clipboard's text itself is never logged: it may hold a token or a secret.
-        log("info", "clipboard",
-            QStringLiteral("Paste & Detect matched %1 -> %2")
-                .arg(toQ(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
+        logger_->log(VazeLogLevel::info, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect matched %1 -> %2")
+                         .arg(toQ(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
         applySmartMatch(*match);
     } else if (outcome.isEmpty()) {
-        log("debug", "clipboard", QStringLiteral("Paste & Detect: clipboard empty"));
+        logger_->log(VazeLogLevel::debug, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect: clipboard empty"));
         showToast(QStringLiteral("Clipboard is empty"), QStringLiteral("Pano boş"), true);
     } else {
-        log("info", "clipboard", QStringLiteral("Paste & Detect: no structured format matched"));
+        logger_->log(VazeLogLevel::info, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect: no structured format matched"));
         showToast(QStringLiteral("No structured format detected in clipboard"),
                   QStringLiteral("Panoda yapısal bir biçim algılanamadı"), false);
     }
@@ -219,9 +217,9 @@ void ToolsStudioViewModel::refreshClipboardSuggestion() {
 }
 
 void ToolsStudioViewModel::pickColorFromScreen(bool openStudio) {
-    log("info", "eyedropper",
-        QStringLiteral("Started screen color loupe eyedropper (openStudio=%1)")
-            .arg(openStudio ? QStringLiteral("true") : QStringLiteral("false")));
+    logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
+                 QStringLiteral("Started screen color loupe eyedropper (openStudio=%1)")
+                     .arg(openStudio ? QStringLiteral("true") : QStringLiteral("false")));
     const QPointer<ToolsStudioViewModel> self(this);
     sampler_->pickColor([self, openStudio](std::optional<ColorValue> color) {
         if (self)
@@ -231,7 +229,8 @@ void ToolsStudioViewModel::pickColorFromScreen(bool openStudio) {
 
 void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& color, bool openStudio) {
     if (!color) {
-        log("debug", "eyedropper", QStringLiteral("Screen color loupe cancelled"));
+        logger_->log(VazeLogLevel::debug, QStringLiteral("eyedropper"),
+                     QStringLiteral("Screen color loupe cancelled"));
         return;
     }
     const QString hex = toQ(color->hexWithOptionalAlpha());
@@ -240,7 +239,8 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
     setColorParseError(std::nullopt);
     recordSwatch(*color);
     services_.clipboard->writeText(hex);
-    log("info", "eyedropper", QStringLiteral("Sampled screen color ") + hex);
+    logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
+                 QStringLiteral("Sampled screen color ") + hex);
     if (openStudio) {
         setSelectedTool(ToolIdentifier::colorAndWCAG);
         openStudioWindow();

@@ -9,6 +9,7 @@
 #include "TextCaseAndBaseEngine.h"
 #include "ToolsConfig.h"
 #include "ToolsStorageService.h"
+#include "foundation/VazeAppLogger.h"
 #include "localization/VazeLanguage.h"
 
 #include <QObject>
@@ -61,6 +62,11 @@ public:
     VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_ACCESSORS)
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_ACCESSORS)
 #undef VEDERIRUR_STUDIO_ACCESSORS
+
+    // The application's shared logger, "VedeRirur".
+    VevoZov::VazeAppLogger& logger() const {
+        return *logger_;
+    }
 
     // ---- Shell actions ----
 
@@ -124,14 +130,14 @@ private:
     void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
     // Calls the bound opener, or asks for the studio window by notification and fronts the application.
     void openStudioWindow();
-    void log(const char* level, const char* category, const QString& message) const;
 
     // Declared first: the initial values below use it.
     StudioServices services_;
 
 #define VEDERIRUR_STUDIO_FIELD(Type, name, setter, initial) Type name##_ = initial;
     VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_FIELD)
-    // logger_ goes here
+    const std::shared_ptr<VevoZov::VazeAppLogger> logger_ =
+        VevoZov::VazeAppLogger::shared(QString::fromLatin1(loggerName));
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_FIELD)
 #undef VEDERIRUR_STUDIO_FIELD
 

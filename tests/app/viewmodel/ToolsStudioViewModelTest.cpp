@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,37 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
+// The process's "VedeRirur" logger, in a folder that outlives every test, without the system-log mirror.
+VevoZov::VazeAppLogger& studioLogger() {
+    static QTemporaryDir folder;
+    static const std::shared_ptr<VevoZov::VazeAppLogger> logger = [] {
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        auto shared = VevoZov::VazeAppLogger::shared(QStringLiteral("VedeRirur"));
+        qputenv("XDG_DATA_HOME", saved);
+        shared->setSystemLogMirror([](VevoZov::VazeLogLevel, const QString&) {});
+        return shared;
+    }();
+    return *logger;
+}
+
+// The log's entries, oldest first, as "level category message".
+std::vector<std::string> logLines() {
+    std::vector<std::string> lines;
+    const auto entries = studioLogger().recentEntries(1000, VevoZov::VazeLogLevel::debug);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        lines.push_back(
+            (VevoZov::rawValue(it->level) + u' ' + it->category + u' ' + it->message).toStdString());
+    return lines;
+}
+
 class ToolsStudioViewModelTest : public VevoZovTest::KitEnvironment {
 protected:
+    void SetUp() override {
+        KitEnvironment::SetUp();
+        studioLogger().clear();
+    }
+
     std::filesystem::path configFile() const { return path() / "xdg-config" / "VedeRirur" / "config.json"; }
 
     std::unique_ptr<ToolsStudioViewModel> make() {
@@ -134,8 +164,12 @@ TEST_F(ToolsStudioViewModelTest, SampleInputsAndSecretsStartAsDesigned) {
     EXPECT_EQ(vm->foregroundColor(), ColorValue(1.0, 0.663, 0.361, 1.0));
     EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
     EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
-    // The demonstration secrets never reach the settings file.
+    // The demonstration secrets never reach the settings file or the log.
     EXPECT_FALSE(std::filesystem::exists(configFile()));
+    for (const std::string& line : logLines()) {
+        EXPECT_EQ(line.find("quietgrove"), std::string::npos) << line;
+        EXPECT_EQ(line.find("pepper"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ToolsStudioViewModelTest, JSONSettingsComeFromTheConfigurationFile) {
@@ -145,14 +179,17 @@ TEST_F(ToolsStudioViewModelTest, JSONSettingsComeFromTheConfigurationFile) {
         qint64 indent;
         bool sortKeys;
         std::size_t favorites;
+        const char* startUpLine;
     };
     const Case cases[] = {
-        {"no file", std::nullopt, 2, false, 4},
+        {"no file", std::nullopt, 2, false, 4,
+         "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)"},
         {"indent 4, sorted",
          R"({"autoDetectClipboardOnFocus":true,"defaultJSONIndent":4,"favoriteTools":["textDiff"],)"
          R"("recentSwatches":[],"sortJSONKeys":true})",
-         4, true, 1},
-        {"does not decode", "{\"defaultJSONIndent\":", 2, false, 4},
+         4, true, 1, "info lifecycle VedeRirur initialized (favorites=1, offlineOnly=true)"},
+        {"does not decode", "{\"defaultJSONIndent\":", 2, false, 4,
+         "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(configFile());
@@ -162,6 +199,7 @@ TEST_F(ToolsStudioViewModelTest, JSONSettingsComeFromTheConfigurationFile) {
         EXPECT_EQ(vm->jsonIndentSpaces(), c.indent) << c.name;
         EXPECT_EQ(vm->jsonSortKeys(), c.sortKeys) << c.name;
         EXPECT_EQ(vm->config().favoriteTools.size(), c.favorites) << c.name;
+        EXPECT_EQ(logLines().back(), c.startUpLine) << c.name;
     }
 }
 
@@ -192,6 +230,11 @@ TEST_F(ToolsStudioViewModelTest, ARefusedHotkeyLeavesTheOtherAndStartUpAlone) {
     EXPECT_EQ(desktop.hotkeys->actions.front().first, ToolsStudioViewModel::quickColorHotkey);
     EXPECT_EQ(desktop.log->calls.back(), "clipboard.readText");
     EXPECT_EQ(vm->toastMessage(), std::nullopt);
+    const std::vector<std::string> expected = {
+        "warn lifecycle Global hotkey Super+Alt+T could not be registered",
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+    };
+    EXPECT_EQ(logLines(), expected);
 }
 
 TEST_F(ToolsStudioViewModelTest, ActivationRefreshesTheSuggestionAfterDelivery) {
@@ -238,6 +281,12 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     EXPECT_EQ(desktop.log->calls, std::vector<std::string>{"clipboard.readText"});
     EXPECT_EQ(vm->toastMessage(), QStringLiteral("Clipboard is empty"));
     EXPECT_TRUE(vm->toastIsError());
+    const std::vector<std::string> expectedLog = {
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+        "info clipboard Paste & Detect matched Color #FFAA00 -> colorAndWCAG",
+        "debug clipboard Paste & Detect: clipboard empty",
+    };
+    EXPECT_EQ(logLines(), expectedLog);
 }
 
 TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
@@ -270,6 +319,14 @@ TEST_F(ToolsStudioViewModelTest, QuickColorHotkeyPicksWithoutOpeningTheStudio) {
     EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
     EXPECT_EQ(vm->toastMessage(), QStringLiteral("Picked #33669980 · copied to clipboard"));
     EXPECT_EQ(std::count(desktop.log->calls.begin(), desktop.log->calls.end(), "activator.activate"), 0);
+    const std::vector<std::string> expectedLog = {
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+        "info eyedropper Started screen color loupe eyedropper (openStudio=false)",
+        "debug eyedropper Screen color loupe cancelled",
+        "info eyedropper Started screen color loupe eyedropper (openStudio=false)",
+        "info eyedropper Sampled screen color #33669980",
+    };
+    EXPECT_EQ(logLines(), expectedLog);
 }
 
 TEST_F(ToolsStudioViewModelTest, AfterDeletionLateCallbacksDoNothing) {
@@ -293,6 +350,7 @@ TEST_F(ToolsStudioViewModelTest, AfterDeletionLateCallbacksDoNothing) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(desktop.log->calls.empty());
     EXPECT_EQ(opened, 0);
+    EXPECT_EQ(logLines().back(), "info eyedropper Started screen color loupe eyedropper (openStudio=true)");
     EXPECT_FALSE(std::filesystem::exists(configFile())) << "no swatch was recorded";
 }
 
