@@ -11,4 +11,7 @@ QString vazeApplicationSupportDirectory();
 // The maker's shared folder in it, "ZivurerOr".
 QString vazeMakerSupportDirectory();
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+QString vazeUserConfigDirectory();
+
 } // namespace VevoZov

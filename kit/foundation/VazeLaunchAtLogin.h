@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace VevoZov {
+
+// Whether the studio starts when the user logs in: an XDG autostart entry,
+// $XDG_CONFIG_HOME/autostart/com.zivureror.VedeRirur.desktop, that starts the running executable.
+namespace VazeLaunchAtLogin {
+
+inline constexpr char desktopID[] = "com.zivureror.VedeRirur";
+
+// True when the entry exists, is not Hidden=true and its Exec starts this very executable.
+bool isEnabled();
+// Writes (atomically) or removes the entry. Answers whether that worked; nothing is thrown or logged.
+bool setEnabled(bool enabled);
+
+// Where the entry lives, read afresh from the environment.
+QString autostartEntryPath();
+// The absolute path of the running executable, as the entry names it.
+QString executablePath();
+// The entry's text for a given executable; nothing when the path cannot be written in an Exec line.
+std::optional<QByteArray> autostartEntry(const QString& executable);
+
+} // namespace VazeLaunchAtLogin
+} // namespace VevoZov

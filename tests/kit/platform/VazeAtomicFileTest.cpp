@@ -1,0 +1,83 @@
+#include "../KitTestSupport.h"
+
+#include "platform/VazeAtomicFile.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+using namespace VevoZov;
+
+namespace {
+
+class VazeAtomicFileTest : public ::testing::Test {
+protected:
+    QString at(const QString& relative) const {
+        return QString::fromStdString(dir_.path().string()) + '/' + relative;
+    }
+    std::string read(const QString& file) const { return VedeRirurTest::readFile(file.toStdString()); }
+    // Everything in the folder, hidden files included: no temporary file may stay behind.
+    QStringList entries(const QString& folder = {}) const {
+        return QDir(folder.isEmpty() ? at({}) : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    VedeRirurTest::TempDir dir_;
+};
+
+TEST_F(VazeAtomicFileTest, WritesNewAndReplacesExistingFiles) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "sync" : "no sync");
+        const QString file = at(QStringLiteral("notes %1.txt").arg(sync));
+        QString error;
+        ASSERT_TRUE(vazeWriteFileAtomically(file, "first", {.sync = sync}, &error)) << error.toStdString();
+        EXPECT_EQ(read(file), "first");
+        ASSERT_TRUE(vazeWriteFileAtomically(file, QByteArray("second\0line", 11), {.sync = sync}, &error));
+        EXPECT_EQ(read(file), std::string("second\0line", 11));
+        ASSERT_TRUE(vazeWriteFileAtomically(file, {}, {.sync = sync}));
+        EXPECT_EQ(read(file), "");
+    }
+    EXPECT_EQ(entries(), QStringList({"notes 0.txt", "notes 1.txt"}));
+}
+
+TEST_F(VazeAtomicFileTest, KeepsPermissionsOfTheFileItReplaces) {
+    const QString file = at("secret.json");
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "{}"));
+    ASSERT_EQ(::chmod(file.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "{\"a\":1}"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(VazeAtomicFileTest, CreatesMissingFoldersOnlyWhenAsked) {
+    const QString file = at("a/b/c.txt");
+    QString error;
+    EXPECT_FALSE(vazeWriteFileAtomically(file, "x", {}, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(at("a")));
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "x", {.createDirectories = true}));
+    EXPECT_EQ(read(file), "x");
+}
+
+TEST_F(VazeAtomicFileTest, FollowsSymbolicLinks) {
+    ASSERT_TRUE(QDir().mkpath(at("real")));
+    ASSERT_TRUE(vazeWriteFileAtomically(at("real/config.txt"), "old"));
+    ASSERT_TRUE(QFile::link(at("real/config.txt"), at("config.txt")));
+    ASSERT_TRUE(vazeWriteFileAtomically(at("config.txt"), "new"));
+    EXPECT_TRUE(QFileInfo(at("config.txt")).isSymLink());
+    EXPECT_EQ(read(at("real/config.txt")), "new");
+    EXPECT_EQ(entries(at("real")), QStringList({"config.txt"}));
+}
+
+TEST_F(VazeAtomicFileTest, FailureLeavesTheTargetAndNoTemporaryFile) {
+    // A folder in the way: the rename fails after the data was written.
+    ASSERT_TRUE(QDir().mkpath(at("taken/inner")));
+    QString error;
+    EXPECT_FALSE(vazeWriteFileAtomically(at("taken"), "data", {.sync = true}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(at("taken")).isDir());
+    EXPECT_EQ(entries(), QStringList({"taken"}));
+    EXPECT_FALSE(vazeWriteFileAtomically({}, "data"));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a command on a private Xvfb display with openbox as its window manager, for the tests where key
+# grabs, focus or the window manager matter. Answers the command's exit status.
+set -eu
+if [ "${VEDERIRUR_INSIDE_XVFB:-}" != 1 ]; then
+    VEDERIRUR_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
+fi
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true' EXIT
+# Wait (at most 20 s) until openbox has announced itself on the root window.
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
+        echo "run-under-x11.sh: openbox did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+status=0
+"$@" || status=$?
+exit "$status"
