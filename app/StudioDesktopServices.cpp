@@ -1,6 +1,8 @@
 #include "StudioDesktopServices.h"
 
 #include "ToolsStudioViewModel.h"
+#include "foundation/VazeGlobalHotkeyManager.h"
+#include "foundation/VazeLaunchAtLogin.h"
 #include "platform/VazeNotificationCenter.h"
 
 #include <QApplication>
@@ -31,6 +33,23 @@ public:
         data->setImageData(QImage::fromData(png, "PNG"));
         QGuiApplication::clipboard()->setMimeData(data);
     }
+};
+
+class DesktopHotkeyRegistrar final : public StudioHotkeyRegistrar {
+public:
+    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor& chord,
+                                                std::function<void()> action) override {
+        return manager_.registerHotkey(chord, std::move(action));
+    }
+
+private:
+    VevoZov::VazeGlobalHotkeyManager manager_;
+};
+
+class DesktopLoginItem final : public StudioLoginItem {
+public:
+    bool isEnabled() override { return VevoZov::VazeLaunchAtLogin::isEnabled(); }
+    bool setEnabled(bool enabled) override { return VevoZov::VazeLaunchAtLogin::setEnabled(enabled); }
 };
 
 class DesktopSaveDialog final : public StudioSaveDialog {
@@ -113,6 +132,8 @@ public:
 StudioServices makeStudioDesktopServices() {
     StudioServices services;
     services.clipboard = std::make_shared<DesktopClipboard>();
+    services.makeHotkeyRegistrar = [] { return std::make_shared<DesktopHotkeyRegistrar>(); };
+    services.loginItem = std::make_shared<DesktopLoginItem>();
     services.saveDialog = std::make_shared<DesktopSaveDialog>();
     services.urlOpener = std::make_shared<DesktopURLOpener>();
     services.appActivator = std::make_shared<DesktopAppActivator>();

@@ -25,7 +25,8 @@ struct QuietDesktop final : StudioClipboard,
     void writeText(const QString& value) override { text = value; }
     void writePNG(const QByteArray&) override { text.reset(); }
     void pickColor(Completion completion) override { completion(std::nullopt); }
-    std::optional<std::uint32_t> registerHotkey(StudioHotkeyChord, std::function<void()>) override {
+    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor&,
+                                                std::function<void()>) override {
         return 1;
     }
     bool isEnabled() override { return false; }

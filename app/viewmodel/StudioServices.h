@@ -2,6 +2,7 @@
 
 #include "ColorValue.h"
 #include "Date.h"
+#include "foundation/VazeHotkeyDescriptor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,21 +42,12 @@ public:
     virtual void pickColor(Completion completion) = 0;
 };
 
-// A system-wide key chord: a Carbon key code and modifier mask (command 0x100, option 0x800), which the
-// adapter maps to the desktop's keys.
-struct StudioHotkeyChord {
-    std::uint32_t keyCode = 0;
-    std::uint32_t carbonModifiers = 0;
-
-    bool operator==(const StudioHotkeyChord&) const = default;
-};
-
 class StudioHotkeyRegistrar {
 public:
     virtual ~StudioHotkeyRegistrar() = default;
-    // Registers the chord for the life of the registrar; the action runs on each press. The identifier, or
-    // nothing when the desktop refuses the chord.
-    virtual std::optional<std::uint32_t> registerHotkey(StudioHotkeyChord chord,
+    // Registers the chord (a Carbon key code and modifier mask) for the life of the registrar; the action
+    // runs on each press. The identifier, or nothing when the desktop refuses the chord.
+    virtual std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor& chord,
                                                         std::function<void()> action) = 0;
 };
 

@@ -38,7 +38,7 @@ QStringList toQ(const std::vector<std::string>& texts) {
 }
 
 struct GlobalHotkey {
-    StudioHotkeyChord chord;
+    VevoZov::VazeHotkeyDescriptor chord;
     const char* label;
     void (ToolsStudioViewModel::*action)();
 };

@@ -40,8 +40,10 @@ class ToolsStudioViewModel final : public QObject {
 public:
     // The two global hotkeys: option+command+T (open the studio, then Paste & Detect) and option+command+P
     // (pick a screen colour); on Linux Super+Alt+T and Super+Alt+P.
-    static constexpr StudioHotkeyChord studioDetectHotkey{17, 0x900};
-    static constexpr StudioHotkeyChord quickColorHotkey{35, 0x900};
+    static constexpr VevoZov::VazeHotkeyDescriptor studioDetectHotkey{
+        0x11, VevoZov::VazeHotkeyDescriptor::cmdOptionFlag};
+    static constexpr VevoZov::VazeHotkeyDescriptor quickColorHotkey{
+        0x23, VevoZov::VazeHotkeyDescriptor::cmdOptionFlag};
     static constexpr const char* loggerName = "VedeRirur";
     static constexpr int toastDurationMs = 2800;
     static constexpr std::size_t maximumRecentSwatches = 12;

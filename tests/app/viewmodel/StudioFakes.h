@@ -61,7 +61,7 @@ private:
 class HotkeyRegistrar : public StudioHotkeyRegistrar {
 public:
     explicit HotkeyRegistrar(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    std::optional<std::uint32_t> registerHotkey(StudioHotkeyChord chord,
+    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor& chord,
                                                 std::function<void()> action) override {
         log_->add("hotkey.register " + std::to_string(chord.keyCode) + "/0x" + hex(chord.carbonModifiers));
         for (const auto& refused : refusedChords)
@@ -71,13 +71,13 @@ public:
         return nextIdentifier++;
     }
     // Presses every registered hotkey of the chord.
-    void press(StudioHotkeyChord chord) {
+    void press(VevoZov::VazeHotkeyDescriptor chord) {
         for (const auto& [registered, action] : actions)
             if (registered == chord)
                 action();
     }
-    std::vector<StudioHotkeyChord> refusedChords;
-    std::vector<std::pair<StudioHotkeyChord, std::function<void()>>> actions;
+    std::vector<VevoZov::VazeHotkeyDescriptor> refusedChords;
+    std::vector<std::pair<VevoZov::VazeHotkeyDescriptor, std::function<void()>>> actions;
     std::uint32_t nextIdentifier = 1;
 
 private:
