@@ -52,6 +52,19 @@ public:
     bool setEnabled(bool enabled) override { return VevoZov::VazeLaunchAtLogin::setEnabled(enabled); }
 };
 
+// Until the screen colour sampler is part of the application, every pick ends as cancelled, after the call.
+class UnavailableColorSampler final : public StudioColorSampler {
+public:
+    void pickColor(Completion completion) override {
+        QMetaObject::invokeMethod(
+            &context_, [completion = std::move(completion)] { completion(std::nullopt); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QObject context_;
+};
+
 class DesktopSaveDialog final : public StudioSaveDialog {
 public:
     std::optional<QString> askForPNGPath(const QString& proposedFileName) override {
@@ -132,6 +145,7 @@ public:
 StudioServices makeStudioDesktopServices() {
     StudioServices services;
     services.clipboard = std::make_shared<DesktopClipboard>();
+    services.makeColorSampler = [] { return std::make_shared<UnavailableColorSampler>(); };
     services.makeHotkeyRegistrar = [] { return std::make_shared<DesktopHotkeyRegistrar>(); };
     services.loginItem = std::make_shared<DesktopLoginItem>();
     services.saveDialog = std::make_shared<DesktopSaveDialog>();
