@@ -1,5 +1,7 @@
 #include "StudioDesktopServices.h"
 
+#include "ScreenColorSamplerService.h"
+
 #include "ToolsStudioViewModel.h"
 #include "foundation/VazeGlobalHotkeyManager.h"
 #include "foundation/VazeLaunchAtLogin.h"
@@ -52,17 +54,13 @@ public:
     bool setEnabled(bool enabled) override { return VevoZov::VazeLaunchAtLogin::setEnabled(enabled); }
 };
 
-// Until the screen colour sampler is part of the application, every pick ends as cancelled, after the call.
-class UnavailableColorSampler final : public StudioColorSampler {
+// The desktop's screen colour sampler: the portal where one answers, else the kit's overlay.
+class DesktopColorSampler final : public StudioColorSampler {
 public:
-    void pickColor(Completion completion) override {
-        QMetaObject::invokeMethod(
-            &context_, [completion = std::move(completion)] { completion(std::nullopt); },
-            Qt::QueuedConnection);
-    }
+    void pickColor(Completion completion) override { service_.pickColor(std::move(completion)); }
 
 private:
-    QObject context_;
+    ScreenColorSamplerService service_;
 };
 
 class DesktopSaveDialog final : public StudioSaveDialog {
@@ -145,7 +143,7 @@ public:
 StudioServices makeStudioDesktopServices() {
     StudioServices services;
     services.clipboard = std::make_shared<DesktopClipboard>();
-    services.makeColorSampler = [] { return std::make_shared<UnavailableColorSampler>(); };
+    services.makeColorSampler = [] { return std::make_shared<DesktopColorSampler>(); };
     services.makeHotkeyRegistrar = [] { return std::make_shared<DesktopHotkeyRegistrar>(); };
     services.loginItem = std::make_shared<DesktopLoginItem>();
     services.saveDialog = std::make_shared<DesktopSaveDialog>();
