@@ -14,11 +14,11 @@ PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev
-    libxcb1-dev libxcb-keysyms1-dev x11proto-dev
+    libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
-    openbox xdotool x11-utils desktop-file-utils
+    openbox xdotool x11-utils desktop-file-utils gnome-keyring libsecret-tools
     # test oracles
     python3 python3-yaml python3-jwt python3-croniter node-typescript zbar-tools libxml2-utils
     librsvg2-bin python3-pil
