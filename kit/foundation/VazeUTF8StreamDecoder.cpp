@@ -26,6 +26,7 @@ void VazeUTF8StreamDecoder::feed(const char* data, std::size_t size, QString& ou
             if (b < lower_ || b > upper_) {
                 // The sequence so far is a maximal subpart: one replacement, then this byte starts afresh.
                 out.append(QChar(replacement));
+                invalid_ = true;
                 needed_ = 0;
                 lower_ = 0x80;
                 upper_ = 0xBF;
@@ -66,6 +67,7 @@ void VazeUTF8StreamDecoder::feed(const char* data, std::size_t size, QString& ou
                 upper_ = 0x8F; // nothing above U+10FFFF
         } else {
             out.append(QChar(replacement));
+            invalid_ = true;
         }
     }
 }
@@ -77,8 +79,10 @@ QString VazeUTF8StreamDecoder::feed(const char* data, std::size_t size) {
 }
 
 void VazeUTF8StreamDecoder::finish(QString& out) {
-    if (needed_ > 0)
+    if (needed_ > 0) {
         out.append(QChar(replacement));
+        invalid_ = true;
+    }
     needed_ = 0;
     lower_ = 0x80;
     upper_ = 0xBF;
@@ -95,6 +99,16 @@ QString VazeUTF8StreamDecoder::decode(const char* data, std::size_t size) {
     QString out;
     decoder.feed(data, size, out);
     decoder.finish(out);
+    return out;
+}
+
+std::optional<QString> VazeUTF8StreamDecoder::decodeValid(const char* data, std::size_t size) {
+    VazeUTF8StreamDecoder decoder;
+    QString out;
+    decoder.feed(data, size, out);
+    decoder.finish(out);
+    if (decoder.sawInvalid())
+        return std::nullopt;
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace VevoZov {
 
@@ -19,15 +20,20 @@ public:
     void finish(QString& out);
     QString finish();
     bool isIdle() const { return needed_ == 0; }
+    // Whether any byte so far was not valid UTF-8 (an unfinished character counts once finished).
+    bool sawInvalid() const { return invalid_; }
 
     // The whole of `size` bytes at once.
     static QString decode(const char* data, std::size_t size);
+    // The text of `size` bytes that are valid UTF-8 throughout; nothing for any invalid byte.
+    static std::optional<QString> decodeValid(const char* data, std::size_t size);
 
 private:
     std::uint32_t codePoint_ = 0;
     int needed_ = 0;
     std::uint8_t lower_ = 0x80;
     std::uint8_t upper_ = 0xBF;
+    bool invalid_ = false;
 };
 
 } // namespace VevoZov
