@@ -18,7 +18,7 @@ PACKAGES=(
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
-    openbox xdotool x11-utils desktop-file-utils
+    openbox xdotool x11-utils desktop-file-utils openssl
     # test oracles
     python3 python3-yaml python3-jwt python3-croniter node-typescript zbar-tools libxml2-utils
     librsvg2-bin python3-pil
