@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The one entry point: installs what the build and tests need, then builds, runs, tests, benchmarks or fuzzes.
+# The one entry point: installs what each command needs (Debian 12 and derivatives, through apt), then builds,
+# runs, tests, benchmarks or fuzzes.
 #   ./dev.sh run                   the studio (Release build)
 #   ./dev.sh test                  the whole test suite (ASan + UBSan), as CI runs it
 #   ./dev.sh bench [filter]        the benchmark executable over the generated inputs
@@ -9,26 +10,82 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 
+# Debian packages, in groups by the commands that need them. Every command installs PACKAGES (what building
+# and running the studio needs); test, bench and fuzz add their own groups on top.
 PACKAGES=(
-    # build
+    # build and run
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev
-    # tests, benchmarks, fuzzing
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    # the design's fonts and its symbolic icons
+    fonts-inter fonts-jetbrains-mono adwaita-icon-theme
+)
+TEST_PACKAGES=(
+    # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
+    libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
-    openbox xdotool x11-utils desktop-file-utils openssl
-    # test oracles
+    openbox xdotool x11-utils desktop-file-utils
+    # throwaway certificate authorities for the TLS tests
+    openssl
+)
+ORACLE_PACKAGES=(
+    # test oracles: independent tools the tests compare the engines against
     python3 python3-yaml python3-jwt python3-croniter node-typescript zbar-tools libxml2-utils
     librsvg2-bin python3-pil
+)
+BENCH_PACKAGES=(
+    # benchmarks: Google Benchmark, and python3 for the input generator and the summary
+    libbenchmark-dev python3
+)
+FUZZ_PACKAGES=(
+    # fuzzing: clang with libFuzzer
+    clang libclang-rt-14-dev
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
+# How long to wait for another apt or dpkg (unattended upgrades, a software centre) to finish.
+APT_LOCK_WAIT=300
+APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# True while some process holds one of apt's or dpkg's locks. apt takes them with fcntl, which shows in
+# /proc/locks as "major:minor:inode" (hex device numbers); anyone may read it, so no root is needed to ask.
+apt_lock_held() {
+    [ -r /proc/locks ] || return 1
+    local lock id dev inode
+    for lock in "${APT_LOCKS[@]}"; do
+        id=$(stat -c '%d %i' "$lock" 2>/dev/null) || continue
+        read -r dev inode <<<"$id"
+        id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode")
+        grep -q " $id " /proc/locks && return 0
+    done
+    return 1
+}
+
+wait_for_apt_lock() {
+    apt_lock_held || return 0
+    log "another package manager holds the apt lock (unattended upgrades?); waiting up to $((APT_LOCK_WAIT / 60)) minutes"
+    local waited=0
+    while apt_lock_held; do
+        if [ "$waited" -ge "$APT_LOCK_WAIT" ]; then
+            echo "dev.sh: the apt lock is still held after $((APT_LOCK_WAIT / 60)) minutes; run ./dev.sh again once the other package manager has finished" >&2
+            exit 1
+        fi
+        sleep 5
+        waited=$((waited + 5))
+    done
+    log "the apt lock is free"
+}
+
+# Installs the named packages that are missing. Without dpkg there is nothing to ask: the packages were
+# installed by hand (see README), and configuring says what is still missing.
 ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        return 0
+    fi
     local missing=()
-    for pkg in "${PACKAGES[@]}"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -45,9 +102,23 @@ ensure_packages() {
         fi
     fi
     log "installing ${missing[*]}"
-    # Through env: sudo drops the caller's environment.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    wait_for_apt_lock
+    # Through env: sudo drops the caller's environment. apt-get update does not wait for its lock itself;
+    # apt-get install does, so a lock taken between the check above and the install is waited for too.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$APT_LOCK_WAIT")
+    if ! "${apt[@]}" update -qq || ! "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "dev.sh: apt-get could not install ${missing[*]} (see its message above)" >&2
+        exit 1
+    fi
+}
+
+# The studio needs a graphical session; without one Qt would abort. QT_QPA_PLATFORM picks a platform itself.
+require_display() {
+    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
+    echo "dev.sh: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); the studio opens a window." >&2
+    echo "dev.sh: to run it without one, use a virtual X server:   xvfb-run -a ./dev.sh run" >&2
+    echo "dev.sh: or Qt's VNC platform and a VNC viewer on port 5900:   QT_QPA_PLATFORM=vnc ./dev.sh run" >&2
+    exit 1
 }
 
 jobs_count() { nproc 2>/dev/null || echo 2; }
@@ -99,12 +170,13 @@ cmd=${1:-test}
 shift || true
 case "$cmd" in
 run)
-    ensure_packages
+    require_display
+    ensure_packages "${PACKAGES[@]}"
     build release --target vederirur
     exec ./build/release/app/vederirur "$@"
     ;;
 test)
-    ensure_packages
+    ensure_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ORACLE_PACKAGES[@]}"
     check_format
     build test
     log "running the test suite"
@@ -113,7 +185,7 @@ test)
     "${runner[@]}" ctest --preset test -j "$(jobs_count)" "$@"
     ;;
 bench)
-    ensure_packages
+    ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build release --target vederirur_bench
     if [ -z "${VEDERIRUR_BENCH_DATA:-}" ]; then generate_bench_data; fi
     export VEDERIRUR_BENCH_DATA=${VEDERIRUR_BENCH_DATA:-$ROOT/build/bench-data}
@@ -124,7 +196,7 @@ bench)
     python3 bench/summarize.py build/release/bench-results.json
     ;;
 fuzz)
-    ensure_packages
+    ensure_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     build fuzz
     target=${1:-}
     seconds=${2:-60}
@@ -143,6 +215,7 @@ fuzz)
     done
     ;;
 format)
+    ensure_packages clang-format
     mapfile -t files < <(source_files)
     [ ${#files[@]} -eq 0 ] || clang-format -i "${files[@]}"
     ;;

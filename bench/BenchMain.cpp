@@ -29,6 +29,11 @@ const std::string* input(std::string_view relativePath) {
     return cache.emplace(std::string(relativePath), std::move(content)).first->second.get();
 }
 
+std::filesystem::path sharedDir() {
+    const char* env = std::getenv("VEDERIRUR_SHARED_DIR");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path(VEDERIRUR_SHARED_DIR_DEFAULT);
+}
+
 } // namespace VedeRirurBench
 
 BENCHMARK_MAIN();

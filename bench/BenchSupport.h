@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace VedeRirurBench {
 // The contents of a generated input below the data folder (VEDERIRUR_BENCH_DATA, default build/bench-data),
 // read once and kept; nullptr when the file is missing, so a quick run can generate only some families.
 const std::string* input(std::string_view relativePath);
+
+// The shared material: VEDERIRUR_SHARED_DIR at run time, else the folder the build was configured with.
+std::filesystem::path sharedDir();
 
 } // namespace VedeRirurBench
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "platform/VazeLZFSE.h"
 
 using namespace VevoZov;
@@ -16,9 +17,7 @@ namespace {
 
 // The encoder fixtures live in the shared material, not among the generated inputs.
 std::vector<std::uint8_t> fixture(const std::string& name) {
-    const char* env = std::getenv("VEDERIRUR_SHARED_DIR");
-    const std::filesystem::path dir = env && *env ? env : VEDERIRUR_SHARED_DIR_DEFAULT;
-    std::ifstream in(dir / "fixtures" / "lzfse" / name, std::ios::binary);
+    std::ifstream in(VedeRirurBench::sharedDir() / "fixtures" / "lzfse" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

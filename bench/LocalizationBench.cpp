@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -132,10 +133,7 @@ BENCHMARK(BM_Localization_English);
 
 // The 1.7 MB fixture pack, read, decompressed, decoded and compiled on every iteration.
 void BM_Localization_LoadLargePack(benchmark::State& state, const char* fileName) {
-    const char* env = std::getenv("VEDERIRUR_SHARED_DIR");
-    const std::filesystem::path shared =
-        env && *env ? std::filesystem::path(env)
-                    : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "shared";
+    const std::filesystem::path shared = VedeRirurBench::sharedDir();
     const std::filesystem::path source = shared / "fixtures/lzfse" / fileName;
     QTemporaryDir folder;
     const std::string extension = std::string(fileName).ends_with(".lzfse") ? ".json.lzfse" : ".json";

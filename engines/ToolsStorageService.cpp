@@ -94,14 +94,18 @@ bool writeAtomically(const std::filesystem::path& target, const std::string& byt
     return true;
 }
 
-// Moves a settings file that does not decode out of the way, to the first free "<name>.invalid" name.
-bool keepUndecodableFile(const std::filesystem::path& file) {
+// Moves a settings file that cannot be read or does not decode out of the way, to the first free
+// "<name>.invalid" name. False when something is there that could not be checked or moved: the save must
+// then not write over it.
+bool keepUnusableFile(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    if (const auto bytes = readWholeFile(file); bytes && decodeFile(*bytes))
+        return true;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return true;
-    const auto bytes = readWholeFile(file);
-    if (!bytes || decodeFile(*bytes))
-        return true;
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string suffix = ".invalid";
         if (attempt > 1) {
@@ -163,22 +167,22 @@ ToolsConfig ToolsStorageService::loadConfig() const {
     return defaultConfig();
 }
 
-void ToolsStorageService::saveConfig(const ToolsConfig& config) const {
+bool ToolsStorageService::saveConfig(const ToolsConfig& config) const {
     std::error_code ec;
     if (fileURL_.has_parent_path()) {
         std::filesystem::create_directories(fileURL_.parent_path(), ec);
         if (ec)
-            return;
+            return false;
     }
     // JSON has no text for NaN or infinities: such a record is not encoded, as an encoder would refuse it.
     for (const ColorValue& color : config.recentSwatches)
         if (!std::isfinite(color.red) || !std::isfinite(color.green) || !std::isfinite(color.blue) ||
             !std::isfinite(color.alpha))
-            return;
+            return false;
     const std::string text = JSONCodec::serialize(config.encoded(), 2, true, 0, true);
-    if (!keepUndecodableFile(fileURL_))
-        return;
-    writeAtomically(fileURL_, text);
+    if (!keepUnusableFile(fileURL_))
+        return false;
+    return writeAtomically(fileURL_, text);
 }
 
 } // namespace VedeRirurCore

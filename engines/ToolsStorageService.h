@@ -23,10 +23,10 @@ public:
     // The stored record, or defaultConfig() when the file is missing, unreadable or does not decode.
     // Never fails and never writes.
     ToolsConfig loadConfig() const;
-    // Writes the whole record (creating missing folders). Failures are dropped silently. A file already
-    // there that does not decode is first kept beside it as "<name>.invalid", so a save never destroys
-    // settings the user may want back.
-    void saveConfig(const ToolsConfig& config) const;
+    // Writes the whole record (creating missing folders); false when nothing was written. A file already
+    // there that cannot be read or does not decode is first kept beside it as "<name>.invalid", so a save
+    // never destroys settings the user may want back; where it cannot be kept aside, nothing is written.
+    bool saveConfig(const ToolsConfig& config) const;
 
 private:
     std::filesystem::path fileURL_;

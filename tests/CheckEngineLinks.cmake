@@ -1,8 +1,6 @@
 # The engines link only the C++ runtime, ICU, OpenSSL, libqrencode and libpng (with zlib under it).
-execute_process(COMMAND readelf -d ${BINARY} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "readelf failed on ${BINARY}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/DynamicSection.cmake)
+vederirur_dynamic_section(${BINARY} _dynamic)
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" _needed "${_dynamic}")
 foreach(_entry ${_needed})
     string(REGEX REPLACE "Shared library: \\[([^]]+)\\]" "\\1" _lib "${_entry}")

@@ -6,7 +6,11 @@
 #include <optional>
 #include <string>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "JSONParser.h"
 #include "StructuredValue.h"
@@ -47,6 +51,49 @@ private:
     std::optional<std::string> old_;
 };
 
+// A user without root's right to read and rename any file: "nobody" when the suite runs as root (as in CI),
+// else the user running it.
+class UnprivilegedUser {
+public:
+    UnprivilegedUser() {
+        if (::geteuid() != 0) {
+            uid_ = ::geteuid();
+            gid_ = ::getegid();
+        } else if (const passwd* nobody = ::getpwnam("nobody")) {
+            uid_ = nobody->pw_uid;
+            gid_ = nobody->pw_gid;
+        }
+    }
+    bool available() const { return uid_.has_value(); }
+    uid_t uid() const { return *uid_; }
+    gid_t gid() const { return *gid_; }
+
+    // The exit status of `body` run as this user: in a forked child that drops root's rights, or here.
+    template <typename Body>
+    int run(Body body) const {
+        if (::geteuid() != 0)
+            return body();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(*gid_) != 0 || ::setuid(*uid_) != 0)
+                ::_exit(100);
+            ::_exit(body());
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+private:
+    std::optional<uid_t> uid_;
+    std::optional<gid_t> gid_;
+};
+
+std::size_t entryCount(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 } // namespace
 
 TEST(ToolsStorageService, DefaultsWithoutAFileAndFirstSaveCreatesIt) {
@@ -70,7 +117,7 @@ TEST(ToolsStorageService, DefaultsWithoutAFileAndFirstSaveCreatesIt) {
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(storage.loadConfig(), loaded);
     // Nothing but the file is left in the folder (no temporary file).
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(entryCount(file.parent_path()), 1u);
 }
 
 TEST(ToolsStorageService, SavedFileIsPrettyWithSortedKeysAtEveryLevel) {
@@ -168,7 +215,7 @@ TEST(ToolsStorageService, SaveKeepsAnUndecodableFileBesideIt) {
     const fs::path file = dir.path() / "config.json";
     const ToolsStorageService storage(file);
     writeFile(file, "{\"favoriteTools\": [\"jsonStudio\"]");
-    storage.saveConfig(storage.loadConfig());
+    EXPECT_TRUE(storage.saveConfig(storage.loadConfig()));
     EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid"),
               "{\"favoriteTools\": [\"jsonStudio\"]");
     EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
@@ -183,12 +230,74 @@ TEST(ToolsStorageService, SaveKeepsAnUndecodableFileBesideIt) {
     EXPECT_FALSE(fs::exists(dir.path() / "config.json.invalid.3"));
 }
 
-TEST(ToolsStorageService, SaveFailuresAreSilent) {
+TEST(ToolsStorageService, SaveFailuresAreReportedNotThrown) {
     VedeRirurTest::TempDir dir;
     writeFile(dir.path() / "plain-file", "x");
     const ToolsStorageService storage(dir.path() / "plain-file" / "VedeRirur" / "config.json");
-    EXPECT_NO_THROW(storage.saveConfig(ToolsStorageService::defaultConfig()));
+    bool saved = true;
+    EXPECT_NO_THROW(saved = storage.saveConfig(ToolsStorageService::defaultConfig()));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+}
+
+// A settings file the user cannot read (made unreadable, or left private to root by an earlier sudo run)
+// loads as the defaults, and a save keeps it aside before writing; where it cannot be kept aside, the save
+// writes nothing and says so.
+TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
+    const UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const bool asRoot = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        bool ownedByRoot;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool saved;
+    } cases[] = {
+        {"unreadable by its owner", false, 0000, 0755, true},
+        {"private to root", true, 0600, 0755, true},
+        {"unreadable in a read-only folder", false, 0000, 0555, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownedByRoot && !asRoot)
+            continue; // only root can leave such a file
+        VedeRirurTest::TempDir dir;
+        const fs::path folder = dir.path() / "VedeRirur";
+        const fs::path file = folder / "config.json";
+        writeFile(file, storedRecord);
+        if (asRoot) {
+            ASSERT_EQ(::chown(dir.path().c_str(), user.uid(), user.gid()), 0);
+            ASSERT_EQ(::chown(folder.c_str(), user.uid(), user.gid()), 0);
+            if (!c.ownedByRoot) {
+                ASSERT_EQ(::chown(file.c_str(), user.uid(), user.gid()), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        ToolsConfig changed = ToolsStorageService::defaultConfig();
+        changed.defaultJSONIndent = 8;
+        const int status = user.run([&] {
+            const ToolsStorageService storage(file);
+            if (storage.loadConfig() != ToolsStorageService::defaultConfig())
+                return 1;
+            return storage.saveConfig(changed) ? 0 : 2;
+        });
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(file.c_str(), 0600);
+        ::chmod((folder / "config.json.invalid").c_str(), 0600);
+        if (c.saved) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(VedeRirurTest::readFile(folder / "config.json.invalid"), storedRecord);
+            EXPECT_EQ(ToolsStorageService(file).loadConfig(), changed);
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
+            EXPECT_EQ(entryCount(folder), 1u);
+        }
+    }
 }
 
 // Something other than a file in the settings file's place: loading neither throws nor blocks, and a
@@ -212,7 +321,7 @@ TEST(ToolsStorageService, NoFileInItsPlaceGivesTheDefaults) {
         if (fs::is_directory(storage.fileURL())) {
             EXPECT_NO_THROW(storage.saveConfig(loaded));
             EXPECT_TRUE(fs::is_directory(storage.fileURL() / "inner"));
-            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+            EXPECT_EQ(entryCount(dir.path()), 1u);
         }
     }
 }
