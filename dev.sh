@@ -26,6 +26,8 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     openbox xdotool wmctrl x11-utils desktop-file-utils gsettings-desktop-schemas gnome-keyring libsecret-tools
+    # throwaway certificate authorities for the TLS tests
+    openssl
 )
 ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against
