@@ -388,6 +388,9 @@ TEST(SharedToolComponents, Screenshots) {
         column->addLayout(pills);
 
         board.resize(980, board.sizeHint().height());
+        // Shown and laid out, so the text areas settle their scroll bars as on screen.
+        board.show();
+        QApplication::processEvents();
         const QString name = language == VazeLanguage::tr ? QStringLiteral("shared-components-tr")
                                                           : QStringLiteral("shared-components-en");
         ASSERT_TRUE(VedeRirurTest::saveScreenshots(&board, VedeRirurTest::screenshotFolder(), name));
