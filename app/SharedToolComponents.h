@@ -114,7 +114,8 @@ class GlassCodeOutput : public VevoZov::VazeGlassCard {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype sliceLength = 256 * 1024;
+    // Characters per event-loop turn: 256 KiB of UTF-16 text.
+    static constexpr qsizetype sliceLength = 128 * 1024;
 
     GlassCodeOutput(const QString& title, const QString& content, qreal minHeight = 140,
                     std::function<void()> onCopy = {}, const QString& copyLabel = QStringLiteral("Copy"),
