@@ -3,6 +3,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeMotion.h"
 #include "design/VazeProductPalette.h"
 #include "design/VazeSymbols.h"
 
@@ -161,6 +162,7 @@ void VazeButton::followPressedState() {
     animation_->stop();
     animation_->setStartValue(progress_);
     animation_->setEndValue(down ? 1.0 : 0.0);
+    animation_->setDuration(VazeMotion::duration(kPressMilliseconds));
     animation_->start();
 }
 
@@ -168,6 +170,13 @@ void VazeButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateGeometry();
     QAbstractButton::changeEvent(event);
+}
+
+void VazeButton::setSymbolColor(const QColor& color) {
+    if (symbolColor_ == color)
+        return;
+    symbolColor_ = color;
+    update();
 }
 
 QSizeF VazeButton::labelSize() const {
@@ -221,7 +230,8 @@ void VazeButton::paintEvent(QPaintEvent*) {
     qreal x = content.left() + std::max(qreal(0), (content.width() - label.width()) / 2);
     if (!symbol_.isEmpty()) {
         const qreal side = std::round(fm.height() * 0.82);
-        VazeSymbols::paint(painter, symbol_, QRectF(x, bounds.center().y() - side / 2, side, side), ink);
+        VazeSymbols::paint(painter, symbol_, QRectF(x, bounds.center().y() - side / 2, side, side),
+                           symbolColor_.isValid() ? symbolColor_ : ink);
         x += side + (text().isEmpty() ? 0 : kSymbolGap);
     }
     if (!text().isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QFont>
 
 #include <optional>
@@ -40,6 +41,9 @@ public:
     // A symbol name of the icon table, shown before the text (or alone when there is no text).
     QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
+    // The colour of the symbol alone (a label's own foreground style); invalid means the style's ink.
+    QColor symbolColor() const { return symbolColor_; }
+    void setSymbolColor(const QColor& color);
     // Replaces the style's label font (a view may set a smaller caption font, as a label's own font wins).
     void setLabelFont(const QFont& font);
 
@@ -66,6 +70,7 @@ private:
     bool primary_ = false;
     bool active_ = false;
     QString symbol_;
+    QColor symbolColor_;
     std::optional<QFont> labelFont_;
     qreal progress_ = 0;
     bool animatingDown_ = false;

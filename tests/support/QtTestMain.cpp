@@ -1,4 +1,5 @@
 #include "design/VazeFonts.h"
+#include "design/VazeMotion.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     VevoZov::VazeFonts::installApplicationFont();
+    // Settled frames only: no test waits on an easing curve.
+    VevoZov::VazeMotion::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

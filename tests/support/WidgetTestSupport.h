@@ -3,13 +3,19 @@
 #include "design/VazeGroundBackground.h"
 #include "design/VazeProductPalette.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QEnterEvent>
+#include <QEvent>
 #include <QImage>
 #include <QLayout>
 #include <QObject>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -28,6 +34,35 @@ T* findControl(const QObject* root, const QString& objectName) {
                                  "\" of the expected type below \"" + root->objectName().toStdString() +
                                  "\"");
     return found;
+}
+
+// The pointer entering (or leaving) the widget, as the window system reports it.
+inline void hover(QWidget* widget, bool entering = true) {
+    if (entering) {
+        const QPointF centre = QRectF(widget->rect()).center();
+        QEnterEvent enter(centre, widget->mapToGlobal(centre), widget->mapToGlobal(centre));
+        QApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+    }
+}
+
+// A left click in the middle of the control.
+inline void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// Types text at the editor's cursor: ASCII key by key, anything else (which keyClicks cannot send) as one
+// insertion at the cursor, the way an input method commits it.
+inline void type(QPlainTextEdit* editor, const QString& text) {
+    bool ascii = true;
+    for (const QChar ch : text)
+        ascii = ascii && ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
+    if (ascii)
+        QTest::keyClicks(editor, text);
+    else
+        editor->insertPlainText(text);
 }
 
 // The widget as it appears on the palette's ground, at a device pixel ratio (1 or 2). The widget is laid

@@ -6,6 +6,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeMotion.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
@@ -110,6 +111,11 @@ TEST(VazeGlassButton, PressedDrawsAtReducedOpacityWithoutScaling) {
 }
 
 TEST(VazePrimaryButton, PressEasesToFill082AndScale098AndBack) {
+    // The easing itself is under test: animations on for this test only.
+    struct MotionOn {
+        MotionOn() { VazeMotion::setEnabled(true); }
+        ~MotionOn() { VazeMotion::setEnabled(false); }
+    } motionOn;
     QWidget window;
     auto* button = new VazeButton(QStringLiteral("Save PNG..."), VazePrimaryButtonStyle{}, &window);
     button->move(0, 0);

@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "design/VazeMotion.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,6 +30,9 @@ TEST(WidgetTestHarness, FixedEnvironment) {
     localtime_r(&epoch, &local);
     EXPECT_EQ(local.tm_hour, 0);
     EXPECT_EQ(local.tm_gmtoff, 0);
+    // Every animation settles at once.
+    EXPECT_FALSE(VevoZov::VazeMotion::enabled());
+    EXPECT_EQ(VevoZov::VazeMotion::duration(120), 0);
 }
 
 TEST(WidgetTestHarness, FindControlNamesWhatIsMissing) {

@@ -1,0 +1,506 @@
+#include "SharedToolComponents.h"
+
+#include "GlassChunkedTextEdit.h"
+
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeProductPalette.h"
+#include "design/VazeSymbolLabel.h"
+#include "design/VazeVersionBadge.h"
+#include "foundation/VazeAppVersion.h"
+#include "localization/VazeLocalizationStore.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace VevoZov;
+
+namespace {
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                  QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setTextColor(label, color);
+    return label;
+}
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+// The text area inside a well: transparent, monospaced 12.5 px textPrimary, thin glass scroll bars.
+void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
+    area->setFont(VazeFonts::monospaced(12.5));
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    area->document()->setDocumentMargin(padding);
+    const QColor selection = withAlpha(vedeRirurAccent(), 0.35);
+    area->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1;"
+                       " selection-background-color: %2; selection-color: %1; }"
+                       "QScrollBar { background: transparent; width: 8px; height: 8px; margin: 2px; }"
+                       "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
+                       " min-width: 24px; min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)));
+}
+
+// A caption row: the caption, a flexible spacer, then the trailing control when there is one.
+QHBoxLayout* captionRow(const QString& title, QWidget* trailing) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(makeGlassCaption(title));
+    row->addStretch(1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    return row;
+}
+
+GlassWell* wellAround(QWidget* content, qreal radius, qreal opacity, int minHeight, QWidget* parent) {
+    auto* well = new GlassWell(radius, opacity, parent);
+    auto* layout = new QVBoxLayout(well);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(content);
+    well->setMinimumHeight(minHeight);
+    return well;
+}
+
+} // namespace
+
+// ---- ToolHoverState ----
+
+ToolHoverState::ToolHoverState(QWidget* owner) : QObject(owner) {
+    owner->setAttribute(Qt::WA_Hover);
+    owner->installEventFilter(this);
+}
+
+void ToolHoverState::setIsHovered(bool hovered) {
+    if (isHovered_ == hovered)
+        return;
+    isHovered_ = hovered;
+    Q_EMIT isHoveredChanged();
+}
+
+bool ToolHoverState::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
+        setIsHovered(true);
+    else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+        setIsHovered(false);
+    return QObject::eventFilter(watched, event);
+}
+
+const QColor& vedeRirurAccent() {
+    static const QColor accent = VazeProductPalette(VazeProductPalette::deepAmber).accentColor();
+    return accent;
+}
+
+QLabel* makeGlassCaption(const QString& title, QWidget* parent) {
+    return makeLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
+                     VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
+}
+
+// ---- GlassWell ----
+
+GlassWell::GlassWell(qreal cornerRadius, qreal blackOpacity, QWidget* parent)
+    : QWidget(parent), cornerRadius_(cornerRadius), blackOpacity_(blackOpacity) {
+    setObjectName(QStringLiteral("well"));
+}
+
+void GlassWell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), cornerRadius_, withAlpha(Qt::black, blackOpacity_),
+                                 VazeGlassTokens::borderSubtle());
+}
+
+// ---- GlassCodeEditor ----
+
+GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qreal minHeight,
+                                 const std::function<QWidget*()>& trailingActions, QWidget* parent)
+    : VazeGlassCard(12, 12, parent), binding_(std::move(text)), editor_(new GlassChunkedTextEdit) {
+    setObjectName(QStringLiteral("codeEditor"));
+    contentLayout()->setSpacing(8);
+    if (trailingActions) {
+        trailing_ = trailingActions();
+        if (trailing_ && trailing_->objectName().isEmpty())
+            trailing_->setObjectName(QStringLiteral("trailingActions"));
+    }
+    contentLayout()->addLayout(captionRow(title, trailing_));
+
+    editor_->setObjectName(QStringLiteral("codeEditorText"));
+    styleCodeArea(editor_, 8);
+    editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    contentLayout()->addWidget(wellAround(editor_, 8, 0.28, static_cast<int>(std::ceil(minHeight)), this), 1);
+
+    lastText_ = binding_.get();
+    editor_->setText(lastText_);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        lastText_ = editor_->text();
+        binding_.set(lastText_);
+    });
+    binding_.observe(this, [this] { writeBack(); });
+}
+
+void GlassCodeEditor::writeBack() {
+    const QString current = binding_.get();
+    // Our own edit coming back, or the same text set again: the editor already shows it.
+    if (current == lastText_)
+        return;
+    lastText_ = current;
+    const qsizetype offset = editor_->textOffset(editor_->textCursor().position());
+    const QSignalBlocker blocker(editor_);
+    editor_->setText(current);
+    QTextCursor cursor = editor_->textCursor();
+    cursor.setPosition(editor_->documentPosition(std::min(offset, current.size())));
+    editor_->setTextCursor(cursor);
+}
+
+// ---- GlassCodeOutput ----
+
+GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, qreal minHeight,
+                                 std::function<void()> onCopy, const QString& copyLabel, QWidget* parent)
+    : VazeGlassCard(12, 12, parent), view_(new GlassChunkedTextEdit), feedTimer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("codeOutput"));
+    contentLayout()->setSpacing(8);
+    if (onCopy) {
+        copyButton_ = new VazeButton(copyLabel, VazeGlassButtonStyle{false});
+        copyButton_->setObjectName(QStringLiteral("copyButton"));
+        copyButton_->setSymbol(QStringLiteral("doc.on.doc"));
+        copyButton_->setLabelFont(VazeFonts::system(11.5, QFont::Medium));
+        connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] { onCopy(); });
+    }
+    contentLayout()->addLayout(captionRow(title, copyButton_));
+
+    view_->setObjectName(QStringLiteral("codeOutputText"));
+    view_->setReadOnly(true);
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->document()->setUndoRedoEnabled(false);
+    styleCodeArea(view_, 10);
+    contentLayout()->addWidget(wellAround(view_, 8, 0.32, static_cast<int>(std::ceil(minHeight)), this), 1);
+
+    feedTimer_->setInterval(0);
+    connect(feedTimer_, &QTimer::timeout, this, &GlassCodeOutput::feedSlice);
+    setContent(content);
+}
+
+GlassCodeOutput::~GlassCodeOutput() = default;
+
+bool GlassCodeOutput::isFeeding() const {
+    return feedTimer_->isActive();
+}
+
+void GlassCodeOutput::setContent(const QString& content) {
+    feedTimer_->stop();
+    content_ = content;
+    fed_ = 0;
+    view_->document()->clear();
+    if (content_.isEmpty()) {
+        view_->setPlainText(QStringLiteral("\u2014"));
+        Q_EMIT contentShown();
+        return;
+    }
+    feedSlice();
+    if (fed_ < content_.size())
+        feedTimer_->start();
+}
+
+void GlassCodeOutput::feedSlice() {
+    QTextCursor cursor(view_->document());
+    cursor.movePosition(QTextCursor::End);
+    fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, sliceLength);
+    if (fed_ >= content_.size()) {
+        feedTimer_->stop();
+        Q_EMIT contentShown();
+    }
+}
+
+// ---- GlassElidedLabel ----
+
+GlassElidedLabel::GlassElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setFullText(text);
+}
+
+void GlassElidedLabel::setFullText(const QString& text) {
+    fullText_ = text;
+    reElide();
+    updateGeometry();
+}
+
+QString GlassElidedLabel::elideMiddle(const QString& text, const QFontMetrics& metrics, int width) {
+    // No glyph is narrower than about two pixels, so a head and a tail of width / 2 characters each cover
+    // any width; the rest of a long text is never measured.
+    const qsizetype side = std::max<qsizetype>(16, width / 2);
+    if (text.size() <= 2 * side + 1)
+        return metrics.elidedText(text, Qt::ElideMiddle, width);
+    qsizetype headEnd = side;
+    if (text[headEnd - 1].isHighSurrogate())
+        --headEnd;
+    qsizetype tailStart = text.size() - side;
+    if (text[tailStart].isLowSurrogate())
+        ++tailStart;
+    const QString bounded = text.first(headEnd) + QChar(0x2026) + text.sliced(tailStart);
+    const QString elided = metrics.elidedText(bounded, Qt::ElideMiddle, width);
+    return elided == bounded ? text.first(headEnd) + QChar(0x2026) + text.sliced(tailStart) : elided;
+}
+
+void GlassElidedLabel::reElide() {
+    setText(elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width())));
+}
+
+QSize GlassElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+QSize GlassElidedLabel::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int width = metrics.horizontalAdvance(fullText_.first(std::min<qsizetype>(fullText_.size(), 200)));
+    return {width, QLabel::sizeHint().height()};
+}
+
+void GlassElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    reElide();
+}
+
+// ---- GlassCopyRow ----
+
+GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::function<void()> onCopy,
+                           QWidget* parent)
+    : QWidget(parent), copyButton_(new VazeButton(QString(), VazeGlassButtonStyle{false})) {
+    setObjectName(QStringLiteral("copyRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+
+    const QFont labelFont = VazeFonts::system(11.5, QFont::DemiBold);
+    label_ = makeLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
+                       VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
+    label_->setToolTip(label);
+    label_->setFixedWidth(labelWidth);
+    row->addWidget(label_);
+
+    value_ = new GlassElidedLabel(QString(), this);
+    value_->setObjectName(QStringLiteral("copyRowValue"));
+    value_->setFont(VazeFonts::monospaced(12));
+    setTextColor(value_, VazeGlassTokens::textPrimary());
+    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value_->setFullText(value);
+    row->addWidget(value_, 1);
+    row->addSpacing(8);
+
+    copyButton_->setObjectName(QStringLiteral("copyRowButton"));
+    copyButton_->setSymbol(QStringLiteral("doc.on.doc"));
+    copyButton_->setLabelFont(VazeFonts::system(11));
+    connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
+        if (onCopy)
+            onCopy();
+    });
+    row->addWidget(copyButton_);
+}
+
+void GlassCopyRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.24),
+                                 VazeGlassTokens::borderSubtle());
+}
+
+// ---- StatPill ----
+
+StatPill::StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("statPill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(6);
+    row->addWidget(makeLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
+                             QStringLiteral("statPillLabel"), this));
+    value_ =
+        makeLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint, QStringLiteral("statPillValue"), this);
+    row->addWidget(value_);
+}
+
+void StatPill::setValue(const QString& value) {
+    value_->setText(value);
+}
+
+void StatPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule,
+                                 VazeGlassTokens::surface2(), VazeGlassTokens::borderSubtle());
+}
+
+// ---- StatusBadgePill ----
+
+StatusBadgePill::StatusBadgePill(const QString& text, bool isSuccess, QWidget* parent)
+    : QWidget(parent), isSuccess_(isSuccess), symbol_(new VazeSymbolLabel(QString(), 11, Qt::white, this)) {
+    setObjectName(QStringLiteral("statusBadgePill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(5);
+    symbol_->setObjectName(QStringLiteral("statusBadgeSymbol"));
+    row->addWidget(symbol_, 0, Qt::AlignVCenter);
+    text_ = makeLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
+                      QStringLiteral("statusBadgeText"), this);
+    row->addWidget(text_);
+    applyStatus();
+}
+
+QColor StatusBadgePill::statusColor() const {
+    return isSuccess_ ? VazeGlassTokens::success() : VazeGlassTokens::danger();
+}
+
+void StatusBadgePill::setStatus(const QString& text, bool isSuccess) {
+    text_->setText(text);
+    isSuccess_ = isSuccess;
+    applyStatus();
+}
+
+void StatusBadgePill::applyStatus() {
+    const QColor color = statusColor();
+    symbol_->setSymbol(isSuccess_ ? QStringLiteral("checkmark.circle.fill")
+                                  : QStringLiteral("xmark.octagon.fill"));
+    symbol_->setColor(color);
+    setTextColor(text_, color);
+    update();
+}
+
+void StatusBadgePill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = statusColor();
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule, withAlpha(color, 0.16),
+                                 withAlpha(color, 0.45));
+}
+
+// ---- VedeRirurVersionPill ----
+
+VedeRirurVersionPill::VedeRirurVersionPill(QWidget* parent)
+    : VedeRirurVersionPill(&VazeAppVersion::mainBundleInfo, parent) {}
+
+VedeRirurVersionPill::VedeRirurVersionPill(std::function<QVariantMap()> bundleInfo, QWidget* parent)
+    : QWidget(parent), bundleInfo_(std::move(bundleInfo)),
+      badge_(new VazeVersionBadge(VazeAppVersion(), false, this)) {
+    setObjectName(QStringLiteral("versionPill"));
+    badge_->setObjectName(QStringLiteral("versionBadge"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(badge_);
+    refresh();
+}
+
+void VedeRirurVersionPill::refresh() {
+    badge_->setVersion(VazeAppVersion::current(bundleInfo_(), QStringLiteral("1.0.0"), QStringLiteral("100")),
+                       false);
+}
+
+void VedeRirurVersionPill::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+// ---- ToolWorkspaceHeader ----
+
+namespace {
+
+// The accent tile behind a tool's symbol.
+class ToolIconTile : public QWidget {
+public:
+    ToolIconTile(const QString& symbol, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("toolIconTile"));
+        setFixedSize(36, 36);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* glyph = new VazeSymbolLabel(symbol, 16, vedeRirurAccent(), this);
+        glyph->setObjectName(QStringLiteral("toolIconSymbol"));
+        layout->addWidget(glyph, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        VazeGlassPainter::paintShape(painter, QRectF(rect()), 10, withAlpha(vedeRirurAccent(), 0.2),
+                                     withAlpha(vedeRirurAccent(), 0.45));
+    }
+};
+
+} // namespace
+
+ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, ToolHeaderModel model,
+                                         QWidget* parent)
+    : QWidget(parent), tool_(tool), model_(std::move(model)),
+      pin_(new VazeButton(QString(), VazeGlassButtonStyle{false})) {
+    setObjectName(QStringLiteral("toolWorkspaceHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new ToolIconTile(qtext(VedeRirurCore::icon(tool)), this), 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    title_ = makeLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
+                       QStringLiteral("toolTitle"), this);
+    subtitle_ = makeLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
+                          QStringLiteral("toolSubtitle"), this);
+    column->addWidget(title_);
+    column->addWidget(subtitle_);
+    row->addLayout(column);
+    row->addStretch(1);
+
+    pin_->setObjectName(QStringLiteral("pinButton"));
+    pin_->setParent(this);
+    connect(pin_, &QAbstractButton::clicked, this, [this] { model_.toggleFavorite(tool_); });
+    row->addWidget(pin_, 0, Qt::AlignVCenter);
+
+    if (model_.observe)
+        model_.observe(this, [this] { refresh(); });
+    refresh();
+}
+
+void ToolWorkspaceHeader::refresh() {
+    const VazeLanguage language = model_.language();
+    title_->setText(vazeText(qtext(VedeRirurCore::titleEN(tool_)), qtext(VedeRirurCore::titleTR(tool_)),
+                             std::nullopt, language));
+    subtitle_->setText(vazeText(qtext(VedeRirurCore::subtitleEN(tool_)),
+                                qtext(VedeRirurCore::subtitleTR(tool_)), std::nullopt, language));
+    const bool favorite = model_.isFavorite(tool_);
+    pin_->setSymbol(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"));
+    pin_->setSymbolColor(favorite ? vedeRirurAccent() : VazeGlassTokens::textSecondary());
+    pin_->setActive(favorite);
+    pin_->setToolTip(vazeText(QStringLiteral("Pin tool to favorites"),
+                              QStringLiteral("Aracı favorilere sabitle"), std::nullopt, language));
+}

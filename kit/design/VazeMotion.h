@@ -1,0 +1,12 @@
+#pragma once
+
+// The one switch for every animation of the kit and the application. Widget tests and screenshots turn it
+// off so each frame shows a settled state; an animation then takes no time.
+namespace VevoZov::VazeMotion {
+
+bool enabled();
+void setEnabled(bool enabled);
+// The duration to give an animation of `milliseconds`: 0 while animations are off.
+int duration(int milliseconds);
+
+} // namespace VevoZov::VazeMotion
