@@ -136,12 +136,11 @@ public:
             visualRect(option->direction, row, row.adjusted(textStart, 0, -kRowPaddingX, 0));
         painter->setFont(item->font);
         painter->setPen(ink);
-        // The row's direction, not its first letter's: "العربية (Arabic)" starts on the leading edge.
+        // The row's direction, not its first letter's: "العربية (Arabic)" starts on the leading edge, and
+        // AlignLeft means the leading edge.
         painter->setLayoutDirection(option->direction);
         const QFontMetrics fm(item->font);
-        const Qt::Alignment align =
-            (option->direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        painter->drawText(textRect, int(align | Qt::TextSingleLine),
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           fm.elidedText(item->text, Qt::ElideRight, textRect.width()));
         painter->restore();
     }

@@ -221,8 +221,8 @@ protected:
         const QFontMetricsF fm(font());
         painter.setFont(font());
         painter.setPen(VazeGlassTokens::textPrimary());
-        painter.drawText(textRect,
-                         (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+        // The painter takes the widget's direction, so AlignLeft is the leading edge.
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          fm.elidedText(text(), Qt::ElideRight, textRect.width()));
         // Up and down chevrons: the platform's sign of a pop-up list.
         const QPointF c = chevron.center();
