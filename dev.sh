@@ -16,7 +16,7 @@ PACKAGES=(
     # build and run
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
-    qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
@@ -27,7 +27,7 @@ TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
     libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
-    openbox xdotool x11-utils desktop-file-utils
+    openbox xdotool wmctrl x11-utils desktop-file-utils gsettings-desktop-schemas
 )
 ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against

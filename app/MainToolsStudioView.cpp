@@ -7,6 +7,9 @@
 #include <QVBoxLayout>
 
 #include "ToolCatalog.h"
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
 
 using namespace VedeRirurCore;
 
@@ -25,6 +28,18 @@ MainToolsStudioView::MainToolsStudioView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDefaultWidth, kDefaultHeight);
+
+    header_ = new VevoZov::VazeUnifiedHeaderBar(this);
+    header_->setObjectName(QStringLiteral("studioHeader"));
+    auto* brand = new QLabel(QStringLiteral("VedeRirur"), header_);
+    brand->setObjectName(QStringLiteral("headerTitle"));
+    brand->setTextFormat(Qt::PlainText);
+    brand->setFont(VevoZov::VazeFonts::system(15, QFont::DemiBold));
+    QPalette brandPalette = brand->palette();
+    brandPalette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
+    brand->setPalette(brandPalette);
+    header_->contentLayout()->addWidget(brand);
+    header_->contentLayout()->addStretch(1);
 
     sidebar_ = new QTreeWidget(this);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
@@ -61,9 +76,15 @@ MainToolsStudioView::MainToolsStudioView(QWidget* parent) : QWidget(parent) {
     workspace->addWidget(subtitle_);
     workspace->addStretch(1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(sidebar_);
-    layout->addLayout(workspace, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(sidebar_);
+    body->addLayout(workspace, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addLayout(body, 1);
 
     connect(sidebar_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && item->data(0, kToolRole).isValid())

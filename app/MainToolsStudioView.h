@@ -5,6 +5,10 @@
 class QLabel;
 class QTreeWidget;
 
+namespace VevoZov {
+class VazeUnifiedHeaderBar;
+}
+
 // The studio window: the tool sidebar by group and the workspace of the selected tool.
 class MainToolsStudioView : public QWidget {
     Q_OBJECT
@@ -18,10 +22,13 @@ public:
     explicit MainToolsStudioView(QWidget* parent = nullptr);
 
     QTreeWidget* sidebar() const { return sidebar_; }
+    // The first row, in the window's title strip: it clears the window buttons and drags the window.
+    VevoZov::VazeUnifiedHeaderBar* header() const { return header_; }
 
 private:
     void showTool(int toolIndex);
 
+    VevoZov::VazeUnifiedHeaderBar* header_ = nullptr;
     QTreeWidget* sidebar_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;

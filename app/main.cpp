@@ -1,14 +1,19 @@
 #include <QApplication>
 
 #include "MainToolsStudioView.h"
+#include "chrome/VazeAppActivationDelegate.h"
+#include "chrome/VazeUnifiedTitlebar.h"
 #include "design/VazeFonts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VedeRirur"));
     QApplication::setOrganizationName(QStringLiteral("ZivurerOr"));
+    VevoZov::VazeAppActivationDelegate delegate;
     VevoZov::VazeFonts::installApplicationFont();
     MainToolsStudioView studio;
+    VevoZov::vazeUnifiedTitlebarWindow(&studio);
     studio.show();
+    delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

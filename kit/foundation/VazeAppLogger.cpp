@@ -108,7 +108,8 @@ bool systemLogPresent() {
     static std::atomic<bool> present{false};
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 last = checkedAt.load(std::memory_order_relaxed);
-    if (now - last >= 5000 || now < last) {
+    // Compared without subtracting: the first call's `last` is the lowest value there is.
+    if (now < last || now >= last + 5000) {
         struct stat info {};
         present.store(::stat(_PATH_LOG, &info) == 0 && S_ISSOCK(info.st_mode), std::memory_order_relaxed);
         checkedAt.store(now, std::memory_order_relaxed);

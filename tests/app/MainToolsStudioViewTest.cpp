@@ -1,9 +1,17 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "MainToolsStudioView.h"
 #include "ToolCatalog.h"
+#include "WidgetTestSupport.h"
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "chrome/VazeUnifiedTitlebar.h"
+#include "chrome/VazeWindowButtons.h"
 
 using namespace VedeRirurCore;
 
@@ -28,5 +36,38 @@ TEST(MainToolsStudioView, SidebarListsGroupsAndToolsInOrder) {
         for (int t = 0; t < item->childCount(); ++t)
             EXPECT_EQ(item->child(t)->text(0).toStdString(),
                       titleEN(groupTools[static_cast<std::size_t>(t)]));
+    }
+}
+
+TEST(MainToolsStudioView, HeaderStartsRightOfTheWindowButtons) {
+    MainToolsStudioView view;
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::vazeUnifiedTitlebarWindow(&view);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(view.header()->mapTo(&view, QPoint(0, 0)), QPoint(0, 0)) << "the header is the top row";
+    const auto* title = view.header()->findChild<QLabel*>(QStringLiteral("headerTitle"));
+    ASSERT_NE(title, nullptr);
+    const std::vector<QRectF> buttons = chrome->windowButtons()->buttonFrames();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_GE(title->mapTo(&view, QPoint(0, 0)).x(), buttons.back().right() + 14);
+    EXPECT_GE(view.header()->height(), 52);
+}
+
+// docs/screenshots/titlebar.png and titlebar@2x.png: the studio's top edge, the window buttons and the header
+// on the ground.
+TEST(MainToolsStudioView, TitlebarScreenshot) {
+    MainToolsStudioView view;
+    VevoZov::vazeUnifiedTitlebarWindow(&view);
+    view.show();
+    view.activateWindow();
+    QCoreApplication::processEvents();
+    const QString folder = VedeRirurTest::screenshotFolder();
+    QDir().mkpath(folder);
+    for (const int scale : {1, 2}) {
+        QImage edge = VedeRirurTest::renderOnGround(&view, scale)
+                          .copy(0, 0, view.width() * scale, view.header()->height() * scale);
+        const QString name = scale == 1 ? QStringLiteral("titlebar.png") : QStringLiteral("titlebar@2x.png");
+        ASSERT_TRUE(edge.save(QDir(folder).filePath(name)));
     }
 }

@@ -1,0 +1,403 @@
+#include "ToolsStudioViewModel.h"
+
+#include "DesignAndColorEngine.h"
+#include "EncodeAndCryptoEngine.h"
+#include "FormatAndConvertEngine.h"
+#include "GeneratorsEngine.h"
+#include "RegexEngine.h"
+#include "SmartClipboardDetector.h"
+#include "UnicodeText.h"
+#include "VedeRirurError.h"
+#include "chrome/VazeWindowActivation.h"
+#include "localization/VazeLocalizationStore.h"
+#include "platform/VazeNotificationCenter.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace VedeRirurCore;
+using VevoZov::VazeLogLevel;
+
+namespace {
+
+QString toQ(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList toQ(const std::vector<std::string>& texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts)
+        list << toQ(text);
+    return list;
+}
+
+struct GlobalHotkey {
+    VevoZov::VazeHotkeyDescriptor chord;
+    const char* label;
+    void (ToolsStudioViewModel::*action)();
+};
+
+} // namespace
+
+ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(std::move(services)) {
+    setConfig(storage_.loadConfig());
+    setJsonIndentSpaces(config_.defaultJSONIndent);
+    setJsonSortKeys(config_.sortJSONKeys);
+    seedInitialOutputs();
+    registerGlobalHotkeys();
+    observeApplicationActivation();
+    refreshClipboardSuggestion();
+    logger_->log(VazeLogLevel::info, QStringLiteral("lifecycle"),
+                 QStringLiteral("VedeRirur initialized (favorites=%1, offlineOnly=true)")
+                     .arg(config_.favoriteTools.size()));
+}
+
+ToolsStudioViewModel::~ToolsStudioViewModel() {
+    if (reopenWindowObserver_ && services_.notificationCenter)
+        services_.notificationCenter->removeObserver(*reopenWindowObserver_);
+    if (activeObserver_)
+        services_.applicationActiveSource->removeObserver(*activeObserver_);
+}
+
+// ---- Initial values ----
+
+QString ToolsStudioViewModel::initialRegexPreset(std::string RegexPreset::*field) const {
+    return toQ(InspectAndTestEngine::regexPresets().front().*field);
+}
+
+RegexFlags ToolsStudioViewModel::initialRegexFlags() {
+    return {.caseInsensitive = false, .anchorsMatchLines = true, .dotMatchesLineSeparators = false};
+}
+
+// The stored decimals of the design, not exact conversions of the hex inputs.
+ColorValue ToolsStudioViewModel::initialForegroundColor() {
+    return {1.0, 0.663, 0.361, 1.0};
+}
+
+ColorValue ToolsStudioViewModel::initialBackgroundColor() {
+    return {0.141, 0.075, 0.047, 1.0};
+}
+
+qint64 ToolsStudioViewModel::nowInWholeSeconds() const {
+    // A clock far outside any real date (or not a number) must not overflow the payload's "exp".
+    constexpr double limit = 1e15;
+    const double seconds = services_.wallClock->now().secondsSince1970;
+    if (!std::isfinite(seconds))
+        return 0;
+    return static_cast<qint64>(std::trunc(std::clamp(seconds, -limit, limit)));
+}
+
+PasswordGenerationResult ToolsStudioViewModel::generateCurrentPassword() const {
+    return GeneratorsEngine::generatePassword(passwordLength_, passwordUpper_, passwordLower_,
+                                              passwordDigits_, passwordSymbols_, passwordExcludeAmbiguous_);
+}
+
+QString ToolsStudioViewModel::generateCurrentLorem() const {
+    return toQ(GeneratorsEngine::generateLoremIpsum(loremParagraphs_, loremSentences_));
+}
+
+// ---- Start-up ----
+
+void ToolsStudioViewModel::seedInitialOutputs() {
+    convertJSONToYAML();
+    runBase64Encode();
+    regenerateIdentifiers();
+    regeneratePassword();
+    const qint64 now = nowInWholeSeconds();
+    setJwtSignPayload(StudioSamples::jwtPayload(now));
+    try {
+        const QString token = toQ(EncodeAndCryptoEngine::signHS256JWT(
+            jwtSignHeader_.toStdString(), jwtSignPayload_.toStdString(), jwtSignSecret_.toStdString()));
+        setJwtTokenInput(token);
+        setJwtSignedOutput(token);
+    } catch (const VedeRirurError&) {
+        // Both stay empty: the signer shows its own error once the user signs.
+    }
+}
+
+void ToolsStudioViewModel::registerGlobalHotkeys() {
+    static constexpr GlobalHotkey hotkeys[] = {
+        {studioDetectHotkey, "Super+Alt+T", &ToolsStudioViewModel::runStudioDetectHotkey},
+        {quickColorHotkey, "Super+Alt+P", &ToolsStudioViewModel::runQuickColorHotkey},
+    };
+    for (const GlobalHotkey& hotkey : hotkeys) {
+        const QPointer<ToolsStudioViewModel> self(this);
+        const auto action = [self, run = hotkey.action] {
+            if (self)
+                (self.data()->*run)();
+        };
+        if (!hotkeyManager_->registerHotkey(hotkey.chord, action))
+            logger_->log(
+                VazeLogLevel::warn, QStringLiteral("lifecycle"),
+                QStringLiteral("Global hotkey %1 could not be registered").arg(QLatin1String(hotkey.label)));
+    }
+}
+
+void ToolsStudioViewModel::observeApplicationActivation() {
+    const QPointer<ToolsStudioViewModel> self(this);
+    activeObserver_ = services_.applicationActiveSource->addObserver([self] {
+        // Runs after the notification's delivery has returned, and not at all once the view model is gone.
+        if (self)
+            QMetaObject::invokeMethod(
+                self.data(), [self] { self->refreshClipboardSuggestion(); }, Qt::QueuedConnection);
+    });
+}
+
+void ToolsStudioViewModel::runStudioDetectHotkey() {
+    openStudioWindow();
+    detectClipboard(true);
+}
+
+void ToolsStudioViewModel::runQuickColorHotkey() {
+    pickColorFromScreen(false);
+}
+
+void ToolsStudioViewModel::openStudioWindow() {
+    if (studioWindowOpener_) {
+        // A copy: the opener may bind a new opener while it runs.
+        const auto opener = studioWindowOpener_;
+        opener();
+        return;
+    }
+    services_.notificationCenter->post(VevoZov::vazeReopenStudioWindow);
+    services_.appActivator->activateIgnoringOtherApps();
+    services_.appActivator->bringStudioWindowToFront();
+}
+
+// ---- Shell actions ----
+
+void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool isError) {
+    if (!toastTimer_) {
+        toastTimer_ = new QTimer(this);
+        toastTimer_->setSingleShot(true);
+        toastTimer_->setTimerType(Qt::PreciseTimer);
+        connect(toastTimer_, &QTimer::timeout, this, [this] { setToastMessage(std::nullopt); });
+    }
+    toastTimer_->stop();
+    setToastIsError(isError);
+    setToastMessage(VevoZov::vazeText(en, tr, std::nullopt, language_));
+    toastTimer_->start(toastDurationMs);
+}
+
+void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
+    std::optional<std::string> text;
+    if (const auto clipboardText = services_.clipboard->readText())
+        text = clipboardText->toStdString();
+    const PasteDetectOutcome outcome = SmartClipboardDetector::evaluatePasteboard(std::move(text));
+    const SmartDetectMatch* match = outcome.match();
+    setClipboardSuggestion(match ? std::optional<SmartDetectMatch>(*match) : std::nullopt);
+    if (!autoRoute)
+        return;
+    if (match) {
+        // The clipboard's text itself is never logged: it may hold a token or a secret.
+        logger_->log(VazeLogLevel::info, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect matched %1 -> %2")
+                         .arg(toQ(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
+        applySmartMatch(*match);
+    } else if (outcome.isEmpty()) {
+        logger_->log(VazeLogLevel::debug, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect: clipboard empty"));
+        showToast(QStringLiteral("Clipboard is empty"), QStringLiteral("Pano boş"), true);
+    } else {
+        logger_->log(VazeLogLevel::info, QStringLiteral("clipboard"),
+                     QStringLiteral("Paste & Detect: no structured format matched"));
+        showToast(QStringLiteral("No structured format detected in clipboard"),
+                  QStringLiteral("Panoda yapısal bir biçim algılanamadı"), false);
+    }
+}
+
+void ToolsStudioViewModel::refreshClipboardSuggestion() {
+    detectClipboard(false);
+}
+
+void ToolsStudioViewModel::pickColorFromScreen(bool openStudio) {
+    logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
+                 QStringLiteral("Started screen color loupe eyedropper (openStudio=%1)")
+                     .arg(openStudio ? QStringLiteral("true") : QStringLiteral("false")));
+    const QPointer<ToolsStudioViewModel> self(this);
+    sampler_->pickColor([self, openStudio](std::optional<ColorValue> color) {
+        if (self)
+            self->finishColorPick(color, openStudio);
+    });
+}
+
+void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& color, bool openStudio) {
+    if (!color) {
+        logger_->log(VazeLogLevel::debug, QStringLiteral("eyedropper"),
+                     QStringLiteral("Screen color loupe cancelled"));
+        return;
+    }
+    const QString hex = toQ(color->hexWithOptionalAlpha());
+    setForegroundColor(*color);
+    setForegroundColorInput(hex);
+    setColorParseError(std::nullopt);
+    recordSwatch(*color);
+    services_.clipboard->writeText(hex);
+    logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
+                 QStringLiteral("Sampled screen color ") + hex);
+    if (openStudio) {
+        setSelectedTool(ToolIdentifier::colorAndWCAG);
+        openStudioWindow();
+    }
+    showToast(QStringLiteral("Picked %1 · copied to clipboard").arg(hex),
+              QStringLiteral("%1 seçildi · panoya kopyalandı").arg(hex), false);
+}
+
+void ToolsStudioViewModel::recordSwatch(const ColorValue& color) {
+    ToolsConfig next = config_;
+    const std::string hex = color.hexWithOptionalAlpha();
+    std::erase_if(next.recentSwatches,
+                  [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
+    next.recentSwatches.insert(next.recentSwatches.begin(), color);
+    if (next.recentSwatches.size() > maximumRecentSwatches)
+        next.recentSwatches.resize(maximumRecentSwatches);
+    setConfig(next);
+    storage_.saveConfig(config_);
+}
+
+void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) {
+    studioWindowOpener_ = std::move(opener);
+    if (reopenWindowObserver_)
+        return;
+    const QPointer<ToolsStudioViewModel> self(this);
+    reopenWindowObserver_ = services_.notificationCenter->addObserver(
+        VevoZov::vazeReopenStudioWindow,
+        [self](const VevoZov::VazeNotification&) {
+            if (self)
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (const auto opener = self->studioWindowOpener_)
+                            opener();
+                    },
+                    Qt::QueuedConnection);
+        },
+        this);
+}
+
+// ---- Tool actions ----
+
+void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
+    setSelectedTool(match.tool);
+    const QString raw = toQ(match.rawInput);
+    // An identifier already in its batch moves to the front instead of appearing twice.
+    const auto movedToFront = [&raw](QStringList list) {
+        list.removeAll(raw);
+        list.prepend(raw);
+        return list;
+    };
+    switch (match.kind) {
+    case SmartDetectKind::jwt:
+        setJwtModeIsSigner(false);
+        setJwtTokenInput(raw);
+        break;
+    case SmartDetectKind::json:
+        setJsonInput(raw);
+        setJsonOutputTab(JSONOutputTab::formatted);
+        break;
+    case SmartDetectKind::unixTimestamp:
+        setTimestampInput(raw);
+        break;
+    case SmartDetectKind::color:
+        setForegroundColorInput(raw);
+        applyForegroundColorInput();
+        break;
+    case SmartDetectKind::cron:
+        setCronExpression(raw);
+        break;
+    case SmartDetectKind::base64:
+        setEncoderMode(EncoderSubMode::base64);
+        setBase64URLSafe(raw.contains(u'-') || raw.contains(u'_'));
+        setBase64Input(raw);
+        runBase64Decode();
+        break;
+    case SmartDetectKind::urlWithQuery:
+        setEncoderMode(EncoderSubMode::urlAndQuery);
+        setUrlInput(raw);
+        break;
+    case SmartDetectKind::svg:
+        setSvgInput(raw);
+        break;
+    case SmartDetectKind::sql:
+        setSqlInput(raw);
+        break;
+    case SmartDetectKind::uuid:
+        setGeneratorMode(GeneratorSubMode::identifiers);
+        setGeneratedUUIDs(movedToFront(generatedUUIDs_));
+        break;
+    case SmartDetectKind::ulid:
+        setGeneratorMode(GeneratorSubMode::identifiers);
+        setGeneratedULIDs(movedToFront(generatedULIDs_));
+        break;
+    case SmartDetectKind::htmlEntities:
+        setEncoderMode(EncoderSubMode::htmlEntities);
+        setHtmlInput(raw);
+        break;
+    }
+    showToast(
+        QStringLiteral("Loaded %1 into %2").arg(toQ(match.badgeEN), QString::fromUtf8(titleEN(match.tool))),
+        QStringLiteral("%1 → %2 aracına yüklendi")
+            .arg(toQ(match.badgeTR), QString::fromUtf8(titleTR(match.tool))),
+        false);
+}
+
+void ToolsStudioViewModel::applyForegroundColorInput() {
+    try {
+        const ColorValue color = DesignAndColorEngine::parseColor(foregroundColorInput_.toStdString());
+        setForegroundColor(color);
+        setColorParseError(std::nullopt);
+        recordSwatch(color);
+    } catch (const VedeRirurError& error) {
+        setColorParseError(toQ(error.errorDescription()));
+    }
+}
+
+void ToolsStudioViewModel::runBase64Decode() {
+    try {
+        const auto bytes =
+            EncodeAndCryptoEngine::base64DecodeData(base64Input_.toStdString(), base64URLSafe_);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!UnicodeText::isValidUTF8(text))
+            throw VedeRirurError::invalidBase64();
+        setBase64Output(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        setBase64Error(std::nullopt);
+    } catch (const VedeRirurError& error) {
+        setBase64Error(toQ(error.errorDescription()));
+    }
+}
+
+void ToolsStudioViewModel::convertJSONToYAML() {
+    try {
+        setYamlJsonRight(toQ(FormatAndConvertEngine::jsonToYAML(yamlJsonLeft_.toStdString())));
+        setYamlJsonError(std::nullopt);
+    } catch (const VedeRirurError& error) {
+        setYamlJsonError(toQ(error.errorDescription()));
+    }
+}
+
+void ToolsStudioViewModel::runBase64Encode() {
+    setBase64Output(toQ(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
+    setBase64Error(std::nullopt);
+}
+
+void ToolsStudioViewModel::regenerateIdentifiers() {
+    setGeneratedUUIDs(toQ(GeneratorsEngine::generateUUIDs(idBatchCount_, uuidUppercase_, uuidStripHyphens_)));
+    setGeneratedULIDs(toQ(GeneratorsEngine::generateULIDs(idBatchCount_, services_.wallClock->now())));
+    const qint64 count = std::clamp<qint64>(idBatchCount_, 1, 100);
+    QStringList nanoIDs;
+    nanoIDs.reserve(count);
+    for (qint64 i = 0; i < count; ++i)
+        nanoIDs << toQ(
+            GeneratorsEngine::generateNanoID(nanoIDLength_, GeneratorsEngine::defaultNanoIDAlphabet));
+    setGeneratedNanoIDs(std::move(nanoIDs));
+}
+
+void ToolsStudioViewModel::regeneratePassword() {
+    setPasswordResult(generateCurrentPassword());
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "StudioSamples.h"
+#include "StudioServices.h"
+#include "StudioSubModes.h"
+#include "ToolsStudioProperties.h"
+
+#include "EngineRecords.h"
+#include "TextCaseAndBaseEngine.h"
+#include "ToolsConfig.h"
+#include "ToolsStorageService.h"
+#include "foundation/VazeAppLogger.h"
+#include "localization/VazeLanguage.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QTimer;
+
+// The one state object of the studio: every view of the studio window, the popover and the tool views
+// read and write its published properties. Lives on the GUI thread. Each setter stores the value and then
+// emits the property's change signal, only when the value differs.
+class ToolsStudioViewModel final : public QObject {
+    Q_OBJECT
+
+#define VEDERIRUR_STUDIO_Q_PROPERTY(Type, name, setter, initial)                                             \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)
+    VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_Q_PROPERTY)
+    VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_Q_PROPERTY)
+#undef VEDERIRUR_STUDIO_Q_PROPERTY
+
+public:
+    // The two global hotkeys: option+command+T (open the studio, then Paste & Detect) and option+command+P
+    // (pick a screen colour); on Linux Super+Alt+T and Super+Alt+P.
+    static constexpr VevoZov::VazeHotkeyDescriptor studioDetectHotkey{
+        0x11, VevoZov::VazeHotkeyDescriptor::cmdOptionFlag};
+    static constexpr VevoZov::VazeHotkeyDescriptor quickColorHotkey{
+        0x23, VevoZov::VazeHotkeyDescriptor::cmdOptionFlag};
+    static constexpr const char* loggerName = "VedeRirur";
+    static constexpr int toastDurationMs = 2800;
+    static constexpr std::size_t maximumRecentSwatches = 12;
+
+    // The application's view model over the real desktop (the adapters are part of the application).
+    ToolsStudioViewModel();
+    // Runs the whole start-up over the given services; never fails.
+    explicit ToolsStudioViewModel(StudioServices services);
+    ~ToolsStudioViewModel() override;
+
+#define VEDERIRUR_STUDIO_ACCESSORS(Type, name, setter, initial)                                              \
+    const Type& name() const {                                                                               \
+        return name##_;                                                                                      \
+    }                                                                                                        \
+    void setter(const Type& value) {                                                                         \
+        assign(name##_, value, &ToolsStudioViewModel::name##Changed);                                        \
+    }
+    VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_ACCESSORS)
+    VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_ACCESSORS)
+#undef VEDERIRUR_STUDIO_ACCESSORS
+
+    // The application's shared logger, "VedeRirur".
+    VevoZov::VazeAppLogger& logger() const {
+        return *logger_;
+    }
+
+    // ---- Shell actions ----
+
+    // Shows a toast in the current language for 2.8 s; a new toast replaces a pending one at once.
+    void showToast(const QString& en, const QString& tr, bool isError);
+    // Paste & Detect: updates clipboardSuggestion and, when routing, logs, then fills the matching tool or
+    // says why nothing was recognised.
+    void detectClipboard(bool autoRoute);
+    // Recomputes clipboardSuggestion from the clipboard's text, without routing, toasting or logging.
+    void refreshClipboardSuggestion();
+    // Starts the screen colour sampler; a picked colour becomes the foreground colour, the newest swatch and
+    // the clipboard's text, and with openStudio the colour tool is shown in the studio.
+    void pickColorFromScreen(bool openStudio);
+    // Makes the colour the newest of at most 12 recent swatches (one per hex text) and saves the settings.
+    void recordSwatch(const VedeRirurCore::ColorValue& color);
+    // Keeps the action that opens and fronts the studio window; the latest one answers reopen requests.
+    void bindStudioWindowOpener(std::function<void()> opener);
+
+    // ---- Tool actions ----
+
+    // Selects the match's tool, fills its input and toasts what was loaded.
+    void applySmartMatch(const VedeRirurCore::SmartDetectMatch& match);
+    void applyForegroundColorInput();
+    void runBase64Encode();
+    void runBase64Decode();
+    void convertJSONToYAML();
+    void regenerateIdentifiers();
+    void regeneratePassword();
+
+Q_SIGNALS:
+#define VEDERIRUR_STUDIO_SIGNAL(Type, name, setter, initial) void name##Changed();
+    VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
+    VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
+#undef VEDERIRUR_STUDIO_SIGNAL
+
+private:
+    // Kept out of line: inlined into a setter given a temporary empty optional, g++ 12 warns of the empty
+    // payload it never reads.
+    template <typename T>
+    [[gnu::noinline]] void assign(T& field, const T& value, void (ToolsStudioViewModel::*changed)()) {
+        if (field == value)
+            return;
+        field = value;
+        (this->*changed)();
+    }
+
+    QString initialRegexPreset(std::string VedeRirurCore::RegexPreset::*field) const;
+    static VedeRirurCore::RegexFlags initialRegexFlags();
+    static VedeRirurCore::ColorValue initialForegroundColor();
+    static VedeRirurCore::ColorValue initialBackgroundColor();
+    // The wall clock's time in whole seconds since 1970, truncated toward zero.
+    qint64 nowInWholeSeconds() const;
+    VedeRirurCore::PasswordGenerationResult generateCurrentPassword() const;
+    QString generateCurrentLorem() const;
+
+    void seedInitialOutputs();
+    void registerGlobalHotkeys();
+    void observeApplicationActivation();
+    void runStudioDetectHotkey();
+    void runQuickColorHotkey();
+    void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
+    // Calls the bound opener, or asks for the studio window by notification and fronts the application.
+    void openStudioWindow();
+
+    // Declared first: the initial values below use it.
+    StudioServices services_;
+
+#define VEDERIRUR_STUDIO_FIELD(Type, name, setter, initial) Type name##_ = initial;
+    VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_FIELD)
+    const std::shared_ptr<VevoZov::VazeAppLogger> logger_ =
+        VevoZov::VazeAppLogger::shared(QString::fromLatin1(loggerName));
+    VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_FIELD)
+#undef VEDERIRUR_STUDIO_FIELD
+
+    VedeRirurCore::ToolsStorageService storage_{services_.configFile};
+    std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
+    std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
+    QTimer* toastTimer_ = nullptr;
+    std::function<void()> studioWindowOpener_;
+    std::optional<std::uint64_t> reopenWindowObserver_;
+    std::optional<StudioApplicationActiveSource::Token> activeObserver_;
+};

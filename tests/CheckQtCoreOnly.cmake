@@ -1,0 +1,12 @@
+# Fails when a source under DIR includes a Qt header that is not one of Qt Core's (QTCORE_DIR).
+file(GLOB_RECURSE _files ${DIR}/*.h ${DIR}/*.cpp)
+foreach(_f ${_files})
+    file(STRINGS ${_f} _hits REGEX "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[A-Za-z_.]+)[>\"]")
+    foreach(_hit ${_hits})
+        string(REGEX REPLACE ".*[<\"]([^>\"]+)[>\"].*" "\\1" _header "${_hit}")
+        string(REGEX REPLACE "^QtCore/" "" _header "${_header}")
+        if(_header MATCHES "/" OR NOT EXISTS "${QTCORE_DIR}/${_header}")
+            message(FATAL_ERROR "${_f} includes ${_header}, which is not a Qt Core header")
+        endif()
+    endforeach()
+endforeach()

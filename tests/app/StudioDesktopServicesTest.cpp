@@ -1,0 +1,72 @@
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Date.h"
+#include "StudioDesktopServices.h"
+#include "ToolsStudioViewModel.h"
+
+namespace {
+
+QByteArray pngOfSize(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+TEST(StudioDesktopServices, ClipboardHoldsEitherTextOrOnePNGImage) {
+    const StudioServices services = makeStudioDesktopServices();
+    services.clipboard->writeText(QStringLiteral("#FFA95C"));
+    EXPECT_EQ(services.clipboard->readText(), QStringLiteral("#FFA95C"));
+
+    services.clipboard->writePNG(pngOfSize(21));
+    EXPECT_EQ(services.clipboard->readText(), std::nullopt) << "the image replaces the text";
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(), QSize(21, 21));
+    EXPECT_TRUE(data->hasImage());
+}
+
+TEST(StudioDesktopServices, WallClockIsTheSystemTime) {
+    const StudioServices services = makeStudioDesktopServices();
+    EXPECT_NEAR(services.wallClock->now().secondsSince1970, VedeRirurCore::Date::now().secondsSince1970, 5.0);
+}
+
+// The application's own view model over the real desktop, its files in temporary XDG folders: on the
+// offscreen platform both hotkeys are refused, and start-up still completes.
+TEST(StudioDesktopServices, TheApplicationViewModelStartsOnTheDesktop) {
+    QTemporaryDir folder;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
+    VevoZov::VazeAppLogger::shared(QStringLiteral("VedeRirur"))
+        ->setSystemLogMirror([](VevoZov::VazeLogLevel, const QString&) {});
+    {
+        ToolsStudioViewModel viewModel;
+        EXPECT_FALSE(viewModel.launchAtLogin());
+        EXPECT_EQ(viewModel.jsonIndentSpaces(), 2);
+        const auto entries = viewModel.logger().recentEntries(1, VevoZov::VazeLogLevel::debug);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries.front().message.startsWith(QStringLiteral("VedeRirur initialized")));
+        viewModel.pickColorFromScreen(false);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_DATA_HOME", savedData);
+    EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/config/VedeRirur/config.json")));
+}

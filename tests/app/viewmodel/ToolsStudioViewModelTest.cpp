@@ -1,0 +1,480 @@
+#include "ToolsStudioViewModel.h"
+#include "StudioFakes.h"
+#include "chrome/VazeWindowActivation.h"
+
+#include "../../kit/KitTestSupport.h"
+
+#include "FormatAndConvertEngine.h"
+#include "GeneratorsEngine.h"
+#include "RegexEngine.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace VedeRirurCore;
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The process's "VedeRirur" logger, in a folder that outlives every test, without the system-log mirror.
+VevoZov::VazeAppLogger& studioLogger() {
+    static QTemporaryDir folder;
+    static const std::shared_ptr<VevoZov::VazeAppLogger> logger = [] {
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        auto shared = VevoZov::VazeAppLogger::shared(QStringLiteral("VedeRirur"));
+        qputenv("XDG_DATA_HOME", saved);
+        shared->setSystemLogMirror([](VevoZov::VazeLogLevel, const QString&) {});
+        return shared;
+    }();
+    return *logger;
+}
+
+// The log's entries, oldest first, as "level category message".
+std::vector<std::string> logLines() {
+    std::vector<std::string> lines;
+    const auto entries = studioLogger().recentEntries(1000, VevoZov::VazeLogLevel::debug);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        lines.push_back(
+            (VevoZov::rawValue(it->level) + u' ' + it->category + u' ' + it->message).toStdString());
+    return lines;
+}
+
+class ToolsStudioViewModelTest : public VevoZovTest::KitEnvironment {
+protected:
+    void SetUp() override {
+        KitEnvironment::SetUp();
+        studioLogger().clear();
+    }
+
+    std::filesystem::path configFile() const { return path() / "xdg-config" / "VedeRirur" / "config.json"; }
+
+    std::unique_ptr<ToolsStudioViewModel> make() {
+        return std::make_unique<ToolsStudioViewModel>(desktop.services(configFile()));
+    }
+
+    StudioFakes::Desktop desktop;
+};
+
+// The token's claims as python3-jwt reads them after checking the HS256 signature with the secret.
+std::optional<QJsonObject> verifiedClaims(const QString& token, const QString& secret) {
+    const char* script = "import sys, json, jwt\n"
+                         "claims = jwt.decode(sys.argv[1], sys.argv[2], algorithms=['HS256'],\n"
+                         "                    options={'verify_exp': False, 'verify_iat': False})\n"
+                         "print(json.dumps(claims))\n";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), token, secret});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return std::nullopt;
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+bool pythonJWTAvailable() {
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QStringLiteral("import jwt")}) == 0;
+}
+
+} // namespace
+
+TEST_F(ToolsStudioViewModelTest, FreshViewModelHoldsTheSeededOutputs) {
+    const auto vm = make();
+
+    EXPECT_EQ(vm->yamlJsonRight().toStdString(),
+              FormatAndConvertEngine::jsonToYAML(vm->yamlJsonLeft().toStdString()));
+    EXPECT_TRUE(vm->yamlJsonRight().contains(QStringLiteral("service: vaze-api")))
+        << vm->yamlJsonRight().toStdString();
+    EXPECT_EQ(vm->yamlJsonError(), std::nullopt);
+
+    EXPECT_EQ(vm->base64Input(), QStringLiteral("VedeRirur — 100% Offline Linux Developer Swiss Army Knife"));
+    EXPECT_EQ(vm->base64Output(), QString::fromLatin1(vm->base64Input().toUtf8().toBase64()));
+
+    const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    ASSERT_EQ(vm->generatedUUIDs().size(), 6);
+    for (const QString& id : vm->generatedUUIDs())
+        EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
+    ASSERT_EQ(vm->generatedULIDs().size(), 6);
+    for (const QString& id : vm->generatedULIDs()) {
+        EXPECT_EQ(id.size(), 26);
+        const auto time = GeneratorsEngine::decodeULIDTimestamp(id.toStdString());
+        ASSERT_TRUE(time.has_value());
+        EXPECT_NEAR(time->secondsSince1970, desktop.clock->seconds, 0.002)
+            << "ULIDs carry the wall clock's time";
+    }
+    ASSERT_EQ(vm->generatedNanoIDs().size(), 6);
+    for (const QString& id : vm->generatedNanoIDs())
+        EXPECT_EQ(id.size(), 21);
+
+    EXPECT_EQ(QString::fromStdString(vm->passwordResult().password).size(), 24);
+
+    const QStringList paragraphs = vm->loremOutput().split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 3);
+    for (const QString& paragraph : paragraphs)
+        EXPECT_EQ(paragraph.count(u'.'), 4) << paragraph.toStdString();
+
+    EXPECT_EQ(vm->timestampInput(), QStringLiteral("1765500000"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(vm->timestampInput()).hasMatch());
+
+    EXPECT_FALSE(vm->jwtTokenInput().isEmpty());
+    EXPECT_EQ(vm->jwtTokenInput(), vm->jwtSignedOutput());
+    if (!pythonJWTAvailable())
+        GTEST_SKIP() << "python3-jwt not installed";
+    const auto claims = verifiedClaims(vm->jwtTokenInput(), vm->jwtSignSecret());
+    ASSERT_TRUE(claims.has_value()) << "python3-jwt rejects " << vm->jwtTokenInput().toStdString();
+    EXPECT_EQ(claims->value(QStringLiteral("iat")).toInteger(), 1765500000);
+    EXPECT_EQ(claims->value(QStringLiteral("exp")).toInteger() -
+                  claims->value(QStringLiteral("iat")).toInteger(),
+              7200);
+    EXPECT_EQ(claims->value(QStringLiteral("sub")).toString(), QStringLiteral("usr_vaze_42"));
+}
+
+TEST_F(ToolsStudioViewModelTest, SampleInputsAndSecretsStartAsDesigned) {
+    const auto vm = make();
+    EXPECT_EQ(vm->regexPattern().toStdString(), InspectAndTestEngine::regexPresets().front().pattern);
+    EXPECT_EQ(vm->regexTestText().toStdString(), InspectAndTestEngine::regexPresets().front().sampleText);
+    EXPECT_EQ(vm->regexFlags(), (RegexFlags{false, true, false}));
+    EXPECT_EQ(vm->jwtVerifySecret(), QStringLiteral("quietgrove-demo-keyval"));
+    EXPECT_EQ(vm->jwtSignSecret(), vm->jwtVerifySecret());
+    EXPECT_EQ(vm->hashHMACSecret(), QStringLiteral("an-example-pepper"));
+    EXPECT_EQ(vm->urlInput(),
+              QStringLiteral("https://zivureror.com/api/v2/"
+                             "search?q=Deep%20Sea%20Glass&lang=tr&limit=25&offline=true#results"));
+    EXPECT_EQ(vm->qrInput(), QStringLiteral("https://zivureror.com/vederirur"));
+    EXPECT_EQ(vm->svgInput().count(u'\n'), 10);
+    EXPECT_EQ(vm->yamlJsonLeft().count(u'\n'), 9);
+    EXPECT_EQ(vm->diffLeftText().count(u'\n'), 5);
+    EXPECT_EQ(vm->diffRightText().count(u'\n'), 6);
+    EXPECT_EQ(vm->foregroundColor(), ColorValue(1.0, 0.663, 0.361, 1.0));
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+    EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
+    // The demonstration secrets never reach the settings file or the log.
+    EXPECT_FALSE(std::filesystem::exists(configFile()));
+    for (const std::string& line : logLines()) {
+        EXPECT_EQ(line.find("quietgrove"), std::string::npos) << line;
+        EXPECT_EQ(line.find("pepper"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, JSONSettingsComeFromTheConfigurationFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        qint64 indent;
+        bool sortKeys;
+        std::size_t favorites;
+        const char* startUpLine;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, 2, false, 4,
+         "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)"},
+        {"indent 4, sorted",
+         R"({"autoDetectClipboardOnFocus":true,"defaultJSONIndent":4,"favoriteTools":["textDiff"],)"
+         R"("recentSwatches":[],"sortJSONKeys":true})",
+         4, true, 1, "info lifecycle VedeRirur initialized (favorites=1, offlineOnly=true)"},
+        {"does not decode", "{\"defaultJSONIndent\":", 2, false, 4,
+         "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(configFile());
+        if (c.file)
+            write(std::filesystem::relative(configFile(), path()), *c.file);
+        const auto vm = make();
+        EXPECT_EQ(vm->jsonIndentSpaces(), c.indent) << c.name;
+        EXPECT_EQ(vm->jsonSortKeys(), c.sortKeys) << c.name;
+        EXPECT_EQ(vm->config().favoriteTools.size(), c.favorites) << c.name;
+        EXPECT_EQ(logLines().back(), c.startUpLine) << c.name;
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, StartUpCallsTheDesktopInOrder) {
+    desktop.clipboard->text = QStringLiteral("{\"a\": 1}");
+    const auto vm = make();
+    const std::vector<std::string> expected = {
+        "loginItem.isEnabled",      // launch-at-login mirror
+        "clock.now",                // timestampInput
+        "makeColorSampler",         // after the store
+        "makeHotkeyRegistrar",      //
+        "clock.now",                // seeding: the ULIDs
+        "clock.now",                // seeding: the JWT's iat
+        "hotkey.register 17/0x900", // Super+Alt+T
+        "hotkey.register 35/0x900", // Super+Alt+P
+        "activeSource.addObserver", //
+        "clipboard.readText",       // the first suggestion
+    };
+    EXPECT_EQ(desktop.log->calls, expected);
+    ASSERT_TRUE(vm->clipboardSuggestion().has_value());
+    EXPECT_EQ(vm->clipboardSuggestion()->tool, ToolIdentifier::jsonStudio);
+}
+
+TEST_F(ToolsStudioViewModelTest, ARefusedHotkeyLeavesTheOtherAndStartUpAlone) {
+    desktop.hotkeys->refusedChords = {ToolsStudioViewModel::studioDetectHotkey};
+    const auto vm = make();
+    ASSERT_EQ(desktop.hotkeys->actions.size(), 1u);
+    EXPECT_EQ(desktop.hotkeys->actions.front().first, ToolsStudioViewModel::quickColorHotkey);
+    EXPECT_EQ(desktop.log->calls.back(), "clipboard.readText");
+    EXPECT_EQ(vm->toastMessage(), std::nullopt);
+    const std::vector<std::string> expected = {
+        "warn lifecycle Global hotkey Super+Alt+T could not be registered",
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+    };
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(ToolsStudioViewModelTest, ActivationRefreshesTheSuggestionAfterDelivery) {
+    const auto vm = make();
+    desktop.clipboard->text = QStringLiteral("550e8400-e29b-41d4-a716-446655440000");
+    desktop.activeSource->activate();
+    EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt) << "the refresh runs after the notification returns";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(vm->clipboardSuggestion().has_value());
+    EXPECT_EQ(vm->clipboardSuggestion()->kind, SmartDetectKind::uuid);
+
+    desktop.clipboard->text = QStringLiteral("   \n");
+    desktop.activeSource->activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
+}
+
+TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheClipboard) {
+    const auto vm = make();
+    int reopenRequests = 0;
+    desktop.notificationCenter.addObserver(VevoZov::vazeReopenStudioWindow,
+                                           [&](const VevoZov::VazeNotification&) { ++reopenRequests; });
+    desktop.clipboard->text = QStringLiteral("#FFAA00");
+    desktop.log->calls.clear();
+
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    EXPECT_EQ(reopenRequests, 1) << "no opener bound yet: the window is asked for by notification";
+    const std::vector<std::string> expected = {"activator.activate", "activator.bringStudioWindowToFront",
+                                               "clipboard.readText"};
+    EXPECT_EQ(desktop.log->calls, expected);
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#FFAA00"));
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Loaded Color #FFAA00 into Color & WCAG"));
+    EXPECT_EQ(vm->config().recentSwatches.front().hexWithOptionalAlpha(), "#FFAA00");
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config()) << "the new swatch is saved";
+
+    int opened = 0;
+    vm->bindStudioWindowOpener([&] { ++opened; });
+    desktop.log->calls.clear();
+    desktop.clipboard->text = QStringLiteral("  \n");
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reopenRequests, 1);
+    EXPECT_EQ(desktop.log->calls, std::vector<std::string>{"clipboard.readText"});
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Clipboard is empty"));
+    EXPECT_TRUE(vm->toastIsError());
+    const std::vector<std::string> expectedLog = {
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+        "info clipboard Paste & Detect matched Color #FFAA00 -> colorAndWCAG",
+        "debug clipboard Paste & Detect: clipboard empty",
+    };
+    EXPECT_EQ(logLines(), expectedLog);
+}
+
+TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
+    const auto vm = make();
+    std::vector<int> calls;
+    vm->bindStudioWindowOpener([&] { calls.push_back(1); });
+    vm->bindStudioWindowOpener([&] { calls.push_back(2); });
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    EXPECT_TRUE(calls.empty()) << "the opener runs after the notification's delivery";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, std::vector<int>{2});
+}
+
+TEST_F(ToolsStudioViewModelTest, QuickColorHotkeyPicksWithoutOpeningTheStudio) {
+    const auto vm = make();
+    desktop.log->calls.clear();
+    desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
+    ASSERT_EQ(desktop.sampler->pending.size(), 1u);
+
+    desktop.sampler->pending.front()(std::nullopt);
+    EXPECT_EQ(vm->toastMessage(), std::nullopt) << "a cancelled pick only logs";
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#FFA95C"));
+
+    desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
+    desktop.sampler->pending.back()(ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#33669980"));
+    EXPECT_EQ(vm->foregroundColor(), ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("#33669980"));
+    EXPECT_EQ(vm->config().recentSwatches.front(), ColorValue(0.2, 0.4, 0.6, 0.5));
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Picked #33669980 · copied to clipboard"));
+    EXPECT_EQ(std::count(desktop.log->calls.begin(), desktop.log->calls.end(), "activator.activate"), 0);
+    const std::vector<std::string> expectedLog = {
+        "info lifecycle VedeRirur initialized (favorites=4, offlineOnly=true)",
+        "info eyedropper Started screen color loupe eyedropper (openStudio=false)",
+        "debug eyedropper Screen color loupe cancelled",
+        "info eyedropper Started screen color loupe eyedropper (openStudio=false)",
+        "info eyedropper Sampled screen color #33669980",
+    };
+    EXPECT_EQ(logLines(), expectedLog);
+}
+
+TEST_F(ToolsStudioViewModelTest, AfterDeletionLateCallbacksDoNothing) {
+    auto vm = make();
+    int opened = 0;
+    vm->bindStudioWindowOpener([&] { ++opened; });
+    vm->pickColorFromScreen(true);
+    desktop.activeSource->activate(); // a refresh is queued, then the view model goes
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    vm.reset();
+    EXPECT_TRUE(desktop.activeSource->observers.empty()) << "the activation observer is removed";
+    desktop.log->calls.clear();
+
+    QCoreApplication::processEvents();
+    for (const auto& observer : desktop.activeSource->removed)
+        observer();
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    desktop.sampler->pending.front()(ColorValue(1, 0, 0, 1));
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    desktop.hotkeys->press(ToolsStudioViewModel::quickColorHotkey);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desktop.log->calls.empty());
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(logLines().back(), "info eyedropper Started screen color loupe eyedropper (openStudio=true)");
+    EXPECT_FALSE(std::filesystem::exists(configFile())) << "no swatch was recorded";
+}
+
+TEST_F(ToolsStudioViewModelTest, ANewToastReplacesThePendingOneInTheCurrentLanguage) {
+    const auto vm = make();
+    vm->showToast(QStringLiteral("First"), QStringLiteral("Birinci"), true);
+    vm->setLanguage(VevoZov::VazeLanguage::tr);
+    vm->showToast(QStringLiteral("Second"), QStringLiteral("İkinci"), false);
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("İkinci"));
+    EXPECT_FALSE(vm->toastIsError());
+    QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 10000);
+}
+
+// ---- Published properties ----
+
+namespace {
+
+// A value of the property's type that differs from `value`.
+QVariant differentValue(const QVariant& value) {
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return value.toString() + QStringLiteral("·");
+    if (type == QMetaType::fromType<bool>())
+        return !value.toBool();
+    if (type == QMetaType::fromType<qint64>())
+        return value.toLongLong() + 1;
+    if (type == QMetaType::fromType<QStringList>())
+        return value.toStringList() << QStringLiteral("x");
+    if (type == QMetaType::fromType<std::optional<QString>>())
+        return QVariant::fromValue(value.value<std::optional<QString>>()
+                                       ? std::optional<QString>()
+                                       : std::optional<QString>(u"error"_qs));
+    if (type == QMetaType::fromType<ToolIdentifier>())
+        return QVariant::fromValue(value.value<ToolIdentifier>() == ToolIdentifier::textDiff
+                                       ? ToolIdentifier::encoders
+                                       : ToolIdentifier::textDiff);
+    if (type == QMetaType::fromType<ToolsConfig>()) {
+        auto config = value.value<ToolsConfig>();
+        config.defaultJSONIndent += 1;
+        return QVariant::fromValue(config);
+    }
+    if (type == QMetaType::fromType<VevoZov::VazeLanguage>())
+        return QVariant::fromValue(value.value<VevoZov::VazeLanguage>() == VevoZov::VazeLanguage::tr
+                                       ? VevoZov::VazeLanguage(VevoZov::VazeLanguage::en)
+                                       : VevoZov::VazeLanguage(VevoZov::VazeLanguage::tr));
+    if (type == QMetaType::fromType<std::optional<SmartDetectMatch>>())
+        return QVariant::fromValue(std::optional<SmartDetectMatch>(SmartDetectMatch(
+            SmartDetectKind::cron, ToolIdentifier::cronParser, 0.9, "Cron", "Cron", "s", "s", "* * * * *")));
+    if (type == QMetaType::fromType<JSONOutputTab>())
+        return QVariant::fromValue(JSONOutputTab::typeScript);
+    if (type == QMetaType::fromType<EncoderSubMode>())
+        return QVariant::fromValue(EncoderSubMode::htmlEntities);
+    if (type == QMetaType::fromType<GeneratorSubMode>())
+        return QVariant::fromValue(GeneratorSubMode::qrCode);
+    if (type == QMetaType::fromType<NumberBase>())
+        return QVariant::fromValue(NumberBase::octal);
+    if (type == QMetaType::fromType<RegexFlags>()) {
+        auto flags = value.value<RegexFlags>();
+        flags.caseInsensitive = !flags.caseInsensitive;
+        return QVariant::fromValue(flags);
+    }
+    if (type == QMetaType::fromType<ColorValue>())
+        return QVariant::fromValue(ColorValue(0.5, 0.25, 0.125, 1.0));
+    if (type == QMetaType::fromType<PasswordGenerationResult>()) {
+        auto result = value.value<PasswordGenerationResult>();
+        result.password += "!";
+        return QVariant::fromValue(result);
+    }
+    return {};
+}
+
+// Records, at each emission of a property's change signal, the value the property holds at that moment.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+public:
+    QMetaProperty property;
+    std::vector<QVariant> seen;
+public Q_SLOTS:
+    void changed() { seen.push_back(property.read(sender())); }
+};
+
+} // namespace
+
+TEST_F(ToolsStudioViewModelTest, SeventyFivePublishedPropertiesEmitOnceAfterStoringADifferentValue) {
+    const auto vm = make();
+    const QMetaObject* meta = vm->metaObject();
+    ASSERT_EQ(meta->propertyCount() - meta->propertyOffset(), 75);
+    const QMetaMethod slot =
+        ChangeRecorder::staticMetaObject.method(ChangeRecorder::staticMetaObject.indexOfSlot("changed()"));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        ASSERT_TRUE(property.hasNotifySignal());
+        ASSERT_TRUE(property.isWritable());
+        ChangeRecorder recorder;
+        recorder.property = property;
+        QObject::connect(vm.get(), property.notifySignal(), &recorder, slot);
+
+        const QVariant before = property.read(vm.get());
+        const QVariant next = differentValue(before);
+        ASSERT_TRUE(next.isValid()) << "no test value for " << before.metaType().name();
+        ASSERT_NE(next, before);
+        ASSERT_TRUE(property.write(vm.get(), next));
+        ASSERT_EQ(recorder.seen.size(), 1u);
+        EXPECT_EQ(recorder.seen.front(), next) << "the signal comes after the value is stored";
+
+        ASSERT_TRUE(property.write(vm.get(), QVariant(next)));
+        EXPECT_EQ(recorder.seen.size(), 1u) << "an equal value emits nothing";
+    }
+}
+
+TEST(StudioSubModes, RawValuesAreCaseSensitiveAndOrdered) {
+    EXPECT_EQ(fromRawValue<JSONOutputTab>(u"typeScript"), JSONOutputTab::typeScript);
+    EXPECT_EQ(fromRawValue<JSONOutputTab>(u"TypeScript"), std::nullopt);
+    EXPECT_EQ(fromRawValue<EncoderSubMode>(u"urlAndQuery"), EncoderSubMode::urlAndQuery);
+    EXPECT_EQ(fromRawValue<EncoderSubMode>(u" base64"), std::nullopt);
+    EXPECT_EQ(fromRawValue<GeneratorSubMode>(u""), std::nullopt);
+    constexpr auto generators = StudioSubModes::allCases<GeneratorSubMode>();
+    ASSERT_EQ(generators.size(), 4u);
+    EXPECT_EQ(generators[0], GeneratorSubMode::identifiers);
+    EXPECT_EQ(generators[3], GeneratorSubMode::qrCode);
+    EXPECT_EQ(id(GeneratorSubMode::qrCode), QStringLiteral("qrCode"));
+    for (const auto mode : StudioSubModes::allCases<JSONOutputTab>())
+        EXPECT_EQ(fromRawValue<JSONOutputTab>(rawValue(mode)), mode);
+}
+
+#include "ToolsStudioViewModelTest.moc"
