@@ -20,6 +20,8 @@ PACKAGES=(
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
+    # the native names of the 37 languages: Arabic, Hebrew, Devanagari, Thai and Han scripts
+    fonts-noto-core fonts-noto-cjk
 )
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites

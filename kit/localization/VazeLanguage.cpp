@@ -138,6 +138,10 @@ bool VazeLanguage::isRTL() const {
     return value_ == ar || value_ == fa || value_ == he;
 }
 
+Qt::LayoutDirection VazeLanguage::layoutDirection() const {
+    return isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 QLocale VazeLanguage::locale() const {
     return QLocale(rawValue());
 }

@@ -79,6 +79,9 @@ public:
     QString displayName() const;
     QString shortCode() const;
     bool isRTL() const;
+    // Right to left for ar, fa and he.
+    Qt::LayoutDirection layoutDirection() const;
+    // The locale named by the code ("pt-BR", "zh-Hant").
     QLocale locale() const;
     // ptPT falls back to ptBR, zhHant to zhHans.
     std::optional<VazeLanguage> fallbackParent() const;
