@@ -18,12 +18,15 @@ PACKAGES=(
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev
+    libtesseract-dev libleptonica-dev libfftw3-dev
 )
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
     libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     openbox xdotool x11-utils desktop-file-utils
+    # real text recognition in the kit's OCR tests
+    tesseract-ocr-eng tesseract-ocr-tur
 )
 ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against
