@@ -19,6 +19,8 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev
     libtesseract-dev libleptonica-dev libfftw3-dev
+    # the design's fonts and its symbolic icons
+    fonts-inter fonts-jetbrains-mono adwaita-icon-theme
 )
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites

@@ -1,6 +1,7 @@
 #include "foundation/VazeAppLogger.h"
 
 #include "platform/VazeApplicationSupport.h"
+#include "platform/VazeAtomicFile.h"
 #include "platform/VazeFileSystem.h"
 #include "platform/VazeWorkspace.h"
 
@@ -197,7 +198,13 @@ QString VazeAppLogger::redactSecrets(const QString& text) {
 }
 
 void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QString& message) {
-    const VazeAppVersion version = versionProvider_ ? versionProvider_() : VazeAppVersion::current();
+    // log never throws: a provider that does gives way to the build's own version.
+    VazeAppVersion version;
+    try {
+        version = versionProvider_ ? versionProvider_() : VazeAppVersion::current();
+    } catch (...) {
+        version = VazeAppVersion::current();
+    }
     VazeLogEntry entry{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
                        currentTimestamp(),
                        level,
@@ -205,7 +212,11 @@ void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QStri
                        redactSecrets(message),
                        version.shortVersion,
                        version.buildNumber};
-    systemLogMirror_(level, u'[' + entry.category + "] " + entry.message);
+    try {
+        systemLogMirror_(level, u'[' + entry.category + "] " + entry.message);
+    } catch (...) {
+        // A failing mirror costs the mirror, never the file.
+    }
     const QByteArray line = vazeLogLine(entry);
 
     std::lock_guard lock(lock_);
@@ -236,8 +247,9 @@ void VazeAppLogger::appendLocked(const QByteArray& bytes) {
     }
     if (fd < 0) {
         // A new live file is written whole, so no reader ever sees half of its first line.
-        if (const auto failure = VazeFileSystem::writeAtomically(currentLogFile_, bytes, kFileMode))
-            reportWriteFailure(*failure);
+        QString failure;
+        if (!vazeWriteFileAtomically(currentLogFile_, bytes, {.newFileMode = kFileMode}, &failure))
+            reportWriteFailure(failure);
         return;
     }
     int error = 0;
@@ -288,9 +300,8 @@ std::vector<VazeLogEntry> VazeAppLogger::recentEntries(int limit, VazeLogLevel m
     const char* end = begin + text.size();
     // Newest last in the file: walk the lines backwards and decode only as many as needed.
     while (end != begin && static_cast<int>(result.size()) < limit) {
-        const char* start = end;
-        while (start != begin && start[-1] != '\n')
-            --start;
+        const void* lineFeed = ::memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+        const char* start = lineFeed ? static_cast<const char*>(lineFeed) + 1 : begin;
         if (start != end) {
             auto entry = vazeDecodeLogLine(QByteArrayView(start, end - start), minimumLevel);
             if (entry)

@@ -1,5 +1,7 @@
 #include "foundation/VazeLogEntry.h"
 
+#include "foundation/VazeJSONText.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -10,60 +12,16 @@ namespace VevoZov {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-
-void appendJsonString(QByteArray& out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    const char* run = utf8.constData();
-    const char* const end = run + utf8.size();
-    for (const char* p = run; p != end; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        const char* escape = nullptr;
-        switch (byte) {
-        case '"':
-            escape = "\\\"";
-            break;
-        case '\\':
-            escape = "\\\\";
-            break;
-        case '/':
-            escape = "\\/";
-            break;
-        case '\b':
-            escape = "\\b";
-            break;
-        case '\f':
-            escape = "\\f";
-            break;
-        case '\n':
-            escape = "\\n";
-            break;
-        case '\r':
-            escape = "\\r";
-            break;
-        case '\t':
-            escape = "\\t";
-            break;
-        default:
-            if (byte >= 0x20)
-                continue;
-        }
-        out.append(run, p - run);
-        run = p + 1;
-        if (escape) {
-            out += escape;
-        } else {
-            const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-            out.append(unicode, sizeof unicode);
-        }
-    }
-    out.append(run, end - run);
-    out += '"';
-}
-
 // A strict reader for one line: JSON objects, arrays, strings, numbers and literals, in valid UTF-8. Strings
 // are first only checked and located; the entry's texts are built once the line is known to qualify.
+// Bytes that need no attention inside a JSON string: printable ASCII other than the quote and backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        table[c] = c != '"' && c != '\\';
+    return table;
+}();
+
 class LineReader {
 public:
     explicit LineReader(QByteArrayView line)
@@ -107,7 +65,7 @@ public:
         for (const auto& field : fields)
             if (!field)
                 return std::nullopt;
-        const auto level = vazeLogLevelFromRawValue(text(*fields[3]));
+        const auto level = levelOf(*fields[3]);
         if (!level || *level < minimumLevel)
             return std::nullopt;
         return VazeLogEntry{text(*fields[2]), text(*fields[5]), *level,          text(*fields[1]),
@@ -132,6 +90,17 @@ private:
                 return i;
         }
         return -1;
+    }
+
+    static std::optional<VazeLogLevel> levelOf(const Span& span) {
+        if (span.escaped)
+            return vazeLogLevelFromRawValue(text(span));
+        static constexpr std::string_view names[] = {"debug", "info", "warn", "error"};
+        const std::string_view raw(reinterpret_cast<const char*>(span.begin), span.end - span.begin);
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            if (raw == names[i])
+                return allVazeLogLevels[i];
+        return std::nullopt;
     }
 
     static char16_t hex4(const unsigned char* p) {
@@ -240,6 +209,9 @@ private:
             return std::nullopt;
         Span span{p_, p_, false};
         for (;;) {
+            // Most bytes are plain ASCII: skip them with one table look-up each.
+            while (p_ != end_ && kPlain[*p_])
+                ++p_;
             if (p_ == end_)
                 return std::nullopt;
             const unsigned char c = *p_;
@@ -396,19 +368,19 @@ std::optional<VazeLogLevel> vazeLogLevelFromRawValue(QStringView raw) {
 
 void vazeAppendLogLine(QByteArray& out, const VazeLogEntry& entry) {
     out += "{\"build\":";
-    appendJsonString(out, entry.build);
+    vazeAppendJSONString(out, entry.build);
     out += ",\"category\":";
-    appendJsonString(out, entry.category);
+    vazeAppendJSONString(out, entry.category);
     out += ",\"id\":";
-    appendJsonString(out, entry.id);
+    vazeAppendJSONString(out, entry.id);
     out += ",\"level\":";
-    appendJsonString(out, rawValue(entry.level));
+    vazeAppendJSONString(out, rawValue(entry.level));
     out += ",\"message\":";
-    appendJsonString(out, entry.message);
+    vazeAppendJSONString(out, entry.message);
     out += ",\"timestamp\":";
-    appendJsonString(out, entry.timestamp);
+    vazeAppendJSONString(out, entry.timestamp);
     out += ",\"version\":";
-    appendJsonString(out, entry.version);
+    vazeAppendJSONString(out, entry.version);
     out += "}\n";
 }
 

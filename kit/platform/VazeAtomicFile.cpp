@@ -78,8 +78,10 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
         temporaryName =
             QFile::encodeName(folder + "/." + targetInfo.fileName() + '.' +
                               QString::number(QRandomGenerator::global()->generate64(), 36) + ".tmp");
-        // 0666 lets the umask decide a new file's permissions, as for any other file the user creates.
-        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // 0666 lets the umask decide a new file's permissions, as for any other file the user creates; a
+        // private file is private from its first byte.
+        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    options.newFileMode.value_or(0666));
         if (fd < 0 && (errno != EEXIST || attempt == 100))
             return fail(error, path, QStringLiteral("cannot create a temporary file"), errno);
     }
@@ -92,9 +94,12 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
         return fail(error, path, what, code);
     };
     struct stat existing {};
-    if (::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        ::fchmod(fd, existing.st_mode & 07777) != 0)
+    const bool replaces = ::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0)
         return abandon(QStringLiteral("cannot keep its permissions"));
+    // The umask may have narrowed the requested mode.
+    if (!replaces && options.newFileMode && ::fchmod(fd, *options.newFileMode) != 0)
+        return abandon(QStringLiteral("cannot set its permissions"));
     if (!writeAll(fd, data))
         return abandon(QStringLiteral("cannot write the data"));
     if (options.sync && ::fsync(fd) != 0)

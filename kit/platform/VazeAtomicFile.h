@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+#include <sys/types.h>
+
 namespace VevoZov {
 
 struct VazeAtomicWriteOptions {
@@ -10,11 +14,15 @@ struct VazeAtomicWriteOptions {
     bool sync = false;
     // Create the missing folders above the file first.
     bool createDirectories = false;
+    // The exact permissions of a file that does not exist yet (0600 for private files); the temporary file
+    // never has more. Absent: 0666 narrowed by the umask.
+    std::optional<mode_t> newFileMode = std::nullopt;
 };
 
 // The kit's one file writer. Writes `data` to a temporary file in the target's folder and renames it over
 // `path`, so readers see the old file or the new one, never a part. A symbolic link at `path` is followed and
-// its target replaced; an existing file keeps its permissions, a new one gets the default ones (umask).
+// its target replaced; an existing file keeps its permissions, a new one gets `newFileMode` or the default
+// ones (umask).
 // Answers whether the file was written; on failure the old file is untouched, no temporary file is left
 // and `error` (when given) says why.
 bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,

@@ -60,38 +60,66 @@ std::optional<QString> execValue(QStringView program) {
     return exec.replace(u'\\', QStringLiteral("\\\\"));
 }
 
-std::optional<QString> execProgram(QStringView value) {
+std::optional<QStringList> splitExec(QStringView value) {
+    QStringList arguments;
     qsizetype i = 0;
-    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t'))
-        ++i;
-    if (i == value.size())
-        return std::nullopt;
-    QString argument;
-    if (value[i] == u'"') {
-        for (++i;; ++i) {
-            if (i == value.size())
-                return std::nullopt;
-            if (value[i] == u'"') {
-                ++i;
-                break;
-            }
-            if (value[i] == u'\\') {
-                if (i + 1 == value.size() || !escapedInQuotes(value[i + 1]))
+    for (;;) {
+        while (i < value.size() && (value[i] == u' ' || value[i] == u'\t'))
+            ++i;
+        if (i == value.size())
+            break;
+        QString argument;
+        if (value[i] == u'"') {
+            for (++i;; ++i) {
+                if (i == value.size())
                     return std::nullopt;
-                ++i;
+                if (value[i] == u'"') {
+                    ++i;
+                    break;
+                }
+                if (value[i] == u'\\') {
+                    if (i + 1 == value.size() || !escapedInQuotes(value[i + 1]))
+                        return std::nullopt;
+                    ++i;
+                }
+                argument += value[i];
             }
-            argument += value[i];
+            if (i < value.size() && value[i] != u' ' && value[i] != u'\t')
+                return std::nullopt;
+            arguments << argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            continue;
         }
-        if (i < value.size() && value[i] != u' ' && value[i] != u'\t')
-            return std::nullopt;
-    } else {
+        bool fieldCodeOnly = true;
         while (i < value.size() && value[i] != u' ' && value[i] != u'\t') {
             if (value[i] == u'"' || value[i] == u'\\')
                 return std::nullopt;
+            if (value[i] == u'%' && i + 1 < value.size()) {
+                if (value[i + 1] == u'%') {
+                    argument += u'%';
+                    fieldCodeOnly = false;
+                    i += 2;
+                    continue;
+                }
+                // Field codes (%f, %U, …) stand for files and URLs we never pass: they expand to nothing.
+                if (QStringView(u"fFuUdDnNickvm").contains(value[i + 1])) {
+                    i += 2;
+                    continue;
+                }
+            }
+            fieldCodeOnly = false;
             argument += value[i++];
         }
+        if (!(fieldCodeOnly && argument.isEmpty()))
+            arguments << argument;
     }
-    return argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (arguments.isEmpty() || arguments.first().isEmpty())
+        return std::nullopt;
+    return arguments;
+}
+
+std::optional<QString> execProgram(QStringView value) {
+    const auto arguments = splitExec(value);
+    return arguments ? std::optional<QString>(arguments->first()) : std::nullopt;
 }
 
 std::optional<QString> value(const QByteArray& fileText, QStringView key) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -19,6 +20,11 @@ std::optional<QString> execValue(QStringView program);
 // The program that an Exec value starts (the value as `value` answers it, string escapes resolved): its
 // first argument, unquoted and unescaped. Nothing when the value is empty or its quoting is broken.
 std::optional<QString> execProgram(QStringView value);
+
+// An Exec value (string escapes resolved) split into the program and its arguments by the quoting rules:
+// double quotes with \" \` \$ \\ inside, "%%" for "%", field codes (%f, %U, …) dropped. Nothing when the
+// quoting is broken or no program is named. The list is for an exec call, never for a shell.
+std::optional<QStringList> splitExec(QStringView value);
 
 // The value of `key` in the "[Desktop Entry]" group of a file's text, string escapes resolved
 // (\s \n \t \r \\). Nothing when the group or the key is missing.

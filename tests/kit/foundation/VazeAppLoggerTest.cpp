@@ -291,6 +291,16 @@ TEST_F(VazeAppLoggerTest, WriteFailureGoesToStandardErrorAndLaterEntriesRetry) {
     ASSERT_EQ(logger->recentEntries(10, VazeLogLevel::debug).size(), 1u);
 }
 
+TEST_F(VazeAppLoggerTest, LogNeverThrows) {
+    VazeAppLogger logger("VedeRirur", toQ(logs()), 0, 1,
+                         []() -> VazeAppVersion { throw std::runtime_error("x"); });
+    logger.setSystemLogMirror([](VazeLogLevel, const QString&) { throw std::runtime_error("mirror"); });
+    EXPECT_NO_THROW(logger.info("kept", "c"));
+    const auto entries = logger.recentEntries(1, VazeLogLevel::debug);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].version, VazeAppVersion::current().shortVersion);
+}
+
 TEST_F(VazeAppLoggerTest, SharedLoggerPerName) {
     const QString name = "Shared Logger Test " + QString::fromStdString(path().filename().string());
     auto first = VazeAppLogger::shared(name, [] { return VazeAppVersion{"9.9.9", "1"}; });

@@ -49,6 +49,27 @@ TEST_F(VazeAtomicFileTest, KeepsPermissionsOfTheFileItReplaces) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+TEST_F(VazeAtomicFileTest, NewFilesGetTheAskedModeWhateverTheUmask) {
+    const mode_t savedMask = ::umask(022);
+    const auto mode = [](const QString& file) {
+        struct stat info {};
+        ::stat(QFile::encodeName(file).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    const QString file = at("private.log");
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "a", {.newFileMode = 0600}));
+    EXPECT_EQ(mode(file), 0600u);
+    // A file that exists keeps its own permissions.
+    ::chmod(QFile::encodeName(file).constData(), 0640);
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "b", {.newFileMode = 0600}));
+    EXPECT_EQ(mode(file), 0640u);
+    // The mode is exact, also where the umask would narrow it.
+    ::umask(077);
+    ASSERT_TRUE(vazeWriteFileAtomically(at("shared.log"), "c", {.newFileMode = 0640}));
+    EXPECT_EQ(mode(at("shared.log")), 0640u);
+    ::umask(savedMask);
+}
+
 TEST_F(VazeAtomicFileTest, CreatesMissingFoldersOnlyWhenAsked) {
     const QString file = at("a/b/c.txt");
     QString error;

@@ -76,3 +76,27 @@ TEST(VazeDesktopEntryTest, ValuesComeFromTheDesktopEntryGroupOnly) {
 }
 
 } // namespace
+
+TEST(VazeDesktopEntryTest, ExecSplitsIntoProgramAndArguments) {
+    struct Case {
+        const char* exec;
+        std::optional<QStringList> arguments;
+    };
+    const Case cases[] = {
+        {"vazeram --hidden", QStringList{"vazeram", "--hidden"}},
+        {"  /opt/a\\ b/x  one\ttwo ", std::nullopt}, // a backslash outside quotes is not allowed
+        {"\"/opt/a b/x\" \"two words\" \"\"", QStringList{"/opt/a b/x", "two words", ""}},
+        {"prog \"\\$(touch x)\" \";\" \"say \\\"hi\\\"\" \"back\\\\slash\"",
+         QStringList{"prog", "$(touch x)", ";", "say \"hi\"", "back\\slash"}},
+        {"prog %U --file=%f %% 100%%", QStringList{"prog", "--file=", "%", "100%"}},
+        {"prog %F", QStringList{"prog"}},
+        {"\"/bin/true", std::nullopt},
+        {"\"a\"b", std::nullopt},
+        {"prog \"\\n\"", std::nullopt},
+        {"%U", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VazeDesktopEntry::splitExec(QString::fromUtf8(c.exec)), c.arguments) << c.exec;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+class QPainter;
+
+// The design's system symbol names ("globe", "doc.on.doc", …) drawn with the desktop's symbolic icons:
+// one table maps each name to a freedesktop icon of the Adwaita symbolic set, rendered from its SVG at
+// the requested size and tinted to one colour. The few names the theme has nothing for are drawn here.
+namespace VevoZov::VazeSymbols {
+
+struct Entry {
+    QString symbol;
+    // The freedesktop icon name, or empty where the symbol is drawn by the kit.
+    QString themeIcon;
+};
+
+// Every symbol name the kit and the application use, in table order.
+const std::vector<Entry>& table();
+
+bool contains(QStringView symbol);
+// The SVG file the symbol is drawn from, or empty when the kit draws it (or the theme is not installed).
+QString themeFile(QStringView symbol);
+
+// Draws the symbol fitted into rect (square, centred) in one colour, sharp at the painter's device scale.
+// An unknown name draws a small placeholder ring, so a typo shows instead of vanishing.
+void paint(QPainter& painter, QStringView symbol, const QRectF& rect, const QColor& color);
+// The symbol as a tinted pixmap of pixelSize logical pixels at the device pixel ratio; cached. Like all
+// painting, GUI thread only.
+QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio = 1);
+
+} // namespace VevoZov::VazeSymbols

@@ -1,0 +1,103 @@
+#include "design/VazeToastBanner.h"
+
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeProductPalette.h"
+#include "design/VazeSymbolLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace VevoZov {
+
+namespace {
+
+constexpr int kPaddingX = 16;
+constexpr int kPaddingY = 10;
+constexpr int kSpacing = 8;
+constexpr qreal kShadowRadius = 12;
+constexpr QPointF kShadowOffset(0, 4);
+
+const QColor& capsuleFill() {
+    static const QColor color = vazeColorFromHex(0x000000, 0.84);
+    return color;
+}
+const QColor& shadowColor() {
+    static const QColor color = vazeColorFromHex(0x000000, 0.35);
+    return color;
+}
+
+} // namespace
+
+VazeToastBanner::VazeToastBanner(const QString& message, bool isError, QWidget* parent)
+    : QWidget(parent), isError_(isError) {
+    setObjectName(QStringLiteral("toastBanner"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    // The callout text style at medium weight: 12 px.
+    const QFont font = VazeFonts::system(12, QFont::Medium);
+    symbol_ = new VazeSymbolLabel(symbolFor(isError), 14,
+                                  isError ? VazeGlassTokens::warning() : VazeGlassTokens::success(), this);
+    symbol_->setObjectName(QStringLiteral("toastSymbol"));
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("toastMessage"));
+    // Shown verbatim: never rich text, never looked up as a localization key.
+    message_->setTextFormat(Qt::PlainText);
+    message_->setText(message);
+    message_->setFont(font);
+    QPalette palette = message_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    message_->setPalette(palette);
+
+    auto* layout = new QHBoxLayout(this);
+    const QMargins shadow = shadowMargins();
+    layout->setContentsMargins(shadow.left() + kPaddingX, shadow.top() + kPaddingY,
+                               shadow.right() + kPaddingX, shadow.bottom() + kPaddingY);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(symbol_, 0, Qt::AlignVCenter);
+    layout->addWidget(message_, 0, Qt::AlignVCenter);
+    setAccessibleName(message);
+}
+
+QString VazeToastBanner::message() const {
+    return message_->text();
+}
+
+void VazeToastBanner::setMessage(const QString& message) {
+    message_->setText(message);
+    setAccessibleName(message);
+    updateGeometry();
+}
+
+void VazeToastBanner::setError(bool isError) {
+    isError_ = isError;
+    symbol_->setSymbol(symbolFor(isError));
+    symbol_->setColor(isError ? VazeGlassTokens::warning() : VazeGlassTokens::success());
+}
+
+QString VazeToastBanner::symbolFor(bool isError) {
+    return isError ? QStringLiteral("exclamationmark.triangle.fill")
+                   : QStringLiteral("checkmark.circle.fill");
+}
+
+QMargins VazeToastBanner::shadowMargins() {
+    return {12, 8, 12, 16};
+}
+
+QRect VazeToastBanner::capsuleRect() const {
+    return rect().marginsRemoved(shadowMargins());
+}
+
+void VazeToastBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(capsuleRect());
+    VazeGlassPainter::paintShadow(painter, VazeGlassPainter::capsule(capsule), shadowColor(), kShadowRadius,
+                                  kShadowOffset);
+    VazeGlassPainter::paintShape(painter, capsule, VazeGlassPainter::kCapsule, capsuleFill(),
+                                 VazeGlassTokens::borderSubtle());
+}
+
+} // namespace VevoZov

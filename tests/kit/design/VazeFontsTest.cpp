@@ -1,0 +1,42 @@
+#include "design/VazeFonts.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+using namespace VevoZov;
+
+namespace {
+
+TEST(VazeFonts, FamiliesSizesAndWeights) {
+    const bool hasInter = QFontDatabase::hasFamily(QStringLiteral("Inter"));
+    const bool hasMono = QFontDatabase::hasFamily(QStringLiteral("JetBrains Mono"));
+    if (hasInter) {
+        EXPECT_EQ(VazeFonts::systemFamily(), QStringLiteral("Inter"));
+    }
+    if (hasMono) {
+        EXPECT_EQ(VazeFonts::monospacedFamily(), QStringLiteral("JetBrains Mono"));
+    }
+    EXPECT_FALSE(VazeFonts::systemFamily().isEmpty());
+    EXPECT_FALSE(VazeFonts::monospacedFamily().isEmpty());
+
+    const struct {
+        double size;
+        int pixels;
+    } sizes[] = {{13, 13}, {12.5, 13}, {10, 10}, {9.5, 10}, {0.2, 1}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        EXPECT_EQ(VazeFonts::system(s.size).pixelSize(), s.pixels);
+        EXPECT_EQ(VazeFonts::monospaced(s.size).pixelSize(), s.pixels);
+    }
+    EXPECT_EQ(VazeFonts::system(13, QFont::DemiBold).weight(), QFont::DemiBold);
+    const QFont mono = VazeFonts::monospaced(10, QFont::DemiBold);
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    // The application font of the test harness is the studio's.
+    EXPECT_EQ(QApplication::font().family(), VazeFonts::systemFamily());
+    EXPECT_EQ(QApplication::font().pixelSize(), 13);
+}
+
+} // namespace

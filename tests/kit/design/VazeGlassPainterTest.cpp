@@ -1,0 +1,85 @@
+#include "design/VazeGlassPainter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace VevoZov;
+
+namespace {
+
+TEST(VazeGlassPainter, ContinuousCornersStayInsideTheRectangle) {
+    const struct {
+        const char* name;
+        QRectF rect;
+        qreal radius;
+        bool cornerCut;
+    } cases[] = {
+        {"card", {10, 20, 200, 120}, 16, true},
+        {"button", {0, 0, 80, 28}, 8, true},
+        {"no radius", {0, 0, 50, 30}, 0, false},
+        {"radius beyond half the height: a capsule", {0, 0, 120, 30}, 40, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPainterPath path = VazeGlassPainter::continuousRect(c.rect, c.radius);
+        const QRectF bounds = path.boundingRect();
+        EXPECT_NEAR(bounds.left(), c.rect.left(), 1e-9);
+        EXPECT_NEAR(bounds.top(), c.rect.top(), 1e-9);
+        EXPECT_NEAR(bounds.right(), c.rect.right(), 1e-9);
+        EXPECT_NEAR(bounds.bottom(), c.rect.bottom(), 1e-9);
+        EXPECT_TRUE(path.contains(c.rect.center()));
+        const QPointF nearCorners[] = {
+            c.rect.topLeft() + QPointF(0.3, 0.3), c.rect.topRight() + QPointF(-0.3, 0.3),
+            c.rect.bottomLeft() + QPointF(0.3, -0.3), c.rect.bottomRight() + QPointF(-0.3, -0.3)};
+        for (const QPointF& p : nearCorners)
+            EXPECT_EQ(path.contains(p), !c.cornerCut) << p.x() << "," << p.y();
+        // Edge midpoints lie on straight edges.
+        EXPECT_TRUE(path.contains(QPointF(c.rect.center().x(), c.rect.top() + 0.3)));
+        EXPECT_TRUE(path.contains(QPointF(c.rect.left() + 0.3, c.rect.center().y())));
+    }
+}
+
+TEST(VazeGlassPainter, CapsuleEndsAreHalfCircles) {
+    const QRectF rect(0, 0, 100, 30);
+    const QPainterPath capsule = VazeGlassPainter::capsule(rect);
+    // On the left end's circle (centre 15,15, radius 15) at 45°: just inside is in, just outside is out.
+    const qreal d = 15 / std::sqrt(2.0);
+    EXPECT_TRUE(capsule.contains(QPointF(15 - d + 0.4, 15 - d + 0.4)));
+    EXPECT_FALSE(capsule.contains(QPointF(15 - d - 0.4, 15 - d - 0.4)));
+}
+
+TEST(VazeGlassPainter, BorderIsDrawnInsideTheShape) {
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    VazeGlassPainter::paintShape(painter, QRectF(5, 5, 30, 20), 4, Qt::transparent, Qt::white);
+    painter.end();
+    // The stroke covers the shape's outermost pixel row and column, and nothing outside them.
+    EXPECT_EQ(qAlpha(image.pixel(20, 5)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(5, 15)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(20, 4)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(4, 15)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(20, 6)), 0);
+}
+
+TEST(VazeGlassPainter, ShadowFallsBelowTheShape) {
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QRectF capsule(20, 20, 80, 30);
+    VazeGlassPainter::paintShadow(painter, VazeGlassPainter::capsule(capsule), QColor(0, 0, 0, 89), 12,
+                                  {0, 4});
+    painter.end();
+    const int above = qAlpha(image.pixel(60, 16));
+    const int below = qAlpha(image.pixel(60, 54));
+    EXPECT_GT(below, above);
+    EXPECT_GT(above, 0); // soft: it reaches past the top edge too
+    EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
+    EXPECT_LE(qAlpha(image.pixel(60, 35)), 89);
+}
+
+} // namespace

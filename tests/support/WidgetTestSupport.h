@@ -1,0 +1,93 @@
+#pragma once
+
+#include "design/VazeGroundBackground.h"
+#include "design/VazeProductPalette.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLayout>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace VedeRirurTest {
+
+// The control of that object name below root; fails the test naming what was looked for.
+template <typename T = QWidget>
+T* findControl(const QObject* root, const QString& objectName) {
+    T* found = root->findChild<T*>(objectName);
+    if (!found)
+        throw std::runtime_error("no control named \"" + objectName.toStdString() +
+                                 "\" of the expected type below \"" + root->objectName().toStdString() +
+                                 "\"");
+    return found;
+}
+
+// The widget as it appears on the palette's ground, at a device pixel ratio (1 or 2). The widget is laid
+// out at its current size (its size hint when it has none yet).
+inline QImage renderOnGround(QWidget* widget, qreal devicePixelRatio,
+                             VevoZov::VazeProductPalette palette = VevoZov::VazeProductPalette::deepAmber) {
+    widget->ensurePolished();
+    if (widget->size().isEmpty() || !widget->testAttribute(Qt::WA_Resized)) {
+        const QSize hint = widget->sizeHint();
+        widget->resize(hint.width(),
+                       widget->hasHeightForWidth() ? widget->heightForWidth(hint.width()) : hint.height());
+    }
+    if (widget->layout())
+        widget->layout()->activate();
+    QImage image(widget->size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    VevoZov::VazeGroundBackground::paint(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())), palette);
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
+// Writes <name>.png at scale 1 and <name>@2x.png at scale 2 into folder; returns false on a write failure.
+inline bool saveScreenshots(QWidget* widget, const QString& folder, const QString& name,
+                            VevoZov::VazeProductPalette palette = VevoZov::VazeProductPalette::deepAmber) {
+    QDir().mkpath(folder);
+    const QImage one = renderOnGround(widget, 1, palette);
+    const QImage two = renderOnGround(widget, 2, palette);
+    return one.save(QDir(folder).filePath(name + QStringLiteral(".png"))) &&
+           two.save(QDir(folder).filePath(name + QStringLiteral("@2x.png")));
+}
+
+// Where screenshots go: $VEDERIRUR_SCREENSHOT_DIR when set (docs/screenshots when refreshing them), else
+// a folder under the test run's temporary cache.
+inline QString screenshotFolder() {
+    const QString fromEnv = qEnvironmentVariable("VEDERIRUR_SCREENSHOT_DIR");
+    return fromEnv.isEmpty()
+               ? QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath(QStringLiteral("screenshots"))
+               : fromEnv;
+}
+
+// `over` drawn over `under` at its alpha, as a fully opaque colour: the pixel a colour leaves on a ground.
+inline QColor composite(const QColor& over, const QColor& under) {
+    const double a = over.alphaF();
+    auto mix = [&](double top, double bottom) { return top * a + bottom * (1 - a); };
+    return QColor::fromRgbF(static_cast<float>(mix(over.redF(), under.redF())),
+                            static_cast<float>(mix(over.greenF(), under.greenF())),
+                            static_cast<float>(mix(over.blueF(), under.blueF())));
+}
+
+// Colours equal within tolerance per 8-bit component.
+inline ::testing::AssertionResult colorNear(const QColor& actual, const QColor& expected, int tolerance = 2) {
+    const int dr = std::abs(actual.red() - expected.red()), dg = std::abs(actual.green() - expected.green()),
+              db = std::abs(actual.blue() - expected.blue());
+    if (dr <= tolerance && dg <= tolerance && db <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << actual.name().toStdString() << " is not within "
+                                         << tolerance << " of " << expected.name().toStdString();
+}
+
+} // namespace VedeRirurTest
