@@ -1,4 +1,6 @@
 #include "foundation/VazeVisionServices.h"
+#include "../KitTestSupport.h"
+#include "localization/VazeLanguage.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -388,12 +390,22 @@ TEST(VazeVisionServicesTest, OddImagesGiveResultsOrClearErrors) {
         expectKind([&] { VazeVisionServices::featurePrint(image); },
                    VazeVisionError::Kind::featurePrintUnavailable);
     }
+}
+
+// The chosen language, whatever the locale the suite runs under.
+class VazeVisionErrorTest : public VevoZovTest::KitEnvironment {};
+
+TEST_F(VazeVisionErrorTest, FeaturePrintFailureIsCodeOneOfTheDomain) {
     try {
         VazeVisionServices::featurePrint(QImage());
+        ADD_FAILURE();
     } catch (const VazeVisionError& error) {
         EXPECT_EQ(VazeVisionError::domain(), QStringLiteral("VazeVisionServices"));
         EXPECT_EQ(error.code(), 1);
+        VazeLanguage::setCurrent(VazeLanguage::en);
         EXPECT_EQ(error.errorDescription(), QStringLiteral("Could not compute image feature print."));
+        VazeLanguage::setCurrent(VazeLanguage::tr);
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("Görüntünün özellik izi hesaplanamadı."));
     }
 }
 
