@@ -18,6 +18,7 @@ PACKAGES=(
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
+    libtesseract-dev libleptonica-dev libfftw3-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
     # the native names of the 37 languages: Arabic, Hebrew, Devanagari, Thai and Han scripts
@@ -30,6 +31,8 @@ TEST_PACKAGES=(
     openbox xdotool wmctrl x11-utils desktop-file-utils gsettings-desktop-schemas gnome-keyring libsecret-tools
     # throwaway certificate authorities for the TLS tests
     openssl
+    # real text recognition in the kit's OCR tests
+    tesseract-ocr-eng tesseract-ocr-tur
 )
 ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against
