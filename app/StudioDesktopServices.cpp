@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QImage>
 #include <QMimeData>
 #include <QPointer>
 #include <QWidget>
@@ -29,10 +28,10 @@ public:
         return data->text();
     }
     void writeText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    // The PNG bytes themselves as the one format: no converted copies beside them.
     void writePNG(const QByteArray& png) override {
         auto* data = new QMimeData;
         data->setData(QStringLiteral("image/png"), png);
-        data->setImageData(QImage::fromData(png, "PNG"));
         QGuiApplication::clipboard()->setMimeData(data);
     }
 };
@@ -66,11 +65,16 @@ private:
 class DesktopSaveDialog final : public StudioSaveDialog {
 public:
     std::optional<QString> askForPNGPath(const QString& proposedFileName) override {
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                          proposedFileName, QStringLiteral("PNG (*.png)"));
-        if (path.isEmpty())
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QStringLiteral("PNG image (*.png)"));
+        // A name typed without an extension is saved as .png.
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        dialog.selectFile(proposedFileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return path;
+        return dialog.selectedFiles().constFirst();
     }
 };
 

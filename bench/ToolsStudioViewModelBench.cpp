@@ -118,3 +118,37 @@ static void BM_ToolsStudioViewModel_RefreshClipboardSuggestion10MBText(benchmark
         studio.viewModel->refreshClipboardSuggestion();
 }
 BENCHMARK(BM_ToolsStudioViewModel_RefreshClipboardSuggestion10MBText)->Unit(benchmark::kMillisecond);
+
+// The sidebar reads the filtered sections on each keystroke in its search field: a query that keeps a few
+// tools, one that keeps none (every title, subtitle and keyword is tested), and a pasted megabyte.
+static void BM_ToolsStudioViewModel_FilteredGroups(benchmark::State& state) {
+    BenchStudio studio;
+    const QString queries[] = {QStringLiteral(" Json\n"), QStringLiteral("zzz"),
+                               QString(1 << 20, u'a') + QStringLiteral("İı")};
+    const QString& query = queries[state.range(0)];
+    studio.viewModel->setSearchText(query);
+    std::size_t sections = 0;
+    for (auto _ : state) {
+        const auto groups = studio.viewModel->filteredGroups();
+        sections += groups.size();
+        benchmark::DoNotOptimize(groups.data());
+    }
+    state.SetLabel(state.range(0) == 0 ? "two tools" : state.range(0) == 1 ? "no match" : "1 MB query");
+    if (state.range(0) == 0 && static_cast<std::int64_t>(sections) != state.iterations())
+        state.SkipWithError("the JSON tools were not found");
+}
+BENCHMARK(BM_ToolsStudioViewModel_FilteredGroups)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The encoders tool re-encodes its input as it changes: a megabyte of text.
+static void BM_ToolsStudioViewModel_RunBase64Encode1MB(benchmark::State& state) {
+    BenchStudio studio;
+    QString text;
+    while (text.size() < (1 << 20))
+        text += QStringLiteral("Deep Sea Glass · ünicode ✓ ");
+    studio.viewModel->setBase64Input(text);
+    for (auto _ : state)
+        studio.viewModel->runBase64Encode();
+    if (studio.viewModel->base64Output().isEmpty())
+        state.SkipWithError("nothing was encoded");
+}
+BENCHMARK(BM_ToolsStudioViewModel_RunBase64Encode1MB)->Unit(benchmark::kMillisecond);

@@ -12,12 +12,15 @@
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,18 @@ QStringList toQ(const std::vector<std::string>& texts) {
     for (const auto& text : texts)
         list << toQ(text);
     return list;
+}
+
+// Runs an engine call; an exception it throws becomes its description (the engines' errors carry their
+// prefixed English text), so no engine failure leaves an action.
+template <typename Call>
+std::optional<QString> engineFailure(Call&& call) {
+    try {
+        std::forward<Call>(call)();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 struct GlobalHotkey {
@@ -99,6 +114,11 @@ PasswordGenerationResult ToolsStudioViewModel::generateCurrentPassword() const {
                                               passwordDigits_, passwordSymbols_, passwordExcludeAmbiguous_);
 }
 
+QString ToolsStudioViewModel::signWithCurrentFields() const {
+    return toQ(EncodeAndCryptoEngine::signHS256JWT(
+        jwtSignHeader_.toStdString(), jwtSignPayload_.toStdString(), jwtSignSecret_.toStdString()));
+}
+
 QString ToolsStudioViewModel::generateCurrentLorem() const {
     return toQ(GeneratorsEngine::generateLoremIpsum(loremParagraphs_, loremSentences_));
 }
@@ -112,13 +132,11 @@ void ToolsStudioViewModel::seedInitialOutputs() {
     regeneratePassword();
     const qint64 now = nowInWholeSeconds();
     setJwtSignPayload(StudioSamples::jwtPayload(now));
-    try {
-        const QString token = toQ(EncodeAndCryptoEngine::signHS256JWT(
-            jwtSignHeader_.toStdString(), jwtSignPayload_.toStdString(), jwtSignSecret_.toStdString()));
+    QString token;
+    // On failure both stay empty: the signer shows its own error once the user signs.
+    if (!engineFailure([&] { token = signWithCurrentFields(); })) {
         setJwtTokenInput(token);
         setJwtSignedOutput(token);
-    } catch (const VedeRirurError&) {
-        // Both stay empty: the signer shows its own error once the user signs.
     }
 }
 
@@ -403,57 +421,170 @@ void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
         false);
 }
 
+std::optional<ColorValue> ToolsStudioViewModel::parseColorInput(const QString& input) {
+    std::optional<ColorValue> color;
+    if (const auto error =
+            engineFailure([&] { color = DesignAndColorEngine::parseColor(input.toStdString()); })) {
+        setColorParseError(*error);
+        return std::nullopt;
+    }
+    return color;
+}
+
 void ToolsStudioViewModel::applyForegroundColorInput() {
-    try {
-        const ColorValue color = DesignAndColorEngine::parseColor(foregroundColorInput_.toStdString());
-        setForegroundColor(color);
+    if (const auto color = parseColorInput(foregroundColorInput_)) {
+        setForegroundColor(*color);
         setColorParseError(std::nullopt);
-        recordSwatch(color);
-    } catch (const VedeRirurError& error) {
-        setColorParseError(toQ(error.errorDescription()));
+        recordSwatch(*color);
     }
 }
 
-void ToolsStudioViewModel::runBase64Decode() {
-    try {
-        const auto bytes =
-            EncodeAndCryptoEngine::base64DecodeData(base64Input_.toStdString(), base64URLSafe_);
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!UnicodeText::isValidUTF8(text))
-            throw VedeRirurError::invalidBase64();
-        setBase64Output(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        setBase64Error(std::nullopt);
-    } catch (const VedeRirurError& error) {
-        setBase64Error(toQ(error.errorDescription()));
+void ToolsStudioViewModel::applyBackgroundColorInput() {
+    if (const auto color = parseColorInput(backgroundColorInput_)) {
+        setBackgroundColor(*color);
+        setColorParseError(std::nullopt);
     }
 }
 
-void ToolsStudioViewModel::convertJSONToYAML() {
-    try {
-        setYamlJsonRight(toQ(FormatAndConvertEngine::jsonToYAML(yamlJsonLeft_.toStdString())));
-        setYamlJsonError(std::nullopt);
-    } catch (const VedeRirurError& error) {
-        setYamlJsonError(toQ(error.errorDescription()));
-    }
+void ToolsStudioViewModel::swapContrastColors() {
+    const ColorValue oldForeground = foregroundColor_;
+    const ColorValue oldBackground = backgroundColor_;
+    setForegroundColor(oldBackground);
+    setBackgroundColor(oldForeground);
+    setForegroundColorInput(toQ(foregroundColor_.hexWithOptionalAlpha()));
+    setBackgroundColorInput(toQ(backgroundColor_.hexWithOptionalAlpha()));
 }
 
 void ToolsStudioViewModel::runBase64Encode() {
-    setBase64Output(toQ(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
-    setBase64Error(std::nullopt);
+    if (const auto error = engineFailure([&] {
+            setBase64Output(
+                toQ(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
+            setBase64Error(std::nullopt);
+        }))
+        setBase64Error(*error);
+}
+
+void ToolsStudioViewModel::runBase64Decode() {
+    if (const auto error = engineFailure([&] {
+            const auto bytes =
+                EncodeAndCryptoEngine::base64DecodeData(base64Input_.toStdString(), base64URLSafe_);
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            if (!UnicodeText::isValidUTF8(text))
+                throw VedeRirurError::invalidBase64();
+            setBase64Output(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            setBase64Error(std::nullopt);
+        }))
+        setBase64Error(*error);
+}
+
+void ToolsStudioViewModel::convertJSONToYAML() {
+    if (const auto error = engineFailure([&] {
+            setYamlJsonRight(toQ(FormatAndConvertEngine::jsonToYAML(yamlJsonLeft_.toStdString())));
+            setYamlJsonError(std::nullopt);
+        }))
+        setYamlJsonError(*error);
+}
+
+void ToolsStudioViewModel::convertYAMLToJSON() {
+    if (const auto error = engineFailure([&] {
+            setYamlJsonLeft(toQ(FormatAndConvertEngine::yamlToJSON(yamlJsonRight_.toStdString(),
+                                                                   jsonIndentSpaces_, jsonSortKeys_)));
+            setYamlJsonError(std::nullopt);
+        }))
+        setYamlJsonError(*error);
+}
+
+void ToolsStudioViewModel::signCurrentJWT() {
+    QString token;
+    if (const auto error = engineFailure([&] { token = signWithCurrentFields(); })) {
+        logger_->log(VazeLogLevel::warn, QStringLiteral("crypto"),
+                     QStringLiteral("JWT signing failed: ") + *error);
+        showToast(*error, *error, true);
+        return;
+    }
+    setJwtSignedOutput(token);
+    setJwtTokenInput(token);
+    setJwtVerifySecret(jwtSignSecret_);
+    logger_->log(VazeLogLevel::info, QStringLiteral("crypto"),
+                 QStringLiteral("Signed local HS256 JWT token"));
+    showToast(QStringLiteral("Signed HS256 JWT token"), QStringLiteral("HS256 JWT imzalandı"), false);
+}
+
+void ToolsStudioViewModel::showEngineErrorToast(const std::optional<QString>& error) {
+    if (error)
+        showToast(*error, *error, true);
 }
 
 void ToolsStudioViewModel::regenerateIdentifiers() {
-    setGeneratedUUIDs(toQ(GeneratorsEngine::generateUUIDs(idBatchCount_, uuidUppercase_, uuidStripHyphens_)));
-    setGeneratedULIDs(toQ(GeneratorsEngine::generateULIDs(idBatchCount_, services_.wallClock->now())));
-    const qint64 count = std::clamp<qint64>(idBatchCount_, 1, 100);
-    QStringList nanoIDs;
-    nanoIDs.reserve(count);
-    for (qint64 i = 0; i < count; ++i)
-        nanoIDs << toQ(
-            GeneratorsEngine::generateNanoID(nanoIDLength_, GeneratorsEngine::defaultNanoIDAlphabet));
-    setGeneratedNanoIDs(std::move(nanoIDs));
+    showEngineErrorToast(engineFailure([&] {
+        const qint64 count = std::clamp<qint64>(idBatchCount_, 1, 100);
+        // All three lists are made before any is shown, so they always have equal length.
+        QStringList uuids = toQ(GeneratorsEngine::generateUUIDs(count, uuidUppercase_, uuidStripHyphens_));
+        QStringList ulids = toQ(GeneratorsEngine::generateULIDs(count, services_.wallClock->now()));
+        QStringList nanoIDs;
+        nanoIDs.reserve(count);
+        for (qint64 i = 0; i < count; ++i)
+            nanoIDs << toQ(
+                GeneratorsEngine::generateNanoID(nanoIDLength_, GeneratorsEngine::defaultNanoIDAlphabet));
+        setGeneratedUUIDs(uuids);
+        setGeneratedULIDs(ulids);
+        setGeneratedNanoIDs(nanoIDs);
+    }));
 }
 
 void ToolsStudioViewModel::regeneratePassword() {
-    setPasswordResult(generateCurrentPassword());
+    showEngineErrorToast(engineFailure([&] { setPasswordResult(generateCurrentPassword()); }));
+}
+
+void ToolsStudioViewModel::regenerateLorem() {
+    showEngineErrorToast(engineFailure([&] { setLoremOutput(generateCurrentLorem()); }));
+}
+
+std::optional<QByteArray> ToolsStudioViewModel::renderQRCodePNG(double scale) {
+    std::optional<std::vector<std::uint8_t>> png;
+    // An exception is a render failure like any other.
+    engineFailure([&] {
+        png = GeneratorsEngine::generateQRCodePNGData(qrInput_.toStdString(), scale,
+                                                      qrCorrectionLevel_.toStdString());
+    });
+    if (!png) {
+        showToast(QStringLiteral("Could not render QR code"), QStringLiteral("QR kodu oluşturulamadı"), true);
+        return std::nullopt;
+    }
+    return QByteArray(reinterpret_cast<const char*>(png->data()), static_cast<qsizetype>(png->size()));
+}
+
+void ToolsStudioViewModel::saveQRCodePNG() {
+    const auto png = renderQRCodePNG(14);
+    if (!png)
+        return;
+    const auto path = services_.saveDialog->askForPNGPath(QStringLiteral("vederirur-qr.png"));
+    if (!path || path->isEmpty())
+        return;
+    const QString fileName = QFileInfo(*path).fileName();
+    // A temporary file beside the target, renamed over it only once complete.
+    QSaveFile file(*path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(*png) == png->size() && file.commit();
+    if (!written) {
+        const QString reason =
+            file.errorString().isEmpty() ? QStringLiteral("Unknown error") : file.errorString();
+        const QString description = QStringLiteral("Could not save “%1”: %2").arg(fileName, reason);
+        logger_->log(VazeLogLevel::error, QStringLiteral("export"),
+                     QStringLiteral("Failed to save QR code PNG: ") + description);
+        showToast(description, description, true);
+        return;
+    }
+    logger_->log(
+        VazeLogLevel::info, QStringLiteral("export"),
+        QStringLiteral("Saved QR code PNG (bytes=%1, level=%2)").arg(png->size()).arg(qrCorrectionLevel_));
+    showToast(QStringLiteral("Saved QR PNG to ") + fileName, QStringLiteral("QR PNG kaydedildi: ") + fileName,
+              false);
+}
+
+void ToolsStudioViewModel::copyQRCodeImage() {
+    const auto png = renderQRCodePNG(12);
+    if (!png)
+        return;
+    services_.clipboard->writePNG(*png);
+    showToast(QStringLiteral("QR Code image copied"), QStringLiteral("QR kod görseli kopyalandı"), false);
 }

@@ -12,6 +12,7 @@
 #include "foundation/VazeAppLogger.h"
 #include "localization/VazeLanguage.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -106,14 +107,33 @@ public:
 
     // ---- Tool actions ----
 
+    // Each reads its tool's inputs, calls one engine operation and writes the outputs, or the engine's
+    // error into the tool's error field or a toast; nothing throws out of them.
+
     // Selects the match's tool, fills its input and toasts what was loaded.
     void applySmartMatch(const VedeRirurCore::SmartDetectMatch& match);
+    // A foreground colour that parses also becomes the newest swatch; a background one does not. Both
+    // share colorParseError.
     void applyForegroundColorInput();
+    void applyBackgroundColorInput();
+    // Exchanges the two colours and rewrites both inputs as hex.
+    void swapContrastColors();
     void runBase64Encode();
+    // Bytes that are not UTF-8 text fail as invalid Base64; a failure keeps the previous output.
     void runBase64Decode();
     void convertJSONToYAML();
+    // With the JSON studio's indent and key order.
+    void convertYAMLToJSON();
+    // On success the inspector takes the new token and the secret that signed it.
+    void signCurrentJWT();
+    // Counts outside 1…100 are brought into it; the three lists have equal length.
     void regenerateIdentifiers();
     void regeneratePassword();
+    void regenerateLorem();
+    // Renders the QR code, asks where to save it (silent on cancel) and writes it atomically.
+    void saveQRCodePNG();
+    // Puts the QR code on the clipboard as its only content, a PNG image.
+    void copyQRCodeImage();
 
 Q_SIGNALS:
 #define VEDERIRUR_STUDIO_SIGNAL(Type, name, setter, initial) void name##Changed();
@@ -140,6 +160,15 @@ private:
     qint64 nowInWholeSeconds() const;
     VedeRirurCore::PasswordGenerationResult generateCurrentPassword() const;
     QString generateCurrentLorem() const;
+    // The HS256 token of the signer's header, payload and secret; throws the engine's error.
+    QString signWithCurrentFields() const;
+
+    // Parses a colour input; on failure the error goes to colorParseError and nothing is returned.
+    std::optional<VedeRirurCore::ColorValue> parseColorInput(const QString& input);
+    // The QR code of qrInput at the scale as PNG data, or nothing after the render error toast.
+    std::optional<QByteArray> renderQRCodePNG(double scale);
+    // An engine failure's description as an error toast, in both languages; nothing without one.
+    void showEngineErrorToast(const std::optional<QString>& error);
 
     void seedInitialOutputs();
     void registerGlobalHotkeys();

@@ -1,11 +1,14 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,50 @@ TEST(StudioDesktopServices, ClipboardHoldsEitherTextOrOnePNGImage) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(), QSize(21, 21));
-    EXPECT_TRUE(data->hasImage());
+    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("image/png")}) << "the PNG is the only format";
+}
+
+// The save dialog proposes the name, offers PNG only and adds the extension a typed name lacks.
+TEST(StudioDesktopServices, SaveDialogProposesAPNGNameAndReturnsTheChoice) {
+    QTemporaryDir folder;
+    const StudioServices services = makeStudioDesktopServices();
+    struct Case {
+        const char* name;
+        QString typed; // nothing: the user cancels
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"accepted as proposed", QStringLiteral("vederirur-qr.png"),
+         folder.filePath(QStringLiteral("vederirur-qr.png"))},
+        {"typed without extension", QStringLiteral("code"), folder.filePath(QStringLiteral("code.png"))},
+        {"cancelled", QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList seenFilters;
+        QString seenSuffix;
+        QStringList proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seenFilters = dialog->nameFilters();
+            seenSuffix = dialog->defaultSuffix();
+            proposed = dialog->selectedFiles();
+            if (c.typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(folder.path());
+            dialog->selectFile(c.typed);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides the public slot
+        });
+        EXPECT_EQ(services.saveDialog->askForPNGPath(QStringLiteral("vederirur-qr.png")), c.expected);
+        EXPECT_EQ(seenFilters, QStringList{QStringLiteral("PNG image (*.png)")});
+        EXPECT_EQ(seenSuffix, QStringLiteral("png"));
+        ASSERT_EQ(proposed.size(), 1);
+        EXPECT_TRUE(proposed.front().endsWith(QStringLiteral("/vederirur-qr.png")))
+            << proposed.front().toStdString();
+    }
 }
 
 TEST(StudioDesktopServices, WallClockIsTheSystemTime) {

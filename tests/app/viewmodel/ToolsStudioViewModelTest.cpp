@@ -7,8 +7,13 @@
 #include "FormatAndConvertEngine.h"
 #include "GeneratorsEngine.h"
 #include "RegexEngine.h"
+#include "VedeRirurError.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -266,14 +271,17 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     const auto vm = make();
     int reopenRequests = 0;
     desktop.notificationCenter.addObserver(VevoZov::vazeReopenStudioWindow,
-                                           [&](const VevoZov::VazeNotification&) { ++reopenRequests; });
+                                           [&](const VevoZov::VazeNotification&) {
+                                               ++reopenRequests;
+                                               desktop.log->add("post reopen");
+                                           });
     desktop.clipboard->text = QStringLiteral("#FFAA00");
     desktop.log->calls.clear();
 
     desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
     EXPECT_EQ(reopenRequests, 1) << "no opener bound yet: the window is asked for by notification";
-    const std::vector<std::string> expected = {"activator.activate", "activator.bringStudioWindowToFront",
-                                               "clipboard.readText"};
+    const std::vector<std::string> expected = {"post reopen", "activator.activate",
+                                               "activator.bringStudioWindowToFront", "clipboard.readText"};
     EXPECT_EQ(desktop.log->calls, expected);
     EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
     EXPECT_EQ(vm->foregroundColorInput(), QStringLiteral("#FFAA00"));
@@ -308,6 +316,9 @@ TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
     EXPECT_TRUE(calls.empty()) << "the opener runs after the notification's delivery";
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, std::vector<int>{2});
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, (std::vector<int>{2, 2})) << "one reopen observer, however often an opener is bound";
 }
 
 TEST_F(ToolsStudioViewModelTest, QuickColorHotkeyPicksWithoutOpeningTheStudio) {
@@ -505,6 +516,597 @@ TEST_F(ToolsStudioViewModelTest, LaunchAtLoginMirrorsTheStateReadBack) {
             EXPECT_EQ(vm->toastMessage(),
                       QString::fromUtf8(language == VevoZov::VazeLanguage::en ? c.en : c.tr));
             EXPECT_EQ(vm->toastIsError(), c.isError);
+        }
+    }
+}
+
+// ---- Paste & Detect, toasts, colour pick ----
+
+TEST_F(ToolsStudioViewModelTest, PasteAndDetectRoutesEachKindIntoItsTool) {
+    using enum ToolIdentifier;
+    struct Case {
+        SmartDetectKind kind;
+        const char* text;
+        ToolIdentifier tool;
+        const char* en;
+        const char* tr;
+        // Puts the tool's fields in a state the routing must change.
+        std::function<void(ToolsStudioViewModel&)> prepare;
+        std::function<void(const ToolsStudioViewModel&, const QString& text)> check;
+    };
+    const QString knownUUID = QStringLiteral("550e8400-e29b-41d4-a716-446655440000");
+    const Case cases[] = {
+        {SmartDetectKind::jwt,
+         "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9."
+         "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2"
+         "MjM5MDIyfQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c",
+         jwtInspector, "Loaded JWT (HS256) into JWT Inspector",
+         "JWT (HS256) → JWT Denetleyici aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setJwtModeIsSigner(true); },
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_FALSE(vm.jwtModeIsSigner());
+             EXPECT_EQ(vm.jwtTokenInput(), text);
+         }},
+        {SmartDetectKind::json, "  {\"a\": [1, 2.5, null]}\n", jsonStudio, "Loaded JSON into JSON Studio",
+         "JSON → JSON Stüdyo aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setJsonOutputTab(JSONOutputTab::typeScript); },
+         [](const ToolsStudioViewModel& vm, const QString&) {
+             EXPECT_EQ(vm.jsonInput(), u"{\"a\": [1, 2.5, null]}"_qs) << "the detector's text, trimmed";
+             EXPECT_EQ(vm.jsonOutputTab(), JSONOutputTab::formatted);
+         }},
+        {SmartDetectKind::unixTimestamp, "1700000000", timestampConverter,
+         "Loaded Unix Epoch (s) into Timestamp", "Unix Epoch (sn) → Zaman Damgası aracına yüklendi", nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) { EXPECT_EQ(vm.timestampInput(), text); }},
+        {SmartDetectKind::color, "rgb(255, 136, 0)", colorAndWCAG, "Loaded Color #FF8800 into Color & WCAG",
+         "Renk #FF8800 → Renk & WCAG aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setColorParseError(u"stale"_qs); },
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.foregroundColorInput(), text);
+             EXPECT_EQ(vm.foregroundColor().hexWithOptionalAlpha(), "#FF8800");
+             EXPECT_EQ(vm.colorParseError(), std::nullopt);
+             EXPECT_EQ(vm.config().recentSwatches.front().hexWithOptionalAlpha(), "#FF8800");
+         }},
+        {SmartDetectKind::cron, "*/5 * * * *", cronParser, "Loaded Cron into Cron Calculator",
+         "Cron → Cron Hesaplayıcı aracına yüklendi", nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) { EXPECT_EQ(vm.cronExpression(), text); }},
+        {SmartDetectKind::base64, "PDw_Pz8-Pj4_Pz8-Pg", encoders, "Loaded Base64 into Encoders & URL",
+         "Base64 → Kodlayıcılar & URL aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setEncoderMode(EncoderSubMode::htmlEntities); },
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.encoderMode(), EncoderSubMode::base64);
+             EXPECT_TRUE(vm.base64URLSafe()) << "a low line or hyphen means Base64URL";
+             EXPECT_EQ(vm.base64Input(), text);
+             EXPECT_EQ(vm.base64Output(), QStringLiteral("<<?\?\?>>>?\?\?>>"));
+             EXPECT_EQ(vm.base64Error(), std::nullopt);
+         }},
+        {SmartDetectKind::base64, "SGVsbG8sIFdvcmxkIQ==", encoders, "Loaded Base64 into Encoders & URL",
+         "Base64 → Kodlayıcılar & URL aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setBase64URLSafe(true); },
+         [](const ToolsStudioViewModel& vm, const QString&) {
+             EXPECT_FALSE(vm.base64URLSafe());
+             EXPECT_EQ(vm.base64Output(), QStringLiteral("Hello, World!"));
+         }},
+        {SmartDetectKind::urlWithQuery, "https://example.com/search?q=swift&lang=tr", encoders,
+         "Loaded URL + Query into Encoders & URL", "URL + Sorgu → Kodlayıcılar & URL aracına yüklendi",
+         nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.encoderMode(), EncoderSubMode::urlAndQuery);
+             EXPECT_EQ(vm.urlInput(), text);
+         }},
+        {SmartDetectKind::svg, "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>", svgOptimizer,
+         "Loaded SVG Vector into SVG Optimizer", "SVG Vektör → SVG Optimize aracına yüklendi", nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) { EXPECT_EQ(vm.svgInput(), text); }},
+        {SmartDetectKind::sql, "SELECT id\nFROM users", sqlFormatter, "Loaded SQL Query into SQL Formatter",
+         "SQL Sorgusu → SQL Biçimleyici aracına yüklendi", nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) { EXPECT_EQ(vm.sqlInput(), text); }},
+        {SmartDetectKind::uuid, "550e8400-e29b-41d4-a716-446655440000", generators,
+         "Loaded UUID into Generators & QR", "UUID → Üreticiler & QR aracına yüklendi",
+         [](ToolsStudioViewModel& vm) {
+             vm.setGeneratorMode(GeneratorSubMode::qrCode);
+             vm.setGeneratedUUIDs({u"a"_qs, u"550e8400-e29b-41d4-a716-446655440000"_qs, u"b"_qs});
+         },
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.generatorMode(), GeneratorSubMode::identifiers);
+             EXPECT_EQ(vm.generatedUUIDs(), (QStringList{text, u"a"_qs, u"b"_qs})) << "moved, not repeated";
+         }},
+        {SmartDetectKind::ulid, "01HZX3K5V9QW8N2B7C4D6E8F0G", generators, "Loaded ULID into Generators & QR",
+         "ULID → Üreticiler & QR aracına yüklendi",
+         [](ToolsStudioViewModel& vm) { vm.setGeneratedULIDs({u"x"_qs}); },
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.generatedULIDs(), (QStringList{text, u"x"_qs}))
+                 << "a new one makes the list longer";
+         }},
+        {SmartDetectKind::htmlEntities, "a &amp; b", encoders, "Loaded HTML Entities into Encoders & URL",
+         "HTML Varlıkları → Kodlayıcılar & URL aracına yüklendi", nullptr,
+         [](const ToolsStudioViewModel& vm, const QString& text) {
+             EXPECT_EQ(vm.encoderMode(), EncoderSubMode::htmlEntities);
+             EXPECT_EQ(vm.htmlInput(), text);
+         }},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        for (const auto language : {VevoZov::VazeLanguage::en, VevoZov::VazeLanguage::tr}) {
+            studioLogger().clear();
+            const auto vm = make();
+            vm->setLanguage(VevoZov::VazeLanguage(language));
+            if (c.prepare)
+                c.prepare(*vm);
+            desktop.clipboard->text = text;
+            vm->detectClipboard(true);
+            ASSERT_TRUE(vm->clipboardSuggestion().has_value());
+            EXPECT_EQ(vm->clipboardSuggestion()->kind, c.kind);
+            EXPECT_EQ(vm->selectedTool(), c.tool);
+            c.check(*vm, text);
+            EXPECT_EQ(vm->toastMessage(),
+                      QString::fromUtf8(language == VevoZov::VazeLanguage::en ? c.en : c.tr));
+            EXPECT_FALSE(vm->toastIsError());
+            const std::string line = logLines().back();
+            EXPECT_EQ(line, "info clipboard Paste & Detect matched " + vm->clipboardSuggestion()->badgeEN +
+                                " -> " + std::string(rawValue(c.tool)));
+            EXPECT_EQ(line.find(text.trimmed().toStdString()), std::string::npos) << "never the text itself";
+        }
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, PasteAndDetectSaysWhyNothingWasRouted) {
+    struct Case {
+        const char* name;
+        std::optional<QString> clipboard;
+        bool autoRoute;
+        std::optional<QString> toast;
+        bool isError;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"no text",
+         std::nullopt,
+         true,
+         u"Clipboard is empty"_qs,
+         true,
+         {"debug clipboard Paste & Detect: clipboard empty"}},
+        {"blank",
+         u"  \n\t "_qs,
+         true,
+         u"Clipboard is empty"_qs,
+         true,
+         {"debug clipboard Paste & Detect: clipboard empty"}},
+        {"unrecognised",
+         u"just some words"_qs,
+         true,
+         u"No structured format detected in clipboard"_qs,
+         false,
+         {"info clipboard Paste & Detect: no structured format matched"}},
+        {"suggestion only", u"*/5 * * * *"_qs, false, std::nullopt, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto vm = make();
+        studioLogger().clear();
+        desktop.clipboard->text = c.clipboard;
+        vm->setClipboardSuggestion(SmartDetectMatch(SmartDetectKind::uuid, ToolIdentifier::generators, 0.9,
+                                                    "UUID", "UUID", "s", "s", "stale"));
+        vm->detectClipboard(c.autoRoute);
+        EXPECT_EQ(vm->toastMessage(), c.toast);
+        EXPECT_EQ(vm->toastIsError(), c.isError);
+        EXPECT_EQ(logLines(), c.log);
+        EXPECT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+        if (c.autoRoute) {
+            EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
+        } else {
+            ASSERT_TRUE(vm->clipboardSuggestion().has_value());
+            EXPECT_EQ(vm->clipboardSuggestion()->kind, SmartDetectKind::cron);
+            EXPECT_EQ(vm->cronExpression(), u"*/15 9-18 * * MON-FRI"_qs) << "nothing is routed";
+        }
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, OnlyTheNewestToastClearsTheMessage) {
+    const auto vm = make();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 secondShownAt = -1;
+    qint64 clearedAt = -1;
+    QObject::connect(vm.get(), &ToolsStudioViewModel::toastMessageChanged, vm.get(), [&] {
+        if (!vm->toastMessage() && clearedAt < 0)
+            clearedAt = clock.elapsed();
+    });
+    vm->showToast(u"First"_qs, u"Birinci"_qs, false);
+    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 1000, 10000);
+    secondShownAt = clock.elapsed();
+    vm->showToast(u"Second"_qs, u"İkinci"_qs, true);
+    EXPECT_EQ(vm->toastMessage(), u"Second"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 20000);
+    // Timers never fire early: the first toast's would have cleared 1.8 s after the second was shown.
+    EXPECT_GE(clearedAt - secondShownAt, ToolsStudioViewModel::toastDurationMs - 5);
+    EXPECT_TRUE(vm->toastIsError()) << "clearing leaves the error flag alone";
+}
+
+TEST_F(ToolsStudioViewModelTest, PickingWithTheStudioWithoutAnOpenerFrontsThenToasts) {
+    const auto vm = make();
+    desktop.notificationCenter.addObserver(
+        VevoZov::vazeReopenStudioWindow,
+        [&](const VevoZov::VazeNotification&) { desktop.log->add("post reopen"); });
+    QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
+                     [&] { desktop.log->add("selectedTool " + std::string(rawValue(vm->selectedTool()))); });
+    QObject::connect(vm.get(), &ToolsStudioViewModel::toastMessageChanged, vm.get(), [&] {
+        desktop.log->add("toast " + vm->toastMessage().value_or(QString()).toStdString());
+    });
+    vm->pickColorFromScreen(true);
+    desktop.log->calls.clear();
+    desktop.sampler->pending.front()(ColorValue(0, 0.5, 1, 1));
+    const std::vector<std::string> expected = {
+        "clipboard.writeText",
+        "selectedTool colorAndWCAG",
+        "post reopen",
+        "activator.activate",
+        "activator.bringStudioWindowToFront",
+        "toast Picked #0080FF · copied to clipboard",
+    };
+    EXPECT_EQ(desktop.log->calls, expected);
+    EXPECT_EQ(logLines().back(), "info eyedropper Sampled screen color #0080FF");
+}
+
+TEST_F(ToolsStudioViewModelTest, RecentSwatchesKeepTwelveByHexTextAndFollowOnDisk) {
+    const auto vm = make();
+    const auto pick = [&](const ColorValue& color) {
+        vm->pickColorFromScreen(false);
+        desktop.sampler->pending.back()(color);
+    };
+    for (int i = 0; i < 12; ++i)
+        pick(ColorValue(i / 20.0, 0.5, 0.25, 1));
+    ASSERT_EQ(vm->config().recentSwatches.size(), 12u);
+    const ColorValue third = vm->config().recentSwatches[2];
+    const ColorValue oldest = vm->config().recentSwatches.back();
+
+    // A colour that differs below two hex digits per channel is the same swatch.
+    const ColorValue sameHex(third.red + 0.0005, third.green, third.blue, 1);
+    ASSERT_EQ(sameHex.hexWithOptionalAlpha(), third.hexWithOptionalAlpha());
+    pick(sameHex);
+    EXPECT_EQ(vm->config().recentSwatches.size(), 12u);
+    EXPECT_EQ(vm->config().recentSwatches.front(), sameHex) << "the newest colour wins";
+    EXPECT_EQ(std::ranges::count_if(vm->config().recentSwatches,
+                                    [&](const ColorValue& c) {
+                                        return c.hexWithOptionalAlpha() == third.hexWithOptionalAlpha();
+                                    }),
+              1);
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config());
+
+    pick(ColorValue(1, 1, 1, 1));
+    EXPECT_EQ(vm->config().recentSwatches.size(), 12u);
+    EXPECT_EQ(vm->config().recentSwatches.front(), ColorValue(1, 1, 1, 1));
+    EXPECT_EQ(std::ranges::find(vm->config().recentSwatches, oldest), vm->config().recentSwatches.end());
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config()) << "the file on disk follows";
+}
+
+// ---- Tool actions ----
+
+TEST_F(ToolsStudioViewModelTest, Base64DecodeFailuresKeepTheOutputAndEncodeClearsTheError) {
+    const QString invalid = QString::fromStdString(VedeRirurError::invalidBase64().errorDescription());
+    struct Case {
+        const char* name;
+        const char* input;
+        bool urlSafe;
+        std::optional<QString> error; // nothing: decodes to `output`
+        const char* output;
+    };
+    const Case cases[] = {
+        {"text", "SGVsbG8sIFdvcmxkIQ==", false, std::nullopt, "Hello, World!"},
+        {"url-safe text", "PDw_Pz8-Pj4_Pz8-Pg", true, std::nullopt, "<<?\?\?>>>?\?\?>>"},
+        {"bytes that are not UTF-8", "//79", false, invalid, nullptr},
+        {"not Base64", "%%%%", false, invalid, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto vm = make();
+        vm->setBase64Output(u"previous"_qs);
+        vm->setBase64Input(QString::fromLatin1(c.input));
+        vm->setBase64URLSafe(c.urlSafe);
+        vm->runBase64Decode();
+        EXPECT_EQ(vm->base64Error(), c.error);
+        EXPECT_EQ(vm->base64Output(), c.error ? u"previous"_qs : QString::fromUtf8(c.output));
+        if (!c.error)
+            continue;
+        vm->runBase64Encode();
+        EXPECT_EQ(vm->base64Error(), std::nullopt) << "encoding clears the decode error";
+        EXPECT_EQ(vm->base64Output(), QString::fromLatin1(QByteArray(c.input).toBase64()));
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, ColourInputsShareOneErrorAndOnlyTheForegroundIsASwatch) {
+    const auto vm = make();
+    const auto swatches = [&] { return vm->config().recentSwatches; };
+    const auto before = swatches();
+
+    vm->setBackgroundColorInput(u"#102030"_qs);
+    vm->applyBackgroundColorInput();
+    EXPECT_EQ(vm->backgroundColor().hexWithOptionalAlpha(), "#102030");
+    EXPECT_EQ(swatches(), before) << "a background is never a swatch";
+    EXPECT_FALSE(std::filesystem::exists(configFile()));
+
+    vm->setForegroundColorInput(u"not a colour"_qs);
+    vm->applyForegroundColorInput();
+    ASSERT_TRUE(vm->colorParseError().has_value());
+    EXPECT_TRUE(vm->colorParseError()->startsWith(u"Color Error: "_qs))
+        << vm->colorParseError()->toStdString();
+    EXPECT_EQ(vm->foregroundColor(), ColorValue(1.0, 0.663, 0.361, 1.0)) << "the colour is kept";
+
+    vm->setBackgroundColorInput(u"hsl(0, 100%, 50%)"_qs);
+    vm->applyBackgroundColorInput();
+    EXPECT_EQ(vm->colorParseError(), std::nullopt) << "a background success clears the foreground's error";
+
+    vm->setForegroundColorInput(u"rgb(0, 128, 255)"_qs);
+    vm->applyForegroundColorInput();
+    EXPECT_EQ(swatches().front().hexWithOptionalAlpha(), "#0080FF");
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config());
+
+    // Swapping rewrites both inputs as hex; twice restores the colours.
+    const ColorValue foreground = vm->foregroundColor();
+    const ColorValue background = vm->backgroundColor();
+    vm->swapContrastColors();
+    EXPECT_EQ(vm->foregroundColor(), background);
+    EXPECT_EQ(vm->backgroundColor(), foreground);
+    EXPECT_EQ(vm->foregroundColorInput(), u"#FF0000"_qs);
+    EXPECT_EQ(vm->backgroundColorInput(), u"#0080FF"_qs);
+    vm->swapContrastColors();
+    EXPECT_EQ(vm->foregroundColor(), foreground);
+    EXPECT_EQ(vm->backgroundColor(), background);
+    EXPECT_EQ(vm->foregroundColorInput(), u"#0080FF"_qs);
+    EXPECT_EQ(swatches().size(), before.size() + 1) << "swapping records nothing";
+}
+
+TEST_F(ToolsStudioViewModelTest, JSONAndYAMLConvertBothWaysAndAFailureKeepsTheTarget) {
+    const auto vm = make();
+    vm->setJsonIndentSpaces(4);
+    vm->setJsonSortKeys(true);
+    vm->setYamlJsonRight(u"b: 1\na: [x, y]\n"_qs);
+    vm->convertYAMLToJSON();
+    EXPECT_EQ(vm->yamlJsonLeft(),
+              u"{\n    \"a\": [\n        \"x\",\n        \"y\"\n    ],\n    \"b\": 1\n}"_qs);
+    EXPECT_EQ(vm->yamlJsonError(), std::nullopt);
+
+    vm->setYamlJsonRight(u"a: 1\n  b: 2"_qs);
+    vm->convertYAMLToJSON();
+    ASSERT_TRUE(vm->yamlJsonError().has_value());
+    EXPECT_TRUE(vm->yamlJsonLeft().contains(u"\"b\": 1"_qs)) << "the JSON pane is kept";
+
+    vm->convertJSONToYAML();
+    EXPECT_EQ(vm->yamlJsonError(), std::nullopt) << "a success clears the error";
+    EXPECT_EQ(vm->yamlJsonRight().toStdString(),
+              FormatAndConvertEngine::jsonToYAML(vm->yamlJsonLeft().toStdString()));
+
+    const QString yaml = vm->yamlJsonRight();
+    vm->setYamlJsonLeft(u"{\"a\": "_qs);
+    vm->convertJSONToYAML();
+    ASSERT_TRUE(vm->yamlJsonError().has_value());
+    EXPECT_TRUE(vm->yamlJsonError()->startsWith(u"JSON Error: "_qs)) << vm->yamlJsonError()->toStdString();
+    EXPECT_EQ(vm->yamlJsonRight(), yaml);
+}
+
+TEST_F(ToolsStudioViewModelTest, SigningAJWTFeedsTheInspectorAndAFailureKeepsEveryField) {
+    const auto vm = make();
+    const QString seeded = vm->jwtSignedOutput();
+    vm->setJwtSignSecret(QString());
+    vm->setJwtVerifySecret(u"verify"_qs);
+    vm->signCurrentJWT();
+    EXPECT_EQ(vm->jwtSignedOutput(), seeded);
+    EXPECT_EQ(vm->jwtTokenInput(), seeded);
+    EXPECT_EQ(vm->jwtVerifySecret(), u"verify"_qs);
+    ASSERT_TRUE(vm->toastMessage().has_value());
+    EXPECT_TRUE(vm->toastIsError());
+    EXPECT_EQ(logLines().back(), "warn crypto JWT signing failed: " + vm->toastMessage()->toStdString());
+
+    vm->setLanguage(VevoZov::VazeLanguage::tr);
+    vm->setJwtSignSecret(u"another-signing-secret"_qs);
+    vm->setJwtSignPayload(u"{\"sub\":\"someone\"}"_qs);
+    vm->signCurrentJWT();
+    EXPECT_NE(vm->jwtSignedOutput(), seeded);
+    EXPECT_EQ(vm->jwtTokenInput(), vm->jwtSignedOutput());
+    EXPECT_EQ(vm->jwtVerifySecret(), vm->jwtSignSecret());
+    EXPECT_EQ(vm->toastMessage(), u"HS256 JWT imzalandı"_qs);
+    EXPECT_FALSE(vm->toastIsError());
+    EXPECT_EQ(logLines().back(), "info crypto Signed local HS256 JWT token");
+    if (!pythonJWTAvailable())
+        GTEST_SKIP() << "python3-jwt not installed";
+    const auto claims = verifiedClaims(vm->jwtSignedOutput(), u"another-signing-secret"_qs);
+    ASSERT_TRUE(claims.has_value());
+    EXPECT_EQ(claims->value(u"sub"_qs).toString(), u"someone"_qs);
+}
+
+TEST_F(ToolsStudioViewModelTest, GeneratorsKeepBatchesWithinOneToAHundred) {
+    const auto vm = make();
+    for (const auto& [count, expected] :
+         {std::pair<qint64, qsizetype>{0, 1}, {-5, 1}, {37, 37}, {250, 100}}) {
+        SCOPED_TRACE(count);
+        vm->setIdBatchCount(count);
+        vm->regenerateIdentifiers();
+        EXPECT_EQ(vm->generatedUUIDs().size(), expected);
+        EXPECT_EQ(vm->generatedULIDs().size(), expected);
+        EXPECT_EQ(vm->generatedNanoIDs().size(), expected);
+    }
+    vm->setLoremParagraphs(2);
+    vm->setLoremSentences(1);
+    vm->regenerateLorem();
+    EXPECT_EQ(vm->loremOutput().split(u"\n\n"_qs).size(), 2);
+    vm->setPasswordLength(40);
+    vm->setPasswordSymbols(false);
+    vm->regeneratePassword();
+    EXPECT_EQ(QString::fromStdString(vm->passwordResult().password).size(), 40);
+    EXPECT_EQ(vm->toastMessage(), std::nullopt);
+}
+
+namespace {
+
+// The text zbarimg reads from the image file, or nothing when it reads none.
+std::optional<QString> decodedQRText(const QString& file) {
+    QProcess zbar;
+    zbar.start(u"zbarimg"_qs, {u"--quiet"_qs, u"--raw"_qs, u"-Sbinary"_qs, file});
+    if (!zbar.waitForFinished(30000) || zbar.exitCode() != 0)
+        return std::nullopt;
+    QByteArray text = zbar.readAllStandardOutput();
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST_F(ToolsStudioViewModelTest, SavingTheQRCodeAsksWriteAndReports) {
+    const QString folder = KitEnvironment::toQ(path());
+    write("not-a-folder", "x");
+    struct Case {
+        const char* name;
+        QString qrInput;
+        std::optional<QString> answer; // the dialog's
+        std::vector<std::string> calls;
+        std::optional<QString> toast;
+        bool isError;
+        std::optional<std::string> logPrefix;
+    };
+    const Case cases[] = {
+        {"empty input",
+         QString(),
+         folder + u"/x.png"_qs,
+         {},
+         u"Could not render QR code"_qs,
+         true,
+         std::nullopt},
+        {"cancelled",
+         u"https://example.com"_qs,
+         std::nullopt,
+         {"saveDialog.ask vederirur-qr.png"},
+         std::nullopt,
+         false,
+         std::nullopt},
+        {"folder missing",
+         u"https://example.com"_qs,
+         folder + u"/missing/qr.png"_qs,
+         {"saveDialog.ask vederirur-qr.png"},
+         std::nullopt,
+         true,
+         "error export Failed to save QR code PNG: "},
+        {"parent is a file",
+         u"https://example.com"_qs,
+         folder + u"/not-a-folder/qr.png"_qs,
+         {"saveDialog.ask vederirur-qr.png"},
+         std::nullopt,
+         true,
+         "error export Failed to save QR code PNG: "},
+        {"saved",
+         u"Şeker · ünicode ✓"_qs,
+         folder + u"/saved.png"_qs,
+         {"saveDialog.ask vederirur-qr.png"},
+         u"Saved QR PNG to saved.png"_qs,
+         false,
+         "info export Saved QR code PNG (bytes="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto vm = make();
+        studioLogger().clear();
+        vm->setQrInput(c.qrInput);
+        desktop.saveDialog->answer = c.answer;
+        desktop.log->calls.clear();
+        vm->saveQRCodePNG();
+        EXPECT_EQ(desktop.log->calls, c.calls);
+        EXPECT_EQ(vm->toastIsError(), c.isError);
+        if (!c.logPrefix) {
+            EXPECT_TRUE(logLines().empty()) << logLines().front();
+            EXPECT_EQ(vm->toastMessage(), c.toast);
+            continue;
+        }
+        ASSERT_EQ(logLines().size(), 1u);
+        const std::string line = logLines().front();
+        EXPECT_TRUE(line.starts_with(*c.logPrefix)) << line;
+        if (c.isError) {
+            EXPECT_EQ(vm->toastMessage().value_or(QString()).toStdString(), line.substr(c.logPrefix->size()))
+                << "the toast is the error's description";
+            EXPECT_FALSE(QFile::exists(*c.answer));
+            continue;
+        }
+        EXPECT_EQ(vm->toastMessage(), c.toast);
+        const QByteArray png = [&] {
+            QFile file(*c.answer);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        EXPECT_EQ(line, "info export Saved QR code PNG (bytes=" + std::to_string(png.size()) + ", level=M)");
+        EXPECT_TRUE(png.startsWith("\x89PNG"));
+        EXPECT_TRUE(
+            QDir(folder).entryList({u"saved.png.*"_qs, u".saved*"_qs}, QDir::Files | QDir::Hidden).isEmpty())
+            << "no temporary file is left";
+        vm->setLanguage(VevoZov::VazeLanguage::tr);
+        vm->saveQRCodePNG();
+        EXPECT_EQ(vm->toastMessage(), u"QR PNG kaydedildi: saved.png"_qs) << "an existing file is replaced";
+        if (QProcess::execute(u"sh"_qs, {u"-c"_qs, u"command -v zbarimg >/dev/null"_qs}) != 0)
+            GTEST_SKIP() << "zbarimg (zbar-tools) not installed";
+        EXPECT_EQ(decodedQRText(*c.answer), c.qrInput);
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, CopyingTheQRCodeLeavesOnlyThePNGImage) {
+    const auto vm = make();
+    desktop.clipboard->text = u"old text"_qs;
+    vm->setQrCorrectionLevel(u"H"_qs);
+    desktop.log->calls.clear();
+    vm->copyQRCodeImage();
+    EXPECT_EQ(desktop.log->calls, std::vector<std::string>{"clipboard.writePNG"});
+    EXPECT_EQ(desktop.clipboard->text, std::nullopt);
+    const auto expected = GeneratorsEngine::generateQRCodePNGData(vm->qrInput().toStdString(), 12, "H");
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(desktop.clipboard->png,
+              QByteArray(reinterpret_cast<const char*>(expected->data()), qsizetype(expected->size())));
+    EXPECT_EQ(vm->toastMessage(), u"QR Code image copied"_qs);
+    EXPECT_FALSE(vm->toastIsError());
+    EXPECT_TRUE(logLines().size() == 1u) << "copying logs nothing";
+
+    desktop.log->calls.clear();
+    vm->setQrCorrectionLevel(u"Z"_qs);
+    vm->copyQRCodeImage();
+    EXPECT_TRUE(desktop.log->calls.empty());
+    EXPECT_EQ(vm->toastMessage(), u"Could not render QR code"_qs);
+    EXPECT_TRUE(vm->toastIsError());
+}
+
+TEST_F(ToolsStudioViewModelTest, NoClipboardTextTokenOrSecretReachesTheLogsOrTheSettings) {
+    const QString clipboardToken = u"eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9."
+                                   u"eyJzdWIiOiJjbGlwYm9hcmQtc2VjcmV0LXVzZXIiLCJpYXQiOjE1MTYyMzkwMjJ9."
+                                   u"c2lnbmF0dXJlLWZyb20tY2xpcGJvYXJk"_qs;
+    const QString jwtSecret = u"jwt-signing-secret-7f3a"_qs;
+    const QString hmacSecret = u"hmac-pepper-91c2"_qs;
+    const auto vm = make();
+    vm->setHashHMACSecret(hmacSecret);
+    desktop.clipboard->text = clipboardToken;
+    vm->detectClipboard(true);
+    desktop.clipboard->text = u"#12AB34"_qs;
+    vm->detectClipboard(true);
+    vm->setJwtSignSecret(jwtSecret);
+    vm->signCurrentJWT();
+    const QString signedToken = vm->jwtSignedOutput();
+    vm->setJwtSignSecret(QString());
+    vm->signCurrentJWT();
+    vm->toggleFavorite(ToolIdentifier::hashAndHMAC);
+    vm->setQrInput(clipboardToken);
+    desktop.saveDialog->answer = KitEnvironment::toQ(path() / "qr.png");
+    vm->saveQRCodePNG();
+    desktop.saveDialog->answer = KitEnvironment::toQ(path() / "missing" / "qr.png");
+    vm->saveQRCodePNG();
+    ASSERT_TRUE(std::filesystem::exists(configFile()));
+    ASSERT_GE(logLines().size(), 6u);
+
+    QStringList files{KitEnvironment::toQ(configFile())};
+    QDirIterator logs(vm->logger().logDirectoryPath(), QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext())
+        files << logs.next();
+    ASSERT_GE(files.size(), 2);
+    for (const QString& name : files) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray content = file.readAll();
+        for (const QString& secret : {clipboardToken, signedToken, jwtSecret, hmacSecret}) {
+            EXPECT_FALSE(content.contains(secret.toUtf8()))
+                << name.toStdString() << " holds " << secret.toStdString();
+            EXPECT_FALSE(content.contains(secret.section(u'.', 1, 1).toUtf8()) && secret.contains(u'.'))
+                << name.toStdString() << " holds a token's payload";
         }
     }
 }
