@@ -1,5 +1,5 @@
-#include "../KitTestSupport.h"
 #include "PrivateSessionBus.h"
+#include "SuiteTestSupport.h"
 
 #include "platform/VazeAtomicFile.h"
 #include "suite/VazeSuiteBoundedReader.h"
@@ -121,20 +121,8 @@ private:
     int markers_ = 0;
 };
 
-class VazeSuiteCommandBusTest : public VevoZovTest::KitEnvironment {
+class VazeSuiteCommandBusTest : public VevoZovTest::SuiteEnvironment {
 protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        // Nothing of the machine's own counts as installed.
-        savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
-        qputenv("XDG_DATA_DIRS", QByteArray((path() / "system").string().c_str()));
-        fs::create_directories(path() / "data" / "applications");
-    }
-    void TearDown() override {
-        qputenv("XDG_DATA_DIRS", savedDataDirs_);
-        KitEnvironment::TearDown();
-    }
-
     // A bus over <tmp>/base with no session bus: files only.
     VazeSuiteCommandBus& filesOnly() {
         if (!filesOnly_)
@@ -152,15 +140,6 @@ protected:
         return file;
     }
 
-    fs::path installEntry(VazeSuiteApp app, const std::string& exec) {
-        const fs::path entry =
-            path() / "data" / "applications" / (bundleIdentifier(app).toStdString() + ".desktop");
-        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << rawValue(app).toStdString()
-                             << "\nExec=" << exec << "\n";
-        return entry;
-    }
-
-    QByteArray savedDataDirs_;
     std::unique_ptr<VazeSuiteCommandBus> filesOnly_;
 };
 
@@ -355,7 +334,7 @@ TEST_F(VazeSuiteCommandBusTest, SendRefusesBeforeWritingAnything) {
         EXPECT_FALSE(QFileInfo::exists(folder)) << pid;
     }
     // Neither running nor installed, whether launching is asked or not; installed but not to be launched.
-    installEntry(VazeSuiteApp::vazeDB, "/bin/true");
+    installEntry(path() / "data", VazeSuiteApp::vazeDB, "/bin/true");
     struct Case {
         VazeSuiteApp target;
         bool launchIfNeeded;
@@ -499,7 +478,7 @@ TEST_F(VazeSuiteCommandBusTest, AnInstalledApplicationIsStartedAndCollectsTheCom
     QDBusConnection connection = privateBus.connection();
     const fs::path out = path() / "launched.jsonl";
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
-    installEntry(VazeSuiteApp::vazePulse,
+    installEntry(path() / "data", VazeSuiteApp::vazePulse,
                  quoted(VEDERIRUR_SUITE_COMMAND_HELPER) + " listen VazePulse --bus " +
                      quoted(privateBus.address().toStdString()) + " --out " + quoted(out.string()));
     const VazeSuiteCommandBus bus(std::nullopt, connection);
