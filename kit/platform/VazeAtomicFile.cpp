@@ -63,7 +63,7 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
                              const VazeAtomicWriteOptions& options, QString* error) {
     if (path.isEmpty())
         return fail(error, path, QStringLiteral("no file name"), EINVAL);
-    const QString target = resolvedTarget(path);
+    const QString target = options.replaceLink ? QFileInfo(path).absoluteFilePath() : resolvedTarget(path);
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
     if (options.createDirectories && !QDir().mkpath(folder))
@@ -94,7 +94,9 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
         return fail(error, path, what, code);
     };
     struct stat existing {};
-    const bool replaces = ::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const auto status = options.replaceLink ? ::lstat : ::stat;
+    const bool replaces = !(options.resetMode && options.newFileMode) &&
+                          status(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0)
         return abandon(QStringLiteral("cannot keep its permissions"));
     // The umask may have narrowed the requested mode.

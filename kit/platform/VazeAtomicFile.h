@@ -17,12 +17,16 @@ struct VazeAtomicWriteOptions {
     // The exact permissions of a file that does not exist yet (0600 for private files); the temporary file
     // never has more. Absent: 0666 narrowed by the umask.
     std::optional<mode_t> newFileMode = std::nullopt;
+    // Give the file `newFileMode` also when it replaces one with other permissions.
+    bool resetMode = false;
+    // Replace a symbolic link at the path itself instead of the file it points to.
+    bool replaceLink = false;
 };
 
 // The kit's one file writer. Writes `data` to a temporary file in the target's folder and renames it over
 // `path`, so readers see the old file or the new one, never a part. A symbolic link at `path` is followed and
-// its target replaced; an existing file keeps its permissions, a new one gets `newFileMode` or the default
-// ones (umask).
+// its target replaced (unless `replaceLink`); an existing file keeps its permissions (unless `resetMode`), a
+// new one gets `newFileMode` or the default ones (umask).
 // Answers whether the file was written; on failure the old file is untouched, no temporary file is left
 // and `error` (when given) says why.
 bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,

@@ -90,6 +90,30 @@ TEST_F(VazeAtomicFileTest, FollowsSymbolicLinks) {
     EXPECT_EQ(entries(at("real")), QStringList({"config.txt"}));
 }
 
+TEST_F(VazeAtomicFileTest, PrivateFilesResetModeAndReplaceLinksThemselves) {
+    const auto mode = [](const QString& file) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(file).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    const VazeAtomicWriteOptions options{.newFileMode = 0600, .resetMode = true, .replaceLink = true};
+    const QString file = at("command.json");
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "old"));
+    ::chmod(QFile::encodeName(file).constData(), 0666);
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "new", options));
+    EXPECT_EQ(mode(file), 0600u);
+
+    // A link in the file's place is replaced; what it pointed at stays as it was.
+    ASSERT_TRUE(vazeWriteFileAtomically(at("elsewhere.txt"), "keep"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(at("elsewhere.txt"), file));
+    ASSERT_TRUE(vazeWriteFileAtomically(file, "command", options));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(read(file), "command");
+    EXPECT_EQ(read(at("elsewhere.txt")), "keep");
+    EXPECT_EQ(entries(), QStringList({"command.json", "elsewhere.txt"}));
+}
+
 TEST_F(VazeAtomicFileTest, FailureLeavesTheTargetAndNoTemporaryFile) {
     // A folder in the way: the rename fails after the data was written.
     ASSERT_TRUE(QDir().mkpath(at("taken/inner")));

@@ -1,4 +1,4 @@
-#include "../KitTestSupport.h"
+#include "SuiteTestSupport.h"
 
 #include "suite/VazeSuiteApp.h"
 #include "suite/VazeSuiteCommandEnvelope.h"
@@ -248,30 +248,7 @@ public slots:
     void Activate(const QVariantMap&) { ++activations; }
 };
 
-class VazeSuiteRegistryTest : public VevoZovTest::KitEnvironment {
-protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
-        qputenv("XDG_DATA_DIRS", QByteArray((path() / "system").string().c_str()));
-        fs::create_directories(path() / "data" / "applications");
-        fs::create_directories(path() / "system" / "applications");
-    }
-    void TearDown() override {
-        qputenv("XDG_DATA_DIRS", savedDataDirs_);
-        KitEnvironment::TearDown();
-    }
-
-    // A desktop entry for `app` under `root`/applications whose Exec runs `exec`.
-    fs::path installEntry(const fs::path& root, VazeSuiteApp app, const std::string& exec) {
-        const fs::path entry = root / "applications" / (bundleIdentifier(app).toStdString() + ".desktop");
-        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << rawValue(app).toStdString()
-                             << "\nExec=" << exec << "\n";
-        return entry;
-    }
-
-    QByteArray savedDataDirs_;
-};
+using VazeSuiteRegistryTest = VevoZovTest::SuiteEnvironment;
 
 } // namespace
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace VevoZov {
+
+// The largest suite file (a command, a live record) that readers accept and writers make.
+inline constexpr qsizetype vazeSuiteFileLimit = 64 * 1024;
+
+// Reads a file that only this user can have written, without blocking and without following a link: a
+// regular file owned by this user, not writable by group or others, of at most `limit` bytes (at most
+// `limit` + 1 are ever read). Anything else (absent, a link, a FIFO, a device, a folder, too large, another
+// user's file, a read error) is nothing. Files in the suite's folders come from other programs: read them
+// only through this.
+std::optional<QByteArray> vazeSuiteReadBounded(const QString& path, qsizetype limit = vazeSuiteFileLimit);
+
+} // namespace VevoZov

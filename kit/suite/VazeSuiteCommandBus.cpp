@@ -1,0 +1,259 @@
+#include "suite/VazeSuiteCommandBus.h"
+
+#include "platform/VazeApplicationSupport.h"
+#include "platform/VazeAtomicFile.h"
+#include "platform/VazeFileSystem.h"
+#include "suite/VazeSuiteBoundedReader.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QUuid>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+#include <csignal>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VevoZov {
+namespace {
+
+constexpr mode_t folderMode = 0700;
+constexpr mode_t fileMode = 0600;
+// A claim older than this is abandoned even when its PID runs again (a reused PID).
+constexpr time_t abandonedClaimSeconds = 600;
+constexpr int startupDelayMs = 350;
+
+QString commandFileName(VazeSuiteApp app) {
+    return lowerCaseName(app) + QStringLiteral("-cmd.json");
+}
+
+// The folder exists, is a folder, and only its owner may enter it.
+bool preparePrivateFolder(const QString& folder) {
+    if (VazeFileSystem::createDirectories(folder, folderMode))
+        return false;
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return (info.st_mode & 07777) == folderMode || ::chmod(native.constData(), folderMode) == 0;
+}
+
+// Removes whatever is at `path` without following it: a file, a link, a FIFO or an empty folder.
+void removeEntry(const QByteArray& path) {
+    if (::unlink(path.constData()) != 0 && (errno == EISDIR || errno == EPERM))
+        ::rmdir(path.constData());
+}
+
+// The claim of one consume: ".vazeram-cmd.json.<pid>.<random>.claim". Hidden, so that no reader of the
+// folder takes it for a command, and named by its process, so that a later consume can tell it abandoned.
+QString claimPrefix(VazeSuiteApp app) {
+    return QLatin1Char('.') + commandFileName(app) + QLatin1Char('.');
+}
+const QString claimSuffix = QStringLiteral(".claim");
+
+bool processGone(pid_t pid) {
+    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+// Removes the claims of consumers that died between their claim and its removal. A live consumer's claim is
+// only touched once it is far older than any consume takes.
+void removeAbandonedClaims(const QString& folder, VazeSuiteApp app) {
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return;
+    const QString prefix = claimPrefix(app);
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(prefix) || !name.endsWith(claimSuffix))
+            continue;
+        const QStringView middle = QStringView(name).mid(prefix.size()).chopped(claimSuffix.size());
+        bool isNumber = false;
+        const qsizetype dot = middle.indexOf(QLatin1Char('.'));
+        const long long pid = dot < 0 ? 0 : middle.left(dot).toLongLong(&isNumber);
+        const QByteArray path = native + '/' + entry->d_name;
+        struct stat info {};
+        const bool old = ::lstat(path.constData(), &info) == 0 && now - info.st_ctime > abandonedClaimSeconds;
+        if (!isNumber || processGone(static_cast<pid_t>(pid)) || old)
+            removeEntry(path);
+    }
+    ::closedir(dir);
+}
+
+std::optional<VazeSuiteCommandEnvelope> accept(const std::optional<QByteArray>& data, VazeSuiteApp app,
+                                               const QDateTime& now, double maxAgeSeconds) {
+    if (!data)
+        return std::nullopt;
+    auto envelope = VazeSuiteCommandEnvelope::fromJSON(*data);
+    if (!envelope || envelope->targetApp != app || !now.isValid())
+        return std::nullopt;
+    // Symmetric: a stamp ahead of `now` (another clock, whole-second rounding) passes within the same limit.
+    const double age =
+        std::fabs(static_cast<double>(now.toMSecsSinceEpoch() - envelope->timestamp.toMSecsSinceEpoch())) /
+        1000.0;
+    if (!(age <= maxAgeSeconds))
+        return std::nullopt;
+    return envelope;
+}
+
+} // namespace
+
+VazeSuiteCommandBus& VazeSuiteCommandBus::shared() {
+    static VazeSuiteCommandBus bus;
+    return bus;
+}
+
+VazeSuiteCommandBus::VazeSuiteCommandBus(std::optional<QString> baseDirectory,
+                                         std::optional<QDBusConnection> connection, QObject* parent)
+    : QObject(parent), baseDirectory_(std::move(baseDirectory)), connection_(std::move(connection)) {}
+
+VazeSuiteCommandBus::~VazeSuiteCommandBus() = default;
+
+QString VazeSuiteCommandBus::notificationName(VazeSuiteApp app) {
+    return QLatin1String(signalInterface) + QLatin1Char('.') + signalMember(app);
+}
+
+QString VazeSuiteCommandBus::signalMember(VazeSuiteApp app) {
+    return lowerCaseName(app);
+}
+
+QString VazeSuiteCommandBus::commandsDirectory() const {
+    if (baseDirectory_)
+        return QDir::cleanPath(*baseDirectory_ + QStringLiteral("/Commands"));
+    return vazeMakerSupportDirectory() + QStringLiteral("/SuiteTelemetry/Commands");
+}
+
+QString VazeSuiteCommandBus::commandFilePath(VazeSuiteApp app) const {
+    return commandsDirectory() + QLatin1Char('/') + commandFileName(app);
+}
+
+QDBusConnection VazeSuiteCommandBus::connection() const {
+    return connection_ ? *connection_ : QDBusConnection::sessionBus();
+}
+
+bool VazeSuiteCommandBus::enqueue(const VazeSuiteCommandEnvelope& envelope) const {
+    const QByteArray json = envelope.toJSON();
+    // Never write what a reader refuses.
+    if (json.size() > vazeSuiteFileLimit)
+        return false;
+    const QString folder = commandsDirectory();
+    if (!preparePrivateFolder(folder))
+        return false;
+    // Transient files: no flush to disk. The link and mode options keep a planted link or a loosened mode
+    // from surviving the write.
+    return vazeWriteFileAtomically(commandFilePath(envelope.targetApp), json,
+                                   {.newFileMode = fileMode, .resetMode = true, .replaceLink = true});
+}
+
+bool VazeSuiteCommandBus::send(VazeSuiteCommandKind kind, VazeSuiteApp from, VazeSuiteApp to,
+                               std::optional<std::int32_t> targetPID, std::optional<QString> targetName,
+                               std::optional<QString> payload, bool launchIfNeeded, bool bringToFront) const {
+    // 0 and 1 are the kernel's and init's; negative values name process groups.
+    if (targetPID && *targetPID < 2)
+        return false;
+    const QDBusConnection bus = connection();
+    const bool running = isRunning(to, bus);
+    if (!running && !(launchIfNeeded && isInstalled(to)))
+        return false;
+    const VazeSuiteCommandEnvelope envelope{
+        .id = QUuid::createUuid(),
+        .timestamp = QDateTime::currentDateTimeUtc(),
+        .sourceApp = from,
+        .targetApp = to,
+        .kind = kind,
+        .targetPID = targetPID,
+        .targetName = std::move(targetName),
+        .payload = std::move(payload),
+    };
+    if (!enqueue(envelope))
+        return false;
+    if (running) {
+        const QDBusMessage wake = QDBusMessage::createSignal(
+            QLatin1String(signalPath), QLatin1String(signalInterface), signalMember(to));
+        if (!bus.send(wake))
+            return false;
+        if (bringToFront)
+            launch(to, bus);
+        return true;
+    }
+    // Not running: the started application collects the file when it listens. The registry's start runs the
+    // installed entry, which comes up in front whatever `bringToFront` says.
+    if (!isInstalled(to))
+        return false;
+    return launch(to, bus);
+}
+
+std::optional<VazeSuiteCommandEnvelope>
+VazeSuiteCommandBus::peekPendingCommand(VazeSuiteApp app, const QDateTime& now, double maxAgeSeconds) const {
+    return accept(vazeSuiteReadBounded(commandFilePath(app)), app, now, maxAgeSeconds);
+}
+
+std::optional<VazeSuiteCommandEnvelope>
+VazeSuiteCommandBus::consumePendingCommand(VazeSuiteApp app, const QDateTime& now,
+                                           double maxAgeSeconds) const {
+    const QString folder = commandsDirectory();
+    removeAbandonedClaims(folder, app);
+    // Renaming claims the file: of two consumers only one rename succeeds, and a command written after it
+    // lands in a new file that this consume never sees, so nothing is deleted unread.
+    const QByteArray claim = QFile::encodeName(
+        folder + QLatin1Char('/') + claimPrefix(app) + QString::number(::getpid()) + QLatin1Char('.') +
+        QString::number(QRandomGenerator::global()->generate64(), 36) + claimSuffix);
+    if (::rename(QFile::encodeName(commandFilePath(app)).constData(), claim.constData()) != 0)
+        return std::nullopt;
+    // Whatever the claim holds, it goes: a link itself, never its target.
+    const auto data = vazeSuiteReadBounded(QFile::decodeName(claim));
+    removeEntry(claim);
+    return accept(data, app, now, maxAgeSeconds);
+}
+
+std::unique_ptr<VazeSuiteCommandListener> VazeSuiteCommandBus::startListening(VazeSuiteApp app,
+                                                                              Handler handler) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return nullptr;
+    return std::unique_ptr<VazeSuiteCommandListener>(
+        new VazeSuiteCommandListener(this, app, std::move(handler), connection()));
+}
+
+VazeSuiteCommandListener::VazeSuiteCommandListener(VazeSuiteCommandBus* bus, VazeSuiteApp app,
+                                                   VazeSuiteCommandBus::Handler handler,
+                                                   QDBusConnection connection)
+    : bus_(bus), app_(app), handler_(std::move(handler)), connection_(std::move(connection)) {
+    // From any sender: the signal carries nothing, it only says "read your file", and the file is checked.
+    subscribed_ = connection_.connect(QString(), QLatin1String(VazeSuiteCommandBus::signalPath),
+                                      QLatin1String(VazeSuiteCommandBus::signalInterface),
+                                      VazeSuiteCommandBus::signalMember(app_), this, SLOT(deliver()));
+    startup_.setSingleShot(true);
+    connect(&startup_, &QTimer::timeout, this, &VazeSuiteCommandListener::deliver);
+    startup_.start(startupDelayMs);
+}
+
+VazeSuiteCommandListener::~VazeSuiteCommandListener() {
+    if (subscribed_)
+        connection_.disconnect(QString(), QLatin1String(VazeSuiteCommandBus::signalPath),
+                               QLatin1String(VazeSuiteCommandBus::signalInterface),
+                               VazeSuiteCommandBus::signalMember(app_), this, SLOT(deliver()));
+}
+
+void VazeSuiteCommandListener::deliver() {
+    if (!bus_)
+        return;
+    const auto envelope = bus_->consumePendingCommand(app_, QDateTime::currentDateTimeUtc(),
+                                                      VazeSuiteCommandBus::listenMaxAgeSeconds);
+    // A copy: the handler may drop this listener.
+    if (envelope && handler_) {
+        const auto handler = handler_;
+        handler(*envelope);
+    }
+}
+
+} // namespace VevoZov
