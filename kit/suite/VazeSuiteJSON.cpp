@@ -28,6 +28,17 @@ bool isHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// The shortest text that reads back as the same number, in no locale; false for NaN and infinity.
+template <typename Number>
+bool appendFinite(QByteArray& out, Number value) {
+    if (!std::isfinite(value))
+        return false;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr - text);
+    return true;
+}
+
 std::optional<QString> stringValue(const QJsonValue& value) {
     // "\udddd" alone is no character: a record carrying one is refused, as Unicode-strict peers do.
     if (!value.isString())
@@ -293,25 +304,12 @@ void VazeSuiteJSONWriter::integer(const char* name, std::int64_t value) {
 
 void VazeSuiteJSONWriter::number(const char* name, double value) {
     key(name);
-    if (!std::isfinite(value)) {
-        ok_ = false;
-        return;
-    }
-    // The shortest text that reads back as the same double, in no locale.
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out_.append(text, result.ptr - text);
+    ok_ = appendFinite(out_, value) && ok_;
 }
 
 void VazeSuiteJSONWriter::floatNumber(const char* name, float value) {
     key(name);
-    if (!std::isfinite(value)) {
-        ok_ = false;
-        return;
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out_.append(text, result.ptr - text);
+    ok_ = appendFinite(out_, value) && ok_;
 }
 
 void VazeSuiteJSONWriter::boolean(const char* name, bool value) {

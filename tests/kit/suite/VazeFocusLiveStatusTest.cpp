@@ -12,11 +12,7 @@ namespace {
 
 // A focus file with only the two required keys, plus `extra`.
 std::optional<VazeFocusLiveStatus> readFocus(const QJsonObject& extra = {}) {
-    QJsonObject object{{QStringLiteral("timestamp"), QStringLiteral("2026-12-08T06:04:20Z")},
-                       {QStringLiteral("senderPID"), 42}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        object[it.key()] = it.value();
-    return VazeFocusLiveStatus::fromJSON(bytesOf(object));
+    return readRequiredKeysAnd<VazeFocusLiveStatus>(extra);
 }
 
 } // namespace

@@ -184,4 +184,14 @@ inline QByteArray bytesOf(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// A tolerant record read from only its two required keys plus `extra`.
+template <typename Record>
+std::optional<Record> readRequiredKeysAnd(const QJsonObject& extra) {
+    QJsonObject object{{QStringLiteral("timestamp"), QStringLiteral("2026-12-08T06:04:20Z")},
+                       {QStringLiteral("senderPID"), 42}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        object[it.key()] = it.value();
+    return Record::fromJSON(bytesOf(object));
+}
+
 } // namespace VevoZovTest

@@ -10,11 +10,7 @@ using namespace VevoZovTest;
 namespace {
 
 std::optional<VazeTaskLiveStatus> readTask(const QJsonObject& extra = {}) {
-    QJsonObject object{{QStringLiteral("timestamp"), QStringLiteral("2026-12-08T06:04:20Z")},
-                       {QStringLiteral("senderPID"), 42}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        object[it.key()] = it.value();
-    return VazeTaskLiveStatus::fromJSON(bytesOf(object));
+    return readRequiredKeysAnd<VazeTaskLiveStatus>(extra);
 }
 
 QJsonObject frame(double x, double y, double width, double height) {
