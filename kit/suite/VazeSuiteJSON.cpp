@@ -1,10 +1,14 @@
 #include "suite/VazeSuiteJSON.h"
 
+#include "foundation/VazeJSONText.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTimeZone>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace VevoZov {
 namespace {
@@ -22,6 +26,39 @@ std::optional<int> digits(QStringView text, qsizetype from, qsizetype count) {
 
 bool isHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The shortest text that reads back as the same number, in no locale; false for NaN and infinity.
+template <typename Number>
+bool appendFinite(QByteArray& out, Number value) {
+    if (!std::isfinite(value))
+        return false;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr - text);
+    return true;
+}
+
+std::optional<QString> stringValue(const QJsonValue& value) {
+    // "\udddd" alone is no character: a record carrying one is refused, as Unicode-strict peers do.
+    if (!value.isString())
+        return std::nullopt;
+    QString text = value.toString();
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::int64_t> integerValue(const QJsonValue& value, std::int64_t minimum,
+                                         std::int64_t maximum) {
+    // toInteger answers its fallback for 12.5, 1e300 or 2^63 and otherwise the exact integer, which Qt keeps
+    // apart from doubles (2^63 - 1 and 2^53 + 1 never pass through a double): two fallbacks tell the cases.
+    if (!value.isDouble())
+        return std::nullopt;
+    const qint64 integer = value.toInteger(0);
+    if (integer != value.toInteger(1) || integer < minimum || integer > maximum)
+        return std::nullopt;
+    return integer;
 }
 
 } // namespace
@@ -101,12 +138,12 @@ std::optional<QJsonValue> VazeSuiteJSONReader::present(const QString& key) const
 }
 
 std::optional<QString> VazeSuiteJSONReader::optionalString(const QString& key) {
-    auto text = typed<QString>(key, &QJsonValue::isString, [](const QJsonValue& v) { return v.toString(); });
-    // "\udddd" alone is no character: a record carrying one is refused, as Unicode-strict peers do.
-    if (text && !text->isValidUtf16()) {
-        ok_ = false;
+    const auto value = present(key);
+    if (!value)
         return std::nullopt;
-    }
+    auto text = stringValue(*value);
+    if (!text)
+        ok_ = false;
     return text;
 }
 
@@ -121,18 +158,9 @@ std::optional<std::int64_t> VazeSuiteJSONReader::optionalInteger(const QString& 
     const auto value = present(key);
     if (!value)
         return std::nullopt;
-    const double number = value->toDouble();
-    // Checked before toInteger, which answers 0 for 12.5 or 2^63 without complaint.
-    if (!value->isDouble() || !std::isfinite(number) || std::trunc(number) != number || number < -0x1p63 ||
-        number >= 0x1p63) {
+    const auto integer = integerValue(*value, minimum, maximum);
+    if (!integer)
         ok_ = false;
-        return std::nullopt;
-    }
-    const qint64 integer = value->toInteger();
-    if (integer < minimum || integer > maximum) {
-        ok_ = false;
-        return std::nullopt;
-    }
     return integer;
 }
 
@@ -153,7 +181,58 @@ std::int32_t VazeSuiteJSONReader::requiredInt32(const QString& key) {
 }
 
 std::optional<double> VazeSuiteJSONReader::optionalNumber(const QString& key) {
-    return typed<double>(key, &QJsonValue::isDouble, [](const QJsonValue& v) { return v.toDouble(); });
+    const auto number =
+        typed<double>(key, &QJsonValue::isDouble, [](const QJsonValue& v) { return v.toDouble(); });
+    // 1e999 parses as infinity, which no writer could have meant and none can write back.
+    if (number && !std::isfinite(*number)) {
+        ok_ = false;
+        return std::nullopt;
+    }
+    return number;
+}
+
+float VazeSuiteJSONReader::requiredFloat(const QString& key) {
+    const double number = requiredNumber(key);
+    // Up to the midpoint above the largest float, which still rounds to it: the shortest text of that float
+    // ("3.4028235e+38") reads as a double just above it.
+    if (std::fabs(number) >= 0x1.ffffffp127) {
+        ok_ = false;
+        return 0.0f;
+    }
+    return static_cast<float>(number);
+}
+
+QJsonArray VazeSuiteJSONReader::requiredArray(const QString& key) {
+    if (!present(key))
+        ok_ = false;
+    return typed<QJsonArray>(key, &QJsonValue::isArray, [](const QJsonValue& v) { return v.toArray(); })
+        .value_or(QJsonArray());
+}
+
+QStringList VazeSuiteJSONReader::requiredStringList(const QString& key) {
+    QStringList texts;
+    for (const QJsonValue& element : requiredArray(key)) {
+        auto text = stringValue(element);
+        if (!text) {
+            ok_ = false;
+            return {};
+        }
+        texts.append(std::move(*text));
+    }
+    return texts;
+}
+
+QList<std::int32_t> VazeSuiteJSONReader::requiredInt32List(const QString& key) {
+    QList<std::int32_t> integers;
+    for (const QJsonValue& element : requiredArray(key)) {
+        const auto integer = integerValue(element, INT32_MIN, INT32_MAX);
+        if (!integer) {
+            ok_ = false;
+            return {};
+        }
+        integers.append(static_cast<std::int32_t>(*integer));
+    }
+    return integers;
 }
 
 double VazeSuiteJSONReader::requiredNumber(const QString& key) {
@@ -194,6 +273,101 @@ QDateTime VazeSuiteJSONReader::requiredTime(const QString& key) {
     if (!present(key))
         ok_ = false;
     return optionalTime(key).value_or(QDateTime());
+}
+
+VazeSuiteJSONWriter::VazeSuiteJSONWriter() {
+    out_.reserve(1024);
+}
+
+void VazeSuiteJSONWriter::key(const char* name) {
+    if (comma_)
+        out_ += ',';
+    comma_ = true;
+    if (name) {
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+}
+
+void VazeSuiteJSONWriter::string(const char* name, const QString& value) {
+    if (!value.isValidUtf16())
+        ok_ = false;
+    key(name);
+    vazeAppendJSONString(out_, value);
+}
+
+void VazeSuiteJSONWriter::integer(const char* name, std::int64_t value) {
+    key(name);
+    out_ += QByteArray::number(static_cast<qlonglong>(value));
+}
+
+void VazeSuiteJSONWriter::number(const char* name, double value) {
+    key(name);
+    ok_ = appendFinite(out_, value) && ok_;
+}
+
+void VazeSuiteJSONWriter::floatNumber(const char* name, float value) {
+    key(name);
+    ok_ = appendFinite(out_, value) && ok_;
+}
+
+void VazeSuiteJSONWriter::boolean(const char* name, bool value) {
+    key(name);
+    out_ += value ? "true" : "false";
+}
+
+void VazeSuiteJSONWriter::time(const char* name, const QDateTime& value) {
+    key(name);
+    // Only what the reader takes back: a valid instant in the four-digit years.
+    const QDateTime utc = value.toUTC();
+    if (!value.isValid() || utc.date().year() < 1 || utc.date().year() > 9999) {
+        ok_ = false;
+        return;
+    }
+    vazeAppendJSONString(out_, vazeSuiteFormatTime(value));
+}
+
+void VazeSuiteJSONWriter::stringList(const char* name, const QStringList& values) {
+    beginArray(name);
+    for (const QString& value : values)
+        string(nullptr, value);
+    endArray();
+}
+
+void VazeSuiteJSONWriter::int32List(const char* name, const QList<std::int32_t>& values) {
+    beginArray(name);
+    for (const std::int32_t value : values)
+        integer(nullptr, value);
+    endArray();
+}
+
+void VazeSuiteJSONWriter::beginObject(const char* name) {
+    key(name);
+    out_ += '{';
+    comma_ = false;
+}
+
+void VazeSuiteJSONWriter::endObject() {
+    out_ += '}';
+    comma_ = true;
+}
+
+void VazeSuiteJSONWriter::beginArray(const char* name) {
+    key(name);
+    out_ += '[';
+    comma_ = false;
+}
+
+void VazeSuiteJSONWriter::endArray() {
+    out_ += ']';
+    comma_ = true;
+}
+
+std::optional<QByteArray> VazeSuiteJSONWriter::finish() {
+    if (!ok_)
+        return std::nullopt;
+    return std::move(out_);
 }
 
 } // namespace VevoZov
