@@ -95,8 +95,8 @@ public:
         layout->addWidget(field);
 
         auto* row = new QHBoxLayout;
-        row->addWidget(label(text("Opacity", "Saydamlık", language), 12, QFont::Medium,
-                             VazeGlassTokens::textSecondary()));
+        row->addWidget(
+            label(text("Opacity", "Opaklık", language), 12, QFont::Medium, VazeGlassTokens::textSecondary()));
         slider = new QSlider(Qt::Horizontal);
         slider->setRange(0, 100);
         slider->setValue(70);
@@ -126,7 +126,6 @@ public:
         card->contentLayout()->addLayout(cardRow);
         tearLayout->addWidget(card);
         layout->addWidget(tearOff);
-        layout->addStretch(1);
     }
 
     QLineEdit* field;
@@ -170,7 +169,10 @@ TEST(FloatingPanelScreenshotX11Test, APanelOverAnotherWindow) {
         layout->setContentsMargins(0, 0, 0, 0);
         auto* content = new PanelContent(language);
         layout->addWidget(content);
-        panel.setGeometry(380, 150, 340, 250);
+        // As tall as the content needs at this width (the Turkish hint wraps).
+        const int height =
+            content->hasHeightForWidth() ? content->heightForWidth(340) : content->sizeHint().height();
+        panel.setGeometry(380, 150, 340, height);
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
         EXPECT_TRUE(panel.usesShapeForCorners()) << "Xvfb has no compositing manager";

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ChromeTestSupport.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,25 @@ inline ::testing::AssertionResult noOverrideCursor() {
         ++depth;
     }
     return ::testing::AssertionFailure() << depth << " override cursor(s) left pushed";
+}
+
+// The named properties of the widget's own X11 window, as xprop prints them.
+inline QString x11WindowProperties(QWidget* window, std::initializer_list<const char*> names) {
+    QStringList arguments{QStringLiteral("-id"), QString::number(window->winId())};
+    for (const char* name : names)
+        arguments << QString::fromLatin1(name);
+    QString output;
+    runX11Tool(QStringLiteral("xprop"), arguments, &output);
+    return output;
+}
+
+// Whether the X server shows the window (mapped, and every ancestor mapped: openbox unmaps the frames of
+// windows on other desktops).
+inline bool x11Viewable(QWidget* window) {
+    QString output;
+    runX11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())},
+               &output);
+    return output.contains(QStringLiteral("Map State: IsViewable"));
 }
 
 } // namespace VevoZovTest

@@ -234,18 +234,14 @@ TEST(VazeFloatingPanelController, AControllerDeletedWithItsPanelOpenLeavesNothin
 
 namespace {
 
-// The properties xprop reads off the panel's own X11 window.
-QString windowManagerState(QWidget* window) {
-    QString output;
-    VevoZovTest::runX11Tool(QStringLiteral("xprop"),
-                            {QStringLiteral("-id"), QString::number(window->winId()),
-                             QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_DESKTOP")},
-                            &output);
-    return output;
-}
-
-TEST(VazeFloatingPanelControllerX11Test, ThePanelIsAboveAndStickyOnEveryDesktopAtEachShow) {
+// Openbox keeps a window on every desktop through _NET_WM_DESKTOP alone: it drops the sticky state, which
+// it does not support, from the state it writes back (the request itself is checked in the hints' test).
+TEST(VazeFloatingPanelControllerX11Test, ThePanelStaysAboveOnEveryDesktopAtEachShow) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    QWidget other;
+    other.setGeometry(40, 40, 300, 180);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     ControllerScene s;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round == 1 ? "first show" : "shown again after a hide");
@@ -254,14 +250,21 @@ TEST(VazeFloatingPanelControllerX11Test, ThePanelIsAboveAndStickyOnEveryDesktopA
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
         QString state;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            state = windowManagerState(panel);
+            state = VevoZovTest::x11WindowProperties(panel, {"_NET_WM_STATE", "_NET_WM_DESKTOP"});
             return state.contains(QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) &&
-                   state.contains(QStringLiteral("_NET_WM_STATE_STICKY"));
+                   state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
         })) << state.toStdString();
-        for (const char* atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                 "_NET_WM_STATE_SKIP_PAGER"})
+        for (const char* atom : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
             EXPECT_TRUE(state.contains(QLatin1String(atom)))
                 << atom << " missing from " << state.toStdString();
+
+        // On another desktop the panel is still there; an ordinary window is not.
+        ASSERT_TRUE(VevoZovTest::xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !VevoZovTest::x11Viewable(&other); }));
+        EXPECT_TRUE(VevoZovTest::x11Viewable(panel));
+        ASSERT_TRUE(VevoZovTest::xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return VevoZovTest::x11Viewable(&other); }));
+
         s.controller->hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
     }
