@@ -16,6 +16,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -73,10 +75,10 @@ void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
 }
 
 // A caption row: the caption, a flexible spacer, then the trailing control when there is one.
-QHBoxLayout* captionRow(const QString& title, QWidget* trailing) {
+QHBoxLayout* captionRow(QLabel* caption, QWidget* trailing) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(makeGlassCaption(title));
+    row->addWidget(caption);
     row->addStretch(1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -151,7 +153,8 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
         if (trailing_ && trailing_->objectName().isEmpty())
             trailing_->setObjectName(QStringLiteral("trailingActions"));
     }
-    contentLayout()->addLayout(captionRow(title, trailing_));
+    caption_ = makeGlassCaption(title);
+    contentLayout()->addLayout(captionRow(caption_, trailing_));
 
     editor_->setObjectName(QStringLiteral("codeEditorText"));
     styleCodeArea(editor_, 8);
@@ -165,6 +168,10 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
         binding_.set(lastText_);
     });
     binding_.observe(this, [this] { writeBack(); });
+}
+
+void GlassCodeEditor::setTitle(const QString& title) {
+    caption_->setText(title.toUpper());
 }
 
 void GlassCodeEditor::writeBack() {
@@ -195,7 +202,8 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
         copyButton_->setLabelFont(VazeFonts::system(11.5, QFont::Medium));
         connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] { onCopy(); });
     }
-    contentLayout()->addLayout(captionRow(title, copyButton_));
+    caption_ = makeGlassCaption(title);
+    contentLayout()->addLayout(captionRow(caption_, copyButton_));
 
     view_->setObjectName(QStringLiteral("codeOutputText"));
     view_->setReadOnly(true);
@@ -214,11 +222,30 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
 
 GlassCodeOutput::~GlassCodeOutput() = default;
 
+void GlassCodeOutput::setTitle(const QString& title) {
+    caption_->setText(title.toUpper());
+}
+
+void GlassCodeOutput::setCopyLabel(const QString& label) {
+    if (copyButton_)
+        copyButton_->setText(label);
+}
+
 bool GlassCodeOutput::isFeeding() const {
     return feedTimer_->isActive();
 }
 
 void GlassCodeOutput::setContent(const QString& content) {
+    if (!isFeeding() && content.size() == content_.size() && content == content_) {
+        Q_EMIT contentShown();
+        return;
+    }
+    // A small edit of a shown text (a keystroke in a big input) replaces only the lines that changed.
+    if (!isFeeding() && replaceChangedLines(content)) {
+        content_ = content;
+        Q_EMIT contentShown();
+        return;
+    }
     feedTimer_->stop();
     content_ = content;
     fed_ = 0;
@@ -231,6 +258,36 @@ void GlassCodeOutput::setContent(const QString& content) {
     feedSlice();
     if (fed_ < content_.size())
         feedTimer_->start();
+}
+
+bool GlassCodeOutput::replaceChangedLines(const QString& next) {
+    const QString& shown = content_;
+    if (shown.isEmpty() || next.isEmpty())
+        return false;
+    const qsizetype common = std::min(shown.size(), next.size());
+    const qsizetype prefix =
+        std::mismatch(shown.cbegin(), shown.cbegin() + common, next.cbegin()).first - shown.cbegin();
+    // Whole lines only: the changed part starts at a line start and ends at a line end in both texts.
+    const qsizetype start = prefix == 0 ? 0 : shown.lastIndexOf(u'\n', prefix - 1) + 1;
+    const qsizetype maxSuffix = common - start;
+    const qsizetype suffix =
+        std::mismatch(shown.crbegin(), shown.crbegin() + maxSuffix, next.crbegin()).first - shown.crbegin();
+    qsizetype shownEnd = shown.size() - suffix;
+    const qsizetype lineEnd = shown.indexOf(u'\n', shownEnd);
+    const qsizetype extra = (lineEnd < 0 ? shown.size() : lineEnd) - shownEnd;
+    shownEnd += extra;
+    const qsizetype nextEnd = next.size() - suffix + extra;
+    if (nextEnd - start > sliceLength || shownEnd - start > sliceLength)
+        return false;
+
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(view_->documentPosition(start));
+    cursor.setPosition(view_->documentPosition(shownEnd), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    GlassChunkedTextEdit::insertText(cursor, next, start, nextEnd - start);
+    cursor.endEditBlock();
+    return true;
 }
 
 void GlassCodeOutput::feedSlice() {
@@ -403,6 +460,95 @@ void StatusBadgePill::paintEvent(QPaintEvent*) {
     const QColor color = statusColor();
     VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule, withAlpha(color, 0.16),
                                  withAlpha(color, 0.45));
+}
+
+// ---- GlassSegmentedPicker ----
+
+GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("segmentedPicker"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* segment = new VazeButton(labels[i], VazeGlassButtonStyle{false}, this);
+        segment->setObjectName(QStringLiteral("segment%1").arg(i));
+        segment->setLabelFont(VazeFonts::system(12, QFont::Medium));
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(segment, &QAbstractButton::clicked, this, [this, i] {
+            setCurrentIndex(i);
+            Q_EMIT activated(i);
+        });
+        row->addWidget(segment, 1);
+        segments_.append(segment);
+    }
+}
+
+void GlassSegmentedPicker::setCurrentIndex(int index) {
+    current_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i)
+        segments_[i]->setActive(i == current_);
+}
+
+void GlassSegmentedPicker::setLabels(const QStringList& labels) {
+    for (int i = 0; i < count() && i < labels.size(); ++i)
+        segments_[i]->setText(labels[i]);
+}
+
+void GlassSegmentedPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.18),
+                                 VazeGlassTokens::borderSubtle());
+}
+
+// ---- GlassCheckBox ----
+
+namespace {
+
+constexpr qreal checkBoxSide = 14;
+constexpr qreal checkBoxGap = 6;
+
+} // namespace
+
+GlassCheckBox::GlassCheckBox(const QString& text, const QFont& font, const QColor& textColor, QWidget* parent)
+    : QAbstractButton(parent), textColor_(textColor) {
+    setObjectName(QStringLiteral("checkBox"));
+    setCheckable(true);
+    setFont(font);
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GlassCheckBox::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return {static_cast<int>(std::ceil(checkBoxSide + checkBoxGap + metrics.horizontalAdvance(text()))),
+            static_cast<int>(std::ceil(std::max(checkBoxSide + 2, metrics.height())))};
+}
+
+void GlassCheckBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? (isDown() ? 0.78 : 1.0) : 0.5);
+    const QRectF box(0.5, (height() - checkBoxSide) / 2, checkBoxSide, checkBoxSide);
+    if (isChecked()) {
+        VazeGlassPainter::paintShape(painter, box, 4, vedeRirurAccent(), withAlpha(Qt::black, 0.2));
+        QPainterPath tick;
+        tick.moveTo(box.left() + box.width() * 0.26, box.top() + box.height() * 0.52);
+        tick.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.70);
+        tick.lineTo(box.left() + box.width() * 0.76, box.top() + box.height() * 0.32);
+        painter.setPen(QPen(QColor(0x1c, 0x12, 0x0c), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    } else {
+        VazeGlassPainter::paintShape(painter, box, 4, VazeGlassTokens::surface2(),
+                                     VazeGlassTokens::borderStrong());
+    }
+    painter.setFont(font());
+    painter.setPen(textColor_);
+    const QRectF label(box.right() + checkBoxGap, 0, width() - box.right() - checkBoxGap, height());
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 // ---- VedeRirurVersionPill ----
