@@ -41,16 +41,6 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                  QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setTextColor(label, color);
-    return label;
-}
-
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
@@ -123,9 +113,19 @@ const QColor& vedeRirurAccent() {
     return accent;
 }
 
+QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                       QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setTextColor(label, color);
+    return label;
+}
+
 QLabel* makeGlassCaption(const QString& title, QWidget* parent) {
-    return makeLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
-                     VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
+    return makeGlassLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
+                          VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
 }
 
 // ---- GlassWell ----
@@ -362,8 +362,8 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     row->setSpacing(10);
 
     const QFont labelFont = VazeFonts::system(11.5, QFont::DemiBold);
-    label_ = makeLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
-                       VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
+    label_ = makeGlassLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
+                            VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
     label_->setToolTip(label);
     label_->setFixedWidth(labelWidth);
     row->addWidget(label_);
@@ -402,10 +402,10 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(6);
-    row->addWidget(makeLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
-                             QStringLiteral("statPillLabel"), this));
-    value_ =
-        makeLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint, QStringLiteral("statPillValue"), this);
+    row->addWidget(makeGlassLabel(label, VazeFonts::system(11, QFont::Medium),
+                                  VazeGlassTokens::textSecondary(), QStringLiteral("statPillLabel"), this));
+    value_ = makeGlassLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint,
+                            QStringLiteral("statPillValue"), this);
     row->addWidget(value_);
 }
 
@@ -430,8 +430,8 @@ StatusBadgePill::StatusBadgePill(const QString& text, bool isSuccess, QWidget* p
     row->setSpacing(5);
     symbol_->setObjectName(QStringLiteral("statusBadgeSymbol"));
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
-    text_ = makeLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
-                      QStringLiteral("statusBadgeText"), this);
+    text_ = makeGlassLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
+                           QStringLiteral("statusBadgeText"), this);
     row->addWidget(text_);
     applyStatus();
 }
@@ -618,10 +618,10 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    title_ = makeLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
-                       QStringLiteral("toolTitle"), this);
-    subtitle_ = makeLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
-                          QStringLiteral("toolSubtitle"), this);
+    title_ = makeGlassLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
+                            QStringLiteral("toolTitle"), this);
+    subtitle_ = makeGlassLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
+                               QStringLiteral("toolSubtitle"), this);
     column->addWidget(title_);
     column->addWidget(subtitle_);
     row->addLayout(column);

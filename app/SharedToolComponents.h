@@ -71,6 +71,10 @@ struct GlassTextBinding {
     }
 };
 
+// A plain-text label in the font and colour, with an object name.
+QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                       QWidget* parent = nullptr);
+
 // The caption of a panel: upper-cased without locale rules, 11.5 px semibold, textSecondary.
 QLabel* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
 

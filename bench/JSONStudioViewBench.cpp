@@ -49,9 +49,20 @@ QString fileText(const std::string& content) {
     return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
 }
 
+// The generated input, or a skipped benchmark.
+const std::string* inputOrSkip(benchmark::State& state, const char* path) {
+    const std::string* input = VedeRirurBench::input(path);
+    if (!input)
+        state.SkipWithError((std::string("input not generated: ") + path).c_str());
+    return input;
+}
+
 // One keystroke in a megabyte document: a letter typed, then erased, in turn; each is measured until the
 // pill and the output show the new text.
-void keystroke(benchmark::State& state, const std::string* input) {
+void BM_JSONStudioView_Keystroke(benchmark::State& state, const char* path) {
+    const std::string* input = inputOrSkip(state, path);
+    if (!input)
+        return;
     JSONStudioBench bench(fileText(*input));
     bench.placeCursorInTheMiddle();
     ViewTimings timings;
@@ -63,25 +74,21 @@ void keystroke(benchmark::State& state, const std::string* input) {
     timings.report(state, false);
     state.counters["threshold_chars"] = static_cast<double>(bench.view->outputWorker().threshold());
 }
-
-void BM_JSONStudioView_Keystroke1MB(benchmark::State& state) {
-    VEDERIRUR_BENCH_INPUT(input, "json/doc-1m.json");
-    keystroke(state, input);
-}
-BENCHMARK(BM_JSONStudioView_Keystroke1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-
-void BM_JSONStudioView_Keystroke1MBOneLine(benchmark::State& state) {
-    VEDERIRUR_BENCH_INPUT(input, "json/doc-1m.min.json");
-    keystroke(state, input);
-}
-BENCHMARK(BM_JSONStudioView_Keystroke1MBOneLine)
+BENCHMARK_CAPTURE(BM_JSONStudioView_Keystroke, doc1m, "json/doc-1m.json")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_JSONStudioView_Keystroke, doc1mOneLine, "json/doc-1m.min.json")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
 
 // A 20 MB paste into the emptied editor: the paste's own duration, then the longest stall until the pill
 // and the output show it.
-void paste(benchmark::State& state, const std::string* input) {
+void BM_JSONStudioView_Paste(benchmark::State& state, const char* path) {
+    const std::string* input = inputOrSkip(state, path);
+    if (!input)
+        return;
     const QString text = fileText(*input);
     JSONStudioBench bench(QString());
     ViewTimings timings;
@@ -94,18 +101,14 @@ void paste(benchmark::State& state, const std::string* input) {
     }
     timings.report(state, true);
 }
-
-void BM_JSONStudioView_Paste20MB(benchmark::State& state) {
-    VEDERIRUR_BENCH_INPUT(input, "json/doc-20m.json");
-    paste(state, input);
-}
-BENCHMARK(BM_JSONStudioView_Paste20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void BM_JSONStudioView_Paste20MBOneLine(benchmark::State& state) {
-    VEDERIRUR_BENCH_INPUT(input, "json/doc-20m.min.json");
-    paste(state, input);
-}
-BENCHMARK(BM_JSONStudioView_Paste20MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_JSONStudioView_Paste, doc20m, "json/doc-20m.json")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_JSONStudioView_Paste, doc20mOneLine, "json/doc-20m.min.json")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Where the worker threshold comes from: a keystroke computed inside the refresh (no worker), by input
 // size. The threshold is the largest size whose outputs show well within a 16 ms frame.

@@ -141,13 +141,8 @@ QWidget* JSONStudioView::buildTabRow() {
     auto* root = new QHBoxLayout(rootRow_);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(6);
-    rootCaption_ = new QLabel(rootRow_);
-    rootCaption_->setObjectName(QStringLiteral("rootTypeCaption"));
-    rootCaption_->setTextFormat(Qt::PlainText);
-    rootCaption_->setFont(VevoZov::VazeFonts::system(11.5));
-    QPalette captionPalette = rootCaption_->palette();
-    captionPalette.setColor(QPalette::WindowText, textSecondary());
-    rootCaption_->setPalette(captionPalette);
+    rootCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11.5), textSecondary(),
+                                  QStringLiteral("rootTypeCaption"), rootRow_);
     root->addWidget(rootCaption_, 0, Qt::AlignVCenter);
     rootField_ = new QLineEdit(rootRow_);
     rootField_->setObjectName(QStringLiteral("rootTypeField"));

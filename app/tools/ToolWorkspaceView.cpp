@@ -1,6 +1,7 @@
 #include "ToolWorkspaceView.h"
 
 #include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
@@ -85,13 +86,9 @@ QString ToolWorkspaceView::text(const QString& en, const QString& tr) const {
 
 QLabel* ToolWorkspaceView::workingMark() {
     if (!workingMark_) {
-        workingMark_ = new QLabel(this);
-        workingMark_->setObjectName(QStringLiteral("workingMark"));
-        workingMark_->setTextFormat(Qt::PlainText);
-        workingMark_->setFont(VevoZov::VazeFonts::system(11.5, QFont::Medium));
-        QPalette palette = workingMark_->palette();
-        palette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textSecondary());
-        workingMark_->setPalette(palette);
+        workingMark_ =
+            makeGlassLabel(QString(), VevoZov::VazeFonts::system(11.5, QFont::Medium),
+                           VevoZov::VazeGlassTokens::textSecondary(), QStringLiteral("workingMark"), this);
         workingMark_->setText(
             text(QStringLiteral("Working\u2026"), QStringLiteral("Hesaplan\u0131yor\u2026")));
         // Keeps its place in the row while hidden, so the row does not jump when it shows.

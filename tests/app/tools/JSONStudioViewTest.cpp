@@ -453,13 +453,7 @@ public:
 
 private:
     static QLabel* label(const QString& text, const QFont& font, const QColor& color) {
-        auto* label = new QLabel(text);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-        return label;
+        return makeGlassLabel(text, font, color, QStringLiteral("frameLabel"));
     }
     static QWidget* rule(Qt::Orientation orientation) {
         auto* line = new QWidget;
