@@ -12,6 +12,7 @@
 #include "foundation/VazeAppVersion.h"
 #include "localization/VazeLocalizationStore.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +62,7 @@ void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
                        "QScrollBar { background: transparent; width: 8px; height: 8px; margin: 2px; }"
                        "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
                        " min-width: 24px; min-height: 24px; }"
+                       "QScrollBar[idle=\"true\"]::handle { background: transparent; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)));
@@ -159,6 +163,19 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
     editor_->setObjectName(QStringLiteral("codeEditorText"));
     styleCodeArea(editor_, 8);
     editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A wrapping editor lays out every line again when its width changes: a scroll bar that appeared
+    // with a 20 MB paste would cost seconds. The bar keeps its place; its handle shows only when it scrolls.
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = editor_->verticalScrollBar();
+    auto showHandle = [bar](int, int maximum) {
+        if (bar->property("idle").toBool() == (maximum == 0))
+            return;
+        bar->setProperty("idle", maximum == 0);
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    };
+    connect(bar, &QScrollBar::rangeChanged, this, showHandle);
+    showHandle(0, bar->maximum());
     contentLayout()->addWidget(wellAround(editor_, 8, 0.28, static_cast<int>(std::ceil(minHeight)), this), 1);
 
     lastText_ = binding_.get();
@@ -236,7 +253,7 @@ bool GlassCodeOutput::isFeeding() const {
 }
 
 void GlassCodeOutput::setContent(const QString& content) {
-    if (!isFeeding() && content.size() == content_.size() && content == content_) {
+    if (!isFeeding() && !content.isEmpty() && content.size() == content_.size() && content == content_) {
         Q_EMIT contentShown();
         return;
     }
@@ -285,15 +302,23 @@ bool GlassCodeOutput::replaceChangedLines(const QString& next) {
     cursor.setPosition(view_->documentPosition(shownEnd), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    // The merged block may have kept a continuation mark of the removed blocks; it starts a line.
+    cursor.setBlockFormat(QTextBlockFormat());
     GlassChunkedTextEdit::insertText(cursor, next, start, nextEnd - start);
     cursor.endEditBlock();
     return true;
 }
 
 void GlassCodeOutput::feedSlice() {
+    // Pieces until a slice or a frame's share of time is used: on a busy machine a whole slice of short
+    // lines can take several frames.
+    QElapsedTimer turn;
+    turn.start();
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
-    fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, sliceLength);
+    const qsizetype stop = std::min(content_.size(), fed_ + sliceLength);
+    while (fed_ < stop && turn.elapsed() < feedBudgetMs)
+        fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, std::min(feedPiece, stop - fed_));
     if (fed_ >= content_.size()) {
         feedTimer_->stop();
         Q_EMIT contentShown();

@@ -126,6 +126,9 @@ class GlassCodeOutput : public VevoZov::VazeGlassCard {
 public:
     // Characters per event-loop turn: 256 KiB of UTF-16 text.
     static constexpr qsizetype sliceLength = 128 * 1024;
+    // A turn's feed goes in pieces of this many characters and stops after this long.
+    static constexpr qsizetype feedPiece = 16 * 1024;
+    static constexpr qint64 feedBudgetMs = 8;
 
     GlassCodeOutput(const QString& title, const QString& content, qreal minHeight = 140,
                     std::function<void()> onCopy = {}, const QString& copyLabel = QStringLiteral("Copy"),

@@ -90,7 +90,7 @@ void BM_JSONStudioView_Paste(benchmark::State& state, const char* path) {
     if (!input)
         return;
     const QString text = fileText(*input);
-    JSONStudioBench bench(QString());
+    JSONStudioBench bench{QString()};
     ViewTimings timings;
     for (auto _ : state) {
         timings.add(VedeRirurBench::paste(bench.editor(), text, bench.settled()));

@@ -26,8 +26,9 @@ class JSONStudioView final : public ToolWorkspaceView {
 
 public:
     // Inputs up to this many UTF-16 characters are computed inside the refresh; longer ones on the worker.
-    // From the benchmark: validating and formatting 256 KiB takes a few milliseconds there.
-    static constexpr qsizetype defaultWorkerThreshold = 256 * 1024;
+    // From the benchmark (BM_JSONStudioView_InlineKeystroke): a keystroke computed inline shows every
+    // output within about a frame up to 128 Ki characters on a busy machine; above that the worker wins.
+    static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
 
     explicit JSONStudioView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~JSONStudioView() override;

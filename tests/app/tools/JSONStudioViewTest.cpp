@@ -437,13 +437,11 @@ public:
         workspace->setSpacing(14);
         ToolHeaderModel headerModel{
             [&model] { return model.language(); },
-            [&model](VedeRirurCore::ToolIdentifier tool) {
-                const auto& favorites = model.config().favoriteTools;
-                return std::find(favorites.begin(), favorites.end(), tool) != favorites.end();
-            },
-            [](VedeRirurCore::ToolIdentifier) {},
+            [&model](VedeRirurCore::ToolIdentifier tool) { return model.isFavorite(tool); },
+            [&model](VedeRirurCore::ToolIdentifier tool) { model.toggleFavorite(tool); },
             [&model](QObject* receiver, std::function<void()> slot) {
-                QObject::connect(&model, &ToolsStudioViewModel::languageChanged, receiver, std::move(slot));
+                QObject::connect(&model, &ToolsStudioViewModel::languageChanged, receiver, slot);
+                QObject::connect(&model, &ToolsStudioViewModel::configChanged, receiver, std::move(slot));
             }};
         workspace->addWidget(new ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier::jsonStudio, headerModel));
         workspace->addWidget(page, 1);
