@@ -112,7 +112,28 @@ QString GlassChunkedTextEdit::textBetween(int from, int to) const {
 }
 
 QString GlassChunkedTextEdit::text() const {
-    return textBetween(0, document()->characterCount() - 1);
+    // The document's own copy of its characters (one pass over its pieces, no string per block), with
+    // each block separator turned into a newline or, before a continuation block, dropped.
+    QString text = document()->toRawText();
+    QChar* data = text.data();
+    qsizetype in = 0;
+    qsizetype out = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const qsizetype length = block.length() - 1;
+        if (in + length > text.size())
+            return textBetween(0, document()->characterCount() - 1);
+        if (out != in)
+            std::copy(data + in, data + in + length, data + out);
+        in += length;
+        out += length;
+        if (in < text.size()) {
+            if (!isContinuation(block.next()))
+                data[out++] = u'\n';
+            ++in;
+        }
+    }
+    text.truncate(out);
+    return text;
 }
 
 void GlassChunkedTextEdit::setText(const QString& text) {

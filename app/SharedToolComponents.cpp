@@ -12,11 +12,16 @@
 #include "foundation/VazeAppVersion.h"
 #include "localization/VazeLocalizationStore.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,16 +44,6 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                  QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setTextColor(label, color);
-    return label;
-}
-
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
@@ -67,16 +62,17 @@ void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
                        "QScrollBar { background: transparent; width: 8px; height: 8px; margin: 2px; }"
                        "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
                        " min-width: 24px; min-height: 24px; }"
+                       "QScrollBar[idle=\"true\"]::handle { background: transparent; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)));
 }
 
 // A caption row: the caption, a flexible spacer, then the trailing control when there is one.
-QHBoxLayout* captionRow(const QString& title, QWidget* trailing) {
+QHBoxLayout* captionRow(QLabel* caption, QWidget* trailing) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(makeGlassCaption(title));
+    row->addWidget(caption);
     row->addStretch(1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -121,9 +117,19 @@ const QColor& vedeRirurAccent() {
     return accent;
 }
 
+QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                       QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setTextColor(label, color);
+    return label;
+}
+
 QLabel* makeGlassCaption(const QString& title, QWidget* parent) {
-    return makeLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
-                     VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
+    return makeGlassLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
+                          VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
 }
 
 // ---- GlassWell ----
@@ -151,11 +157,25 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
         if (trailing_ && trailing_->objectName().isEmpty())
             trailing_->setObjectName(QStringLiteral("trailingActions"));
     }
-    contentLayout()->addLayout(captionRow(title, trailing_));
+    caption_ = makeGlassCaption(title);
+    contentLayout()->addLayout(captionRow(caption_, trailing_));
 
     editor_->setObjectName(QStringLiteral("codeEditorText"));
     styleCodeArea(editor_, 8);
     editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A wrapping editor lays out every line again when its width changes: a scroll bar that appeared
+    // with a 20 MB paste would cost seconds. The bar keeps its place; its handle shows only when it scrolls.
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = editor_->verticalScrollBar();
+    auto showHandle = [bar](int, int maximum) {
+        if (bar->property("idle").toBool() == (maximum == 0))
+            return;
+        bar->setProperty("idle", maximum == 0);
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    };
+    connect(bar, &QScrollBar::rangeChanged, this, showHandle);
+    showHandle(0, bar->maximum());
     contentLayout()->addWidget(wellAround(editor_, 8, 0.28, static_cast<int>(std::ceil(minHeight)), this), 1);
 
     lastText_ = binding_.get();
@@ -165,6 +185,10 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
         binding_.set(lastText_);
     });
     binding_.observe(this, [this] { writeBack(); });
+}
+
+void GlassCodeEditor::setTitle(const QString& title) {
+    caption_->setText(title.toUpper());
 }
 
 void GlassCodeEditor::writeBack() {
@@ -195,7 +219,8 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
         copyButton_->setLabelFont(VazeFonts::system(11.5, QFont::Medium));
         connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] { onCopy(); });
     }
-    contentLayout()->addLayout(captionRow(title, copyButton_));
+    caption_ = makeGlassCaption(title);
+    contentLayout()->addLayout(captionRow(caption_, copyButton_));
 
     view_->setObjectName(QStringLiteral("codeOutputText"));
     view_->setReadOnly(true);
@@ -214,11 +239,30 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
 
 GlassCodeOutput::~GlassCodeOutput() = default;
 
+void GlassCodeOutput::setTitle(const QString& title) {
+    caption_->setText(title.toUpper());
+}
+
+void GlassCodeOutput::setCopyLabel(const QString& label) {
+    if (copyButton_)
+        copyButton_->setText(label);
+}
+
 bool GlassCodeOutput::isFeeding() const {
     return feedTimer_->isActive();
 }
 
 void GlassCodeOutput::setContent(const QString& content) {
+    if (!isFeeding() && !content.isEmpty() && content.size() == content_.size() && content == content_) {
+        Q_EMIT contentShown();
+        return;
+    }
+    // A small edit of a shown text (a keystroke in a big input) replaces only the lines that changed.
+    if (!isFeeding() && replaceChangedLines(content)) {
+        content_ = content;
+        Q_EMIT contentShown();
+        return;
+    }
     feedTimer_->stop();
     content_ = content;
     fed_ = 0;
@@ -233,10 +277,48 @@ void GlassCodeOutput::setContent(const QString& content) {
         feedTimer_->start();
 }
 
+bool GlassCodeOutput::replaceChangedLines(const QString& next) {
+    const QString& shown = content_;
+    if (shown.isEmpty() || next.isEmpty())
+        return false;
+    const qsizetype common = std::min(shown.size(), next.size());
+    const qsizetype prefix =
+        std::mismatch(shown.cbegin(), shown.cbegin() + common, next.cbegin()).first - shown.cbegin();
+    // Whole lines only: the changed part starts at a line start and ends at a line end in both texts.
+    const qsizetype start = prefix == 0 ? 0 : shown.lastIndexOf(u'\n', prefix - 1) + 1;
+    const qsizetype maxSuffix = common - start;
+    const qsizetype suffix =
+        std::mismatch(shown.crbegin(), shown.crbegin() + maxSuffix, next.crbegin()).first - shown.crbegin();
+    qsizetype shownEnd = shown.size() - suffix;
+    const qsizetype lineEnd = shown.indexOf(u'\n', shownEnd);
+    const qsizetype extra = (lineEnd < 0 ? shown.size() : lineEnd) - shownEnd;
+    shownEnd += extra;
+    const qsizetype nextEnd = next.size() - suffix + extra;
+    if (nextEnd - start > sliceLength || shownEnd - start > sliceLength)
+        return false;
+
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(view_->documentPosition(start));
+    cursor.setPosition(view_->documentPosition(shownEnd), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // The merged block may have kept a continuation mark of the removed blocks; it starts a line.
+    cursor.setBlockFormat(QTextBlockFormat());
+    GlassChunkedTextEdit::insertText(cursor, next, start, nextEnd - start);
+    cursor.endEditBlock();
+    return true;
+}
+
 void GlassCodeOutput::feedSlice() {
+    // Pieces until a slice or a frame's share of time is used: on a busy machine a whole slice of short
+    // lines can take several frames.
+    QElapsedTimer turn;
+    turn.start();
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
-    fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, sliceLength);
+    const qsizetype stop = std::min(content_.size(), fed_ + sliceLength);
+    while (fed_ < stop && turn.elapsed() < feedBudgetMs)
+        fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, std::min(feedPiece, stop - fed_));
     if (fed_ >= content_.size()) {
         feedTimer_->stop();
         Q_EMIT contentShown();
@@ -305,8 +387,8 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     row->setSpacing(10);
 
     const QFont labelFont = VazeFonts::system(11.5, QFont::DemiBold);
-    label_ = makeLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
-                       VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
+    label_ = makeGlassLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
+                            VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
     label_->setToolTip(label);
     label_->setFixedWidth(labelWidth);
     row->addWidget(label_);
@@ -345,10 +427,10 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(6);
-    row->addWidget(makeLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
-                             QStringLiteral("statPillLabel"), this));
-    value_ =
-        makeLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint, QStringLiteral("statPillValue"), this);
+    row->addWidget(makeGlassLabel(label, VazeFonts::system(11, QFont::Medium),
+                                  VazeGlassTokens::textSecondary(), QStringLiteral("statPillLabel"), this));
+    value_ = makeGlassLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint,
+                            QStringLiteral("statPillValue"), this);
     row->addWidget(value_);
 }
 
@@ -373,8 +455,8 @@ StatusBadgePill::StatusBadgePill(const QString& text, bool isSuccess, QWidget* p
     row->setSpacing(5);
     symbol_->setObjectName(QStringLiteral("statusBadgeSymbol"));
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
-    text_ = makeLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
-                      QStringLiteral("statusBadgeText"), this);
+    text_ = makeGlassLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
+                           QStringLiteral("statusBadgeText"), this);
     row->addWidget(text_);
     applyStatus();
 }
@@ -403,6 +485,95 @@ void StatusBadgePill::paintEvent(QPaintEvent*) {
     const QColor color = statusColor();
     VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule, withAlpha(color, 0.16),
                                  withAlpha(color, 0.45));
+}
+
+// ---- GlassSegmentedPicker ----
+
+GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("segmentedPicker"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* segment = new VazeButton(labels[i], VazeGlassButtonStyle{false}, this);
+        segment->setObjectName(QStringLiteral("segment%1").arg(i));
+        segment->setLabelFont(VazeFonts::system(12, QFont::Medium));
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(segment, &QAbstractButton::clicked, this, [this, i] {
+            setCurrentIndex(i);
+            Q_EMIT activated(i);
+        });
+        row->addWidget(segment, 1);
+        segments_.append(segment);
+    }
+}
+
+void GlassSegmentedPicker::setCurrentIndex(int index) {
+    current_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i)
+        segments_[i]->setActive(i == current_);
+}
+
+void GlassSegmentedPicker::setLabels(const QStringList& labels) {
+    for (int i = 0; i < count() && i < labels.size(); ++i)
+        segments_[i]->setText(labels[i]);
+}
+
+void GlassSegmentedPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.18),
+                                 VazeGlassTokens::borderSubtle());
+}
+
+// ---- GlassCheckBox ----
+
+namespace {
+
+constexpr qreal checkBoxSide = 14;
+constexpr qreal checkBoxGap = 6;
+
+} // namespace
+
+GlassCheckBox::GlassCheckBox(const QString& text, const QFont& font, const QColor& textColor, QWidget* parent)
+    : QAbstractButton(parent), textColor_(textColor) {
+    setObjectName(QStringLiteral("checkBox"));
+    setCheckable(true);
+    setFont(font);
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GlassCheckBox::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return {static_cast<int>(std::ceil(checkBoxSide + checkBoxGap + metrics.horizontalAdvance(text()))),
+            static_cast<int>(std::ceil(std::max(checkBoxSide + 2, metrics.height())))};
+}
+
+void GlassCheckBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? (isDown() ? 0.78 : 1.0) : 0.5);
+    const QRectF box(0.5, (height() - checkBoxSide) / 2, checkBoxSide, checkBoxSide);
+    if (isChecked()) {
+        VazeGlassPainter::paintShape(painter, box, 4, vedeRirurAccent(), withAlpha(Qt::black, 0.2));
+        QPainterPath tick;
+        tick.moveTo(box.left() + box.width() * 0.26, box.top() + box.height() * 0.52);
+        tick.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.70);
+        tick.lineTo(box.left() + box.width() * 0.76, box.top() + box.height() * 0.32);
+        painter.setPen(QPen(QColor(0x1c, 0x12, 0x0c), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    } else {
+        VazeGlassPainter::paintShape(painter, box, 4, VazeGlassTokens::surface2(),
+                                     VazeGlassTokens::borderStrong());
+    }
+    painter.setFont(font());
+    painter.setPen(textColor_);
+    const QRectF label(box.right() + checkBoxGap, 0, width() - box.right() - checkBoxGap, height());
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 // ---- VedeRirurVersionPill ----
@@ -472,10 +643,10 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    title_ = makeLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
-                       QStringLiteral("toolTitle"), this);
-    subtitle_ = makeLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
-                          QStringLiteral("toolSubtitle"), this);
+    title_ = makeGlassLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
+                            QStringLiteral("toolTitle"), this);
+    subtitle_ = makeGlassLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
+                               QStringLiteral("toolSubtitle"), this);
     column->addWidget(title_);
     column->addWidget(subtitle_);
     row->addLayout(column);

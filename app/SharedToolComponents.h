@@ -4,10 +4,13 @@
 #include "design/VazeGlassCard.h"
 #include "localization/VazeLanguage.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -68,6 +71,10 @@ struct GlassTextBinding {
     }
 };
 
+// A plain-text label in the font and colour, with an object name.
+QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                       QWidget* parent = nullptr);
+
 // The caption of a panel: upper-cased without locale rules, 11.5 px semibold, textSecondary.
 QLabel* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
 
@@ -95,6 +102,8 @@ public:
                     const std::function<QWidget*()>& trailingActions = {}, QWidget* parent = nullptr);
 
     GlassChunkedTextEdit* editor() const { return editor_; }
+    // Relabels the caption in place (shown upper-cased).
+    void setTitle(const QString& title);
     // The extra controls of the caption row, or null.
     QWidget* trailingActions() const { return trailing_; }
 
@@ -102,6 +111,7 @@ private:
     void writeBack();
 
     GlassTextBinding binding_;
+    QLabel* caption_ = nullptr;
     GlassChunkedTextEdit* editor_;
     QWidget* trailing_ = nullptr;
     // The text last exchanged with the binding, in either direction.
@@ -116,6 +126,9 @@ class GlassCodeOutput : public VevoZov::VazeGlassCard {
 public:
     // Characters per event-loop turn: 256 KiB of UTF-16 text.
     static constexpr qsizetype sliceLength = 128 * 1024;
+    // A turn's feed goes in pieces of this many characters and stops after this long.
+    static constexpr qsizetype feedPiece = 16 * 1024;
+    static constexpr qint64 feedBudgetMs = 8;
 
     GlassCodeOutput(const QString& title, const QString& content, qreal minHeight = 140,
                     std::function<void()> onCopy = {}, const QString& copyLabel = QStringLiteral("Copy"),
@@ -123,8 +136,11 @@ public:
     ~GlassCodeOutput() override;
 
     QString content() const { return content_; }
-    // Shows a new text; a feed still running for the previous one stops.
+    // Shows a new text; a feed still running for the previous one stops. When only a few lines differ
+    // from the text shown, only those lines are replaced (the scroll position stays).
     void setContent(const QString& content);
+    void setTitle(const QString& title);
+    void setCopyLabel(const QString& label);
     // Whether part of the content is still waiting to be shown.
     bool isFeeding() const;
 
@@ -138,8 +154,11 @@ Q_SIGNALS:
 
 private:
     void feedSlice();
+    // Replaces the changed lines of the fully shown text by next's; false when the change is too big.
+    bool replaceChangedLines(const QString& next);
 
     QString content_;
+    QLabel* caption_ = nullptr;
     GlassChunkedTextEdit* view_;
     VevoZov::VazeButton* copyButton_ = nullptr;
     QTimer* feedTimer_;
@@ -234,6 +253,50 @@ private:
     bool isSuccess_;
     VevoZov::VazeSymbolLabel* symbol_;
     QLabel* text_;
+};
+
+// A segmented picker: mutually exclusive segments (glass buttons, the selected one active) in one glass
+// capsule. activated() reports the user's clicks only; setCurrentIndex() does not emit it.
+class GlassSegmentedPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GlassSegmentedPicker(const QStringList& labels, QWidget* parent = nullptr);
+
+    int currentIndex() const { return current_; }
+    // -1 selects no segment.
+    void setCurrentIndex(int index);
+    // Relabels the segments in place; the count stays.
+    void setLabels(const QStringList& labels);
+    VevoZov::VazeButton* segment(int index) const { return segments_.at(index); }
+    int count() const { return static_cast<int>(segments_.size()); }
+
+Q_SIGNALS:
+    void activated(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<VevoZov::VazeButton*> segments_;
+    int current_ = -1;
+};
+
+// A checkbox-style toggle: a small glass box (accent fill and a check mark while on) before its label.
+class GlassCheckBox : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    GlassCheckBox(const QString& text, const QFont& font, const QColor& textColor, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor textColor_;
 };
 
 // The running version as a badge without the build; the version is read again at each refresh.

@@ -1,5 +1,6 @@
 #include "GlassChunkedTextEdit.h"
 #include "SharedToolComponents.h"
+#include "ViewBenchSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,17 +15,8 @@
 
 namespace {
 
-// One offscreen application for the whole run, made on first use.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "vederirur_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
+using VedeRirurBench::application;
+using VedeRirurBench::sendKey;
 
 class TextProperty {
 public:
@@ -76,13 +68,6 @@ QString oneLine(qsizetype bytes) {
         text += QStringLiteral("{\"id\":%1,\"name\":\"item %1\",\"ok\":true},").arg(i);
     text += u']';
     return text;
-}
-
-void sendKey(QWidget* target, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
 }
 
 // A 5 MB, 100,000-line text into an output panel: total time and the longest event-loop turn.

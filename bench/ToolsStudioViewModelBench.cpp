@@ -8,72 +8,10 @@
 #include <optional>
 
 #include "ToolsStudioViewModel.h"
-#include "platform/VazeNotificationCenter.h"
+#include "ViewBenchSupport.h"
 
-namespace {
-
-// A desktop that answers every request at once and keeps nothing.
-struct QuietDesktop final : StudioClipboard,
-                            StudioColorSampler,
-                            StudioHotkeyRegistrar,
-                            StudioLoginItem,
-                            StudioAppActivator,
-                            StudioApplicationActiveSource,
-                            StudioWallClock {
-    std::optional<QString> text;
-    std::optional<QString> readText() override { return text; }
-    void writeText(const QString& value) override { text = value; }
-    void writePNG(const QByteArray&) override { text.reset(); }
-    void pickColor(Completion completion) override { completion(std::nullopt); }
-    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor&,
-                                                std::function<void()>) override {
-        return 1;
-    }
-    bool isEnabled() override { return false; }
-    bool setEnabled(bool) override { return false; }
-    void activateIgnoringOtherApps() override {}
-    void bringStudioWindowToFront() override {}
-    Token addObserver(std::function<void()>) override { return 1; }
-    void removeObserver(Token) override {}
-    VedeRirurCore::Date now() override { return VedeRirurCore::Date::now(); }
-};
-
-// A view model over the quiet desktop, its files (settings, log) in a scratch folder.
-struct BenchStudio {
-    std::shared_ptr<QuietDesktop> desktop = std::make_shared<QuietDesktop>();
-    VevoZov::VazeNotificationCenter notificationCenter;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-
-    BenchStudio() {
-        const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-studio";
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch / "data").string()));
-        StudioServices services;
-        services.clipboard = desktop;
-        services.makeColorSampler = [this] { return std::shared_ptr<StudioColorSampler>(desktop); };
-        services.makeHotkeyRegistrar = [this] { return std::shared_ptr<StudioHotkeyRegistrar>(desktop); };
-        services.loginItem = desktop;
-        services.appActivator = desktop;
-        services.applicationActiveSource = desktop;
-        services.wallClock = desktop;
-        services.configFile = scratch / "config" / "config.json";
-        services.notificationCenter = &notificationCenter;
-        viewModel = std::make_unique<ToolsStudioViewModel>(std::move(services));
-    }
-};
-
-// A JSON array of small objects, `characters` long.
-QString jsonOfLength(qsizetype characters) {
-    QString json = QStringLiteral("[");
-    while (json.size() < characters - 80)
-        json += QStringLiteral(R"({"id":%1,"name":"Deep Sea Glass","ok":true},)").arg(json.size());
-    json += QStringLiteral(R"({"id":0})");
-    while (json.size() < characters - 1)
-        json += u' ';
-    json += u']';
-    return json;
-}
-
-} // namespace
+using VedeRirurBench::BenchStudio;
+using VedeRirurBench::jsonOfLength;
 
 // Two megabyte inputs of equal length that differ only in their last character: the setter's comparison
 // reads them in full, then stores and notifies.

@@ -78,6 +78,10 @@ public:
     VevoZov::VazeAppLogger& logger() const {
         return *logger_;
     }
+    // The clipboard service the studio was given; the tool views copy and paste through it.
+    StudioClipboard& clipboard() const {
+        return *services_.clipboard;
+    }
 
     // ---- Shell actions ----
 

@@ -187,6 +187,46 @@ TEST(GlassCodeOutput, EmptyTextSpaceAndCopyButton) {
     EXPECT_TRUE(view->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
 }
 
+TEST(GlassCodeOutput, ASmallEditReplacesOnlyTheChangedLines) {
+    const QString longLine(3 * GlassChunkedTextEdit::chunkLength + 17, u'x');
+    QString base;
+    for (int i = 0; i < 200; ++i)
+        base += QStringLiteral("  \"key%1\": %1,\n").arg(i);
+    base += longLine + QStringLiteral("\n}\n");
+    struct Case {
+        const char* name;
+        QString next;
+    };
+    QString inLong = base;
+    inLong.insert(base.indexOf(longLine) + GlassChunkedTextEdit::chunkLength, QStringLiteral("yy\nzz"));
+    const Case cases[] = {
+        {"a middle line changes",
+         QString(base).replace(QStringLiteral("\"key100\": 100"), QStringLiteral("\"k\": 1"))},
+        {"a line is inserted",
+         QString(base).replace(QStringLiteral("\"key5\": 5,\n"), QStringLiteral("\"key5\": 5,\n  new,\n"))},
+        {"a line is removed", QString(base).remove(QStringLiteral("  \"key7\": 7,\n"))},
+        {"the first line changes", QStringLiteral("[") + base.sliced(1)},
+        {"text is appended", base + QStringLiteral("tail")},
+        {"a long line is split at a chunk boundary", inLong},
+        {"everything after the prefix goes", base.first(40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlassCodeOutput output(QStringLiteral("Result"), base);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !output.isFeeding(); }));
+        auto* view = findControl<GlassChunkedTextEdit>(&output, QStringLiteral("codeOutputText"));
+        const int blocksBefore = view->document()->blockCount();
+        output.setContent(c.next);
+        EXPECT_FALSE(output.isFeeding()) << "replaced at once";
+        EXPECT_EQ(view->text(), c.next);
+        EXPECT_EQ(output.content(), c.next);
+        // The long line stays cut into display blocks.
+        if (c.next.contains(longLine)) {
+            EXPECT_GE(view->document()->blockCount(), blocksBefore - 2);
+        }
+    }
+}
+
 TEST(GlassCodeOutput, BigTextArrivesInSlicesAndANewerTextStopsTheFeed) {
     QString big;
     for (int i = 0; i < 60000; ++i)

@@ -1,0 +1,335 @@
+#include "JSONStudioView.h"
+
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+
+#include "FormatAndConvertEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassInputField.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+using VevoZov::VazeButton;
+using VevoZov::VazeGlassButtonStyle;
+using VevoZov::VazeGlassTokens::textSecondary;
+namespace Engine = VedeRirurCore::FormatAndConvertEngine;
+
+namespace {
+
+struct TabLabel {
+    JSONOutputTab tab;
+    const char16_t* en;
+    const char16_t* tr;
+    const char* symbol;
+};
+
+constexpr TabLabel tabLabels[] = {
+    {JSONOutputTab::formatted, u"Pretty JSON", u"Biçimli JSON", "curlybraces"},
+    {JSONOutputTab::swiftCodable, u"Swift Codable", u"Swift Codable", "swift"},
+    {JSONOutputTab::typeScript, u"TypeScript Interface", u"TypeScript Arayüzü",
+     "chevron.left.forwardslash.chevron.right"},
+};
+
+QString fromUtf16(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+VazeButton* glassButton(const QString& objectName, QWidget* parent) {
+    auto* button = new VazeButton(QString(), VazeGlassButtonStyle{false}, parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+// Sizes are compared first: most edits change the length, and equal texts usually share their data.
+bool sameText(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+bool JSONStudioView::Request::operator==(const Request& other) const {
+    return tab == other.tab && indent == other.indent && sortKeys == other.sortKeys &&
+           rootName == other.rootName && sameText(input, other.input);
+}
+
+JSONStudioView::JSONStudioView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+      minifyWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+      formatWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("jsonStudio"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildToolbar());
+    body->addWidget(buildTabRow());
+    body->addWidget(buildEditorRow(), 1);
+
+    addWorker(outputWorker_, {pill_, output_});
+    addWorker(minifyWorker_, {});
+    addWorker(formatWorker_, {});
+
+    watch(&ToolsStudioViewModel::jsonInputChanged, &ToolsStudioViewModel::jsonIndentSpacesChanged,
+          &ToolsStudioViewModel::jsonSortKeysChanged, &ToolsStudioViewModel::jsonRootModelNameChanged,
+          &ToolsStudioViewModel::jsonOutputTabChanged);
+}
+
+JSONStudioView::~JSONStudioView() = default;
+
+QWidget* JSONStudioView::buildToolbar() {
+    auto* card = new VevoZov::VazeGlassCard(12, 12, this);
+    card->setObjectName(QStringLiteral("jsonToolbar"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    card->contentLayout()->addLayout(row);
+
+    pill_ = new StatusBadgePill(QString(), false, card);
+    pill_->setObjectName(QStringLiteral("validityPill"));
+    row->addWidget(pill_, 0, Qt::AlignVCenter);
+    row->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    indentPicker_ = new GlassSegmentedPicker({QStringLiteral("2 Spaces"), QStringLiteral("4 Spaces")}, card);
+    indentPicker_->setObjectName(QStringLiteral("indentPicker"));
+    indentPicker_->setFixedWidth(156);
+    connect(indentPicker_, &GlassSegmentedPicker::activated, this,
+            [this](int index) { viewModel().setJsonIndentSpaces(index == 1 ? 4 : 2); });
+    row->addWidget(indentPicker_, 0, Qt::AlignVCenter);
+
+    sortKeys_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), textSecondary(), card);
+    sortKeys_->setObjectName(QStringLiteral("sortKeysToggle"));
+    connect(sortKeys_, &QAbstractButton::clicked, this,
+            [this](bool checked) { viewModel().setJsonSortKeys(checked); });
+    row->addWidget(sortKeys_, 0, Qt::AlignVCenter);
+
+    minifyButton_ = glassButton(QStringLiteral("minifyButton"), card);
+    connect(minifyButton_, &QAbstractButton::clicked, this, &JSONStudioView::minify);
+    row->addWidget(minifyButton_, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* JSONStudioView::buildTabRow() {
+    auto* tabRow = new QWidget(this);
+    tabRow->setObjectName(QStringLiteral("jsonTabRow"));
+    auto* row = new QHBoxLayout(tabRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        const TabLabel& label = tabLabels[i];
+        auto* tab = glassButton(QStringLiteral("tab_") + rawValue(label.tab), tabRow);
+        tab->setSymbol(QString::fromLatin1(label.symbol));
+        connect(tab, &QAbstractButton::clicked, this,
+                [this, which = label.tab] { viewModel().setJsonOutputTab(which); });
+        row->addWidget(tab, 0, Qt::AlignVCenter);
+        tabs_[i] = tab;
+    }
+    row->addStretch(1);
+
+    rootRow_ = new QWidget(tabRow);
+    rootRow_->setObjectName(QStringLiteral("rootTypeRow"));
+    auto* root = new QHBoxLayout(rootRow_);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(6);
+    rootCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11.5), textSecondary(),
+                                  QStringLiteral("rootTypeCaption"), rootRow_);
+    root->addWidget(rootCaption_, 0, Qt::AlignVCenter);
+    rootField_ = new QLineEdit(rootRow_);
+    rootField_->setObjectName(QStringLiteral("rootTypeField"));
+    rootField_->setPlaceholderText(QStringLiteral("RootModel"));
+    VevoZov::vazeGlassInputField(rootField_, 7, 8, 4);
+    rootField_->setFont(VevoZov::VazeFonts::system(12));
+    rootField_->setFixedWidth(150);
+    connect(rootField_, &QLineEdit::textEdited, this,
+            [this](const QString& name) { viewModel().setJsonRootModelName(name); });
+    root->addWidget(rootField_, 0, Qt::AlignVCenter);
+    row->addWidget(rootRow_, 0, Qt::AlignVCenter);
+    return tabRow;
+}
+
+QWidget* JSONStudioView::buildEditorRow() {
+    auto* editorRow = new QWidget(this);
+    editorRow->setObjectName(QStringLiteral("jsonEditorRow"));
+    auto* row = new QHBoxLayout(editorRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    ToolsStudioViewModel& model = viewModel();
+    editor_ = new GlassCodeEditor(
+        QString(),
+        GlassTextBinding::of(&model, &ToolsStudioViewModel::jsonInput, &ToolsStudioViewModel::setJsonInput,
+                             &ToolsStudioViewModel::jsonInputChanged),
+        390,
+        [this] {
+            auto* actions = new QWidget;
+            actions->setObjectName(QStringLiteral("jsonInputActions"));
+            auto* buttons = new QHBoxLayout(actions);
+            buttons->setContentsMargins(0, 0, 0, 0);
+            buttons->setSpacing(6);
+            pasteButton_ = glassButton(QStringLiteral("pasteButton"), actions);
+            formatButton_ = glassButton(QStringLiteral("formatInPlaceButton"), actions);
+            connect(pasteButton_, &QAbstractButton::clicked, this, &JSONStudioView::paste);
+            connect(formatButton_, &QAbstractButton::clicked, this, &JSONStudioView::formatInPlace);
+            buttons->addWidget(pasteButton_);
+            buttons->addWidget(formatButton_);
+            return actions;
+        },
+        editorRow);
+    editor_->setObjectName(QStringLiteral("jsonInputEditor"));
+    row->addWidget(editor_, 1, Qt::AlignTop);
+
+    output_ = new GlassCodeOutput(
+        QString(), QString(), 390, [this] { copyOutput(); }, QString(), editorRow);
+    output_->setObjectName(QStringLiteral("jsonOutput"));
+    row->addWidget(output_, 1, Qt::AlignTop);
+    return editorRow;
+}
+
+void JSONStudioView::setWorkerThreshold(qsizetype threshold) {
+    for (LatestOnlyWorker* worker : {outputWorker_, minifyWorker_, formatWorker_})
+        worker->setThreshold(threshold);
+}
+
+bool JSONStudioView::isSettled() const {
+    return ToolWorkspaceView::isSettled() && !output_->isFeeding();
+}
+
+void JSONStudioView::refresh() {
+    ToolsStudioViewModel& model = viewModel();
+    const JSONOutputTab tab = model.jsonOutputTab();
+
+    sortKeys_->setText(text(QStringLiteral("Sort Keys"), QStringLiteral("Anahtarları Sırala")));
+    minifyButton_->setText(text(QStringLiteral("Minify"), QStringLiteral("Küçült")));
+    rootCaption_->setText(text(QStringLiteral("Root Type:"), QStringLiteral("Kök Tip:")));
+    editor_->setTitle(text(QStringLiteral("JSON Input"), QStringLiteral("JSON Girdisi")));
+    pasteButton_->setText(text(QStringLiteral("Paste"), QStringLiteral("Yapıştır")));
+    formatButton_->setText(text(QStringLiteral("Format In-Place"), QStringLiteral("Yerinde Biçimle")));
+    output_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    switch (tab) {
+    case JSONOutputTab::formatted:
+        output_->setTitle(text(QStringLiteral("Formatted JSON"), QStringLiteral("Biçimlenmiş JSON")));
+        break;
+    case JSONOutputTab::swiftCodable:
+        output_->setTitle(QStringLiteral("Swift 6 Codable + Sendable"));
+        break;
+    case JSONOutputTab::typeScript:
+        output_->setTitle(QStringLiteral("TypeScript Interfaces"));
+        break;
+    }
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        tabs_[i]->setText(text(fromUtf16(tabLabels[i].en), fromUtf16(tabLabels[i].tr)));
+        tabs_[i]->setActive(tabLabels[i].tab == tab);
+    }
+
+    indentPicker_->setCurrentIndex(model.jsonIndentSpaces() == 4   ? 1
+                                   : model.jsonIndentSpaces() == 2 ? 0
+                                                                   : -1);
+    {
+        const QSignalBlocker blocker(sortKeys_);
+        sortKeys_->setChecked(model.jsonSortKeys());
+    }
+    rootRow_->setVisible(tab != JSONOutputTab::formatted);
+    if (rootField_->text() != model.jsonRootModelName()) {
+        const QSignalBlocker blocker(rootField_);
+        rootField_->setText(model.jsonRootModelName());
+    }
+
+    Request request{model.jsonInput(), tab, model.jsonIndentSpaces(), model.jsonSortKeys(),
+                    tab == JSONOutputTab::formatted ? QString() : model.jsonRootModelName()};
+    if (hasRequested_ && request == requested_)
+        return;
+    requested_ = request;
+    hasRequested_ = true;
+    outputWorker_->run<Outputs>(
+        request.input.size(), [request] { return compute(request); },
+        [this](const Outputs& outputs) { showOutputs(outputs); });
+}
+
+JSONStudioView::Outputs JSONStudioView::compute(const Request& request) {
+    const std::string json = request.input.toStdString();
+    const VedeRirurCore::JSONCodec::ValidationResult validation = Engine::validateJSON(json);
+    std::string output;
+    try {
+        switch (request.tab) {
+        case JSONOutputTab::formatted:
+            output = Engine::formatJSON(json, request.indent, request.sortKeys);
+            break;
+        case JSONOutputTab::swiftCodable:
+            output = Engine::jsonToSwiftCodable(json, request.rootName.toStdString());
+            break;
+        case JSONOutputTab::typeScript:
+            output = Engine::jsonToTypeScriptInterface(json, request.rootName.toStdString());
+            break;
+        }
+    } catch (const std::exception& error) {
+        // The engine's error description (VedeRirurError's what()) is the output.
+        output = error.what();
+    }
+    return {validation.isValid, QString::fromStdString(validation.message), QString::fromStdString(output)};
+}
+
+void JSONStudioView::showOutputs(const Outputs& outputs) {
+    pill_->setStatus(outputs.message, outputs.isValid);
+    output_->setContent(outputs.output);
+}
+
+void JSONStudioView::minify() {
+    const QString input = viewModel().jsonInput();
+    const bool sortKeys = viewModel().jsonSortKeys();
+    minifyWorker_->run<std::optional<QString>>(
+        input.size(),
+        [input, sortKeys]() -> std::optional<QString> {
+            try {
+                return QString::fromStdString(Engine::minifyJSON(input.toStdString(), sortKeys));
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<QString>& minified) {
+            if (minified)
+                copyToClipboard(*minified, QStringLiteral("Minified JSON copied"),
+                                QStringLiteral("Küçültülmüş JSON kopyalandı"));
+        });
+}
+
+void JSONStudioView::paste() {
+    if (const std::optional<QString> pasted = viewModel().clipboard().readText())
+        viewModel().setJsonInput(*pasted);
+}
+
+void JSONStudioView::formatInPlace() {
+    const QString input = viewModel().jsonInput();
+    const qint64 indent = viewModel().jsonIndentSpaces();
+    const bool sortKeys = viewModel().jsonSortKeys();
+    formatWorker_->run<std::optional<QString>>(
+        input.size(),
+        [input, indent, sortKeys]() -> std::optional<QString> {
+            try {
+                return QString::fromStdString(Engine::formatJSON(input.toStdString(), indent, sortKeys));
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        [this, input](const std::optional<QString>& formatted) {
+            // An input edited while the worker formatted keeps the edit.
+            if (formatted && sameText(viewModel().jsonInput(), input))
+                viewModel().setJsonInput(*formatted);
+        });
+}
+
+void JSONStudioView::copyOutput() {
+    whenSettled(outputWorker_, [this] {
+        copyToClipboard(output_->content(), QStringLiteral("Output copied"),
+                        QStringLiteral("Çıktı kopyalandı"));
+    });
+}

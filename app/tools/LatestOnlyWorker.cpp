@@ -1,0 +1,105 @@
+#include "LatestOnlyWorker.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
+    : QObject(parent), threshold_(threshold), markTimer_(new QTimer(this)) {
+    markTimer_->setSingleShot(true);
+    markTimer_->setInterval(markDelayMs);
+    connect(markTimer_, &QTimer::timeout, this, [this] {
+        if (!isPending() || marked_)
+            return;
+        marked_ = true;
+        Q_EMIT markedChanged(true);
+    });
+}
+
+// A computation still running keeps only its own copies; its watcher goes with this object, so its result
+// is never delivered.
+LatestOnlyWorker::~LatestOnlyWorker() = default;
+
+bool LatestOnlyWorker::isPending() const {
+    return waiting_.has_value() || running_ == generation_;
+}
+
+void LatestOnlyWorker::setJobStartHook(std::function<void()> hook) {
+    jobStartHook_ = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+}
+
+void LatestOnlyWorker::submit(Job job) {
+    ++generation_;
+    if (running_)
+        waiting_.emplace(generation_, std::move(job));
+    else
+        start(generation_, std::move(job));
+    if (!marked_ && !markTimer_->isActive())
+        markTimer_->start();
+}
+
+void LatestOnlyWorker::runNow(const Job& job) {
+    ++generation_;
+    waiting_.reset();
+    Show show;
+    try {
+        show = job();
+    } catch (...) {
+        // A computation reports its own errors; one that throws anyway shows nothing.
+    }
+    if (show)
+        show();
+    settle();
+}
+
+void LatestOnlyWorker::start(std::uint64_t generation, Job job) {
+    running_ = generation;
+    auto* watcher = new QFutureWatcher<Show>(this);
+    connect(watcher, &QFutureWatcher<Show>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        const Show show = watcher->future().result();
+        finished(generation, show);
+    });
+    watcher->setFuture(QtConcurrent::run([job = std::move(job), hook = jobStartHook_]() -> Show {
+        if (hook)
+            (*hook)();
+        try {
+            return job();
+        } catch (...) {
+            return {};
+        }
+    }));
+}
+
+void LatestOnlyWorker::finished(std::uint64_t generation, const Show& show) {
+    running_.reset();
+    if (waiting_) {
+        auto [next, job] = std::move(*waiting_);
+        waiting_.reset();
+        start(next, std::move(job));
+    }
+    if (generation != generation_)
+        return;
+    if (show)
+        show();
+    settle();
+}
+
+void LatestOnlyWorker::whenSettled(std::function<void()> action) {
+    if (!isPending()) {
+        action();
+        return;
+    }
+    settledAction_ = std::move(action);
+}
+
+void LatestOnlyWorker::settle() {
+    markTimer_->stop();
+    if (marked_) {
+        marked_ = false;
+        Q_EMIT markedChanged(false);
+    }
+    Q_EMIT settled();
+    if (settledAction_)
+        std::exchange(settledAction_, {})();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QTimer;
+
+// Computes a view's outputs for its latest input only. Input at or below the threshold is computed at once,
+// inside the caller's refresh; bigger input goes to a pool thread, so the event loop never waits for it.
+// At most one computation runs and one waits: a newer request replaces the waiting one, and a result that
+// is no longer the latest is dropped, never shown. While the latest result is pending for longer than
+// markDelayMs the worker is "marked" (views dim what depends on it and say "Working…").
+//
+// A computation runs on a pool thread: it owns copies of its inputs (QString copies are cheap and safe to
+// hand over), converts text and catches engine errors itself, and never touches a widget or the view
+// model. What it returns is shown on the GUI thread.
+class LatestOnlyWorker final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int markDelayMs = 150;
+    // Shows a result on the GUI thread.
+    using Show = std::function<void()>;
+    // Computes on any thread and returns how to show the result (nothing shows nothing).
+    using Job = std::function<Show()>;
+
+    explicit LatestOnlyWorker(qsizetype threshold, QObject* parent = nullptr);
+    ~LatestOnlyWorker() override;
+
+    // Input sizes (in the caller's unit, usually UTF-16 characters) above this go to the pool.
+    qsizetype threshold() const { return threshold_; }
+    void setThreshold(qsizetype threshold) { threshold_ = threshold; }
+
+    // Computes a result for input of that size, inline or on the pool, and shows it if it is still the
+    // latest request by then. compute runs where the size says; show always on the GUI thread.
+    template <typename Result>
+    void run(qsizetype inputSize, std::function<Result()> compute, std::function<void(const Result&)> show) {
+        Job job = [compute = std::move(compute), show = std::move(show)]() -> Show {
+            auto result = std::make_shared<const Result>(compute());
+            return [show, result] { show(*result); };
+        };
+        if (inputSize > threshold_)
+            submit(std::move(job));
+        else
+            runNow(job);
+    }
+
+    // Always on the pool / always inline; either makes every earlier request stale.
+    void submit(Job job);
+    void runNow(const Job& job);
+
+    // Whether the latest request's result has not been shown yet.
+    bool isPending() const;
+    bool isMarked() const { return marked_; }
+    // Whether a computation (the latest or a stale one) is running on the pool.
+    bool isRunning() const { return running_.has_value(); }
+    // Runs the action once the latest result is shown: at once when nothing is pending. A later call
+    // before then replaces the action.
+    void whenSettled(std::function<void()> action);
+
+    // Test seam: called on the pool thread before each computation there (a test holds one with a latch).
+    void setJobStartHook(std::function<void()> hook);
+
+Q_SIGNALS:
+    // The pending look starts (true) or ends (false).
+    void markedChanged(bool marked);
+    // The latest result was shown, or computed and found to show nothing.
+    void settled();
+
+private:
+    void start(std::uint64_t generation, Job job);
+    void finished(std::uint64_t generation, const Show& show);
+    void settle();
+
+    qsizetype threshold_;
+    // The newest request; a result of any other is stale.
+    std::uint64_t generation_ = 0;
+    std::optional<std::uint64_t> running_;
+    std::optional<std::pair<std::uint64_t, Job>> waiting_;
+    QTimer* markTimer_;
+    bool marked_ = false;
+    std::function<void()> settledAction_;
+    std::shared_ptr<const std::function<void()>> jobStartHook_;
+};

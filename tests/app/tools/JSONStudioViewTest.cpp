@@ -1,0 +1,544 @@
+#include "tools/JSONStudioView.h"
+
+#include "GlassChunkedTextEdit.h"
+
+#include "SharedToolComponents.h"
+#include "ToolWorkerLatch.h"
+#include "ToolsStudioViewModel.h"
+#include "WidgetTestSupport.h"
+#include "tools/LatestOnlyWorker.h"
+
+#include "../../kit/KitTestSupport.h"
+#include "../viewmodel/StudioFakes.h"
+
+#include "FormatAndConvertEngine.h"
+#include "ToolCatalog.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeSymbolLabel.h"
+#include "localization/VazeLocalizationStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using VedeRirurTest::findControl;
+using VevoZov::VazeButton;
+using VevoZov::VazeLanguage;
+using VevoZov::vazeText;
+namespace Engine = VedeRirurCore::FormatAndConvertEngine;
+
+namespace {
+
+QString formatted(const QString& json, int indent, bool sortKeys = false) {
+    return QString::fromStdString(Engine::formatJSON(json.toStdString(), indent, sortKeys));
+}
+
+class JSONStudioViewTest : public VevoZovTest::KitEnvironment {
+protected:
+    void SetUp() override {
+        KitEnvironment::SetUp();
+        viewModel =
+            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
+        viewModel->setLanguage(VazeLanguage::en);
+        view = std::make_unique<JSONStudioView>(*viewModel);
+        view->resize(1000, 720);
+        view->show();
+        ASSERT_TRUE(waitSettled());
+    }
+
+    void TearDown() override {
+        view.reset();
+        viewModel.reset();
+        KitEnvironment::TearDown();
+    }
+
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
+    }
+    // Sets the input and waits until every output shows it.
+    void input(const QString& json) {
+        viewModel->setJsonInput(json);
+        ASSERT_TRUE(waitSettled());
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) {
+        return findControl<T>(view.get(), QString::fromLatin1(name));
+    }
+    QString outputText() { return view->output()->content(); }
+    QString pillText() { return control<QLabel>("statusBadgeText")->text(); }
+
+    StudioFakes::Desktop desktop;
+    std::unique_ptr<ToolsStudioViewModel> viewModel;
+    std::unique_ptr<JSONStudioView> view;
+};
+
+TEST_F(JSONStudioViewTest, PillAndOutputFollowTheInputInBothLanguages) {
+    struct Case {
+        const char* name;
+        const char* input;
+        bool valid;
+        // The pill's text; empty means "starts with JSON Error: ".
+        const char* pill;
+    };
+    const Case cases[] = {
+        {"empty", "", false, "Input is empty."},
+        {"blank", " \n\t  \n", false, "Input is empty."},
+        {"object", "{\"name\": \"Vede\", \"tools\": 15}", true, "Valid JSON object (2 keys)"},
+        {"array", "[1, 2, {\"a\": null}]", true, "Valid JSON array (3 items)"},
+        {"primitive", "  42  ", true, "Valid JSON primitive"},
+        {"parse error", "{\"a\": [1, 2,}", false, ""},
+    };
+    for (const VazeLanguage language : {VazeLanguage(VazeLanguage::en), VazeLanguage(VazeLanguage::tr)}) {
+        viewModel->setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.rawValue().toStdString());
+            input(QString::fromUtf8(c.input));
+            auto* pill = view->validityPill();
+            if (*c.pill)
+                EXPECT_EQ(pillText(), QString::fromUtf8(c.pill));
+            else
+                EXPECT_TRUE(pillText().startsWith(QStringLiteral("JSON Error: ")))
+                    << pillText().toStdString();
+            EXPECT_EQ(pill->isSuccess(), c.valid);
+            EXPECT_EQ(pill->statusColor(),
+                      c.valid ? VevoZov::VazeGlassTokens::success() : VevoZov::VazeGlassTokens::danger());
+            EXPECT_EQ(pill->symbolView()->symbol(), c.valid ? QStringLiteral("checkmark.circle.fill")
+                                                            : QStringLiteral("xmark.octagon.fill"));
+            // The output never stays empty: the formatted text, or the engine's error description.
+            if (c.valid)
+                EXPECT_EQ(outputText(), formatted(QString::fromUtf8(c.input), 2));
+            else
+                EXPECT_TRUE(outputText().startsWith(QStringLiteral("JSON Error: ")))
+                    << outputText().toStdString();
+        }
+    }
+}
+
+TEST_F(JSONStudioViewTest, EmptyInputMinifyAndFormatInPlaceChangeAndToastNothing) {
+    input(QString());
+    EXPECT_FALSE(outputText().isEmpty());
+    desktop.clipboard->text = QStringLiteral("untouched");
+    VedeRirurTest::click(control("minifyButton"));
+    VedeRirurTest::click(control("formatInPlaceButton"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->jsonInput(), QString());
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("untouched"));
+    EXPECT_EQ(viewModel->toastMessage(), std::nullopt);
+}
+
+TEST_F(JSONStudioViewTest, CopyOfInvalidInputCopiesTheErrorAndToasts) {
+    const std::pair<VazeLanguage, const char*> toasts[] = {{VazeLanguage::en, "Output copied"},
+                                                           {VazeLanguage::tr, "Çıktı kopyalandı"}};
+    for (const auto& [language, toast] : toasts) {
+        viewModel->setLanguage(language);
+        input(QStringLiteral("{oops"));
+        VedeRirurTest::click(view->output()->copyButton());
+        ASSERT_TRUE(desktop.clipboard->text.has_value());
+        EXPECT_EQ(*desktop.clipboard->text, outputText());
+        EXPECT_TRUE(desktop.clipboard->text->startsWith(QStringLiteral("JSON Error: ")));
+        EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8(toast));
+        EXPECT_FALSE(viewModel->toastIsError());
+    }
+}
+
+TEST_F(JSONStudioViewTest, MinifyCopiesAndFormatInPlaceRewritesTheInput) {
+    const QString json = QStringLiteral("{ \"b\": 1,\n  \"a\": [true, null] }");
+    input(json);
+    VedeRirurTest::click(control("minifyButton"));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("{\"b\":1,\"a\":[true,null]}"));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Minified JSON copied"));
+    EXPECT_EQ(viewModel->jsonInput(), json) << "Minify leaves the editor alone";
+
+    viewModel->setLanguage(VazeLanguage::tr);
+    VedeRirurTest::click(control("sortKeysToggle"));
+    EXPECT_TRUE(viewModel->jsonSortKeys());
+    VedeRirurTest::click(control("minifyButton"));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("{\"a\":[true,null],\"b\":1}"));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Küçültülmüş JSON kopyalandı"));
+
+    VedeRirurTest::click(control("formatInPlaceButton"));
+    EXPECT_EQ(viewModel->jsonInput(), formatted(json, 2, true));
+    EXPECT_EQ(view->editor()->editor()->text(), viewModel->jsonInput());
+}
+
+TEST_F(JSONStudioViewTest, IndentFourRendersOnTheNextTurn) {
+    const QString json = QStringLiteral("{\"a\": {\"b\": [1]}}");
+    input(json);
+    EXPECT_EQ(outputText(), formatted(json, 2));
+    auto* picker = control<GlassSegmentedPicker>("indentPicker");
+    EXPECT_EQ(picker->currentIndex(), 0);
+    VedeRirurTest::click(picker->segment(1));
+    EXPECT_EQ(viewModel->jsonIndentSpaces(), 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outputText(), formatted(json, 4));
+    EXPECT_TRUE(outputText().contains(QStringLiteral("\n    \"a\"")));
+    EXPECT_EQ(picker->currentIndex(), 1);
+}
+
+TEST_F(JSONStudioViewTest, TabsRootTypeFieldAndTitles) {
+    struct Case {
+        const char* tab;
+        const char* titleEN;
+        const char* titleTR;
+        bool rootShown;
+    };
+    const Case cases[] = {
+        {"tab_swiftCodable", "Swift 6 Codable + Sendable", "Swift 6 Codable + Sendable", true},
+        {"tab_typeScript", "TypeScript Interfaces", "TypeScript Interfaces", true},
+        {"tab_formatted", "Formatted JSON", "Biçimlenmiş JSON", false},
+    };
+    input(QStringLiteral("{\"id\": 7, \"tags\": [\"x\"]}"));
+    auto* rootRow = control("rootTypeRow");
+    auto* rootField = control<QLineEdit>("rootTypeField");
+    auto* caption = findControl<QLabel>(view->output(), QStringLiteral("caption"));
+    EXPECT_FALSE(rootRow->isVisible());
+    for (const VazeLanguage language : {VazeLanguage(VazeLanguage::en), VazeLanguage(VazeLanguage::tr)}) {
+        viewModel->setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.tab);
+            VedeRirurTest::click(control(c.tab));
+            ASSERT_TRUE(waitSettled());
+            EXPECT_TRUE(control<VazeButton>(c.tab)->isActive());
+            EXPECT_EQ(rootRow->isVisible(), c.rootShown);
+            EXPECT_EQ(caption->text(),
+                      QString::fromUtf8(language == VazeLanguage::en ? c.titleEN : c.titleTR).toUpper());
+        }
+    }
+    // The tab reads singular while the output title is plural.
+    EXPECT_EQ(control<VazeButton>("tab_typeScript")->text(), QStringLiteral("TypeScript Arayüzü"));
+    viewModel->setLanguage(VazeLanguage::en);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(control<VazeButton>("tab_typeScript")->text(), QStringLiteral("TypeScript Interface"));
+
+    // The root name is the view model's; it survives hiding the field.
+    VedeRirurTest::click(control("tab_typeScript"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(rootField->text(), QStringLiteral("VazeProduct"));
+    rootField->selectAll();
+    QTest::keyClicks(rootField, "Order");
+    EXPECT_EQ(viewModel->jsonRootModelName(), QStringLiteral("Order"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_TRUE(outputText().contains(QStringLiteral("interface Order"))) << outputText().toStdString();
+    VedeRirurTest::click(control("tab_formatted"));
+    VedeRirurTest::click(control("tab_swiftCodable"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(rootField->text(), QStringLiteral("Order"));
+    EXPECT_TRUE(outputText().contains(QStringLiteral("struct Order"))) << outputText().toStdString();
+}
+
+TEST_F(JSONStudioViewTest, PasteReplacesTheInputOnlyWhenTheClipboardHasText) {
+    const QString before = viewModel->jsonInput();
+    desktop.clipboard->text.reset();
+    VedeRirurTest::click(control("pasteButton"));
+    EXPECT_EQ(viewModel->jsonInput(), before);
+
+    desktop.clipboard->text = QStringLiteral("[\"pasted\"]");
+    VedeRirurTest::click(control("pasteButton"));
+    EXPECT_EQ(viewModel->jsonInput(), QStringLiteral("[\"pasted\"]"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(view->editor()->editor()->text(), QStringLiteral("[\"pasted\"]"));
+    EXPECT_EQ(pillText(), QStringLiteral("Valid JSON array (1 items)"));
+}
+
+TEST_F(JSONStudioViewTest, TextsRelabelInPlace) {
+    struct Probe {
+        const char* name;
+        QString en;
+        QString tr;
+    };
+    const std::vector<Probe> probes = {
+        {"minifyButton", QStringLiteral("Minify"), QStringLiteral("Küçült")},
+        {"pasteButton", QStringLiteral("Paste"), QStringLiteral("Yapıştır")},
+        {"formatInPlaceButton", QStringLiteral("Format In-Place"), QStringLiteral("Yerinde Biçimle")},
+        {"tab_formatted", QStringLiteral("Pretty JSON"), QStringLiteral("Biçimli JSON")},
+        {"sortKeysToggle", QStringLiteral("Sort Keys"), QStringLiteral("Anahtarları Sırala")},
+        {"copyButton", QStringLiteral("Copy"), QStringLiteral("Kopyala")},
+    };
+    std::vector<QAbstractButton*> before;
+    for (const Probe& probe : probes)
+        before.push_back(control<QAbstractButton>(probe.name));
+    viewModel->setLanguage(VazeLanguage::tr);
+    ASSERT_TRUE(waitSettled());
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        auto* button = control<QAbstractButton>(probes[i].name);
+        EXPECT_EQ(button, before[i]) << probes[i].name << " was rebuilt";
+        EXPECT_EQ(button->text(), probes[i].tr) << probes[i].name;
+    }
+    EXPECT_EQ(findControl<QLabel>(view->editor(), QStringLiteral("caption"))->text(),
+              QStringLiteral("JSON GIRDISI"));
+    viewModel->setLanguage(VazeLanguage::en);
+    ASSERT_TRUE(waitSettled());
+    for (const Probe& probe : probes)
+        EXPECT_EQ(control<QAbstractButton>(probe.name)->text(), probe.en) << probe.name;
+}
+
+TEST_F(JSONStudioViewTest, SeveralWritesRefreshOnceAndOtherToolsNotAtAll) {
+    QSignalSpy refreshed(view.get(), &ToolWorkspaceView::refreshed);
+    viewModel->setSqlInput(QStringLiteral("select 1"));
+    viewModel->setHashInput(QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshed.count(), 0) << "a property the view does not read";
+
+    viewModel->setJsonInput(QStringLiteral("{\"z\": 1, \"a\": 2}"));
+    viewModel->setJsonSortKeys(true);
+    viewModel->setJsonIndentSpaces(4);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(outputText(), QStringLiteral("{\n    \"a\": 2,\n    \"z\": 1\n}"));
+}
+
+TEST_F(JSONStudioViewTest, AHiddenPageIsStaleUntilShown) {
+    QSignalSpy refreshed(view.get(), &ToolWorkspaceView::refreshed);
+    view->hide();
+    viewModel->setJsonInput(QStringLiteral("[1]"));
+    viewModel->setLanguage(VazeLanguage::tr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshed.count(), 0);
+    EXPECT_TRUE(view->isStale());
+    view->show();
+    EXPECT_EQ(refreshed.count(), 1) << "refreshed before the first paint";
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(pillText(), QStringLiteral("Valid JSON array (1 items)"));
+    EXPECT_EQ(control<QAbstractButton>("minifyButton")->text(), QStringLiteral("Küçült"));
+}
+
+// ---- On the worker (threshold forced low, the first computation held by a latch) ----
+
+class JSONStudioViewWorkerTest : public JSONStudioViewTest {
+protected:
+    void SetUp() override {
+        JSONStudioViewTest::SetUp();
+        view->setWorkerThreshold(0);
+        connect();
+    }
+    void connect() {
+        QObject::connect(view->output(), &GlassCodeOutput::contentShown, view.get(),
+                         [this] { shownOutputs.push_back(view->output()->content()); });
+    }
+    std::vector<QString> shownOutputs;
+};
+
+TEST_F(JSONStudioViewWorkerTest, AnEditMeanwhileShowsOnlyTheNewerResult) {
+    ToolWorkerLatch latch(view->outputWorker());
+    viewModel->setJsonInput(QStringLiteral("{\"first\": 1}"));
+    QCoreApplication::processEvents(); // the refresh hands it to the worker
+    ASSERT_TRUE(latch.waitUntilHeld());
+    viewModel->setJsonInput(QStringLiteral("{\"second\": 2}"));
+    QCoreApplication::processEvents();
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->outputWorker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownOutputs, std::vector<QString>{formatted(QStringLiteral("{\"second\": 2}"), 2)});
+    EXPECT_EQ(pillText(), QStringLiteral("Valid JSON object (1 keys)"));
+}
+
+TEST_F(JSONStudioViewWorkerTest, TheWorkingMarkComesAndGoes) {
+    ToolWorkerLatch latch(view->outputWorker());
+    auto* mark = control<QLabel>("workingMark");
+    EXPECT_FALSE(mark->isVisible());
+    viewModel->setLanguage(VazeLanguage::tr);
+    viewModel->setJsonInput(QStringLiteral("[true]"));
+    ASSERT_TRUE(QTest::qWaitFor([mark] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), QStringLiteral("Hesaplanıyor…"));
+    EXPECT_NE(view->output()->graphicsEffect(), nullptr) << "the output dims";
+    EXPECT_NE(view->validityPill()->graphicsEffect(), nullptr) << "the pill dims";
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(view->output()->graphicsEffect(), nullptr);
+    EXPECT_EQ(view->validityPill()->graphicsEffect(), nullptr);
+}
+
+TEST_F(JSONStudioViewWorkerTest, ACopyWhilePendingCopiesTheNewerResult) {
+    ToolWorkerLatch latch(view->outputWorker());
+    viewModel->setJsonInput(QStringLiteral("[\"old\"]"));
+    QCoreApplication::processEvents(); // the refresh hands it to the worker
+    ASSERT_TRUE(latch.waitUntilHeld());
+    viewModel->setJsonInput(QStringLiteral("[\"new\"]"));
+    VedeRirurTest::click(view->output()->copyButton());
+    EXPECT_FALSE(desktop.clipboard->text.has_value()) << "nothing copied before the result";
+    EXPECT_EQ(viewModel->toastMessage(), std::nullopt);
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return desktop.clipboard->text.has_value(); }));
+    EXPECT_EQ(*desktop.clipboard->text, formatted(QStringLiteral("[\"new\"]"), 2));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Output copied"));
+}
+
+TEST_F(JSONStudioViewWorkerTest, FormatInPlaceKeepsAnEditMadeMeanwhile) {
+    input(QStringLiteral("[1,2]"));
+    ToolWorkerLatch latch(view->formatWorker());
+    VedeRirurTest::click(control("formatInPlaceButton"));
+    ASSERT_TRUE(latch.waitUntilHeld());
+    viewModel->setJsonInput(QStringLiteral("[1,2,3]"));
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->formatWorker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewModel->jsonInput(), QStringLiteral("[1,2,3]"));
+
+    // Unchanged meanwhile: applied.
+    VedeRirurTest::click(control("formatInPlaceButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return viewModel->jsonInput() == formatted(QStringLiteral("[1,2,3]"), 2); }));
+}
+
+TEST_F(JSONStudioViewWorkerTest, MinifyOnTheWorkerCopiesAndToasts) {
+    input(QStringLiteral("{ \"k\" : [ 1 ] }"));
+    VedeRirurTest::click(control("minifyButton"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return desktop.clipboard->text.has_value(); }));
+    EXPECT_EQ(*desktop.clipboard->text, QStringLiteral("{\"k\":[1]}"));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Minified JSON copied"));
+}
+
+// ---- Screenshots ----
+
+// The studio window around a workspace page, for screenshots until the real sidebar lands: the header
+// strip, a placeholder sidebar listing the tools, and the workspace (tool header above the page, padded 20).
+class StudioFrame : public QWidget {
+public:
+    StudioFrame(ToolsStudioViewModel& model, QWidget* page) {
+        setObjectName(QStringLiteral("studioFrame"));
+        resize(1240, 780);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget(this);
+        header->setFixedHeight(52);
+        auto* headerRow = new QHBoxLayout(header);
+        headerRow->setContentsMargins(86, 0, 18, 0);
+        headerRow->addWidget(label(QStringLiteral("VedeRirur"),
+                                   VevoZov::VazeFonts::system(15, QFont::DemiBold),
+                                   VevoZov::VazeGlassTokens::textPrimary()));
+        headerRow->addStretch(1);
+        column->addWidget(header);
+        column->addWidget(rule(Qt::Horizontal));
+
+        auto* body = new QHBoxLayout;
+        body->setSpacing(0);
+        body->addWidget(sidebar(model));
+        body->addWidget(rule(Qt::Vertical));
+        auto* workspace = new QVBoxLayout;
+        workspace->setContentsMargins(20, 20, 20, 20);
+        workspace->setSpacing(14);
+        ToolHeaderModel headerModel{
+            [&model] { return model.language(); },
+            [&model](VedeRirurCore::ToolIdentifier tool) { return model.isFavorite(tool); },
+            [&model](VedeRirurCore::ToolIdentifier tool) { model.toggleFavorite(tool); },
+            [&model](QObject* receiver, std::function<void()> slot) {
+                QObject::connect(&model, &ToolsStudioViewModel::languageChanged, receiver, slot);
+                QObject::connect(&model, &ToolsStudioViewModel::configChanged, receiver, std::move(slot));
+            }};
+        workspace->addWidget(new ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier::jsonStudio, headerModel));
+        workspace->addWidget(page, 1);
+        body->addLayout(workspace, 1);
+        column->addLayout(body, 1);
+    }
+
+private:
+    static QLabel* label(const QString& text, const QFont& font, const QColor& color) {
+        return makeGlassLabel(text, font, color, QStringLiteral("frameLabel"));
+    }
+    static QWidget* rule(Qt::Orientation orientation) {
+        auto* line = new QWidget;
+        line->setAutoFillBackground(true);
+        QPalette palette = line->palette();
+        QColor color = VevoZov::VazeGlassTokens::borderSubtle();
+        color.setAlphaF(color.alphaF() * 0.65f);
+        palette.setColor(QPalette::Window, color);
+        line->setPalette(palette);
+        if (orientation == Qt::Horizontal)
+            line->setFixedHeight(1);
+        else
+            line->setFixedWidth(1);
+        return line;
+    }
+    static QWidget* sidebar(const ToolsStudioViewModel& model) {
+        auto* sidebar = new QWidget;
+        sidebar->setFixedWidth(240);
+        sidebar->setAutoFillBackground(true);
+        QPalette palette = sidebar->palette();
+        palette.setColor(QPalette::Window, QColor(0, 0, 0, 41));
+        sidebar->setPalette(palette);
+        auto* list = new QVBoxLayout(sidebar);
+        list->setContentsMargins(14, 16, 14, 16);
+        list->setSpacing(2);
+        const VazeLanguage language = model.language();
+        auto q = [](std::string_view text) {
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        for (const VedeRirurCore::ToolGroup group : VedeRirurCore::allToolGroups) {
+            auto* caption = label(
+                vazeText(q(titleEN(group)), q(titleTR(group)), std::nullopt, language).toUpper(),
+                VevoZov::VazeFonts::system(10.5, QFont::DemiBold), VevoZov::VazeGlassTokens::textMuted());
+            caption->setContentsMargins(8, 10, 0, 4);
+            list->addWidget(caption);
+            for (const VedeRirurCore::ToolIdentifier tool : tools(group)) {
+                const bool selected = tool == model.selectedTool();
+                auto* row =
+                    label(vazeText(q(titleEN(tool)), q(titleTR(tool)), std::nullopt, language),
+                          VevoZov::VazeFonts::system(12.5, selected ? QFont::DemiBold : QFont::Normal),
+                          selected ? QColor(Qt::white) : VevoZov::VazeGlassTokens::textSecondary());
+                row->setContentsMargins(8, 4, 8, 4);
+                if (selected) {
+                    row->setAutoFillBackground(true);
+                    QPalette rowPalette = row->palette();
+                    QColor fill = vedeRirurAccent();
+                    fill.setAlphaF(0.28f);
+                    rowPalette.setColor(QPalette::Window, fill);
+                    row->setPalette(rowPalette);
+                }
+                list->addWidget(row);
+            }
+        }
+        list->addStretch(1);
+        return sidebar;
+    }
+};
+
+// docs/screenshots/jsonStudio-en.png, jsonStudio-tr.png and jsonStudio-typescript-en.png: the studio window
+// at its default size with the sample input.
+TEST_F(JSONStudioViewTest, Screenshots) {
+    struct Shot {
+        const char* name;
+        VazeLanguage language;
+        JSONOutputTab tab;
+    };
+    const Shot shots[] = {{"jsonStudio-en", VazeLanguage::en, JSONOutputTab::formatted},
+                          {"jsonStudio-tr", VazeLanguage::tr, JSONOutputTab::formatted},
+                          {"jsonStudio-typescript-en", VazeLanguage::en, JSONOutputTab::typeScript}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        viewModel->setLanguage(shot.language);
+        viewModel->setJsonOutputTab(shot.tab);
+        auto* page = new JSONStudioView(*viewModel);
+        StudioFrame frame(*viewModel, page);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitFor([page] { return page->isSettled(); }, 10000));
+        // The texts the first refresh set are laid out on the next turns, as before a window's first paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const QImage image = VedeRirurTest::renderOnGround(&frame, 1);
+        EXPECT_EQ(image.size(), QSize(1240, 780));
+        const QString folder = VedeRirurTest::screenshotFolder();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(
+            image.save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png"))));
+    }
+}
+
+} // namespace

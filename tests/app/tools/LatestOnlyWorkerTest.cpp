@@ -1,0 +1,123 @@
+#include "tools/LatestOnlyWorker.h"
+
+#include "ToolWorkerLatch.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Records which inputs were computed (on any thread) and which results were shown.
+struct Journal {
+    std::mutex mutex;
+    std::vector<int> computed;
+    std::vector<int> shown;
+
+    void request(LatestOnlyWorker& worker, int input, qsizetype size) {
+        worker.run<int>(
+            size,
+            [this, input] {
+                const std::lock_guard lock(mutex);
+                computed.push_back(input);
+                return input * 10;
+            },
+            [this](const int& result) { shown.push_back(result); });
+    }
+    std::vector<int> computedSoFar() {
+        const std::lock_guard lock(mutex);
+        return computed;
+    }
+};
+
+TEST(LatestOnlyWorker, SmallInputIsComputedInsideTheCall) {
+    LatestOnlyWorker worker(100);
+    Journal journal;
+    QSignalSpy settled(&worker, &LatestOnlyWorker::settled);
+    journal.request(worker, 1, 100);
+    EXPECT_EQ(journal.shown, std::vector<int>{10});
+    EXPECT_FALSE(worker.isPending());
+    EXPECT_EQ(settled.count(), 1);
+}
+
+TEST(LatestOnlyWorker, OneRunsOneWaitsAndOnlyTheNewestWaitingOneRuns) {
+    LatestOnlyWorker worker(0);
+    ToolWorkerLatch latch(worker);
+    Journal journal;
+    journal.request(worker, 1, 10);
+    ASSERT_TRUE(latch.waitUntilHeld());
+    for (int input = 2; input <= 5; ++input)
+        journal.request(worker, input, 10);
+    EXPECT_TRUE(worker.isPending());
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isPending(); }));
+    // 2, 3 and 4 were replaced while waiting; 1 finished but was no longer the latest.
+    EXPECT_EQ(journal.computedSoFar(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(journal.shown, std::vector<int>{50});
+}
+
+TEST(LatestOnlyWorker, ASmallInputAfterABigOneDropsTheBigResult) {
+    LatestOnlyWorker worker(100);
+    ToolWorkerLatch latch(worker);
+    Journal journal;
+    journal.request(worker, 1, 1000);
+    ASSERT_TRUE(latch.waitUntilHeld());
+    journal.request(worker, 2, 10);
+    EXPECT_EQ(journal.shown, std::vector<int>{20});
+    EXPECT_FALSE(worker.isPending());
+    latch.release();
+    // The big computation still finishes; its result must not replace the newer one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isRunning(); }));
+    EXPECT_EQ(journal.computedSoFar().size(), 2u);
+    EXPECT_EQ(journal.shown, std::vector<int>{20});
+}
+
+TEST(LatestOnlyWorker, MarksAfterTheDelayAndUnmarksWhenTheLatestResultShows) {
+    LatestOnlyWorker worker(0);
+    ToolWorkerLatch latch(worker);
+    Journal journal;
+    QSignalSpy marked(&worker, &LatestOnlyWorker::markedChanged);
+    journal.request(worker, 1, 10);
+    EXPECT_FALSE(worker.isMarked()) << "no mark before the delay";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.isMarked(); }));
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isMarked(); }));
+    ASSERT_EQ(marked.count(), 2);
+    EXPECT_TRUE(marked.at(0).at(0).toBool());
+    EXPECT_FALSE(marked.at(1).at(0).toBool());
+}
+
+TEST(LatestOnlyWorker, WhenSettledWaitsForTheNewestResult) {
+    LatestOnlyWorker worker(0);
+    ToolWorkerLatch latch(worker);
+    Journal journal;
+    journal.request(worker, 1, 10);
+    ASSERT_TRUE(latch.waitUntilHeld());
+    journal.request(worker, 2, 10);
+    std::vector<std::vector<int>> seen;
+    worker.whenSettled([&] { seen.push_back(journal.shown); });
+    EXPECT_TRUE(seen.empty());
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == std::size_t{1}; }));
+    EXPECT_EQ(seen.front(), std::vector<int>{20});
+    // Nothing pending: at once.
+    worker.whenSettled([&] { seen.push_back({}); });
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(LatestOnlyWorker, AThrowingComputationShowsNothingAndSettles) {
+    LatestOnlyWorker worker(0);
+    bool shown = false;
+    worker.run<int>(
+        10, []() -> int { throw std::runtime_error("boom"); }, [&](const int&) { shown = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isPending(); }));
+    EXPECT_FALSE(shown);
+}
+
+} // namespace
