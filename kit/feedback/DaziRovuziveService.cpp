@@ -1,6 +1,7 @@
 #include "feedback/DaziRovuziveService.h"
 
 #include "feedback/VazeMakerHost.h"
+#include "foundation/VazeAlphanumerics.h"
 #include "platform/VazeUserDefaults.h"
 #include "platform/VazeWorkspace.h"
 
@@ -40,25 +41,6 @@ QString withoutOuterSlashes(const QString& text) {
     while (end > begin && text[end - 1] == u'/')
         --end;
     return text.mid(begin, end - begin);
-}
-
-bool isLetterMarkOrNumber(char32_t codePoint) {
-    switch (QChar::category(codePoint)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A query value percent-encoded the way the platform's URL components encode one, except that "+" is
@@ -129,20 +111,7 @@ QString resolvedBaseURL(const std::optional<QString>& override) {
 }
 
 QString normalizedAppSlug(const QString& appName) {
-    const QString lower = appName.toLower();
-    QString slug;
-    slug.reserve(lower.size());
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        const QChar unit = lower[i];
-        if (unit.isHighSurrogate() && i + 1 < lower.size() && lower[i + 1].isLowSurrogate()) {
-            if (isLetterMarkOrNumber(QChar::surrogateToUcs4(unit, lower[i + 1])))
-                slug.append(unit).append(lower[i + 1]);
-            ++i;
-        } else if (isLetterMarkOrNumber(unit.unicode())) {
-            slug.append(unit);
-        }
-    }
-    return slug;
+    return vazeLowercasedAlphanumerics(appName);
 }
 
 QString resolvedCurrentAppName(const QVariantMap& bundleInfo, const QString& fallback) {
