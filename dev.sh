@@ -17,6 +17,8 @@ PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
+    # TIFF (and other) images read from the clipboard
+    qt6-image-formats-plugins
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     libtesseract-dev libleptonica-dev libfftw3-dev
     # the design's fonts and its symbolic icons

@@ -1,5 +1,7 @@
 #include "design/VazeAppIdentity.h"
 
+#include "foundation/VazeAlphanumerics.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -41,26 +43,6 @@ constexpr std::array<VazeAppIdentity, sizeof...(I)> makeAllCases(std::index_sequ
     return {VazeAppIdentity(static_cast<VazeAppIdentity::Case>(I))...};
 }
 
-// Foundation's alphanumerics: Unicode letters, marks and digits.
-bool isAlphanumeric(char32_t scalar) {
-    switch (QChar::category(scalar)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::mutex& sourceMutex() {
     static std::mutex mutex;
     return mutex;
@@ -100,14 +82,7 @@ QString VazeAppIdentity::resolutionKey(QStringView name) {
     const auto pieces = name.split(u'.', Qt::SkipEmptyParts);
     if (!pieces.isEmpty())
         piece = pieces.last();
-    const QString lowered = piece.toString().toLower();
-    QString key;
-    key.reserve(lowered.size());
-    for (const char32_t scalar : QStringView(lowered).toUcs4()) {
-        if (isAlphanumeric(scalar))
-            key += QStringView(QChar::fromUcs4(scalar));
-    }
-    return key;
+    return vazeLowercasedAlphanumerics(piece);
 }
 
 std::optional<VazeAppIdentity> VazeAppIdentity::resolve(QStringView name) {
