@@ -158,22 +158,19 @@ void drawVazeFind(QPainter& painter, const VazeEmblemTone& tone) {
 
 // book.pages.fill: an open book, its pages apart on the spine, lines on each page.
 void drawVazeRead(QPainter& painter, const VazeEmblemTone& tone) {
-    QPainterPath left({48.7, 30});
-    left.cubicTo(42, 25, 32, 24, 22, 26);
-    left.lineTo(22, 72);
-    left.cubicTo(32, 70, 42, 71, 48.7, 76);
-    left.closeSubpath();
-    fill(painter, left, tone.primary());
-    QPainterPath right({51.3, 30});
-    right.cubicTo(58, 25, 68, 24, 78, 26);
-    right.lineTo(78, 72);
-    right.cubicTo(68, 70, 58, 71, 51.3, 76);
-    right.closeSubpath();
-    fill(painter, right, tone.primary());
-    stroke(painter, joined({line({28, 38}, {42, 40}), line({28, 47}, {42, 49}), line({28, 56}, {42, 58})}),
-           3.4, tone.cutout(0.6));
-    stroke(painter, joined({line({58, 40}, {72, 38}), line({58, 49}, {72, 47}), line({58, 58}, {72, 56})}),
-           3.4, tone.cutout(0.6));
+    // The right page is the left one mirrored across the spine.
+    const QTransform mirror(-1, 0, 0, 1, 100, 0);
+    QPainterPath page({48.7, 30});
+    page.cubicTo(42, 25, 32, 24, 22, 26);
+    page.lineTo(22, 72);
+    page.cubicTo(32, 70, 42, 71, 48.7, 76);
+    page.closeSubpath();
+    fill(painter, page, tone.primary());
+    fill(painter, mirror.map(page), tone.primary());
+    const QPainterPath lines =
+        joined({line({28, 38}, {42, 40}), line({28, 47}, {42, 49}), line({28, 56}, {42, 58})});
+    stroke(painter, lines, 3.4, tone.cutout(0.6));
+    stroke(painter, mirror.map(lines), 3.4, tone.cutout(0.6));
 }
 
 // scribble.variable: a scribble on a canvas standing on an easel.

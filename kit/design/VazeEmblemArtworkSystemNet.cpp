@@ -188,23 +188,23 @@ void drawVazeTerm(QPainter& painter, const VazeEmblemTone& tone) {
     stroke(painter, line({47, 63}, {63, 63}), 5, tone.cutout(1));
 }
 
+// One layer of an onion on the centre line: pointed at the top, widest a little above its round bottom.
+QPainterPath onionLayer(qreal top, qreal halfWidth, qreal bottom) {
+    const qreal w = halfWidth, widest = bottom - 0.9 * w, rise = widest - top, fall = bottom - widest;
+    QPainterPath layer({50, top});
+    layer.cubicTo(50 + 0.46 * w, top + 0.32 * rise, 50 + w, top + 0.64 * rise, 50 + w, widest);
+    layer.cubicTo(50 + w, widest + 0.62 * fall, 50 + 0.54 * w, bottom, 50, bottom);
+    layer.cubicTo(50 - 0.54 * w, bottom, 50 - w, widest + 0.62 * fall, 50 - w, widest);
+    layer.cubicTo(50 - w, top + 0.64 * rise, 50 - 0.46 * w, top + 0.32 * rise, 50, top);
+    layer.closeSubpath();
+    return layer;
+}
+
 // shield.lefthalf.filled: a split shield with the layers of an onion knocked out.
 void drawVazeTor(QPainter& painter, const VazeEmblemTone& tone) {
     splitShield(painter, tone);
-    QPainterPath outer({50, 33});
-    outer.cubicTo(56, 40, 63, 47, 63, 55);
-    outer.cubicTo(63, 62.5, 57, 67, 50, 67);
-    outer.cubicTo(43, 67, 37, 62.5, 37, 55);
-    outer.cubicTo(37, 47, 44, 40, 50, 33);
-    outer.closeSubpath();
-    stroke(painter, outer, 3.4, tone.cutout(1));
-    QPainterPath core({50, 44});
-    core.cubicTo(54, 48, 56, 52, 56, 56);
-    core.cubicTo(56, 59.5, 53.5, 61, 50, 61);
-    core.cubicTo(46.5, 61, 44, 59.5, 44, 56);
-    core.cubicTo(44, 52, 46, 48, 50, 44);
-    core.closeSubpath();
-    fill(painter, core, tone.cutout(1));
+    stroke(painter, onionLayer(33, 13, 67), 3.4, tone.cutout(1));
+    fill(painter, onionLayer(44, 6, 61), tone.cutout(1));
 }
 
 // lock.shield.fill: a split shield with a lock knocked out, its keyhole left standing.
