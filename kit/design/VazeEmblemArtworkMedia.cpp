@@ -155,7 +155,7 @@ void drawVazeTune(QPainter& painter, const VazeEmblemTone& tone) {
 // A gallery: two stacked photos, the front one clear of the back one, its hill and sun knocked out.
 void drawVazeGallery(QPainter& painter, const VazeEmblemTone& tone) {
     fill(painter, roundedRect({32, 22, 46, 36}, 7), tone.mid());
-    const QPainterPath front = roundedRect({22, 36, 46, 40}, 7);
+    const QPainterPath front = roundedRect({23, 36, 45, 40}, 7);
     stroke(painter, front, 6, tone.cutout(1));
     fill(painter, front, tone.primary());
     fill(painter, polyline({{28, 70}, {38, 56}, {46, 64}, {52, 58}, {62, 70}}, true), tone.cutout(1));

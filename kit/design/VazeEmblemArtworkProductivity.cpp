@@ -84,7 +84,7 @@ void drawTallyBook(QPainter& painter, const VazeEmblemTone& tone) {
 
 // A slide on its stand with a mint leaf.
 void drawSlideMint(QPainter& painter, const VazeEmblemTone& tone) {
-    const QPainterPath slide = roundedRect({20, 22, 60, 40}, 7);
+    const QPainterPath slide = roundedRect({22, 22, 56, 40}, 7);
     fill(painter, slide, tone.soft());
     stroke(painter, slide, 3.4, tone.primary());
     stroke(painter, joined({line({50, 62}, {50, 72}), polyline({{40, 78}, {50, 72}, {60, 78}})}), 3.8,
@@ -122,7 +122,7 @@ void drawVazeTask(QPainter& painter, const VazeEmblemTone& tone) {
 // paperplane.fill with a trail; the fold between the wings is knocked out.
 void drawVazeMan(QPainter& painter, const VazeEmblemTone& tone) {
     QPainterPath trail({40, 65});
-    trail.cubicTo(33, 71, 28, 64, 21, 72);
+    trail.cubicTo(33, 71, 28, 64, 22.5, 72);
     stroke(painter, trail, 3.4, tone.accent());
     fill(painter, polyline({{46, 56}, {78, 23}, {58, 76}}, true), tone.mid());
     fill(painter, polyline({{22, 46}, {78, 23}, {46, 56}}, true), tone.primary());
@@ -175,7 +175,7 @@ void drawVazeRead(QPainter& painter, const VazeEmblemTone& tone) {
 
 // scribble.variable: a scribble on a canvas standing on an easel.
 void drawVazeCanvas(QPainter& painter, const VazeEmblemTone& tone) {
-    const QPainterPath canvas = roundedRect({24, 20, 52, 42}, 7);
+    const QPainterPath canvas = roundedRect({24, 22, 52, 40}, 7);
     fill(painter, canvas, tone.soft());
     stroke(painter, canvas, 3.4, tone.primary());
     QPainterPath scribble({32, 50});
@@ -222,7 +222,7 @@ void drawVazeMind(QPainter& painter, const VazeEmblemTone& tone) {
 void drawVazeMail(QPainter& painter, const VazeEmblemTone& tone) {
     fill(painter, roundedRect({20, 26, 50, 36}, 6), tone.primary());
     stroke(painter, polyline({{25, 32}, {45, 47}, {65, 32}}), 3.8, tone.cutout(1));
-    const QRectF badge(55, 50, 22, 28);
+    const QRectF badge(55, 49, 21, 27);
     stroke(painter, shield(badge), 6, tone.cutout(1));
     fill(painter, shieldHalf(badge, true), tone.primary());
     fill(painter, shieldHalf(badge, false), tone.accent());
@@ -289,15 +289,15 @@ void drawVazeCalendar(QPainter& painter, const VazeEmblemTone& tone) {
         days.addRoundedRect({day, QSizeF(8, 7)}, 2, 2);
     fill(painter, days, tone.cutout(1));
     stroke(painter, roundedRect({60, 61, 10, 9}, 2.2), 2, tone.cutout(1));
-    stroke(painter, joined({line({36, 20}, {36, 31}), line({64, 20}, {64, 31})}), 4.6, tone.mid());
+    stroke(painter, joined({line({36, 22}, {36, 31}), line({64, 22}, {64, 31})}), 4.6, tone.mid());
 }
 
 // A clipboard: the clip stands clear of the board, the lines are knocked out.
 void drawVazeClip(QPainter& painter, const VazeEmblemTone& tone) {
-    fill(painter, roundedRect({24, 24, 52, 54}, 8), tone.primary());
-    fill(painter, roundedRect({36, 17.5, 28, 14.5}, 5), tone.cutout(1));
-    fill(painter, roundedRect({39.5, 20.5, 21, 8.5}, 2.6), tone.accent());
-    stroke(painter, joined({line({33, 44}, {67, 44}), line({33, 54}, {67, 54}), line({33, 64}, {56, 64})}),
+    fill(painter, roundedRect({24, 26, 52, 52}, 8), tone.primary());
+    fill(painter, roundedRect({36, 20, 28, 14}, 5), tone.cutout(1));
+    fill(painter, roundedRect({39.5, 22.5, 21, 8.5}, 2.6), tone.accent());
+    stroke(painter, joined({line({33, 46}, {67, 46}), line({33, 56}, {67, 56}), line({33, 66}, {56, 66})}),
            3.8, tone.cutout(0.6));
 }
 
@@ -334,12 +334,12 @@ void drawVazeTranslate(QPainter& painter, const VazeEmblemTone& tone) {
     fill(painter, joined({roundedRect({20, 22, 38, 28}, 8), polyline({{27, 46}, {27, 57}, {37, 48}}, true)}),
          tone.primary());
     const QPainterPath answer =
-        joined({roundedRect({42, 42, 38, 28}, 8), polyline({{73, 66}, {73, 77}, {63, 68}}, true)});
+        joined({roundedRect({41, 42, 36, 27}, 8), polyline({{70, 65}, {70, 76}, {61, 67}}, true)});
     stroke(painter, answer, 5, tone.cutout(1));
     fill(painter, answer, tone.mid());
     stroke(painter, joined({polyline({{31, 43}, {39, 29}, {47, 43}}), line({34.5, 38}, {43.5, 38})}), 3.4,
            tone.cutout(1));
-    stroke(painter, joined({line({51, 51}, {71, 51}), line({55, 55}, {67, 64}), line({67, 55}, {55, 64})}),
+    stroke(painter, joined({line({49, 50}, {69, 50}), line({53, 54}, {65, 63}), line({65, 54}, {53, 63})}),
            3.4, tone.cutout(0.9));
 }
 

@@ -30,8 +30,8 @@ void drawVazeKill(QPainter& painter, const VazeEmblemTone& tone) {
 void drawVazeRAM(QPainter& painter, const VazeEmblemTone& tone) {
     QPainterPath pins;
     for (const qreal x : {36.0, 45.0, 55.0, 64.0}) {
-        pins.addPath(line({x, 21}, {x, 30}));
-        pins.addPath(line({x, 70}, {x, 79}));
+        pins.addPath(line({x, 22}, {x, 30}));
+        pins.addPath(line({x, 70}, {x, 78}));
     }
     stroke(painter, pins, 3.4, tone.primary());
     fill(painter, roundedRect({28, 28, 44, 44}, 7), tone.primary());
@@ -129,34 +129,34 @@ void drawVazeBeam(QPainter& painter, const VazeEmblemTone& tone) {
 
 // rectangle.topthird.inset.filled: a screen with its top band and the notch hanging into it.
 void drawVazeNotch(QPainter& painter, const VazeEmblemTone& tone) {
-    const QPainterPath screen = roundedRect({20, 26, 60, 48}, 8);
+    const QPainterPath screen = roundedRect({22, 26, 56, 48}, 8);
     fill(painter, screen, tone.soft());
     stroke(painter, screen, 3.4, tone.primary());
-    fill(painter, roundedRect({27, 33, 46, 10}, 2.6), tone.accent());
+    fill(painter, roundedRect({28, 33, 44, 10}, 2.6), tone.accent());
     fill(painter, roundedRect({40, 26, 20, 9}, 2.6), tone.primary());
 }
 
 // slider.horizontal.2.square.on.square: two squares, the front one clear of the back one, with two
 // sliders whose tracks are knocked out.
 void drawVazeTweak(QPainter& painter, const VazeEmblemTone& tone) {
-    fill(painter, roundedRect({36, 20, 44, 44}, 8), tone.mid());
-    const QPainterPath front = roundedRect({20, 34, 46, 46}, 8);
+    fill(painter, roundedRect({37, 21, 42, 42}, 8), tone.mid());
+    const QPainterPath front = roundedRect({23, 37, 43, 43}, 8);
     stroke(painter, front, 6, tone.cutout(1));
     fill(painter, front, tone.primary());
-    stroke(painter, joined({line({28, 50}, {58, 50}), line({28, 65}, {58, 65})}), 3.4, tone.cutout(1));
+    stroke(painter, joined({line({30, 52}, {59, 52}), line({30, 67}, {59, 67})}), 3.4, tone.cutout(1));
     QPainterPath knobs;
-    knobs.addEllipse(circle({37, 50}, 4.6));
-    knobs.addEllipse(circle({50, 65}, 4.6));
+    knobs.addEllipse(circle({39, 52}, 4.6));
+    knobs.addEllipse(circle({51, 67}, 4.6));
     fill(painter, knobs, tone.primary());
 }
 
 // arrow.down.circle.fill: a bold arrow knocked out of a disc, with orbiting arcs.
 void drawVazeTorrent(QPainter& painter, const VazeEmblemTone& tone) {
     const QPointF centre(50, 50);
-    fillEllipse(painter, circle(centre, 25), tone.primary());
+    fillEllipse(painter, circle(centre, 24), tone.primary());
     stroke(painter, joined({line({50, 35}, {50, 64}), polyline({{39, 54}, {50, 65}, {61, 54}})}), 6.5,
            tone.cutout(1));
-    stroke(painter, joined({arc(centre, 30, 100, 70), arc(centre, 30, -80, 70)}), 3.4, tone.accent());
+    stroke(painter, joined({arc(centre, 28.5, 100, 70), arc(centre, 28.5, -80, 70)}), 3.4, tone.accent());
 }
 
 // arrow.down.to.line.circle.fill: an arrow coming down to a line, in a ring.
@@ -174,16 +174,19 @@ void drawVazeProxy(QPainter& painter, const VazeEmblemTone& tone) {
     strokeEllipse(painter, circle(centre, 22), 4.6, tone.primary());
     strokeEllipse(painter, {36, 23, 18, 44}, 3.4, tone.primary());
     stroke(painter, line({23, 45}, {67, 45}), 3.4, tone.primary());
-    const QRectF badge(56, 50, 22, 28);
+    const QRectF badge(56, 50, 21, 27);
     stroke(painter, shield(badge), 6, tone.cutout(1));
     fill(painter, shieldHalf(badge, true), tone.primary());
     fill(painter, shieldHalf(badge, false), tone.mid());
 }
 
-// terminal.fill: a terminal window, the title bar line, prompt and cursor knocked out.
+// terminal.fill: a terminal window, its title-bar lights, prompt and cursor knocked out.
 void drawVazeTerm(QPainter& painter, const VazeEmblemTone& tone) {
     fill(painter, roundedRect({20, 24, 60, 52}, 8), tone.primary());
-    stroke(painter, line({20, 35}, {80, 35}), 2.6, tone.cutout(0.5));
+    QPainterPath lights;
+    for (const qreal x : {28.0, 35.0, 42.0})
+        lights.addEllipse(circle({x, 31}, 2.2));
+    fill(painter, lights, tone.cutout(0.6));
     stroke(painter, polyline({{31, 46}, {40, 54}, {31, 62}}), 5, tone.cutout(1));
     stroke(painter, line({47, 63}, {63, 63}), 5, tone.cutout(1));
 }
@@ -221,10 +224,10 @@ void drawVazeDNS(QPainter& painter, const VazeEmblemTone& tone) {
 
 // iphone.and.arrow.forward: a phone with an arrow leaving it.
 void drawVazeLink(QPainter& painter, const VazeEmblemTone& tone) {
-    const QPainterPath phone = roundedRect({22, 20, 30, 58}, 7);
+    const QPainterPath phone = roundedRect({23, 22, 28, 56}, 7);
     fill(painter, phone, tone.soft());
     stroke(painter, phone, 3.4, tone.primary());
-    stroke(painter, line({33, 27}, {41, 27}), 2.6, tone.primary());
+    stroke(painter, line({33, 28}, {41, 28}), 2.6, tone.primary());
     stroke(painter, joined({line({38, 50}, {76, 50}), polyline({{67, 41}, {76, 50}, {67, 59}})}), 5,
            tone.accent());
 }
@@ -264,12 +267,12 @@ void drawVazePass(QPainter& painter, const VazeEmblemTone& tone) {
 
 // shippingbox.fill: a taped box seen from above one corner, its faces in three shades.
 void drawVazeContainer(QPainter& painter, const VazeEmblemTone& tone) {
-    fill(painter, polyline({{24, 32}, {50, 21}, {76, 32}, {50, 43}}, true), tone.soft());
-    fill(painter, polyline({{24, 32}, {50, 43}, {50, 79}, {24, 67}}, true), tone.primary());
-    fill(painter, polyline({{50, 43}, {76, 32}, {76, 67}, {50, 79}}, true), tone.mid());
-    stroke(painter, polyline({{24, 32}, {50, 21}, {76, 32}, {76, 67}, {50, 79}, {24, 67}}, true), 3.4,
+    fill(painter, polyline({{24, 33}, {50, 22.5}, {76, 33}, {50, 43.5}}, true), tone.soft());
+    fill(painter, polyline({{24, 33}, {50, 43.5}, {50, 77.5}, {24, 67}}, true), tone.primary());
+    fill(painter, polyline({{50, 43.5}, {76, 33}, {76, 67}, {50, 77.5}}, true), tone.mid());
+    stroke(painter, polyline({{24, 33}, {50, 22.5}, {76, 33}, {76, 67}, {50, 77.5}, {24, 67}}, true), 3.4,
            tone.primary());
-    stroke(painter, line({37, 26.5}, {63, 37.5}), 5, tone.accent());
+    stroke(painter, line({37, 27.75}, {63, 38.25}), 5, tone.accent());
 }
 
 // externaldrive.fill.badge.checkmark: a drive with a check badge standing clear of it.
@@ -284,11 +287,11 @@ void drawVazeDisk(QPainter& painter, const VazeEmblemTone& tone) {
 
 // A firewall: a brick wall, its bed joints and head joints knocked out.
 void drawVazeWall(QPainter& painter, const VazeEmblemTone& tone) {
-    fill(painter, roundedRect({20, 26, 60, 48}, 7), tone.primary());
-    stroke(painter, joined({line({20, 42}, {80, 42}), line({20, 58}, {80, 58})}), 3, tone.cutout(1));
+    fill(painter, roundedRect({22, 26, 56, 48}, 7), tone.primary());
+    stroke(painter, joined({line({22, 42}, {78, 42}), line({22, 58}, {78, 58})}), 3, tone.cutout(1));
     stroke(painter,
-           joined({line({40, 26}, {40, 42}), line({60, 26}, {60, 42}), line({30, 42}, {30, 58}),
-                   line({50, 42}, {50, 58}), line({70, 42}, {70, 58}), line({40, 58}, {40, 74}),
+           joined({line({40, 26}, {40, 42}), line({60, 26}, {60, 42}), line({31, 42}, {31, 58}),
+                   line({50, 42}, {50, 58}), line({69, 42}, {69, 58}), line({40, 58}, {40, 74}),
                    line({60, 58}, {60, 74})}),
            3, tone.cutout(0.8));
 }
@@ -373,7 +376,7 @@ void drawVazeFinder(QPainter& painter, const VazeEmblemTone& tone) {
 
 // A backup: a drive with a circling history arrow below it.
 void drawVazeBackup(QPainter& painter, const VazeEmblemTone& tone) {
-    const QPainterPath drive = roundedRect({20, 22, 50, 28}, 8);
+    const QPainterPath drive = roundedRect({22, 22, 48, 28}, 8);
     fill(painter, drive, tone.soft());
     stroke(painter, drive, 3.4, tone.primary());
     stroke(painter, line({28, 36}, {44, 36}), 3.4, tone.primary());
