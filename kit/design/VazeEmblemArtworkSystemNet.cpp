@@ -410,7 +410,7 @@ void drawVazePort(QPainter& painter, const VazeEmblemTone& tone) {
     stroke(painter, contacts, 2.6, tone.primary());
 }
 
-// A cooling fan: four swept blades round the hub, in its housing.
+// A cooling fan: four swept blades on a solid hub, in its housing.
 void drawVazeFan(QPainter& painter, const VazeEmblemTone& tone) {
     const QPainterPath housing = roundedRect({22, 22, 56, 56}, 13);
     fill(painter, housing, tone.soft());
@@ -433,7 +433,7 @@ void drawVazeFan(QPainter& painter, const VazeEmblemTone& tone) {
         blades.closeSubpath();
     }
     fill(painter, blades, tone.primary());
-    fillEllipse(painter, circle(hub, 6.5), tone.accent());
+    fillEllipse(painter, circle(hub, 7), tone.primary());
 }
 
 // One routine per identity of the family.
