@@ -67,6 +67,60 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius) {
     return path;
 }
 
+QRectF circle(QPointF centre, qreal radius) {
+    return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed) {
+    QPainterPath path;
+    if (points.size() == 0)
+        return path;
+    path.moveTo(*points.begin());
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        path.lineTo(*point);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+QPainterPath arc(QPointF centre, qreal radius, qreal startDegrees, qreal sweepDegrees) {
+    QPainterPath path;
+    const QRectF box = circle(centre, radius);
+    path.arcMoveTo(box, startDegrees);
+    path.arcTo(box, startDegrees, sweepDegrees);
+    return path;
+}
+
+QPainterPath joined(std::initializer_list<QPainterPath> paths) {
+    QPainterPath all;
+    for (const QPainterPath& path : paths)
+        all.addPath(path);
+    return all;
+}
+
+QPainterPath shieldHalf(const QRectF& box, bool left, qreal gap) {
+    // Drawn from the left edge; the right half is the mirror image across the centre line.
+    const auto x = [&](qreal fromEdge) { return left ? box.left() + fromEdge : box.right() - fromEdge; };
+    const qreal inner = box.width() / 2 - gap / 2, h = box.height(), top = box.top();
+    QPainterPath half({x(inner), top});
+    half.lineTo(x(0), top + 0.158 * h);
+    half.cubicTo(x(0), top + 0.5 * h, x(0.148 * box.width()), top + 0.8 * h, x(inner), top + h);
+    half.closeSubpath();
+    return half;
+}
+
+QPainterPath shield(const QRectF& box) {
+    const qreal h = box.height(), top = box.top(), w = box.width();
+    QPainterPath outline({box.center().x(), top});
+    outline.lineTo(box.left(), top + 0.158 * h);
+    outline.cubicTo(box.left(), top + 0.5 * h, box.left() + 0.148 * w, top + 0.8 * h, box.center().x(),
+                    top + h);
+    outline.cubicTo(box.right() - 0.148 * w, top + 0.8 * h, box.right(), top + 0.5 * h, box.right(),
+                    top + 0.158 * h);
+    outline.closeSubpath();
+    return outline;
+}
+
 VazeFlatPaint knockOutOrAccent(const VazeEmblemTone& tone, qreal alpha) {
     return tone.isWhiteGlass ? VazeFlatPaint::cutout(alpha) : tone.accent();
 }

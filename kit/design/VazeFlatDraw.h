@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <initializer_list>
+
 class QPainter;
 
 namespace VevoZov {
@@ -24,6 +26,17 @@ void strokeEllipse(QPainter& painter, const QRectF& rect, qreal width, const Vaz
 QPainterPath line(QPointF from, QPointF to);
 // Equal corner width and height.
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
+// The square around a circle.
+QRectF circle(QPointF centre, qreal radius);
+// Straight segments through the points, closed into a polygon when asked.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false);
+// A circular arc; degrees from three o'clock, counter-clockwise on screen as Qt counts them.
+QPainterPath arc(QPointF centre, qreal radius, qreal startDegrees, qreal sweepDegrees);
+// Several subpaths as one element.
+QPainterPath joined(std::initializer_list<QPainterPath> paths);
+// A shield in the box, cut in two down its centre line with the given gap; one half or both.
+QPainterPath shieldHalf(const QRectF& box, bool left, qreal gap = 0);
+QPainterPath shield(const QRectF& box);
 
 // A fixed knock-out in white glass, painted in the accent colour in a flat tone.
 VazeFlatPaint knockOutOrAccent(const VazeEmblemTone& tone, qreal alpha);

@@ -207,11 +207,8 @@ TEST(VazeEmblemRendererDispatch, RoutinesRestoreThePainterState) {
             EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
             EXPECT_EQ(painter.opacity(), 0.9);
             painter.end();
-            // Until the remaining artwork lands, only the two given emblems draw.
-            const bool given =
-                identity == VazeAppIdentity::vedeRirur || identity == VazeAppIdentity::vazePlay;
-            EXPECT_EQ(drew, given);
-            EXPECT_EQ(anyDrawn(image), given);
+            EXPECT_TRUE(drew);
+            EXPECT_TRUE(anyDrawn(image));
         }
     }
 }
@@ -233,9 +230,7 @@ TEST(VazeEmblemRendererDispatch, FamiliesAnswerOnlyForTheirOwnPositions) {
             EXPECT_FALSE(VazeEmblemArtworkSystemNet::draw(identity, painter, flatTone));
         }
         painter.end();
-        if (family != VazeEmblemFamily::productivity || identity != VazeAppIdentity::vedeRirur) {
-            EXPECT_FALSE(anyDrawn(image));
-        }
+        EXPECT_FALSE(anyDrawn(image));
     }
     EXPECT_EQ(emblemFamily(VazeAppIdentity::allCases()[26]), VazeEmblemFamily::productivity);
     EXPECT_EQ(emblemFamily(VazeAppIdentity::allCases()[27]), VazeEmblemFamily::media);
