@@ -444,10 +444,12 @@ public:
         setFixedSize(36, 36);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* glyph = new VazeSymbolLabel(symbol, 16, vedeRirurAccent(), this);
-        glyph->setObjectName(QStringLiteral("toolIconSymbol"));
-        layout->addWidget(glyph, 0, Qt::AlignCenter);
+        glyph_ = new VazeSymbolLabel(symbol, 16, vedeRirurAccent(), this);
+        glyph_->setObjectName(QStringLiteral("toolIconSymbol"));
+        layout->addWidget(glyph_, 0, Qt::AlignCenter);
     }
+
+    VazeSymbolLabel* glyph() const { return glyph_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -455,6 +457,9 @@ protected:
         VazeGlassPainter::paintShape(painter, QRectF(rect()), 10, withAlpha(vedeRirurAccent(), 0.2),
                                      withAlpha(vedeRirurAccent(), 0.45));
     }
+
+private:
+    VazeSymbolLabel* glyph_;
 };
 
 } // namespace
@@ -467,7 +472,9 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new ToolIconTile(qtext(VedeRirurCore::icon(tool)), this), 0, Qt::AlignVCenter);
+    auto* tile = new ToolIconTile(qtext(VedeRirurCore::icon(tool)), this);
+    symbol_ = tile->glyph();
+    row->addWidget(tile, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -488,6 +495,14 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
 
     if (model_.observe)
         model_.observe(this, [this] { refresh(); });
+    refresh();
+}
+
+void ToolWorkspaceHeader::setTool(VedeRirurCore::ToolIdentifier tool) {
+    if (tool_ == tool)
+        return;
+    tool_ = tool;
+    symbol_->setSymbol(qtext(VedeRirurCore::icon(tool)));
     refresh();
 }
 

@@ -273,12 +273,15 @@ public:
     ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, ToolHeaderModel model, QWidget* parent = nullptr);
 
     VedeRirurCore::ToolIdentifier tool() const { return tool_; }
+    // Shows another tool in place: symbol, texts and pin state.
+    void setTool(VedeRirurCore::ToolIdentifier tool);
     // Reads language and favourite state again.
     void refresh();
 
 private:
     VedeRirurCore::ToolIdentifier tool_;
     ToolHeaderModel model_;
+    VevoZov::VazeSymbolLabel* symbol_;
     QLabel* title_;
     QLabel* subtitle_;
     VevoZov::VazeButton* pin_;
