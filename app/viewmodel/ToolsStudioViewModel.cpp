@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -279,6 +280,61 @@ void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) 
                     Qt::QueuedConnection);
         },
         this);
+}
+
+bool ToolsStudioViewModel::isFavorite(ToolIdentifier tool) const {
+    return std::ranges::find(config_.favoriteTools, tool) != config_.favoriteTools.end();
+}
+
+void ToolsStudioViewModel::toggleFavorite(ToolIdentifier tool) {
+    ToolsConfig next = config_;
+    if (const auto found = std::ranges::find(next.favoriteTools, tool); found != next.favoriteTools.end())
+        next.favoriteTools.erase(found);
+    else
+        next.favoriteTools.insert(next.favoriteTools.begin(), tool);
+    setConfig(next);
+    storage_.saveConfig(config_);
+}
+
+std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {
+    // QString::toLower is the locale-free Unicode mapping: a Turkish locale must not turn "I" into "ı".
+    const QString query = searchText_.trimmed().toLower();
+    const auto lowerContains = [&query](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().contains(query);
+    };
+    const auto matches = [&](ToolIdentifier tool) {
+        if (lowerContains(titleEN(tool)) || lowerContains(titleTR(tool)) || lowerContains(subtitleEN(tool)) ||
+            lowerContains(subtitleTR(tool)))
+            return true;
+        // Keywords are compared as stored, without lower-casing.
+        return std::ranges::any_of(searchKeywords(tool), [&query](std::string_view keyword) {
+            return QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())).contains(query);
+        });
+    };
+    std::vector<StudioToolGroup> sections;
+    for (const ToolGroup group : allToolGroups) {
+        StudioToolGroup section{group, tools(group)};
+        if (!query.isEmpty())
+            std::erase_if(section.tools, [&](ToolIdentifier tool) { return !matches(tool); });
+        if (!section.tools.empty())
+            sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
+    const bool accepted = services_.loginItem->setEnabled(enabled);
+    // The desktop's word, whether or not the change went through.
+    setLaunchAtLogin(services_.loginItem->isEnabled());
+    if (!accepted)
+        showToast(QStringLiteral("Could not update launch-at-login setting"),
+                  QStringLiteral("Otomatik başlatma durumu güncellenemedi"), true);
+    else if (enabled)
+        showToast(QStringLiteral("Launch at login enabled"),
+                  QStringLiteral("Girişte otomatik başlatma açıldı"), false);
+    else
+        showToast(QStringLiteral("Launch at login disabled"),
+                  QStringLiteral("Girişte otomatik başlatma kapatıldı"), false);
 }
 
 // ---- Tool actions ----

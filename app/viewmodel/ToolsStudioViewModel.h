@@ -22,8 +22,16 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QTimer;
+
+// One section of the sidebar: a group and those of its tools that the search keeps, in catalogue order.
+struct StudioToolGroup {
+    VedeRirurCore::ToolGroup group;
+    std::vector<VedeRirurCore::ToolIdentifier> tools;
+    friend bool operator==(const StudioToolGroup&, const StudioToolGroup&) = default;
+};
 
 // The one state object of the studio: every view of the studio window, the popover and the tool views
 // read and write its published properties. Lives on the GUI thread. Each setter stores the value and then
@@ -86,6 +94,15 @@ public:
     void recordSwatch(const VedeRirurCore::ColorValue& color);
     // Keeps the action that opens and fronts the studio window; the latest one answers reopen requests.
     void bindStudioWindowOpener(std::function<void()> opener);
+    bool isFavorite(VedeRirurCore::ToolIdentifier tool) const;
+    // Unpins a favourite, or pins the tool first in the list; then saves the settings.
+    void toggleFavorite(VedeRirurCore::ToolIdentifier tool);
+    // The sidebar's sections for searchText, computed on each call: every group while the search is blank,
+    // otherwise the tools whose titles, subtitles (lower-cased) or stored keywords contain the trimmed,
+    // lower-cased search; groups left empty are dropped.
+    std::vector<StudioToolGroup> filteredGroups() const;
+    // Switches the login item, mirrors the state read back and toasts the outcome.
+    void toggleLaunchAtLogin(bool enabled);
 
     // ---- Tool actions ----
 

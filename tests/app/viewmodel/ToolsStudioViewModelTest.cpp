@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMetaProperty>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -28,6 +32,12 @@ using namespace VedeRirurCore;
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const StudioToolGroup& section, std::ostream* out) {
+    *out << rawValue(section.group) << ':';
+    for (const ToolIdentifier tool : section.tools)
+        *out << ' ' << rawValue(tool);
 }
 
 namespace {
@@ -362,6 +372,141 @@ TEST_F(ToolsStudioViewModelTest, ANewToastReplacesThePendingOneInTheCurrentLangu
     EXPECT_EQ(vm->toastMessage(), QStringLiteral("İkinci"));
     EXPECT_FALSE(vm->toastIsError());
     QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 10000);
+}
+
+// ---- Favourites, sidebar filter, launch at login ----
+
+TEST_F(ToolsStudioViewModelTest, FilteredGroupsFollowTheTrimmedLowerCasedSearchInAnyLocale) {
+    using enum ToolIdentifier;
+    using G = ToolGroup;
+    struct Case {
+        const char* search;
+        std::vector<StudioToolGroup> expected;
+    };
+    const std::vector<StudioToolGroup> everything = [] {
+        std::vector<StudioToolGroup> all;
+        for (const ToolGroup group : allToolGroups)
+            all.push_back({group, tools(group)});
+        return all;
+    }();
+    const Case cases[] = {
+        {"", everything},
+        {" \t\n\u2028", everything},
+        // Titles; no other tool stores the keyword "json".
+        {"  JSON\n", {{G::formatAndConvert, {jsonStudio, yamlJsonConverter}}}},
+        {"Renk", {{G::designAndColor, {colorAndWCAG}}}},
+        // Only a keyword names Kubernetes.
+        {"kubernetes", {{G::formatAndConvert, {yamlJsonConverter}}}},
+        // Upper-case I lower-cases to a plain i everywhere, never to a dotless one.
+        {"BINARY", {{G::formatAndConvert, {numberBase}}}},
+        // Dotted capital I lower-cases to i and a combining dot, as in the lower-cased "İkili".
+        {"İ", {{G::formatAndConvert, {numberBase}}}},
+        {"ı",
+         {{G::formatAndConvert, {yamlJsonConverter, sqlFormatter, textAndCase, numberBase}},
+          {G::encodeAndCrypto, {encoders}},
+          {G::inspectAndTest, {regexTester, cronParser, timestampConverter, textDiff}},
+          {G::designAndColor, {colorAndWCAG, svgOptimizer}}}},
+        {"zzz", {}},
+    };
+    const auto vm = make();
+    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    const QLocale savedDefault;
+    for (const char* locale : {"C.UTF-8", "tr_TR.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale).section(u'.', 0, 0)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " \"" + c.search + "\"");
+            vm->setSearchText(QString::fromUtf8(c.search));
+            EXPECT_EQ(vm->filteredGroups(), c.expected);
+        }
+    }
+    std::setlocale(LC_ALL, savedLocale.c_str());
+    QLocale::setDefault(savedDefault);
+}
+
+TEST_F(ToolsStudioViewModelTest, AFavouriteToggledTwiceEndsFirstAndIsSaved) {
+    const auto vm = make();
+    const std::vector<ToolIdentifier> initial = vm->config().favoriteTools;
+    ASSERT_EQ(initial.size(), 4u);
+    const ToolIdentifier middle = initial[2];
+    ASSERT_TRUE(vm->isFavorite(middle));
+    QSignalSpy configChanges(vm.get(), &ToolsStudioViewModel::configChanged);
+
+    vm->toggleFavorite(middle);
+    EXPECT_FALSE(vm->isFavorite(middle));
+    EXPECT_EQ(vm->config().favoriteTools, (std::vector{initial[0], initial[1], initial[3]}));
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config());
+
+    vm->toggleFavorite(middle);
+    EXPECT_TRUE(vm->isFavorite(middle));
+    EXPECT_EQ(vm->config().favoriteTools, (std::vector{middle, initial[0], initial[1], initial[3]}));
+    EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config());
+    EXPECT_EQ(configChanges.size(), 2);
+    EXPECT_EQ(vm->toastMessage(), std::nullopt) << "pinning is silent";
+}
+
+TEST_F(ToolsStudioViewModelTest, AnUndecodableSettingsFileIsKeptAsideByTheFirstChange) {
+    struct Case {
+        const char* name;
+        std::function<void(ToolsStudioViewModel&)> change;
+    };
+    const Case cases[] = {
+        {"favourite", [](ToolsStudioViewModel& vm) { vm.toggleFavorite(ToolIdentifier::textDiff); }},
+        {"swatch", [](ToolsStudioViewModel& vm) { vm.recordSwatch(ColorValue(0, 0.5, 1, 1)); }},
+    };
+    const std::string damaged = "{\"favoriteTools\": [\"textDiff\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto invalid = std::filesystem::path(configFile()).concat(".invalid");
+        std::filesystem::remove(invalid);
+        write(std::filesystem::relative(configFile(), path()), damaged);
+        const auto vm = make();
+        c.change(*vm);
+        std::ifstream kept(invalid, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+        EXPECT_EQ(ToolsStorageService(configFile()).loadConfig(), vm->config()) << "the change is saved";
+    }
+}
+
+TEST_F(ToolsStudioViewModelTest, LaunchAtLoginMirrorsTheStateReadBack) {
+    struct Case {
+        const char* name;
+        bool startEnabled;
+        bool refuse;
+        bool request;
+        bool expectedState;
+        const char* en;
+        const char* tr;
+        bool isError;
+    };
+    const Case cases[] = {
+        {"on", false, false, true, true, "Launch at login enabled", "Girişte otomatik başlatma açıldı",
+         false},
+        {"off", true, false, false, false, "Launch at login disabled", "Girişte otomatik başlatma kapatıldı",
+         false},
+        {"refused", false, true, true, false, "Could not update launch-at-login setting",
+         "Otomatik başlatma durumu güncellenemedi", true},
+    };
+    for (const Case& c : cases) {
+        for (const auto language : {VevoZov::VazeLanguage::en, VevoZov::VazeLanguage::tr}) {
+            SCOPED_TRACE(c.name);
+            desktop.loginItem->enabled = c.startEnabled;
+            desktop.loginItem->refuse = c.refuse;
+            const auto vm = make();
+            vm->setLanguage(VevoZov::VazeLanguage(language));
+            ASSERT_EQ(vm->launchAtLogin(), c.startEnabled);
+            // The switch shows the requested state until the view model reads the real one back.
+            vm->setLaunchAtLogin(c.request);
+            desktop.log->calls.clear();
+            vm->toggleLaunchAtLogin(c.request);
+            EXPECT_EQ(desktop.log->calls,
+                      (std::vector<std::string>{"loginItem.setEnabled", "loginItem.isEnabled"}));
+            EXPECT_EQ(vm->launchAtLogin(), c.expectedState);
+            EXPECT_EQ(vm->toastMessage(),
+                      QString::fromUtf8(language == VevoZov::VazeLanguage::en ? c.en : c.tr));
+            EXPECT_EQ(vm->toastIsError(), c.isError);
+        }
+    }
 }
 
 // ---- Published properties ----
