@@ -28,10 +28,6 @@ using namespace VevoZov;
 
 namespace {
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -119,6 +115,20 @@ bool ToolHoverState::eventFilter(QObject* watched, QEvent* event) {
 const QColor& vedeRirurAccent() {
     static const QColor accent = VazeProductPalette(VazeProductPalette::deepAmber).accentColor();
     return accent;
+}
+
+QString catalogText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString toolTitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
+    return vazeText(catalogText(VedeRirurCore::titleEN(tool)), catalogText(VedeRirurCore::titleTR(tool)),
+                    std::nullopt, language);
+}
+
+QString toolSubtitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
+    return vazeText(catalogText(VedeRirurCore::subtitleEN(tool)),
+                    catalogText(VedeRirurCore::subtitleTR(tool)), std::nullopt, language);
 }
 
 QLabel* makeGlassCaption(const QString& title, QWidget* parent) {
@@ -472,7 +482,7 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* tile = new ToolIconTile(qtext(VedeRirurCore::icon(tool)), this);
+    auto* tile = new ToolIconTile(catalogText(VedeRirurCore::icon(tool)), this);
     symbol_ = tile->glyph();
     row->addWidget(tile, 0, Qt::AlignVCenter);
 
@@ -502,16 +512,14 @@ void ToolWorkspaceHeader::setTool(VedeRirurCore::ToolIdentifier tool) {
     if (tool_ == tool)
         return;
     tool_ = tool;
-    symbol_->setSymbol(qtext(VedeRirurCore::icon(tool)));
+    symbol_->setSymbol(catalogText(VedeRirurCore::icon(tool)));
     refresh();
 }
 
 void ToolWorkspaceHeader::refresh() {
     const VazeLanguage language = model_.language();
-    title_->setText(vazeText(qtext(VedeRirurCore::titleEN(tool_)), qtext(VedeRirurCore::titleTR(tool_)),
-                             std::nullopt, language));
-    subtitle_->setText(vazeText(qtext(VedeRirurCore::subtitleEN(tool_)),
-                                qtext(VedeRirurCore::subtitleTR(tool_)), std::nullopt, language));
+    title_->setText(toolTitle(tool_, language));
+    subtitle_->setText(toolSubtitle(tool_, language));
     const bool favorite = model_.isFavorite(tool_);
     pin_->setSymbol(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"));
     pin_->setSymbolColor(favorite ? vedeRirurAccent() : VazeGlassTokens::textSecondary());

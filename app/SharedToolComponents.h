@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 class GlassChunkedTextEdit;
@@ -48,6 +49,12 @@ private:
 
 // The application's accent colour: the deep-amber palette's accent (#FFA95C).
 const QColor& vedeRirurAccent();
+
+// A text of the tool catalogue (UTF-8) as a QString.
+QString catalogText(std::string_view text);
+// The tool's title and subtitle in the language.
+QString toolTitle(VedeRirurCore::ToolIdentifier tool, VevoZov::VazeLanguage language);
+QString toolSubtitle(VedeRirurCore::ToolIdentifier tool, VevoZov::VazeLanguage language);
 
 // A text property of a caller, read and written through its getter and setter and observed through its
 // change signal.

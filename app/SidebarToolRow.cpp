@@ -29,10 +29,6 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 SidebarToolRow::SidebarToolRow(VedeRirurCore::ToolIdentifier tool, const QString& title, bool isSelected,
@@ -146,7 +142,7 @@ void SidebarToolRow::paintEvent(QPaintEvent*) {
     const QRectF column(horizontalPadding, 0, symbolColumn, frame.height());
     const QRectF symbolRect(column.center().x() - symbolSize / 2.0, column.center().y() - symbolSize / 2.0,
                             symbolSize, symbolSize);
-    VazeSymbols::paint(painter, qtext(VedeRirurCore::icon(tool_)), symbolRect, symbolColor());
+    VazeSymbols::paint(painter, catalogText(VedeRirurCore::icon(tool_)), symbolRect, symbolColor());
 
     const QFont font = titleFont();
     const qreal titleLeft = column.right() + spacing;

@@ -15,10 +15,6 @@ using namespace VevoZov;
 
 namespace {
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLabel* makeCentredLabel(const QString& objectName, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -38,11 +34,11 @@ StudioPlaceholderPage::StudioPlaceholderPage(VedeRirurCore::ToolIdentifier tool,
                                              ToolsStudioViewModel& viewModel, std::vector<CronPreset> presets,
                                              QWidget* parent)
     : VazeGlassCard(24, 16, parent), tool_(tool), viewModel_(viewModel), presets_(std::move(presets)) {
-    setObjectName(QStringLiteral("placeholderPage_") + qtext(VedeRirurCore::rawValue(tool)));
+    setObjectName(QStringLiteral("placeholderPage_") + catalogText(VedeRirurCore::rawValue(tool)));
     QVBoxLayout* layout = contentLayout();
     layout->setSpacing(8);
     layout->addStretch(1);
-    auto* symbol = new VazeSymbolLabel(qtext(VedeRirurCore::icon(tool)), 32, vedeRirurAccent(), this);
+    auto* symbol = new VazeSymbolLabel(catalogText(VedeRirurCore::icon(tool)), 32, vedeRirurAccent(), this);
     symbol->setObjectName(QStringLiteral("placeholderSymbol"));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     title_ = makeCentredLabel(QStringLiteral("placeholderTitle"), VazeFonts::system(17, QFont::DemiBold),
@@ -59,8 +55,6 @@ StudioPlaceholderPage::StudioPlaceholderPage(VedeRirurCore::ToolIdentifier tool,
 
 void StudioPlaceholderPage::relabel() {
     const VazeLanguage language = viewModel_.language();
-    title_->setText(vazeText(qtext(VedeRirurCore::titleEN(tool_)), qtext(VedeRirurCore::titleTR(tool_)),
-                             std::nullopt, language));
-    subtitle_->setText(vazeText(qtext(VedeRirurCore::subtitleEN(tool_)),
-                                qtext(VedeRirurCore::subtitleTR(tool_)), std::nullopt, language));
+    title_->setText(toolTitle(tool_, language));
+    subtitle_->setText(toolSubtitle(tool_, language));
 }

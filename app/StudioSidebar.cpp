@@ -32,10 +32,6 @@ using VedeRirurCore::ToolIdentifier;
 
 namespace {
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
@@ -224,7 +220,8 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
     Section section;
     section.group = group;
     section.widget = new QWidget(parent);
-    section.widget->setObjectName(group ? QStringLiteral("section_") + qtext(VedeRirurCore::rawValue(*group))
+    section.widget->setObjectName(group ? QStringLiteral("section_") +
+                                              catalogText(VedeRirurCore::rawValue(*group))
                                         : QStringLiteral("pinnedSection"));
     section.layout = new QVBoxLayout(section.widget);
     section.layout->setContentsMargins(0, 0, 0, 0);
@@ -236,8 +233,8 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
     headerRow->setContentsMargins(8, 0, 8, 2);
     headerRow->setSpacing(5);
     section.icon =
-        new VazeSymbolLabel(group ? qtext(VedeRirurCore::icon(*group)) : QStringLiteral("star.fill"), 10,
-                            group ? VazeGlassTokens::textMuted() : withAlpha(accent_, 0.85), header);
+        new VazeSymbolLabel(group ? catalogText(VedeRirurCore::icon(*group)) : QStringLiteral("star.fill"),
+                            10, group ? VazeGlassTokens::textMuted() : withAlpha(accent_, 0.85), header);
     section.icon->setObjectName(QStringLiteral("sectionIcon"));
     headerRow->addWidget(section.icon, 0, Qt::AlignVCenter);
     section.title = makeLabel(QStringLiteral("sectionTitle"), VazeFonts::system(10, QFont::DemiBold),
@@ -250,7 +247,7 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
         auto* row = new SidebarToolRow(
             tool, QString(), false, accent_, [this, tool] { viewModel_.setSelectedTool(tool); },
             section.widget);
-        row->setObjectName(prefix + qtext(VedeRirurCore::rawValue(tool)));
+        row->setObjectName(prefix + catalogText(VedeRirurCore::rawValue(tool)));
         section.rows[indexOf(tool)] = row;
         section.layout->addWidget(row);
         // Pinned rows appear only for favourites, placed by applyPinned.
@@ -368,16 +365,14 @@ void StudioSidebar::applyLanguage() {
     for (Section& section : sections_) {
         // Group titles in capitals by the default Unicode mapping, never the locale's: "Biçimle" gives
         // "BIÇIMLE". The pinned header is written in capitals as it stands.
-        section.title->setText(section.group ? vazeText(qtext(VedeRirurCore::titleEN(*section.group)),
-                                                        qtext(VedeRirurCore::titleTR(*section.group)),
+        section.title->setText(section.group ? vazeText(catalogText(VedeRirurCore::titleEN(*section.group)),
+                                                        catalogText(VedeRirurCore::titleTR(*section.group)),
                                                         std::nullopt, viewModel_.language())
                                                    .toUpper()
                                              : text("PINNED", "SABİTLENENLER"));
         for (SidebarToolRow* row : section.rows)
             if (row)
-                row->setTitle(vazeText(qtext(VedeRirurCore::titleEN(row->tool())),
-                                       qtext(VedeRirurCore::titleTR(row->tool())), std::nullopt,
-                                       viewModel_.language()));
+                row->setTitle(toolTitle(row->tool(), viewModel_.language()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/VazeNotificationCenter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -86,16 +87,30 @@ void BM_SidebarSearchKeystroke(benchmark::State& state) {
     sidebar.show();
     QApplication::processEvents();
     bool typed = false;
+    // Where the time goes, per keystroke: the key with the filter and the showing and hiding, the relayout,
+    // the repaint.
+    double keyMs = 0, layoutMs = 0, paintMs = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         if (typed)
             sendKey(sidebar.searchField(), Qt::Key_Backspace, QString());
         else
             sendKey(sidebar.searchField(), Qt::Key_R, QStringLiteral("r"));
         typed = !typed;
-        // Layout requests and the repaint are posted: this turn runs them.
+        keyMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        // Layout requests are posted: this turn runs them.
         QApplication::processEvents();
+        layoutMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         sidebar.repaint();
+        paintMs += clock.nsecsElapsed() / 1e6;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["key_filter_ms"] = keyMs / n;
+    state.counters["relayout_ms"] = layoutMs / n;
+    state.counters["repaint_ms"] = paintMs / n;
 }
 BENCHMARK(BM_SidebarSearchKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
