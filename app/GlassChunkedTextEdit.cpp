@@ -29,9 +29,10 @@ bool atLineStart(QStringView text, qsizetype position) {
     return position == 0 || text[position - 1] == u'\n';
 }
 
-qsizetype lineEnd(QStringView text, qsizetype from) {
-    const qsizetype found = text.indexOf(u'\n', from);
-    return found < 0 ? text.size() : found;
+// The end of the line starting at or before `from`, or `limit` when the line runs past it.
+qsizetype lineEnd(QStringView text, qsizetype from, qsizetype limit) {
+    const qsizetype found = text.first(limit).indexOf(u'\n', from);
+    return found < 0 ? limit : found;
 }
 
 } // namespace
@@ -47,6 +48,10 @@ qsizetype GlassChunkedTextEdit::insertText(QTextCursor& cursor, QStringView text
     const qsizetype end = text.size();
     const qsizetype stop = budget >= end - from ? end : from + budget;
     qsizetype position = from;
+    // Searches for line ends stop here: past anything this call inserts, so a long line costs its length
+    // once, not once per chunk or per slice of a feed.
+    const qsizetype searchLimit = std::min(end, stop + chunkLength + 1);
+    qsizetype lineStop = -1;
     while (position < end && position < stop) {
         if (text[position] == u'\n') {
             // A real line break always starts an ordinary block, whatever block the cursor was in.
@@ -54,13 +59,14 @@ qsizetype GlassChunkedTextEdit::insertText(QTextCursor& cursor, QStringView text
             ++position;
             continue;
         }
-        const qsizetype lineStop = lineEnd(text, position);
+        if (lineStop < position)
+            lineStop = lineEnd(text, position, searchLimit);
         if (atLineStart(text, position) && lineStop - position <= chunkLength &&
             !isContinuation(cursor.block())) {
             // A run of short lines goes in at once; its newlines take the cursor block's ordinary format.
             qsizetype runEnd = lineStop;
             while (runEnd < end && runEnd < stop) {
-                const qsizetype next = lineEnd(text, runEnd + 1);
+                const qsizetype next = lineEnd(text, runEnd + 1, searchLimit);
                 if (next - (runEnd + 1) > chunkLength)
                     break;
                 runEnd = next;
@@ -88,15 +94,18 @@ QString GlassChunkedTextEdit::textBetween(int from, int to) const {
         return out;
     out.reserve(to - from);
     QTextBlock block = document()->findBlock(from);
+    // Positions are added up block by block: asking each block for its own walks the document's tree.
+    int start = block.isValid() ? block.position() : 0;
     // A block starting at `to` still owns the separator just before it, which lies inside the range.
-    while (block.isValid() && block.position() <= to) {
-        const int start = block.position();
+    while (block.isValid() && start <= to) {
+        const int length = block.length();
         if (start > from && !isContinuation(block))
             out += u'\n';
         const int head = std::max(from, start) - start;
-        const int tail = std::min(to, start + block.length() - 1) - start;
+        const int tail = std::min(to, start + length - 1) - start;
         if (tail > head)
             out += QStringView(block.text()).sliced(head, tail - head);
+        start += length;
         block = block.next();
     }
     return out;

@@ -208,6 +208,27 @@ TEST(GlassChunkedTextEdit, SplitsNeverCutASurrogatePairAndKeepRealNewlines) {
     }
 }
 
+TEST(GlassChunkedTextEdit, TextFedInSlicesOfAnyBudgetArrivesWhole) {
+    // Budgets that end a slice inside a long line, on a chunk border, on a newline and past the text.
+    const QString text = QStringLiteral("ab\n") + QString(chunk * 2 + 100, u'x') + QStringLiteral("\n\n") +
+                         QString(chunk + 1, u'y') + QStringLiteral("\nshort\n") + QString(chunk, u'z');
+    for (const qsizetype budget :
+         {qsizetype(1), qsizetype(7), chunk - 1, chunk, chunk + 1, qsizetype(10000), text.size()}) {
+        GlassChunkedTextEdit edit;
+        QTextCursor cursor(edit.document());
+        qsizetype fed = 0;
+        while (fed < text.size()) {
+            cursor.movePosition(QTextCursor::End);
+            const qsizetype next = GlassChunkedTextEdit::insertText(cursor, text, fed, budget);
+            ASSERT_GT(next, fed) << "budget " << budget;
+            fed = next;
+        }
+        EXPECT_EQ(edit.text(), text) << "budget " << budget;
+        for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next())
+            EXPECT_LE(block.text().size(), chunk) << "budget " << budget;
+    }
+}
+
 } // namespace
 
 #include "GlassChunkedTextEditTest.moc"

@@ -121,11 +121,14 @@ TEST(VazeVisionServicesTest, BlankImageEndsAfterOneAttempt) {
 }
 
 TEST(VazeVisionServicesTest, ReadsTurkishLetters) {
-    // The installed Turkish model reads a capital Ğ as G, whatever the size; its small ğ reads.
-    const QImage image = drawText({700, 160}, {{QStringLiteral("ÜŞİÖÇ ağaç"), {40, 30}}}, Qt::white,
-                                  QImage::Format_ARGB32, 64);
-    const VazeOCRResult result = recognise(image, {QStringLiteral("tr-TR")});
-    EXPECT_EQ(result.fullText(), QStringLiteral("ÜŞİÖÇ ağaç"));
+    // Words, not a bare row of letters: the installed Turkish model leans on its word list, and reads a
+    // lone capital Ğ as G at every size and font tried, while the same letter inside a word reads.
+    for (const bool accurate : {true, false}) {
+        const QImage image = drawText({1100, 220}, {{QStringLiteral("ÖĞRETMEN ŞÜKRÜ ÇİÇEK ağaç"), {40, 40}}},
+                                      Qt::white, QImage::Format_ARGB32, 64);
+        const VazeOCRResult result = recognise(image, {QStringLiteral("tr-TR")}, accurate);
+        EXPECT_EQ(result.fullText(), QStringLiteral("ÖĞRETMEN ŞÜKRÜ ÇİÇEK ağaç")) << "accurate " << accurate;
+    }
 }
 
 TEST(VazeVisionServicesTest, LanguageCodesMapThroughOneTable) {
