@@ -2,14 +2,15 @@
 
 #include <QWidget>
 
-class QLabel;
-class QTreeWidget;
+class StudioSidebar;
+class StudioWorkspace;
+class ToolsStudioViewModel;
 
 namespace VevoZov {
 class VazeUnifiedHeaderBar;
 }
 
-// The studio window: the tool sidebar by group and the workspace of the selected tool.
+// The studio window: the header row, then the tool sidebar beside the workspace of the selected tool.
 class MainToolsStudioView : public QWidget {
     Q_OBJECT
 
@@ -19,17 +20,15 @@ public:
     static constexpr int kMinimumWidth = 1060;
     static constexpr int kMinimumHeight = 680;
 
-    explicit MainToolsStudioView(QWidget* parent = nullptr);
+    explicit MainToolsStudioView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
 
-    QTreeWidget* sidebar() const { return sidebar_; }
+    StudioSidebar* sidebar() const { return sidebar_; }
+    StudioWorkspace* workspace() const { return workspace_; }
     // The first row, in the window's title strip: it clears the window buttons and drags the window.
     VevoZov::VazeUnifiedHeaderBar* header() const { return header_; }
 
 private:
-    void showTool(int toolIndex);
-
     VevoZov::VazeUnifiedHeaderBar* header_ = nullptr;
-    QTreeWidget* sidebar_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* subtitle_ = nullptr;
+    StudioSidebar* sidebar_ = nullptr;
+    StudioWorkspace* workspace_ = nullptr;
 };

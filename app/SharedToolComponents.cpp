@@ -33,10 +33,6 @@ using namespace VevoZov;
 
 namespace {
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -115,6 +111,20 @@ bool ToolHoverState::eventFilter(QObject* watched, QEvent* event) {
 const QColor& vedeRirurAccent() {
     static const QColor accent = VazeProductPalette(VazeProductPalette::deepAmber).accentColor();
     return accent;
+}
+
+QString catalogText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString toolTitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
+    return vazeText(catalogText(VedeRirurCore::titleEN(tool)), catalogText(VedeRirurCore::titleTR(tool)),
+                    std::nullopt, language);
+}
+
+QString toolSubtitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
+    return vazeText(catalogText(VedeRirurCore::subtitleEN(tool)),
+                    catalogText(VedeRirurCore::subtitleTR(tool)), std::nullopt, language);
 }
 
 QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
@@ -615,10 +625,12 @@ public:
         setFixedSize(36, 36);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* glyph = new VazeSymbolLabel(symbol, 16, vedeRirurAccent(), this);
-        glyph->setObjectName(QStringLiteral("toolIconSymbol"));
-        layout->addWidget(glyph, 0, Qt::AlignCenter);
+        glyph_ = new VazeSymbolLabel(symbol, 16, vedeRirurAccent(), this);
+        glyph_->setObjectName(QStringLiteral("toolIconSymbol"));
+        layout->addWidget(glyph_, 0, Qt::AlignCenter);
     }
+
+    VazeSymbolLabel* glyph() const { return glyph_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -626,6 +638,9 @@ protected:
         VazeGlassPainter::paintShape(painter, QRectF(rect()), 10, withAlpha(vedeRirurAccent(), 0.2),
                                      withAlpha(vedeRirurAccent(), 0.45));
     }
+
+private:
+    VazeSymbolLabel* glyph_;
 };
 
 } // namespace
@@ -638,7 +653,9 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new ToolIconTile(qtext(VedeRirurCore::icon(tool)), this), 0, Qt::AlignVCenter);
+    auto* tile = new ToolIconTile(catalogText(VedeRirurCore::icon(tool)), this);
+    symbol_ = tile->glyph();
+    row->addWidget(tile, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -662,12 +679,18 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     refresh();
 }
 
+void ToolWorkspaceHeader::setTool(VedeRirurCore::ToolIdentifier tool) {
+    if (tool_ == tool)
+        return;
+    tool_ = tool;
+    symbol_->setSymbol(catalogText(VedeRirurCore::icon(tool)));
+    refresh();
+}
+
 void ToolWorkspaceHeader::refresh() {
     const VazeLanguage language = model_.language();
-    title_->setText(vazeText(qtext(VedeRirurCore::titleEN(tool_)), qtext(VedeRirurCore::titleTR(tool_)),
-                             std::nullopt, language));
-    subtitle_->setText(vazeText(qtext(VedeRirurCore::subtitleEN(tool_)),
-                                qtext(VedeRirurCore::subtitleTR(tool_)), std::nullopt, language));
+    title_->setText(toolTitle(tool_, language));
+    subtitle_->setText(toolSubtitle(tool_, language));
     const bool favorite = model_.isFavorite(tool_);
     pin_->setSymbol(favorite ? QStringLiteral("star.fill") : QStringLiteral("star"));
     pin_->setSymbolColor(favorite ? vedeRirurAccent() : VazeGlassTokens::textSecondary());

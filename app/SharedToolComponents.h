@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 class GlassChunkedTextEdit;
@@ -51,6 +52,12 @@ private:
 
 // The application's accent colour: the deep-amber palette's accent (#FFA95C).
 const QColor& vedeRirurAccent();
+
+// A text of the tool catalogue (UTF-8) as a QString.
+QString catalogText(std::string_view text);
+// The tool's title and subtitle in the language.
+QString toolTitle(VedeRirurCore::ToolIdentifier tool, VevoZov::VazeLanguage language);
+QString toolSubtitle(VedeRirurCore::ToolIdentifier tool, VevoZov::VazeLanguage language);
 
 // A text property of a caller, read and written through its getter and setter and observed through its
 // change signal.
@@ -336,12 +343,15 @@ public:
     ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, ToolHeaderModel model, QWidget* parent = nullptr);
 
     VedeRirurCore::ToolIdentifier tool() const { return tool_; }
+    // Shows another tool in place: symbol, texts and pin state.
+    void setTool(VedeRirurCore::ToolIdentifier tool);
     // Reads language and favourite state again.
     void refresh();
 
 private:
     VedeRirurCore::ToolIdentifier tool_;
     ToolHeaderModel model_;
+    VevoZov::VazeSymbolLabel* symbol_;
     QLabel* title_;
     QLabel* subtitle_;
     VevoZov::VazeButton* pin_;

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "MainToolsStudioView.h"
+#include "ToolsStudioViewModel.h"
 #include "chrome/VazeAppActivationDelegate.h"
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "design/VazeFonts.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("ZivurerOr"));
     VevoZov::VazeAppActivationDelegate delegate;
     VevoZov::VazeFonts::installApplicationFont();
-    MainToolsStudioView studio;
+    ToolsStudioViewModel viewModel;
+    MainToolsStudioView studio(viewModel);
     VevoZov::vazeUnifiedTitlebarWindow(&studio);
     studio.show();
     delegate.applicationDidFinishLaunching();

@@ -46,13 +46,6 @@ const QColor& primaryFillPressed() {
     return color;
 }
 
-// SwiftUI's ease-out: the cubic Bézier (0, 0) (0.58, 1).
-QEasingCurve easeOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
 const Metrics& metrics(bool primary) {
     return primary ? kPrimary : kGlass;
 }
@@ -81,7 +74,7 @@ void VazeButton::init() {
     setAttribute(Qt::WA_Hover);
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(kPressMilliseconds);
-    animation_->setEasingCurve(easeOut());
+    animation_->setEasingCurve(VazeMotion::easeOut());
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         progress_ = value.toReal();
         update();

@@ -21,7 +21,7 @@ const QColor& selectionFill() {
     return color;
 }
 
-void styleField(QWidget* field, qreal cornerRadius, qreal horizontalPadding, qreal verticalPadding) {
+void styleText(QWidget* field) {
     field->setFont(VazeFonts::system(12.5));
     QPalette palette = field->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -36,6 +36,10 @@ void styleField(QWidget* field, qreal cornerRadius, qreal horizontalPadding, qre
     }
     field->setPalette(palette);
     field->setAutoFillBackground(false);
+}
+
+void styleField(QWidget* field, qreal cornerRadius, qreal horizontalPadding, qreal verticalPadding) {
+    styleText(field);
     const int h = static_cast<int>(std::lround(horizontalPadding));
     const int v = static_cast<int>(std::lround(verticalPadding));
     field->setContentsMargins(h, v, h, v);
@@ -65,6 +69,13 @@ void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalP
     field->setFrame(false);
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     styleField(field, cornerRadius, horizontalPadding, verticalPadding);
+}
+
+void vazeGlassInputText(QLineEdit* field) {
+    field->setFrame(false);
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setTextMargins(0, 0, 0, 0);
+    styleText(field);
 }
 
 void vazeGlassInputField(QPlainTextEdit* field, qreal cornerRadius, qreal horizontalPadding,

@@ -14,6 +14,9 @@ void vazeGlassInputField(QLineEdit* field, qreal cornerRadius = 8, qreal horizon
                          qreal verticalPadding = 7);
 void vazeGlassInputField(QPlainTextEdit* field, qreal cornerRadius = 8, qreal horizontalPadding = 10,
                          qreal verticalPadding = 7);
+// Only the text part of that look, for a field that sits inside a glass container its caller draws (a
+// search field with symbols around it): no frame, no padding, no shape of its own.
+void vazeGlassInputText(QLineEdit* field);
 
 // Paints the field's glass shape under its text; installed by vazeGlassInputField.
 class VazeGlassInputFieldDecoration : public QObject {

@@ -1,5 +1,7 @@
 #include "design/VazeMotion.h"
 
+#include <QPointF>
+
 #include <atomic>
 
 namespace VevoZov::VazeMotion {
@@ -18,6 +20,12 @@ void setEnabled(bool enabled) {
 
 int duration(int milliseconds) {
     return enabled() ? milliseconds : 0;
+}
+
+QEasingCurve easeOut() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
 }
 
 } // namespace VevoZov::VazeMotion

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEasingCurve>
+
 // The one switch for every animation of the kit and the application. Widget tests and screenshots turn it
 // off so each frame shows a settled state; an animation then takes no time.
 namespace VevoZov::VazeMotion {
@@ -8,5 +10,7 @@ bool enabled();
 void setEnabled(bool enabled);
 // The duration to give an animation of `milliseconds`: 0 while animations are off.
 int duration(int milliseconds);
+// SwiftUI's ease-out: the cubic Bézier (0, 0) (0.58, 1).
+QEasingCurve easeOut();
 
 } // namespace VevoZov::VazeMotion

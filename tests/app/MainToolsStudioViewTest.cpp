@@ -2,11 +2,15 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "MainToolsStudioView.h"
+#include "SharedToolComponents.h"
+#include "SidebarToolRow.h"
+#include "StudioSidebar.h"
+#include "StudioViewTestSupport.h"
+#include "StudioWorkspace.h"
 #include "ToolCatalog.h"
 #include "WidgetTestSupport.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
@@ -15,32 +19,31 @@
 
 using namespace VedeRirurCore;
 
-TEST(MainToolsStudioView, WindowIdentityAndSizes) {
-    MainToolsStudioView view;
+namespace {
+using MainToolsStudioViewTest = VedeRirurTest::StudioViewTest;
+}
+
+TEST_F(MainToolsStudioViewTest, WindowIdentityAndSizes) {
+    MainToolsStudioView view(*viewModel);
     EXPECT_EQ(view.objectName(), QStringLiteral("studio"));
     EXPECT_EQ(view.windowTitle(), QString::fromUtf8("VedeRirur — by ZivurerOr"));
     EXPECT_EQ(view.size(), QSize(1240, 780));
     EXPECT_EQ(view.minimumSize(), QSize(1060, 680));
 }
 
-TEST(MainToolsStudioView, SidebarListsGroupsAndToolsInOrder) {
-    MainToolsStudioView view;
-    QTreeWidget* sidebar = view.sidebar();
-    ASSERT_EQ(sidebar->topLevelItemCount(), static_cast<int>(allToolGroups.size()));
-    for (int g = 0; g < sidebar->topLevelItemCount(); ++g) {
-        const ToolGroup group = allToolGroups[static_cast<std::size_t>(g)];
-        QTreeWidgetItem* item = sidebar->topLevelItem(g);
-        EXPECT_EQ(item->text(0).toStdString(), titleEN(group));
-        const auto groupTools = tools(group);
-        ASSERT_EQ(item->childCount(), static_cast<int>(groupTools.size()));
-        for (int t = 0; t < item->childCount(); ++t)
-            EXPECT_EQ(item->child(t)->text(0).toStdString(),
-                      titleEN(groupTools[static_cast<std::size_t>(t)]));
-    }
+TEST_F(MainToolsStudioViewTest, SidebarBesideTheWorkspaceSelectsItsTool) {
+    MainToolsStudioView view(*viewModel);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.sidebar()->width(), 240);
+    EXPECT_GT(view.workspace()->x(), view.sidebar()->geometry().right());
+    VedeRirurTest::click(view.sidebar()->groupRow(ToolIdentifier::timestampConverter));
+    EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::timestampConverter);
+    EXPECT_EQ(view.workspace()->header()->tool(), ToolIdentifier::timestampConverter);
 }
 
-TEST(MainToolsStudioView, HeaderStartsRightOfTheWindowButtons) {
-    MainToolsStudioView view;
+TEST_F(MainToolsStudioViewTest, HeaderStartsRightOfTheWindowButtons) {
+    MainToolsStudioView view(*viewModel);
     VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::vazeUnifiedTitlebarWindow(&view);
     view.show();
     QCoreApplication::processEvents();
@@ -56,8 +59,8 @@ TEST(MainToolsStudioView, HeaderStartsRightOfTheWindowButtons) {
 
 // docs/screenshots/titlebar.png and titlebar@2x.png: the studio's top edge, the window buttons and the header
 // on the ground.
-TEST(MainToolsStudioView, TitlebarScreenshot) {
-    MainToolsStudioView view;
+TEST_F(MainToolsStudioViewTest, TitlebarScreenshot) {
+    MainToolsStudioView view(*viewModel);
     VevoZov::vazeUnifiedTitlebarWindow(&view);
     view.show();
     view.activateWindow();

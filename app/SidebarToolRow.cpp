@@ -1,0 +1,155 @@
+#include "SidebarToolRow.h"
+
+#include "SharedToolComponents.h"
+
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeMotion.h"
+#include "design/VazeSymbols.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+using namespace VevoZov;
+
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, qreal progress) {
+    auto lerp = [progress](float a, float b) { return a + (b - a) * static_cast<float>(progress); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+} // namespace
+
+SidebarToolRow::SidebarToolRow(VedeRirurCore::ToolIdentifier tool, const QString& title, bool isSelected,
+                               const QColor& accent, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), tool_(tool), isSelected_(isSelected), accent_(accent),
+      action_(std::move(action)), hover_(new ToolHoverState(this)),
+      hoverAnimation_(new QVariantAnimation(this)) {
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    hoverAnimation_->setEasingCurve(VazeMotion::easeOut());
+    connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        hoverProgress_ = value.toReal();
+        update();
+    });
+    connect(hover_, &ToolHoverState::isHoveredChanged, this, &SidebarToolRow::followHover);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_)
+            action_();
+    });
+}
+
+void SidebarToolRow::setTitle(const QString& title) {
+    if (title == text())
+        return;
+    setText(title);
+    updateGeometry();
+    update();
+}
+
+void SidebarToolRow::setSelected(bool selected) {
+    if (isSelected_ == selected)
+        return;
+    isSelected_ = selected;
+    updateGeometry();
+    update();
+}
+
+void SidebarToolRow::followHover() {
+    const qreal target = hover_->isHovered() ? 1.0 : 0.0;
+    hoverAnimation_->stop();
+    const int duration = VazeMotion::duration(hoverMilliseconds);
+    if (duration == 0) {
+        hoverProgress_ = target;
+        update();
+        return;
+    }
+    hoverAnimation_->setStartValue(hoverProgress_);
+    hoverAnimation_->setEndValue(target);
+    hoverAnimation_->setDuration(duration);
+    hoverAnimation_->start();
+}
+
+QColor SidebarToolRow::symbolColor() const {
+    if (isSelected_)
+        return accent_;
+    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress_);
+}
+
+QColor SidebarToolRow::titleColor() const {
+    if (isSelected_)
+        return Qt::white;
+    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress_);
+}
+
+QColor SidebarToolRow::fillColor() const {
+    if (isSelected_)
+        return withAlpha(accent_, 0.2);
+    return withAlpha(Qt::white, 0.06 * hoverProgress_);
+}
+
+QColor SidebarToolRow::borderColor() const {
+    return isSelected_ ? withAlpha(accent_, 0.45) : QColor(Qt::transparent);
+}
+
+QFont SidebarToolRow::titleFont() const {
+    return VazeFonts::system(12.5, isSelected_ ? QFont::DemiBold : QFont::Normal);
+}
+
+QSize SidebarToolRow::sizeHint() const {
+    const QFontMetricsF metrics(titleFont());
+    const qreal content = std::max<qreal>(metrics.height(), symbolSize);
+    return {static_cast<int>(std::ceil(2 * horizontalPadding + symbolColumn + spacing +
+                                       metrics.horizontalAdvance(text()))),
+            static_cast<int>(std::ceil(2 * verticalPadding + content))};
+}
+
+QSize SidebarToolRow::minimumSizeHint() const {
+    // A narrow sidebar elides the title; the symbol column always fits.
+    return {static_cast<int>(std::ceil(2 * horizontalPadding + symbolColumn)), sizeHint().height()};
+}
+
+void SidebarToolRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(rect());
+    const QPainterPath shape = VazeGlassPainter::continuousRect(frame, cornerRadius);
+    const QColor fill = fillColor();
+    if (fill.alpha() > 0)
+        painter.fillPath(shape, fill);
+    const QColor border = borderColor();
+    if (border.alpha() > 0) {
+        // A 0.5-pixel stroke inside the edge.
+        painter.setPen(QPen(border, 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(
+            VazeGlassPainter::continuousRect(frame.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
+    }
+
+    const QRectF column(horizontalPadding, 0, symbolColumn, frame.height());
+    const QRectF symbolRect(column.center().x() - symbolSize / 2.0, column.center().y() - symbolSize / 2.0,
+                            symbolSize, symbolSize);
+    VazeSymbols::paint(painter, catalogText(VedeRirurCore::icon(tool_)), symbolRect, symbolColor());
+
+    const QFont font = titleFont();
+    const qreal titleLeft = column.right() + spacing;
+    const QRectF titleRect(titleLeft, 0, std::max<qreal>(0, frame.width() - titleLeft - horizontalPadding),
+                           frame.height());
+    painter.setFont(font);
+    painter.setPen(titleColor());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, titleRect.width()));
+}

@@ -1,0 +1,81 @@
+#include "design/VazeGlassCheckBox.h"
+
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace VevoZov {
+
+VazeGlassCheckBox::VazeGlassCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), accent_(VazeGlassTokens::textPrimary()),
+      textColor_(VazeGlassTokens::textPrimary()) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A click gives no focus, so no ring lingers after one; Tab still reaches it.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void VazeGlassCheckBox::setAccent(const QColor& accent) {
+    accent_ = accent;
+    update();
+}
+
+void VazeGlassCheckBox::setTextColor(const QColor& color) {
+    textColor_ = color;
+    update();
+}
+
+QRectF VazeGlassCheckBox::boxRect() const {
+    return {0, (height() - boxSide) / 2.0, qreal(boxSide), qreal(boxSide)};
+}
+
+QSize VazeGlassCheckBox::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const qreal textWidth = text().isEmpty() ? 0 : labelGap + metrics.horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(boxSide + textWidth)),
+            static_cast<int>(std::ceil(std::max<qreal>(boxSide, metrics.height())))};
+}
+
+bool VazeGlassCheckBox::hitButton(const QPoint& position) const {
+    return rect().contains(position);
+}
+
+void VazeGlassCheckBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+    const bool on = isChecked();
+    QColor fill = on ? accent_ : VazeGlassTokens::surface2();
+    if (isDown())
+        fill = fill.darker(115);
+    VazeGlassPainter::paintShape(painter, box, 3.5, fill,
+                                 on ? Qt::transparent : VazeGlassTokens::borderStrong());
+    if (on) {
+        QPainterPath check;
+        check.moveTo(box.left() + box.width() * 0.26, box.top() + box.height() * 0.52);
+        check.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.69);
+        check.lineTo(box.left() + box.width() * 0.75, box.top() + box.height() * 0.33);
+        painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(check);
+    }
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        painter.setPen(QPen(accent_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(VazeGlassPainter::continuousRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 5));
+    }
+    if (text().isEmpty())
+        return;
+    painter.setPen(textColor_);
+    painter.setFont(font());
+    const QRectF textRect(box.right() + labelGap, 0, width() - box.right() - labelGap, height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+} // namespace VevoZov
