@@ -2,6 +2,7 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/JSONStudioView.h"
 
 #include <QtGlobal>
 
@@ -11,7 +12,7 @@ using VedeRirurCore::ToolIdentifier;
 QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel) {
     switch (tool) {
     case ToolIdentifier::jsonStudio:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new JSONStudioView(viewModel);
     case ToolIdentifier::yamlJsonConverter:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::sqlFormatter:

@@ -6,6 +6,7 @@
 #include "StudioPlaceholderPage.h"
 #include "StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "tools/JSONStudioView.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -34,6 +35,12 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
                   qtext(titleEN(tool)));
+        if (tool == ToolIdentifier::jsonStudio) {
+            EXPECT_NE(qobject_cast<JSONStudioView*>(workspace.currentPage()), nullptr);
+            EXPECT_EQ(workspace.currentPage(), workspace.page(tool));
+            EXPECT_TRUE(workspace.currentPage()->isVisible());
+            continue;
+        }
         auto* page = qobject_cast<StudioPlaceholderPage*>(workspace.currentPage());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->tool(), tool);
