@@ -8,6 +8,10 @@
 #include "WidgetTestSupport.h"
 #include "tools/JSONStudioView.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -117,10 +121,23 @@ TEST_F(StudioWorkspaceTest, HeaderAndPlaceholderFollowLanguageAndFavourites) {
     EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.currentPage(), QStringLiteral("placeholderTitle"))
                   ->text(),
               QStringLiteral("Renk & WCAG"));
-    const bool pinned = viewModel->isFavorite(ToolIdentifier::colorAndWCAG);
-    VedeRirurTest::click(
-        VedeRirurTest::findControl<QWidget>(workspace.header(), QStringLiteral("pinButton")));
-    EXPECT_EQ(viewModel->isFavorite(ToolIdentifier::colorAndWCAG), !pinned);
+    // The star writes through to the settings file, both ways.
+    const auto savedFavorites = [this] {
+        QFile file(QString::fromStdString((path() / "config" / "config.json").string()));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonArray();
+        return QJsonDocument::fromJson(file.readAll())
+            .object()
+            .value(QStringLiteral("favoriteTools"))
+            .toArray();
+    };
+    auto* pin = VedeRirurTest::findControl<QWidget>(workspace.header(), QStringLiteral("pinButton"));
+    for (int round = 0; round < 2; ++round) {
+        const bool pinned = viewModel->isFavorite(ToolIdentifier::colorAndWCAG);
+        VedeRirurTest::click(pin);
+        EXPECT_EQ(viewModel->isFavorite(ToolIdentifier::colorAndWCAG), !pinned);
+        EXPECT_EQ(savedFavorites().contains(QStringLiteral("colorAndWCAG")), !pinned) << "round " << round;
+    }
 }
 
 } // namespace
