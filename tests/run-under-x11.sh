@@ -5,9 +5,13 @@ set -eu
 if [ "${VEDERIRUR_INSIDE_XVFB:-}" != 1 ]; then
     VEDERIRUR_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
 fi
-openbox --sm-disable >/dev/null 2>&1 &
+# Openbox's own settings, but without the desktop-name popup: it lingers in the screen's middle after a
+# desktop switch and takes the pointer from the windows under it.
+config=$(mktemp)
+sed 's#<popupTime>[0-9]*</popupTime>#<popupTime>0</popupTime>#' /etc/xdg/openbox/rc.xml >"$config"
+openbox --sm-disable --config-file "$config" >/dev/null 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
+trap 'kill "$wm" 2>/dev/null || true; rm -f "$config"' EXIT
 # Wait (at most 20 s) until openbox has announced itself on the root window.
 tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
