@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegion>
+#include <QTimer>
 #include <QWindow>
 
 namespace VevoZov {
@@ -39,6 +40,12 @@ void VazeFloatingWindow::showEvent(QShowEvent* event) {
     // Sent before the window is mapped: the window manager reads the hints when it maps it.
     if (QWindow* handle = windowHandle())
         VazeX11WindowHints::floatOnAllDesktops(handle);
+    // Asked again once mapped: after a hide the window manager may withdraw the hints above only after
+    // they were written, and requests for a mapped window come after that withdrawal.
+    QTimer::singleShot(0, this, [this] {
+        if (QWindow* handle = windowHandle(); handle && handle->isVisible())
+            VazeX11WindowHints::floatOnAllDesktops(handle);
+    });
     shaped_ = QGuiApplication::platformName() == QLatin1String("xcb") &&
               !VazeX11WindowHints::compositingManagerRunning();
     updateShape();
