@@ -1,5 +1,6 @@
 #include "StudioSidebar.h"
 #include "ToolsStudioViewModel.h"
+#include "ViewBenchSupport.h"
 #include "platform/VazeNotificationCenter.h"
 
 #include <QApplication>
@@ -15,16 +16,9 @@
 
 namespace {
 
-// One offscreen application for the whole run, made on first use.
+// The run's one offscreen application: a second QApplication in the same executable would abort.
 QApplication& sidebarApplication() {
-    static int argc = 1;
-    static char name[] = "vederirur_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return VedeRirurBench::application();
 }
 
 // Desktop services that refuse or ignore everything; the sidebar needs none of them.
