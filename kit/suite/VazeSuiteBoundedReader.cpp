@@ -1,5 +1,8 @@
 #include "suite/VazeSuiteBoundedReader.h"
 
+#include "platform/VazeAtomicFile.h"
+#include "platform/VazeFileSystem.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -50,6 +53,24 @@ std::optional<QByteArray> vazeSuiteReadBounded(const QString& path, qsizetype li
         return std::nullopt;
     data.truncate(total);
     return data;
+}
+
+bool vazeSuitePreparePrivateFolder(const QString& folder) {
+    constexpr mode_t folderMode = 0700;
+    if (VazeFileSystem::createDirectories(folder, folderMode))
+        return false;
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return (info.st_mode & 07777) == folderMode || ::chmod(native.constData(), folderMode) == 0;
+}
+
+bool vazeSuiteWritePrivateFile(const QString& path, const QByteArray& data) {
+    // Never write what a reader refuses.
+    if (data.size() > vazeSuiteFileLimit)
+        return false;
+    return vazeWriteFileAtomically(path, data, {.newFileMode = 0600, .resetMode = true, .replaceLink = true});
 }
 
 } // namespace VevoZov

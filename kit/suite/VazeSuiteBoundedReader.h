@@ -17,4 +17,13 @@ inline constexpr qsizetype vazeSuiteFileLimit = 64 * 1024;
 // only through this.
 std::optional<QByteArray> vazeSuiteReadBounded(const QString& path, qsizetype limit = vazeSuiteFileLimit);
 
+// Makes the folder (and those above it) exist as a folder only this user may enter (0700, tightened when
+// broader); false when it cannot.
+bool vazeSuitePreparePrivateFolder(const QString& folder);
+
+// Writes a suite file the way readers accept it: atomically, 0600 (also over a loosened file), replacing a
+// planted link instead of writing through it, no flush to disk (the files are transient). False, with
+// nothing written, when the data is larger than readers accept or the write fails. The folder must exist.
+bool vazeSuiteWritePrivateFile(const QString& path, const QByteArray& data);
+
 } // namespace VevoZov

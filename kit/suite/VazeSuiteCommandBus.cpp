@@ -1,8 +1,6 @@
 #include "suite/VazeSuiteCommandBus.h"
 
 #include "platform/VazeApplicationSupport.h"
-#include "platform/VazeAtomicFile.h"
-#include "platform/VazeFileSystem.h"
 #include "suite/VazeSuiteBoundedReader.h"
 
 #include <QCoreApplication>
@@ -25,25 +23,12 @@
 namespace VevoZov {
 namespace {
 
-constexpr mode_t folderMode = 0700;
-constexpr mode_t fileMode = 0600;
 // A claim older than this is abandoned even when its PID runs again (a reused PID).
 constexpr time_t abandonedClaimSeconds = 600;
 constexpr int startupDelayMs = 350;
 
 QString commandFileName(VazeSuiteApp app) {
     return lowerCaseName(app) + QStringLiteral("-cmd.json");
-}
-
-// The folder exists, is a folder, and only its owner may enter it.
-bool preparePrivateFolder(const QString& folder) {
-    if (VazeFileSystem::createDirectories(folder, folderMode))
-        return false;
-    const QByteArray native = QFile::encodeName(folder);
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    return (info.st_mode & 07777) == folderMode || ::chmod(native.constData(), folderMode) == 0;
 }
 
 // Removes whatever is at `path` without following it: a file, a link, a FIFO or an empty folder.
@@ -142,16 +127,9 @@ QDBusConnection VazeSuiteCommandBus::connection() const {
 
 bool VazeSuiteCommandBus::enqueue(const VazeSuiteCommandEnvelope& envelope) const {
     const QByteArray json = envelope.toJSON();
-    // Never write what a reader refuses.
-    if (json.size() > vazeSuiteFileLimit)
-        return false;
-    const QString folder = commandsDirectory();
-    if (!preparePrivateFolder(folder))
-        return false;
-    // Transient files: no flush to disk. The link and mode options keep a planted link or a loosened mode
-    // from surviving the write.
-    return vazeWriteFileAtomically(commandFilePath(envelope.targetApp), json,
-                                   {.newFileMode = fileMode, .resetMode = true, .replaceLink = true});
+    // An envelope too big to read back leaves not even the folder behind.
+    return json.size() <= vazeSuiteFileLimit && vazeSuitePreparePrivateFolder(commandsDirectory()) &&
+           vazeSuiteWritePrivateFile(commandFilePath(envelope.targetApp), json);
 }
 
 bool VazeSuiteCommandBus::send(VazeSuiteCommandKind kind, VazeSuiteApp from, VazeSuiteApp to,

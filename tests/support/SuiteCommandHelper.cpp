@@ -6,8 +6,12 @@
 //       owns the application's bus name, listens, then says "ready <pid>"; quits after a minute
 //   suite_command_helper consume VazeRAM --out FILE --stop FILE
 //       says "ready <pid>", then consumes in a loop (any age) until the stop file exists
+//   suite_command_helper publish VazeRAM --bus ADDRESS --base FOLDER
+//       publishes a memory status sent by itself into the telemetry folder, wakes the peers, says
+//       "ready <pid>"; quits after a minute
 
 #include "suite/VazeSuiteCommandBus.h"
+#include "suite/VazeSuiteTelemetryBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -72,6 +76,22 @@ int main(int argc, char** argv) {
             if (const auto envelope = bus.consumePendingCommand(*app, QDateTime::currentDateTimeUtc(), 1e9))
                 output.line(envelope->toJSON());
         return 0;
+    }
+
+    if (arguments[1] == QLatin1String("publish")) {
+        const QDBusConnection connection = QDBusConnection::connectToBus(
+            option(arguments, QStringLiteral("--bus")), QStringLiteral("helper"));
+        const VazeSuiteTelemetryBus bus(option(arguments, QStringLiteral("--base")), connection);
+        VazeRAMLiveStatus status;
+        status.timestamp = QDateTime::currentDateTimeUtc();
+        status.senderPID = static_cast<std::int32_t>(::getpid());
+        status.physicalTotalBytes = 16'000'000'000;
+        status.physicalUsedBytes = 9'000'000'000;
+        status.pressureLevel = QStringLiteral("warning");
+        bus.publishRAMStatus(status, true);
+        ready();
+        QTimer::singleShot(60000, &application, &QCoreApplication::quit);
+        return application.exec();
     }
 
     if (arguments[1] != QLatin1String("listen"))

@@ -4,6 +4,11 @@
 
 #include "suite/VazeSuiteApp.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QTest>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +43,41 @@ protected:
 
 private:
     QByteArray savedDataDirs_;
+};
+
+// dbus-monitor on a test bus, watching the signals of one suite interface (on the suite's one object path).
+class SuiteSignalMonitor {
+public:
+    SuiteSignalMonitor(const QString& address, const QString& interface) : interface_(interface) {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral("dbus-monitor"),
+                       {QStringLiteral("--address"), address,
+                        QStringLiteral("type='signal',interface='%1'").arg(interface)});
+        // Its first line says it is connected.
+        process_.waitForReadyRead(10000);
+    }
+    ~SuiteSignalMonitor() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    QString output() {
+        text_ += QString::fromUtf8(process_.readAll());
+        return text_;
+    }
+    // Everything seen up to a marker signal sent now: the monitor shows signals in the bus's order.
+    QString outputUntilMarker(QDBusConnection connection) {
+        const QString member = QStringLiteral("marker%1").arg(++markers_);
+        connection.send(
+            QDBusMessage::createSignal(QStringLiteral("/com/zivureror/suite"), interface_, member));
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("member=") + member), 10000); }();
+        return output();
+    }
+
+private:
+    QString interface_;
+    QProcess process_;
+    QString text_;
+    int markers_ = 0;
 };
 
 } // namespace VevoZovTest

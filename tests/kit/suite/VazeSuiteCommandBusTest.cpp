@@ -86,41 +86,6 @@ public slots:
     void count() { ++signals_; }
 };
 
-// dbus-monitor on the test bus, watching the suite's command signals.
-class Monitor {
-public:
-    explicit Monitor(const QString& address) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral("dbus-monitor"),
-                       {QStringLiteral("--address"), address,
-                        QStringLiteral("type='signal',interface='com.zivureror.suite.command'")});
-        // Its first line says it is connected.
-        process_.waitForReadyRead(10000);
-    }
-    ~Monitor() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    QString output() {
-        text_ += QString::fromUtf8(process_.readAll());
-        return text_;
-    }
-    // Everything seen up to a marker signal sent now: the monitor shows signals in the bus's order.
-    QString outputUntilMarker(QDBusConnection connection) {
-        const QString member = QStringLiteral("marker%1").arg(++markers_);
-        connection.send(QDBusMessage::createSignal(QLatin1String(VazeSuiteCommandBus::signalPath),
-                                                   QLatin1String(VazeSuiteCommandBus::signalInterface),
-                                                   member));
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("member=") + member), 10000); }();
-        return output();
-    }
-
-private:
-    QProcess process_;
-    QString text_;
-    int markers_ = 0;
-};
-
 class VazeSuiteCommandBusTest : public VevoZovTest::SuiteEnvironment {
 protected:
     // A bus over <tmp>/base with no session bus: files only.
@@ -412,7 +377,8 @@ TEST_F(VazeSuiteCommandBusTest, ListenerDeliversOnTheGuiThreadUntilDroppedOrTheB
 TEST_F(VazeSuiteCommandBusTest, ARunningApplicationIsWokenAndTakesTheLastCommand) {
     VedeRirurTest::PrivateSessionBus privateBus;
     ASSERT_TRUE(privateBus.isConnected());
-    Monitor monitor(privateBus.address());
+    VevoZovTest::SuiteSignalMonitor monitor(privateBus.address(),
+                                            QLatin1String(VazeSuiteCommandBus::signalInterface));
     QString ready;
     QProcess& helper = privateBus.startHelper(QStringLiteral(VEDERIRUR_SUITE_COMMAND_HELPER),
                                               {QStringLiteral("listen"), QStringLiteral("VazeRAM")}, &ready);
@@ -474,7 +440,8 @@ TEST_F(VazeSuiteCommandBusTest, ARunningApplicationIsWokenAndTakesTheLastCommand
 TEST_F(VazeSuiteCommandBusTest, AnInstalledApplicationIsStartedAndCollectsTheCommand) {
     VedeRirurTest::PrivateSessionBus privateBus;
     ASSERT_TRUE(privateBus.isConnected());
-    Monitor monitor(privateBus.address());
+    VevoZovTest::SuiteSignalMonitor monitor(privateBus.address(),
+                                            QLatin1String(VazeSuiteCommandBus::signalInterface));
     QDBusConnection connection = privateBus.connection();
     const fs::path out = path() / "launched.jsonl";
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
