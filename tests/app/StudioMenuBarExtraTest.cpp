@@ -238,9 +238,11 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     const QRect icon = extra.trayIcon()->geometry();
     QSignalSpy activations(extra.trayIcon(), &QSystemTrayIcon::activated);
 
-    const QStringList clickOnIcon{
-        QStringLiteral("mousemove"),        QStringLiteral("--sync"), QString::number(icon.center().x()),
-        QString::number(icon.center().y()), QStringLiteral("click"),  QStringLiteral("1")};
+    // The server takes the motion before the click; --sync would wait for a motion that never comes when the
+    // pointer is already there.
+    const QStringList clickOnIcon{QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                                  QString::number(icon.center().y()), QStringLiteral("click"),
+                                  QStringLiteral("1")};
     ASSERT_TRUE(xdotool(clickOnIcon));
     QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
@@ -270,8 +272,8 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     ASSERT_TRUE(
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("40"),
-                 QString::number(screen.bottom() - 40), QStringLiteral("click"), QStringLiteral("1")}));
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("40"), QString::number(screen.bottom() - 40),
+                 QStringLiteral("click"), QStringLiteral("1")}));
     QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
