@@ -1,16 +1,15 @@
 #include "PopoverRows.h"
 
 #include "SharedToolComponents.h"
+#include "ToolHoverEasing.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
-#include "design/VazeMotion.h"
 #include "design/VazeSymbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -93,41 +92,40 @@ QFont footerFont() {
 // ---- PopoverRowButton ----
 
 PopoverRowButton::PopoverRowButton(std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), action_(std::move(action)), hover_(new ToolHoverState(this)),
-      hoverAnimation_(new QVariantAnimation(this)) {
+    : QAbstractButton(parent), action_(std::move(action)),
+      easing_(new ToolHoverEasing(this, hoverMilliseconds)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    hoverAnimation_->setEasingCurve(VazeMotion::easeOut());
-    connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        hoverProgress_ = value.toReal();
-        update();
-    });
-    connect(hover_, &ToolHoverState::isHoveredChanged, this, &PopoverRowButton::followHover);
+    connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_)
             action_();
     });
 }
 
-QColor PopoverRowButton::eased(const QColor& rest, const QColor& hovered) const {
-    const auto lerp = [this](float a, float b) { return a + (b - a) * static_cast<float>(hoverProgress_); };
-    return QColor::fromRgbF(lerp(rest.redF(), hovered.redF()), lerp(rest.greenF(), hovered.greenF()),
-                            lerp(rest.blueF(), hovered.blueF()), lerp(rest.alphaF(), hovered.alphaF()));
+ToolHoverState* PopoverRowButton::hover() const {
+    return easing_->state();
 }
 
-void PopoverRowButton::followHover() {
-    const qreal target = hover_->isHovered() ? 1.0 : 0.0;
-    hoverAnimation_->stop();
-    const int duration = VazeMotion::duration(hoverMilliseconds);
-    if (duration == 0) {
-        hoverProgress_ = target;
-        update();
+qreal PopoverRowButton::hoverProgress() const {
+    return easing_->progress();
+}
+
+void PopoverRowButton::setTitle(const QString& title) {
+    if (title == text())
         return;
-    }
-    hoverAnimation_->setStartValue(hoverProgress_);
-    hoverAnimation_->setEndValue(target);
-    hoverAnimation_->setDuration(duration);
-    hoverAnimation_->start();
+    setText(title);
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+QColor PopoverRowButton::eased(const QColor& rest, const QColor& hovered) const {
+    const auto lerp = [progress = hoverProgress()](float a, float b) {
+        return a + (b - a) * static_cast<float>(progress);
+    };
+    return QColor::fromRgbF(lerp(rest.redF(), hovered.redF()), lerp(rest.greenF(), hovered.greenF()),
+                            lerp(rest.blueF(), hovered.blueF()), lerp(rest.alphaF(), hovered.alphaF()));
 }
 
 // ---- PopoverActionRow ----
@@ -138,15 +136,6 @@ PopoverActionRow::PopoverActionRow(const QString& icon, const QColor& iconColor,
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void PopoverActionRow::setTitle(const QString& title) {
-    if (title == text())
-        return;
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
 }
 
 QColor PopoverActionRow::titleColor() const {
@@ -197,15 +186,6 @@ PopoverToolRow::PopoverToolRow(const QString& icon, const QString& title, const 
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void PopoverToolRow::setTitle(const QString& title) {
-    if (title == text())
-        return;
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
 }
 
 QColor PopoverToolRow::iconColor() const {
@@ -341,15 +321,6 @@ PopoverFooterButton::PopoverFooterButton(const QString& title, const std::option
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void PopoverFooterButton::setTitle(const QString& title) {
-    if (title == text())
-        return;
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
 }
 
 QColor PopoverFooterButton::contentColor() const {

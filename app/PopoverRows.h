@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class QVariantAnimation;
+class ToolHoverEasing;
 class ToolHoverState;
 
 // The rows and buttons of the menu-bar popover. Each is a flat button that draws its own hover look,
@@ -21,23 +21,22 @@ class PopoverRowButton : public QAbstractButton {
 public:
     static constexpr int hoverMilliseconds = 120;
 
-    ToolHoverState* hover() const { return hover_; }
+    ToolHoverState* hover() const;
     // 0 at rest, 1 under the pointer, eased in between.
-    qreal hoverProgress() const { return hoverProgress_; }
+    qreal hoverProgress() const;
+    QString title() const { return text(); }
+    // Relabels the row in place (its accessible name too).
+    void setTitle(const QString& title);
 
 protected:
     PopoverRowButton(std::function<void()> action, QWidget* parent);
     // From the value at rest to the value under the pointer, at the current progress.
-    qreal eased(qreal rest, qreal hovered) const { return rest + (hovered - rest) * hoverProgress_; }
+    qreal eased(qreal rest, qreal hovered) const { return rest + (hovered - rest) * hoverProgress(); }
     QColor eased(const QColor& rest, const QColor& hovered) const;
 
 private:
-    void followHover();
-
     std::function<void()> action_;
-    ToolHoverState* hover_;
-    QVariantAnimation* hoverAnimation_;
-    qreal hoverProgress_ = 0;
+    ToolHoverEasing* easing_;
 };
 
 // A symbol, a one-line title and a shortcut reminder on a faint white plate.
@@ -49,8 +48,6 @@ public:
                      const QString& shortcut, std::function<void()> action, QWidget* parent = nullptr);
 
     QString icon() const { return icon_; }
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     QString shortcut() const { return shortcut_; }
 
     QColor titleColor() const;
@@ -78,8 +75,6 @@ public:
                    std::function<void()> action, QWidget* parent = nullptr);
 
     QString icon() const { return icon_; }
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
 
     QColor iconColor() const;
     QColor titleColor() const;
@@ -143,8 +138,6 @@ public:
     PopoverFooterButton(const QString& title, const std::optional<QString>& icon, const QColor& foreground,
                         std::function<void()> action, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     const std::optional<QString>& icon() const { return icon_; }
 
     QColor contentColor() const;
