@@ -1,10 +1,21 @@
 #pragma once
 
+#include "MainToolsStudioView.h"
+#include "StudioWorkspace.h"
 #include "ToolsStudioViewModel.h"
+#include "tools/ToolWorkspaceView.h"
 #include "viewmodel/StudioFakes.h"
 
 #include "../kit/KitTestSupport.h"
+#include "../support/WidgetTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QImage>
+#include <QTest>
+
+#include <functional>
 #include <memory>
 
 namespace VedeRirurTest {
@@ -33,5 +44,32 @@ protected:
     StudioFakes::Desktop desktop;
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 };
+
+// The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered on its
+// ground once the tool's page has settled, saved as <name>.png in screenshotFolder(). `prepare` runs on the
+// page before it is waited for (to type an input, press a button, …). Returns the image (null on failure).
+inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
+                                   const QString& name, const std::function<void(QWidget*)>& prepare = {}) {
+    model.setSelectedTool(tool);
+    MainToolsStudioView window(model);
+    window.show();
+    QWidget* page = window.workspace()->page(tool);
+    if (page == nullptr)
+        return {};
+    if (prepare)
+        prepare(page);
+    if (const auto* workspace = qobject_cast<ToolWorkspaceView*>(page))
+        if (!QTest::qWaitFor([workspace] { return workspace->isSettled(); }, 10000))
+            return {};
+    // Texts set by the last refresh are laid out on the next turns, as before a window's first paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QImage image = renderOnGround(&window, 1);
+    const QString folder = screenshotFolder();
+    QDir().mkpath(folder);
+    if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png"))))
+        return {};
+    return image;
+}
 
 } // namespace VedeRirurTest

@@ -9,6 +9,7 @@
 #include "tools/LatestOnlyWorker.h"
 
 #include "../../kit/KitTestSupport.h"
+#include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
 #include "FormatAndConvertEngine.h"
@@ -407,109 +408,6 @@ TEST_F(JSONStudioViewWorkerTest, MinifyOnTheWorkerCopiesAndToasts) {
 
 // ---- Screenshots ----
 
-// The studio window around a workspace page, for screenshots until the real sidebar lands: the header
-// strip, a placeholder sidebar listing the tools, and the workspace (tool header above the page, padded 20).
-class StudioFrame : public QWidget {
-public:
-    StudioFrame(ToolsStudioViewModel& model, QWidget* page) {
-        setObjectName(QStringLiteral("studioFrame"));
-        resize(1240, 780);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* header = new QWidget(this);
-        header->setFixedHeight(52);
-        auto* headerRow = new QHBoxLayout(header);
-        headerRow->setContentsMargins(86, 0, 18, 0);
-        headerRow->addWidget(label(QStringLiteral("VedeRirur"),
-                                   VevoZov::VazeFonts::system(15, QFont::DemiBold),
-                                   VevoZov::VazeGlassTokens::textPrimary()));
-        headerRow->addStretch(1);
-        column->addWidget(header);
-        column->addWidget(rule(Qt::Horizontal));
-
-        auto* body = new QHBoxLayout;
-        body->setSpacing(0);
-        body->addWidget(sidebar(model));
-        body->addWidget(rule(Qt::Vertical));
-        auto* workspace = new QVBoxLayout;
-        workspace->setContentsMargins(20, 20, 20, 20);
-        workspace->setSpacing(14);
-        ToolHeaderModel headerModel{
-            [&model] { return model.language(); },
-            [&model](VedeRirurCore::ToolIdentifier tool) { return model.isFavorite(tool); },
-            [&model](VedeRirurCore::ToolIdentifier tool) { model.toggleFavorite(tool); },
-            [&model](QObject* receiver, std::function<void()> slot) {
-                QObject::connect(&model, &ToolsStudioViewModel::languageChanged, receiver, slot);
-                QObject::connect(&model, &ToolsStudioViewModel::configChanged, receiver, std::move(slot));
-            }};
-        workspace->addWidget(new ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier::jsonStudio, headerModel));
-        workspace->addWidget(page, 1);
-        body->addLayout(workspace, 1);
-        column->addLayout(body, 1);
-    }
-
-private:
-    static QLabel* label(const QString& text, const QFont& font, const QColor& color) {
-        return makeGlassLabel(text, font, color, QStringLiteral("frameLabel"));
-    }
-    static QWidget* rule(Qt::Orientation orientation) {
-        auto* line = new QWidget;
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        QColor color = VevoZov::VazeGlassTokens::borderSubtle();
-        color.setAlphaF(color.alphaF() * 0.65f);
-        palette.setColor(QPalette::Window, color);
-        line->setPalette(palette);
-        if (orientation == Qt::Horizontal)
-            line->setFixedHeight(1);
-        else
-            line->setFixedWidth(1);
-        return line;
-    }
-    static QWidget* sidebar(const ToolsStudioViewModel& model) {
-        auto* sidebar = new QWidget;
-        sidebar->setFixedWidth(240);
-        sidebar->setAutoFillBackground(true);
-        QPalette palette = sidebar->palette();
-        palette.setColor(QPalette::Window, QColor(0, 0, 0, 41));
-        sidebar->setPalette(palette);
-        auto* list = new QVBoxLayout(sidebar);
-        list->setContentsMargins(14, 16, 14, 16);
-        list->setSpacing(2);
-        const VazeLanguage language = model.language();
-        auto q = [](std::string_view text) {
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        };
-        for (const VedeRirurCore::ToolGroup group : VedeRirurCore::allToolGroups) {
-            auto* caption = label(
-                vazeText(q(titleEN(group)), q(titleTR(group)), std::nullopt, language).toUpper(),
-                VevoZov::VazeFonts::system(10.5, QFont::DemiBold), VevoZov::VazeGlassTokens::textMuted());
-            caption->setContentsMargins(8, 10, 0, 4);
-            list->addWidget(caption);
-            for (const VedeRirurCore::ToolIdentifier tool : tools(group)) {
-                const bool selected = tool == model.selectedTool();
-                auto* row =
-                    label(vazeText(q(titleEN(tool)), q(titleTR(tool)), std::nullopt, language),
-                          VevoZov::VazeFonts::system(12.5, selected ? QFont::DemiBold : QFont::Normal),
-                          selected ? QColor(Qt::white) : VevoZov::VazeGlassTokens::textSecondary());
-                row->setContentsMargins(8, 4, 8, 4);
-                if (selected) {
-                    row->setAutoFillBackground(true);
-                    QPalette rowPalette = row->palette();
-                    QColor fill = vedeRirurAccent();
-                    fill.setAlphaF(0.28f);
-                    rowPalette.setColor(QPalette::Window, fill);
-                    row->setPalette(rowPalette);
-                }
-                list->addWidget(row);
-            }
-        }
-        list->addStretch(1);
-        return sidebar;
-    }
-};
-
 // docs/screenshots/jsonStudio-en.png, jsonStudio-tr.png and jsonStudio-typescript-en.png: the studio window
 // at its default size with the sample input.
 TEST_F(JSONStudioViewTest, Screenshots) {
@@ -525,19 +423,9 @@ TEST_F(JSONStudioViewTest, Screenshots) {
         SCOPED_TRACE(shot.name);
         viewModel->setLanguage(shot.language);
         viewModel->setJsonOutputTab(shot.tab);
-        auto* page = new JSONStudioView(*viewModel);
-        StudioFrame frame(*viewModel, page);
-        frame.show();
-        ASSERT_TRUE(QTest::qWaitFor([page] { return page->isSettled(); }, 10000));
-        // The texts the first refresh set are laid out on the next turns, as before a window's first paint.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        const QImage image = VedeRirurTest::renderOnGround(&frame, 1);
+        const QImage image = VedeRirurTest::saveStudioScreenshot(
+            *viewModel, VedeRirurCore::ToolIdentifier::jsonStudio, QString::fromLatin1(shot.name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
-        const QString folder = VedeRirurTest::screenshotFolder();
-        QDir().mkpath(folder);
-        ASSERT_TRUE(
-            image.save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png"))));
     }
 }
 
