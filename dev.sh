@@ -31,6 +31,8 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     openbox xdotool wmctrl x11-utils desktop-file-utils gsettings-desktop-schemas gnome-keyring libsecret-tools
+    # a real XEmbed system tray for the tray icon tests
+    trayer
     # throwaway certificate authorities for the TLS tests
     openssl
     # real text recognition in the kit's OCR tests

@@ -1,16 +1,15 @@
 #include "SidebarToolRow.h"
 
 #include "SharedToolComponents.h"
+#include "ToolHoverEasing.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
-#include "design/VazeMotion.h"
 #include "design/VazeSymbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -34,18 +33,12 @@ QColor withAlpha(QColor color, qreal alpha) {
 SidebarToolRow::SidebarToolRow(VedeRirurCore::ToolIdentifier tool, const QString& title, bool isSelected,
                                const QColor& accent, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), tool_(tool), isSelected_(isSelected), accent_(accent),
-      action_(std::move(action)), hover_(new ToolHoverState(this)),
-      hoverAnimation_(new QVariantAnimation(this)) {
+      action_(std::move(action)), easing_(new ToolHoverEasing(this, hoverMilliseconds)) {
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    hoverAnimation_->setEasingCurve(VazeMotion::easeOut());
-    connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        hoverProgress_ = value.toReal();
-        update();
-    });
-    connect(hover_, &ToolHoverState::isHoveredChanged, this, &SidebarToolRow::followHover);
+    connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_)
             action_();
@@ -68,37 +61,30 @@ void SidebarToolRow::setSelected(bool selected) {
     update();
 }
 
-void SidebarToolRow::followHover() {
-    const qreal target = hover_->isHovered() ? 1.0 : 0.0;
-    hoverAnimation_->stop();
-    const int duration = VazeMotion::duration(hoverMilliseconds);
-    if (duration == 0) {
-        hoverProgress_ = target;
-        update();
-        return;
-    }
-    hoverAnimation_->setStartValue(hoverProgress_);
-    hoverAnimation_->setEndValue(target);
-    hoverAnimation_->setDuration(duration);
-    hoverAnimation_->start();
+ToolHoverState* SidebarToolRow::hover() const {
+    return easing_->state();
+}
+
+qreal SidebarToolRow::hoverProgress() const {
+    return easing_->progress();
 }
 
 QColor SidebarToolRow::symbolColor() const {
     if (isSelected_)
         return accent_;
-    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress_);
+    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress());
 }
 
 QColor SidebarToolRow::titleColor() const {
     if (isSelected_)
         return Qt::white;
-    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress_);
+    return mix(VazeGlassTokens::textSecondary(), VazeGlassTokens::textPrimary(), hoverProgress());
 }
 
 QColor SidebarToolRow::fillColor() const {
     if (isSelected_)
         return withAlpha(accent_, 0.2);
-    return withAlpha(Qt::white, 0.06 * hoverProgress_);
+    return withAlpha(Qt::white, 0.06 * hoverProgress());
 }
 
 QColor SidebarToolRow::borderColor() const {

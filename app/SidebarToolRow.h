@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QVariantAnimation;
+class ToolHoverEasing;
 class ToolHoverState;
 
 // One row of the studio sidebar: the tool's symbol in an 18-pixel column and its title on one line. The
@@ -36,10 +36,10 @@ public:
     bool isSelected() const { return isSelected_; }
     void setSelected(bool selected);
     QColor accent() const { return accent_; }
-    ToolHoverState* hover() const { return hover_; }
+    ToolHoverState* hover() const;
 
     // The look as painted now; the hover part follows the eased hover progress (0 to 1).
-    qreal hoverProgress() const { return hoverProgress_; }
+    qreal hoverProgress() const;
     QColor symbolColor() const;
     QColor titleColor() const;
     QColor fillColor() const;
@@ -53,13 +53,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void followHover();
-
     VedeRirurCore::ToolIdentifier tool_;
     bool isSelected_;
     QColor accent_;
     std::function<void()> action_;
-    ToolHoverState* hover_;
-    QVariantAnimation* hoverAnimation_;
-    qreal hoverProgress_ = 0;
+    ToolHoverEasing* easing_;
 };

@@ -25,7 +25,7 @@ struct Metrics {
     qreal paddingY;
     qreal radius;
 };
-constexpr Metrics kPrimary{13, QFont::DemiBold, 14, 7, 9};
+constexpr Metrics kPrimary{13, QFont::DemiBold, VazeButton::primaryPaddingX, VazeButton::primaryPaddingY, 9};
 constexpr Metrics kGlass{12.5, QFont::Medium, 11, 6, 8};
 constexpr qreal kSymbolGap = 6;
 constexpr qreal kPressedScale = 0.98;
@@ -33,7 +33,7 @@ constexpr qreal kPressedOpacity = 0.78;
 constexpr qreal kDisabledOpacity = 0.45;
 constexpr int kPressMilliseconds = 120;
 
-const QColor& primaryInk() {
+const QColor& primaryInkColor() {
     static const QColor color = vazeColorFromHex(0x000000, 0.9);
     return color;
 }
@@ -67,6 +67,14 @@ VazeButton::VazeButton(const QString& text, VazeGlassButtonStyle style, QWidget*
 }
 
 VazeButton::~VazeButton() = default;
+
+const QColor& VazeButton::primaryInk() {
+    return primaryInkColor();
+}
+
+QFont VazeButton::primaryLabelFont() {
+    return VazeFonts::system(kPrimary.fontSize, kPrimary.weight);
+}
 
 void VazeButton::init() {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

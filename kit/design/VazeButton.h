@@ -31,6 +31,12 @@ public:
     VazeButton(const QString& text, VazeGlassButtonStyle style, QWidget* parent = nullptr);
     ~VazeButton() override;
 
+    // The primary style's label ink, label font and padding, for buttons that draw a label of their own.
+    static const QColor& primaryInk();
+    static QFont primaryLabelFont();
+    static constexpr qreal primaryPaddingX = 14;
+    static constexpr qreal primaryPaddingY = 7;
+
     void setButtonStyle(VazePrimaryButtonStyle style);
     void setButtonStyle(VazeGlassButtonStyle style);
     bool isPrimary() const { return primary_; }

@@ -84,7 +84,7 @@ const std::vector<Entry>& rows() {
             {"lightbulb.fill", "dialog-information-symbolic"},
             {"lock.shield", "security-high-symbolic"},
             {"lock.shield.fill", "channel-secure-symbolic"},
-            {"macwindow", "focus-top-bar-symbolic"},
+            {"macwindow", ""},
             {"magnifyingglass", "system-search-symbolic"},
             {"magnifyingglass.circle", "system-search-symbolic"},
             {"magnifyingglass.circle.fill", "system-search-symbolic"},
@@ -275,6 +275,13 @@ void drawSymbol(QPainter& p, QStringView symbol) {
         p.drawPath(sparkle({12.2, 3.6}, 3.4));
         p.drawPath(sparkle({5.2, 3.2}, 2));
         p.drawPath(sparkle({13, 10.6}, 2));
+    } else if (symbol == u"macwindow") {
+        // A generic window: an outlined frame under a filled title bar.
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(1, 2, 14, 12), 2.2, 2.2);
+        QPainterPath inside;
+        inside.addRect(QRectF(2.5, 6, 11, 6.5));
+        p.fillPath(frame.subtracted(inside), ink);
     } else if (symbol == u"dice") {
         QPainterPath face;
         face.addRoundedRect(QRectF(1, 1, 14, 14), 3.5, 3.5);
