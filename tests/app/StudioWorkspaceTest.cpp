@@ -6,7 +6,7 @@
 #include "StudioPlaceholderPage.h"
 #include "StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "tools/JSONStudioView.h"
+#include "tools/ToolWorkspaceView.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -39,18 +39,18 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
                   qtext(titleEN(tool)));
-        if (tool == ToolIdentifier::jsonStudio) {
-            EXPECT_NE(qobject_cast<JSONStudioView*>(workspace.currentPage()), nullptr);
-            EXPECT_EQ(workspace.currentPage(), workspace.page(tool));
-            EXPECT_TRUE(workspace.currentPage()->isVisible());
+        QWidget* current = workspace.currentPage();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current, workspace.page(tool));
+        EXPECT_TRUE(current->isVisible());
+        // A tool's own view, or the placeholder of one still to come.
+        auto* placeholder = qobject_cast<StudioPlaceholderPage*>(current);
+        if (!placeholder) {
+            EXPECT_NE(qobject_cast<ToolWorkspaceView*>(current), nullptr);
             continue;
         }
-        auto* page = qobject_cast<StudioPlaceholderPage*>(workspace.currentPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->tool(), tool);
-        EXPECT_EQ(page, workspace.page(tool));
-        EXPECT_TRUE(page->isVisible());
-        EXPECT_EQ(VedeRirurTest::findControl<QLabel>(page, QStringLiteral("placeholderTitle"))->text(),
+        EXPECT_EQ(placeholder->tool(), tool);
+        EXPECT_EQ(VedeRirurTest::findControl<QLabel>(placeholder, QStringLiteral("placeholderTitle"))->text(),
                   qtext(titleEN(tool)));
     }
     EXPECT_EQ(workspace.pages()->count(), static_cast<int>(allToolIdentifiers.size()));
