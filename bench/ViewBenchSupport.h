@@ -31,14 +31,15 @@
 
 namespace VedeRirurBench {
 
-// The offscreen application of the whole run, made on first use.
+// The offscreen application of the whole run, made on first use. It is never destroyed: at exit, Qt's own
+// globals are torn down before a static of ours would be, and deleting it then crashes.
 inline QApplication& application() {
     static int argc = 1;
     static char name[] = "vederirur_bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *app;
 }
