@@ -221,6 +221,14 @@ void clearLayout(QLayout* layout) {
     }
 }
 
+// The three cards share their padding and corner radius; their stacks differ in spacing.
+VazeGlassCard* glassCard(const QString& objectName, int spacing, QWidget* parent) {
+    auto* card = new VazeGlassCard(16, 14, parent);
+    card->setObjectName(objectName);
+    card->contentLayout()->setSpacing(spacing);
+    return card;
+}
+
 QWidget* infoChip(const QString& title, const QString& value, const QString& objectName, QWidget* parent) {
     auto* chip = new RoundedFill(VazeGlassTokens::surface2(), 6, parent);
     chip->setObjectName(objectName);
@@ -337,7 +345,6 @@ VazeVersionAndLogsView::VazeVersionAndLogsView(const QString& appName, const Vaz
 
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("versionLogsContent"));
-    content->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(18, 18, 18, 18);
     stack->setSpacing(16);
@@ -348,6 +355,8 @@ VazeVersionAndLogsView::VazeVersionAndLogsView(const QString& appName, const Vaz
     stack->addWidget(buildLogsCard());
     stack->addStretch(1);
     scroll_->setWidget(content);
+    // setWidget turns the fill on; the ground (the view's or the presenter's) shows through.
+    content->setAutoFillBackground(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -393,10 +402,8 @@ QWidget* VazeVersionAndLogsView::buildHeader() {
 }
 
 QWidget* VazeVersionAndLogsView::buildVersionCard() {
-    auto* card = new VazeGlassCard(16, 14, this);
-    card->setObjectName(QStringLiteral("versionCard"));
+    VazeGlassCard* card = glassCard(QStringLiteral("versionCard"), 10, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(10);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
@@ -441,10 +448,8 @@ QWidget* VazeVersionAndLogsView::buildVersionCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildReleaseCard() {
-    auto* card = new VazeGlassCard(16, 14, this);
-    card->setObjectName(QStringLiteral("releaseCard"));
+    VazeGlassCard* card = glassCard(QStringLiteral("releaseCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(12);
     column->addWidget(symbolTitle(QStringLiteral("clock.arrow.circlepath"),
                                   text(QStringLiteral("Release History (CHANGELOG)"),
                                        QStringLiteral("Sürüm Geçmişi (Değişiklik Logu)")),
@@ -462,10 +467,8 @@ QWidget* VazeVersionAndLogsView::buildReleaseCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildLogsCard() {
-    auto* card = new VazeGlassCard(16, 14, this);
-    card->setObjectName(QStringLiteral("logsCard"));
+    VazeGlassCard* card = glassCard(QStringLiteral("logsCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(12);
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);

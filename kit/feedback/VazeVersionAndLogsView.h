@@ -7,6 +7,7 @@
 #include "foundation/VazeReleaseLog.h"
 #include "localization/VazeLanguage.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,7 +17,6 @@
 
 class QAbstractButton;
 class QButtonGroup;
-class QDialog;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;

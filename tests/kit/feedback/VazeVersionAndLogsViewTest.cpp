@@ -444,7 +444,9 @@ TEST_F(VazeVersionAndLogsViewTest, Screenshot) {
     for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::tr}) {
         auto view = makeView(
             QStringLiteral("VedeRirur"), [] {}, language);
-        view->resize(680, 540);
+        // The rows' layouts settle through posted layout requests, one level at a time.
+        for (int level = 0; level < 6; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_TRUE(VedeRirurTest::saveScreenshots(view.get(), VedeRirurTest::screenshotFolder(),
                                                    QStringLiteral("version-logs-") + language.rawValue()));
     }
