@@ -1,0 +1,487 @@
+#include "feedback/VazeVersionAndLogsView.h"
+
+#include "FeedbackTestSupport.h"
+#include "WidgetTestSupport.h"
+#include "design/VazeBrandMark.h"
+#include "design/VazeButton.h"
+#include "feedback/DaziRovuziveButton.h"
+#include "platform/VazeBundle.h"
+#include "platform/VazeWorkspace.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace VevoZov;
+namespace fs = std::filesystem;
+
+namespace {
+
+const VazeAppVersion kVersion{QStringLiteral("1.4.2"), QStringLiteral("57")};
+
+VazeReleaseLogRecord fallbackRecord(const QString& version, std::int64_t build) {
+    VazeReleaseLogRecord record;
+    record.timestamp = QStringLiteral("2024-12-01T00:00:00Z");
+    record.app = QStringLiteral("VedeRirur");
+    record.toVersion = version;
+    record.toBuild = build;
+    record.summary = QStringLiteral("Fallback ") + version;
+    return record;
+}
+
+class VazeVersionAndLogsViewTest : public VevoZovTest::FeedbackEnvironment {
+protected:
+    void SetUp() override {
+        FeedbackEnvironment::SetUp();
+        useFixtureBundle();
+        logger_ = std::make_shared<VazeAppLogger>(
+            QStringLiteral("VedeRirur"), std::nullopt, VazeAppLogger::defaultMaxFileBytes,
+            VazeAppLogger::defaultMaxRotatedFiles, [] { return kVersion; });
+        logger_->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+    }
+
+    static void useFixtureBundle() {
+        VazeBundle::overrideLayout(
+            {toQ(VedeRirurTest::sourceDir() / "tests/kit/feedback/fixtures/version-logs-bundle"),
+             std::nullopt});
+    }
+
+    std::unique_ptr<VazeVersionAndLogsView> makeView(const QString& appName = QStringLiteral("VedeRirur"),
+                                                     std::function<void()> onClose = {},
+                                                     VazeLanguage language = VazeLanguage::en,
+                                                     std::vector<VazeReleaseLogRecord> fallback = {}) {
+        auto view = std::make_unique<VazeVersionAndLogsView>(appName, kVersion, logger_,
+                                                             VazeProductPalette::deepAmber, language,
+                                                             std::move(fallback), std::move(onClose));
+        view->resize(680, 540);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    // The texts of the labels of that name, in list order.
+    static QStringList texts(const QWidget* root, const QString& objectName) {
+        QStringList found;
+        for (const QLabel* label : root->findChildren<QLabel*>(objectName))
+            found << label->text();
+        return found;
+    }
+
+    static void click(const QWidget* root, const QString& objectName) {
+        VedeRirurTest::click(VedeRirurTest::findControl<QAbstractButton>(root, objectName));
+    }
+
+    // Writes lines of the logger's own form with the given timestamps, oldest first.
+    void writeLines(const std::vector<VazeLogEntry>& entries) {
+        fs::create_directories(fs::path(logger_->logDirectoryPath().toStdString()));
+        QFile file(logger_->currentLogFilePath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        for (const VazeLogEntry& entry : entries)
+            file.write(vazeLogLine(entry));
+    }
+
+    static VazeLogEntry entry(const QString& timestamp, VazeLogLevel level, const QString& category,
+                              const QString& message) {
+        static int counter = 0;
+        return {QStringLiteral("ID-%1").arg(++counter),
+                timestamp,
+                level,
+                category,
+                message,
+                kVersion.shortVersion,
+                kVersion.buildNumber};
+    }
+
+    std::shared_ptr<VazeAppLogger> logger_;
+};
+
+TEST_F(VazeVersionAndLogsViewTest, HeaderAndGroundOnlyWithAClose) {
+    {
+        auto view = makeView();
+        EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("versionLogsHeader")), nullptr);
+        EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("versionLogsGround")), nullptr);
+        // The first card starts at the top of the padded content.
+        auto* card = VedeRirurTest::findControl(view.get(), QStringLiteral("versionCard"));
+        EXPECT_EQ(card->geometry().topLeft(), QPoint(18, 18));
+    }
+    const struct {
+        QString appName;
+        VazeBrandMarkStyle style;
+    } cases[] = {
+        {QStringLiteral("VedeRirur"), VazeBrandMarkStyle::app(VazeAppIdentity::vedeRirur)},
+        {QStringLiteral("Quux Utility Nine"), VazeBrandMarkStyle::currentApp()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appName.toStdString());
+        int closes = 0;
+        auto view = makeView(c.appName, [&closes] { ++closes; });
+        EXPECT_TRUE(VedeRirurTest::findControl(view.get(), QStringLiteral("versionLogsHeader"))->isVisible());
+        EXPECT_TRUE(VedeRirurTest::findControl(view.get(), QStringLiteral("versionLogsGround"))->isVisible());
+        EXPECT_EQ(
+            VedeRirurTest::findControl<VazeBrandMark>(view.get(), QStringLiteral("versionLogsBrandMark"))
+                ->style(),
+            c.style);
+        EXPECT_EQ(texts(view.get(), QStringLiteral("versionLogsTitle")),
+                  QStringList{c.appName + QStringLiteral(" \u00b7 Version & Logs")});
+
+        click(view.get(), QStringLiteral("versionLogsClose"));
+        EXPECT_EQ(closes, 1);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        EXPECT_EQ(closes, 2);
+    }
+}
+
+TEST_F(VazeVersionAndLogsViewTest, ReleaseHistoryComesFromTheBundleElseTheFallback) {
+    const std::vector<VazeReleaseLogRecord> fallback{fallbackRecord(QStringLiteral("0.9.0"), 9),
+                                                     fallbackRecord(QStringLiteral("0.8.0"), 8)};
+    const struct {
+        const char* name;
+        bool bundle;
+        std::vector<VazeReleaseLogRecord> fallback;
+        QStringList versions;
+    } cases[] = {
+        {"the application's records in any case, last line first",
+         true,
+         fallback,
+         {QStringLiteral("v1.4.2"), QStringLiteral("v1.4.1"), QStringLiteral("v1.4.0")}},
+        {"no release log: the fallback in its order",
+         false,
+         fallback,
+         {QStringLiteral("v0.9.0"), QStringLiteral("v0.8.0")}},
+        {"neither", false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bundle)
+            useFixtureBundle();
+        else
+            VazeBundle::overrideLayout({toQ(path() / "empty-bundle"), std::nullopt});
+        auto view = makeView(QStringLiteral("VedeRirur"), {}, VazeLanguage::en, c.fallback);
+        EXPECT_EQ(texts(view.get(), QStringLiteral("releaseVersion")), c.versions);
+        EXPECT_EQ(VedeRirurTest::findControl(view.get(), QStringLiteral("releasesEmpty"))->isVisible(),
+                  c.versions.isEmpty());
+    }
+
+    // The rows of the fixture: heading, date, summary when not empty, details.
+    useFixtureBundle();
+    auto view = makeView();
+    const auto rows = view->findChildren<QWidget*>(QStringLiteral("releaseRow"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(texts(rows[0], QStringLiteral("releaseBuild")),
+              QStringList{QStringLiteral("Build 57 \u00b7 patch/Fixed")});
+    EXPECT_EQ(texts(rows[0], QStringLiteral("releaseDate")), QStringList{QStringLiteral("2025-03-04")});
+    EXPECT_EQ(texts(rows[0], QStringLiteral("releaseSummary")),
+              QStringList{QStringLiteral("Times of day read from the log's own timestamps.")});
+    EXPECT_EQ(texts(rows[1], QStringLiteral("releaseSummary")), QStringList{});
+    EXPECT_EQ(texts(rows[1], QStringLiteral("releaseDetail")),
+              QStringList{QStringLiteral("\u2022 The copy button keeps its label after a second copy.")});
+    EXPECT_EQ(texts(rows[2], QStringLiteral("releaseDetail")).size(), 2);
+}
+
+TEST_F(VazeVersionAndLogsViewTest, ChipsAndTextsFollowTheLanguage) {
+    const struct {
+        VazeLanguage language;
+        QString versionTitle;
+        QString summary;
+        QString copy;
+    } cases[] = {
+        {VazeLanguage::en, QStringLiteral("Version:"),
+         QStringLiteral("Times of day read from the log's own timestamps."), QStringLiteral("Copy")},
+        {VazeLanguage::tr, QStringLiteral("Sürüm:"),
+         QStringLiteral("Günün saatleri logun kendi zaman damgalarından okunur."), QStringLiteral("Kopyala")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        auto view = makeView(QStringLiteral("VedeRirur"), {}, c.language);
+        auto* versionChip = VedeRirurTest::findControl(view.get(), QStringLiteral("versionChip"));
+        auto* buildChip = VedeRirurTest::findControl(view.get(), QStringLiteral("buildChip"));
+        EXPECT_EQ(texts(versionChip, QStringLiteral("chipTitle")), QStringList{c.versionTitle});
+        EXPECT_EQ(texts(versionChip, QStringLiteral("chipValue")), QStringList{QStringLiteral("v1.4.2")});
+        EXPECT_EQ(texts(buildChip, QStringLiteral("chipTitle")), QStringList{QStringLiteral("Build:")});
+        EXPECT_EQ(texts(buildChip, QStringLiteral("chipValue")), QStringList{QStringLiteral("#57")});
+        EXPECT_EQ(texts(view.get(), QStringLiteral("logFileName")),
+                  QStringList{QStringLiteral("vederirur.log")});
+        EXPECT_EQ(texts(view.get(), QStringLiteral("releaseSummary")).value(0), c.summary);
+        EXPECT_EQ(VedeRirurTest::findControl<QAbstractButton>(view.get(), QStringLiteral("logsCopy"))->text(),
+                  c.copy);
+        auto* feedback =
+            VedeRirurTest::findControl<DaziRovuziveButton>(view.get(), QStringLiteral("feedbackButton"));
+        EXPECT_EQ(feedback->buttonStyle(), DaziRovuziveButtonStyle::labeledPill);
+        EXPECT_EQ(feedback->language(), c.language);
+    }
+}
+
+TEST_F(VazeVersionAndLogsViewTest, FilterListsTheLevelAndAboveNewestFirst) {
+    logger_->debug(QStringLiteral("d1"), QStringLiteral("c"));
+    logger_->info(QStringLiteral("i1"), QStringLiteral("c"));
+    logger_->warn(QStringLiteral("w1"), QStringLiteral("c"));
+    logger_->error(QStringLiteral("e1"), QStringLiteral("c"));
+    logger_->info(QStringLiteral("i2"), QStringLiteral("c"));
+    auto view = makeView();
+    EXPECT_EQ(texts(view.get(), QStringLiteral("logMessage")), (QStringList{"i2", "e1", "w1", "i1", "d1"}));
+
+    const struct {
+        const char* segment;
+        QStringList messages;
+        QStringList levels;
+    } cases[] = {
+        {"logFilterWarn", {"e1", "w1"}, {"ERROR", "WARN"}},
+        {"logFilterAll", {"i2", "e1", "w1", "i1", "d1"}, {"INFO", "ERROR", "WARN", "INFO", "DEBUG"}},
+        {"logFilterError", {"e1"}, {"ERROR"}},
+        {"logFilterInfo", {"i2", "e1", "w1", "i1"}, {"INFO", "ERROR", "WARN", "INFO"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment);
+        click(view.get(), QString::fromLatin1(c.segment));
+        EXPECT_TRUE(VedeRirurTest::findControl<QAbstractButton>(view.get(), QString::fromLatin1(c.segment))
+                        ->isChecked());
+        EXPECT_EQ(texts(view.get(), QStringLiteral("logMessage")), c.messages);
+        EXPECT_EQ(texts(view.get(), QStringLiteral("logLevel")), c.levels);
+    }
+
+    // New lines appear on Refresh, not before.
+    logger_->error(QStringLiteral("e2"), QStringLiteral("c"));
+    EXPECT_EQ(texts(view.get(), QStringLiteral("logMessage")).value(0), QStringLiteral("i2"));
+    click(view.get(), QStringLiteral("logsRefresh"));
+    EXPECT_EQ(texts(view.get(), QStringLiteral("logMessage")).value(0), QStringLiteral("e2"));
+}
+
+TEST_F(VazeVersionAndLogsViewTest, ListShowsTheNewest120AndCopyPutsTheNewest250OldestFirst) {
+    for (int i = 0; i < 300; ++i)
+        logger_->info(QStringLiteral("line %1").arg(i), QStringLiteral("bulk"));
+    auto view = makeView();
+    const QStringList shown = texts(view.get(), QStringLiteral("logMessage"));
+    ASSERT_EQ(shown.size(), 120);
+    EXPECT_EQ(shown.first(), QStringLiteral("line 299"));
+    EXPECT_EQ(shown.last(), QStringLiteral("line 180"));
+
+    auto* copy = VedeRirurTest::findControl<QAbstractButton>(view.get(), QStringLiteral("logsCopy"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int newest = 299 + round;
+        QApplication::clipboard()->setText(QStringLiteral("stale"));
+        VedeRirurTest::click(copy);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_FALSE(copied.endsWith(QLatin1Char('\n')));
+        const QStringList lines = copied.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 250);
+        EXPECT_TRUE(
+            lines.first().endsWith(QStringLiteral("] [INFO] [v1.4.2#57] [bulk] line %1").arg(newest - 249)))
+            << lines.first().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("[bulk] line %1").arg(newest)))
+            << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().startsWith(QLatin1Char('[')));
+        EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+        EXPECT_TRUE(view->hasCopied());
+        logger_->info(QStringLiteral("line %1").arg(newest + 1), QStringLiteral("bulk"));
+    }
+}
+
+TEST_F(VazeVersionAndLogsViewTest, RowsShowTheTimeOfDayAndTheirTextsAsPlainText) {
+    const struct {
+        QString timestamp;
+        QString time;
+    } cases[] = {
+        {QStringLiteral("2025-03-04T10:11:12.345Z"), QStringLiteral("10:11:12")},
+        {QStringLiteral("10:11:12.5"), QStringLiteral("10:11:12")},
+        {QStringLiteral("2025-03-04T"), QString()},
+        {QStringLiteral("10:11"), QStringLiteral("10:11")},
+        {QStringLiteral("T09:08"), QStringLiteral("09:08")},
+    };
+    std::vector<VazeLogEntry> lines;
+    for (const auto& c : cases)
+        lines.push_back(
+            entry(c.timestamp, VazeLogLevel::warn, QStringLiteral("net"), QStringLiteral("<b>x</b>")));
+    writeLines(lines);
+    auto view = makeView();
+
+    const auto rows = view->findChildren<QWidget*>(QStringLiteral("logRow"));
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(std::size(cases)));
+    // Newest (last written) first.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[std::size(cases) - 1 - i];
+        SCOPED_TRACE(c.timestamp.toStdString());
+        EXPECT_EQ(VazeVersionAndLogsView::timeOfDay(c.timestamp), c.time);
+        EXPECT_EQ(texts(rows[i], QStringLiteral("logTime")), QStringList{c.time});
+    }
+    auto* message = VedeRirurTest::findControl<QLabel>(rows[0], QStringLiteral("logMessage"));
+    EXPECT_EQ(message->text(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(message->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(message->wordWrap());
+    EXPECT_EQ(texts(rows[0], QStringLiteral("logCategory")), QStringList{QStringLiteral("[net]")});
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+TEST_F(VazeVersionAndLogsViewTest, ClearRemovesTheLogFilesAndShowsTheEmptyText) {
+    logger_->info(QStringLiteral("kept until cleared"), QStringLiteral("c"));
+    for (int n = 1; n <= 2; ++n)
+        std::ofstream(logger_->rotatedLogFilePath(n).toStdString()) << "old\n";
+    auto view = makeView();
+    EXPECT_FALSE(VedeRirurTest::findControl(view.get(), QStringLiteral("logsEmpty"))->isVisible());
+
+    click(view.get(), QStringLiteral("logsClear"));
+    EXPECT_FALSE(fs::exists(logger_->currentLogFilePath().toStdString()));
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_FALSE(fs::exists(logger_->rotatedLogFilePath(n).toStdString())) << n;
+    EXPECT_TRUE(view->findChildren<QWidget*>(QStringLiteral("logRow")).isEmpty());
+    EXPECT_TRUE(VedeRirurTest::findControl(view.get(), QStringLiteral("logsEmpty"))->isVisible());
+    EXPECT_EQ(texts(view.get(), QStringLiteral("logsEmpty")),
+              QStringList{QStringLiteral("No runtime log entries match the filter yet.")});
+}
+
+TEST_F(VazeVersionAndLogsViewTest, EveryShowingReloadsAndANewViewStartsAfresh) {
+    logger_->info(QStringLiteral("first"), QStringLiteral("c"));
+    logger_->warn(QStringLiteral("second"), QStringLiteral("c"));
+    {
+        auto view = makeView();
+        click(view.get(), QStringLiteral("logFilterWarn"));
+        click(view.get(), QStringLiteral("logsCopy"));
+        logger_->warn(QStringLiteral("third"), QStringLiteral("c"));
+        view->hide();
+        view->show();
+        EXPECT_EQ(texts(view.get(), QStringLiteral("logMessage")), (QStringList{"third", "second"}));
+        EXPECT_EQ(VedeRirurTest::findControl<QAbstractButton>(view.get(), QStringLiteral("logsCopy"))->text(),
+                  QStringLiteral("Copied"));
+    }
+    auto fresh = makeView();
+    EXPECT_EQ(fresh->minimumLevel(), VazeLogLevel::debug);
+    EXPECT_TRUE(VedeRirurTest::findControl<QAbstractButton>(fresh.get(), QStringLiteral("logFilterAll"))
+                    ->isChecked());
+    EXPECT_EQ(VedeRirurTest::findControl<QAbstractButton>(fresh.get(), QStringLiteral("logsCopy"))->text(),
+              QStringLiteral("Copy"));
+    EXPECT_EQ(texts(fresh.get(), QStringLiteral("logMessage")), (QStringList{"third", "second", "first"}));
+}
+
+TEST_F(VazeVersionAndLogsViewTest, FolderBeforeAnyLineCreatesAndOpensTheFolder) {
+    QList<QUrl> opened;
+    VazeWorkspace::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto restore = qScopeGuard([] { VazeWorkspace::setUrlOpener({}); });
+    auto view = makeView();
+    ASSERT_FALSE(fs::exists(logger_->logDirectoryPath().toStdString()));
+    click(view.get(), QStringLiteral("logsFolder"));
+    EXPECT_TRUE(fs::is_directory(logger_->logDirectoryPath().toStdString()));
+    EXPECT_EQ(opened, QList<QUrl>{logger_->logDirectoryURL()});
+}
+
+TEST_F(VazeVersionAndLogsViewTest, BadgeOpensAFreshViewInItsOwnDialog) {
+    const struct {
+        VazeLanguage language;
+        QString tip;
+    } tips[] = {
+        {VazeLanguage::en, QStringLiteral("Version v2.0.1 (9) — Click to view Release History & Logs")},
+        {VazeLanguage::tr,
+         QStringLiteral("Sürüm v2.0.1 (9) — Sürüm Geçmişi ve Logları görmek için tıklayın")},
+    };
+    const VazeAppVersion version{QStringLiteral("2.0.1"), QStringLiteral("9")};
+    for (const auto& t : tips) {
+        VazeVersionBadgeButton badge(QStringLiteral("VedeRirur"), version, logger_,
+                                     VazeProductPalette::deepAmber, t.language, true, false);
+        EXPECT_EQ(badge.badgeButton()->toolTip(), t.tip);
+        EXPECT_EQ(badge.feedbackButton(), nullptr);
+    }
+
+    QWidget window;
+    auto* badge =
+        new VazeVersionBadgeButton(QStringLiteral("VedeRirur"), version, nullptr,
+                                   VazeProductPalette::deepAmber, VazeLanguage::en, true, true, &window);
+    EXPECT_EQ(badge->logger(), VazeAppLogger::shared(QStringLiteral("VedeRirur")));
+    ASSERT_NE(badge->feedbackButton(), nullptr);
+    EXPECT_EQ(badge->feedbackButton()->buttonStyle(), DaziRovuziveButtonStyle::compactIcon);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        VedeRirurTest::click(badge->badgeButton());
+        QPointer<QDialog> sheet = badge->sheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_GE(sheet->minimumWidth(), 720);
+        EXPECT_GE(sheet->minimumHeight(), 560);
+        auto* view = sheet->findChild<VazeVersionAndLogsView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(
+            VedeRirurTest::findControl<QAbstractButton>(view, QStringLiteral("logFilterAll"))->isChecked());
+        click(view, QStringLiteral("logFilterError"));
+        click(view, QStringLiteral("versionLogsClose"));
+        QTRY_VERIFY(!sheet);
+        EXPECT_EQ(badge->sheet(), nullptr);
+    }
+}
+
+TEST_F(VazeVersionAndLogsViewTest, Screenshot) {
+    std::vector<VazeLogEntry> lines{
+        entry(QStringLiteral("2025-03-04T09:58:02.114Z"), VazeLogLevel::info, QStringLiteral("lifecycle"),
+              QStringLiteral("Studio launched")),
+        entry(QStringLiteral("2025-03-04T10:02:45.520Z"), VazeLogLevel::debug, QStringLiteral("detector"),
+              QStringLiteral("Clipboard text recognised as JSON (2.4 KB)")),
+        entry(QStringLiteral("2025-03-04T10:07:31.008Z"), VazeLogLevel::warn, QStringLiteral("settings"),
+              QStringLiteral(
+                  "Settings file had an unknown key \"legacyTheme\"; it was ignored and will be dropped "
+                  "on the next save")),
+        entry(QStringLiteral("2025-03-04T10:11:12.345Z"), VazeLogLevel::error, QStringLiteral("hotkeys"),
+              QStringLiteral("Super+Alt+P is taken by another application")),
+    };
+    writeLines(lines);
+    for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::tr}) {
+        auto view = makeView(
+            QStringLiteral("VedeRirur"), [] {}, language);
+        // The rows' layouts settle through posted layout requests, one level at a time.
+        for (int level = 0; level < 6; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(VedeRirurTest::saveScreenshots(view.get(), VedeRirurTest::screenshotFolder(),
+                                                   QStringLiteral("version-logs-") + language.rawValue()));
+    }
+}
+
+// Runs in kit_tests_file_manager, on a session bus of its own: a fake file manager owns its name there.
+class VazeVersionAndLogsFileManagerTest : public VazeVersionAndLogsViewTest {};
+
+TEST_F(VazeVersionAndLogsFileManagerTest, FolderAsksTheFileManagerToShowTheLogFile) {
+    if (!qEnvironmentVariableIsSet("VEDERIRUR_OWN_SESSION_BUS"))
+        GTEST_SKIP() << "runs on a session bus of its own (ctest -R kit_tests_file_manager)";
+    QProcess fileManager;
+    fileManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fileManager.start(QStringLiteral(VEDERIRUR_FAKE_FILE_MANAGER), {});
+    auto stop = qScopeGuard([&fileManager] {
+        fileManager.kill();
+        fileManager.waitForFinished();
+    });
+    ASSERT_TRUE(fileManager.waitForReadyRead(10000));
+    ASSERT_EQ(fileManager.readLine().trimmed(), QByteArray("ready"));
+
+    QList<QUrl> opened;
+    VazeWorkspace::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto restore = qScopeGuard([] { VazeWorkspace::setUrlOpener({}); });
+    logger_->info(QStringLiteral("something to show"), QStringLiteral("c"));
+    auto view = makeView();
+    click(view.get(), QStringLiteral("logsFolder"));
+    QTRY_VERIFY(fileManager.canReadLine());
+    EXPECT_EQ(QString::fromUtf8(fileManager.readLine().trimmed()),
+              QStringLiteral("show ") + logger_->currentLogFileURL().toString(QUrl::FullyEncoded));
+    QTest::qWait(0);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
