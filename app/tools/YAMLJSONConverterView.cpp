@@ -100,8 +100,11 @@ void YAMLJSONConverterView::refresh() {
     copyJSONButton_->setText(text(QStringLiteral("Copy JSON"), QStringLiteral("JSON Kopyala")));
     copyYAMLButton_->setText(text(QStringLiteral("Copy YAML"), QStringLiteral("YAML Kopyala")));
     // The error stays until the next successful conversion; editing a panel does not clear it.
+    // An error may quote a piece of the input (a flow entry of any length): the pill elides it in the middle,
+    // so it never widens the page.
     if (const std::optional<QString> error = viewModel().yamlJsonError())
-        pill_->setStatus(*error, false);
+        pill_->setStatus(
+            GlassElidedLabel::elideMiddle(*error, pill_->textView()->fontMetrics(), maxPillTextWidth), false);
     else
         pill_->setStatus(text(QStringLiteral("Converter Ready"), QStringLiteral("Dönüştürücü Hazır")), true);
 }

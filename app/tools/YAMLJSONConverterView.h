@@ -16,6 +16,9 @@ class YAMLJSONConverterView final : public ToolWorkspaceView {
     Q_OBJECT
 
 public:
+    // The widest the pill's text gets (pixels); a longer error is elided in the middle.
+    static constexpr int maxPillTextWidth = 560;
+
     explicit YAMLJSONConverterView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~YAMLJSONConverterView() override;
 

@@ -51,7 +51,7 @@ TEST_F(SQLFormatterViewTest, TheSampleReplacesATypedInputAndShowsTheKeywordsInTh
     QTest::keyClicks(view->editor()->editor(), "select 1");
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(viewModel->sqlInput(), QStringLiteral("select 1"));
-    EXPECT_EQ(outputText(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(outputText(), QStringLiteral("SELECT\n    1"));
 
     press("loadSampleButton");
     EXPECT_EQ(viewModel->sqlInput(), SQLFormatterView::createTableSample());
@@ -196,7 +196,7 @@ TEST_F(SQLFormatterViewWorkerTest, TheOutputDimsWithTheWorkingMarkWhilePending) 
     latch.release();
     ASSERT_TRUE(waitSettled());
     EXPECT_FALSE(mark->isVisible());
-    EXPECT_EQ(outputText(), QStringLiteral("SELECT 2"));
+    EXPECT_EQ(outputText(), formatted(QStringLiteral("select 2"), true));
 }
 
 // ---- Screenshots ----

@@ -116,6 +116,21 @@ TEST_F(YAMLJSONConverterViewTest, AFailureShowsInThePillUntilTheNextSuccess) {
     }
 }
 
+// The engine quotes a bad flow entry whole: the pill keeps a bounded width, head and tail shown.
+TEST_F(YAMLJSONConverterViewTest, AnErrorQuotingALongInputKeepsThePillBounded) {
+    const QString entry = QStringLiteral("head") + QString(20000, u'x') + QStringLiteral("tail");
+    viewModel->setYamlJsonRight(QStringLiteral("a: {") + entry + QStringLiteral("}\n"));
+    const int widthBefore = view->minimumSizeHint().width();
+    press("yamlToJsonButton");
+    const QString error = viewModel->yamlJsonError().value_or(QString());
+    ASSERT_TRUE(error.startsWith(QStringLiteral("YAML Error: ")) && error.size() > 20000)
+        << error.left(200).toStdString();
+    EXPECT_TRUE(pillText().startsWith(QStringLiteral("YAML Error: "))) << pillText().toStdString();
+    EXPECT_TRUE(pillText().contains(QChar(0x2026)));
+    EXPECT_LE(view->statusPill()->textView()->sizeHint().width(), YAMLJSONConverterView::maxPillTextWidth);
+    EXPECT_LE(view->minimumSizeHint().width(), widthBefore + YAMLJSONConverterView::maxPillTextWidth);
+}
+
 TEST_F(YAMLJSONConverterViewTest, YAMLToJSONUsesTheJSONStudiosIndentAndKeyOrder) {
     const QString yaml = QStringLiteral("zeta: 1\nalpha:\n  - x\n");
     viewModel->setYamlJsonRight(yaml);
