@@ -84,18 +84,27 @@ QWidget* SQLFormatterView::buildEditorRow() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    ToolsStudioViewModel& model = viewModel();
-    editor_ = new GlassCodeEditor(QString(),
-                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput,
-                                                       &ToolsStudioViewModel::setSqlInput,
-                                                       &ToolsStudioViewModel::sqlInputChanged),
-                                  400, {}, editorRow);
-    editor_->setObjectName(QStringLiteral("sqlInputEditor"));
-    row->addWidget(editor_, 1, Qt::AlignTop);
-
     output_ = new GlassCodeOutput(
         QString(), QString(), 400, [this] { copyOutput(); }, QString(), editorRow);
     output_->setObjectName(QStringLiteral("sqlOutput"));
+
+    ToolsStudioViewModel& model = viewModel();
+    editor_ = new GlassCodeEditor(
+        QString(),
+        GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput, &ToolsStudioViewModel::setSqlInput,
+                             &ToolsStudioViewModel::sqlInputChanged),
+        400,
+        [this] {
+            // No actions; an empty strut as tall as the output's copy button keeps both captions and both
+            // text areas level.
+            auto* strut = new QWidget;
+            strut->setObjectName(QStringLiteral("captionStrut"));
+            strut->setFixedSize(0, output_->copyButton()->sizeHint().height());
+            return strut;
+        },
+        editorRow);
+    editor_->setObjectName(QStringLiteral("sqlInputEditor"));
+    row->addWidget(editor_, 1, Qt::AlignTop);
     row->addWidget(output_, 1, Qt::AlignTop);
     return editorRow;
 }

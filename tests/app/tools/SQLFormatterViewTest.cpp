@@ -145,6 +145,12 @@ TEST_F(SQLFormatterViewTest, TextsRelabelInPlace) {
         EXPECT_EQ(findControl<QLabel>(view->output(), QStringLiteral("caption"))->text(),
                   en ? captions[1].first : captions[1].second);
     }
+    // The input has no caption actions, yet both text areas stand level and equally tall.
+    const auto areaGeometry = [this](QWidget* area) {
+        return QRect(area->mapTo(view.get(), QPoint()), area->size());
+    };
+    EXPECT_EQ(areaGeometry(view->editor()->editor()).top(), areaGeometry(view->output()->view()).top());
+    EXPECT_EQ(areaGeometry(view->editor()->editor()).height(), areaGeometry(view->output()->view()).height());
     EXPECT_TRUE(control<VevoZov::VazeButton>("copyFormattedButton")->isPrimary());
     EXPECT_FALSE(control<VevoZov::VazeButton>("loadSampleButton")->isPrimary());
     EXPECT_EQ(refreshed.count(), 2);
