@@ -42,15 +42,8 @@ void BM_SQLFormatterView_Paste(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(input, "sql/mixed-1m.sql");
     const QString text = QString::fromStdString(*input).repeated(20);
     SQLFormatterBench bench{QString()};
-    ViewTimings timings;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::paste(bench.editor(), text, bench.settled()));
-        state.PauseTiming();
-        bench.studio.viewModel->setSqlInput(QString());
-        settleFirst(bench.settled());
-        state.ResumeTiming();
-    }
-    timings.report(state, true);
+    pasteAndEmpty(state, bench.editor(), text, bench.settled(),
+                  [&bench] { bench.studio.viewModel->setSqlInput(QString()); });
 }
 BENCHMARK(BM_SQLFormatterView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

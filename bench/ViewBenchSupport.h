@@ -255,4 +255,19 @@ inline void typeAndErase(benchmark::State& state, QPlainTextEdit* editor,
     timings.report(state, false);
 }
 
+// The iterations of a paste benchmark: the text pasted into the editor, measured until the view settles,
+// then (untimed) empty() clears the input again; reported as a paste.
+inline void pasteAndEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text,
+                          const std::function<bool()>& settled, const std::function<void()>& empty) {
+    ViewTimings timings;
+    for (auto _ : state) {
+        timings.add(paste(editor, text, settled));
+        state.PauseTiming();
+        empty();
+        settleFirst(settled);
+        state.ResumeTiming();
+    }
+    timings.report(state, true);
+}
+
 } // namespace VedeRirurBench

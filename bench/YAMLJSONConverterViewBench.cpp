@@ -74,14 +74,8 @@ void BM_YAMLJSONConverterView_Paste(benchmark::State& state) {
     if (!text)
         return;
     ConverterBench bench(Panel::yaml, QString());
-    ViewTimings timings;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::paste(bench.editor(Panel::yaml), *text, bench.settled()));
-        state.PauseTiming();
-        bench.empty(Panel::yaml);
-        state.ResumeTiming();
-    }
-    timings.report(state, true);
+    pasteAndEmpty(state, bench.editor(Panel::yaml), *text, bench.settled(),
+                  [&bench] { bench.studio.viewModel->setYamlJsonRight(QString()); });
 }
 BENCHMARK(BM_YAMLJSONConverterView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
