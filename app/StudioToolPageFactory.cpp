@@ -3,6 +3,8 @@
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
 #include "tools/JSONStudioView.h"
+#include "tools/SQLFormatterView.h"
+#include "tools/YAMLJSONConverterView.h"
 
 #include <QtGlobal>
 
@@ -14,9 +16,9 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::jsonStudio:
         return new JSONStudioView(viewModel);
     case ToolIdentifier::yamlJsonConverter:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new YAMLJSONConverterView(viewModel);
     case ToolIdentifier::sqlFormatter:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new SQLFormatterView(viewModel);
     case ToolIdentifier::textAndCase:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::numberBase:

@@ -10,6 +10,7 @@
 // A view bench calls keystroke() or paste() once per iteration and hands the results to a ViewTimings,
 // which reports them as counters (milliseconds).
 
+#include "GlassChunkedTextEdit.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -212,5 +214,61 @@ private:
     double worstStallAfterPaste_ = 0;
     bool allSettled_ = true;
 };
+
+// One tool view in a window of the studio's workspace size, over a bench view model that seed() filled
+// first; settled before the measurements start.
+template <typename View>
+struct ViewBench {
+    BenchStudio studio;
+    std::unique_ptr<View> view;
+
+    explicit ViewBench(const std::function<void(ToolsStudioViewModel&)>& seed) {
+        application();
+        seed(*studio.viewModel);
+        view = std::make_unique<View>(*studio.viewModel);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+};
+
+// Puts the editor's cursor on the first `mark` after the middle of its text.
+inline void placeCursorAfterTheMiddle(GlassChunkedTextEdit* editor, QChar mark) {
+    const QString text = editor->text();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->documentPosition(text.indexOf(mark, text.size() / 2)));
+    editor->setTextCursor(cursor);
+}
+
+// The iterations of a keystroke benchmark: a letter typed, then erased, in turn, each measured until the
+// view settles; reported as a keystroke.
+inline void typeAndErase(benchmark::State& state, QPlainTextEdit* editor,
+                         const std::function<bool()>& settled) {
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(editor, erase, settled));
+        erase = !erase;
+    }
+    timings.report(state, false);
+}
+
+// The iterations of a paste benchmark: the text pasted into the editor, measured until the view settles,
+// then (untimed) empty() clears the input again; reported as a paste.
+inline void pasteAndEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text,
+                          const std::function<bool()>& settled, const std::function<void()>& empty) {
+    ViewTimings timings;
+    for (auto _ : state) {
+        timings.add(paste(editor, text, settled));
+        state.PauseTiming();
+        empty();
+        settleFirst(settled);
+        state.ResumeTiming();
+    }
+    timings.report(state, true);
+}
 
 } // namespace VedeRirurBench

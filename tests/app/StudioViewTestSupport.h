@@ -45,6 +45,39 @@ protected:
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 };
 
+// One tool view over the studio view model, shown at a workspace size and settled before each test.
+template <typename View>
+class ToolViewTest : public StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        view = std::make_unique<View>(*viewModel);
+        view->resize(1000, 720);
+        view->show();
+        ASSERT_TRUE(waitSettled());
+    }
+
+    void TearDown() override {
+        view.reset();
+        StudioViewTest::TearDown();
+    }
+
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) {
+        return findControl<T>(view.get(), QString::fromLatin1(name));
+    }
+    // Clicks the named control and waits until the page shows the outcome.
+    void press(const char* name) {
+        click(control(name));
+        ASSERT_TRUE(waitSettled());
+    }
+
+    std::unique_ptr<View> view;
+};
+
 // The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered on its
 // ground once the tool's page has settled, saved as <name>.png in screenshotFolder(). `prepare` runs on the
 // page before it is waited for (to type an input, press a button, …). Returns the image (null on failure).

@@ -1,0 +1,167 @@
+#include "SQLFormatterView.h"
+
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+
+#include "FormatAndConvertEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <string>
+
+using VevoZov::VazeButton;
+namespace Engine = VedeRirurCore::FormatAndConvertEngine;
+
+bool SQLFormatterView::Request::operator==(const Request& other) const {
+    // Sizes first: most edits change the length, and equal texts usually share their data.
+    return uppercaseKeywords == other.uppercaseKeywords && input.size() == other.input.size() &&
+           (input.constData() == other.input.constData() || input == other.input);
+}
+
+const QString& SQLFormatterView::createTableSample() {
+    static const QString sample =
+        QStringLiteral("create table sessions (id uuid primary key, user_id bigint not null, token text "
+                       "unique, created_at timestamp default now());");
+    return sample;
+}
+
+SQLFormatterView::SQLFormatterView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent),
+      outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("sqlFormatter"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildOptionsCard());
+    body->addWidget(buildEditorRow(), 1);
+
+    addWorker(outputWorker_, {output_});
+
+    watch(&ToolsStudioViewModel::sqlInputChanged, &ToolsStudioViewModel::sqlUppercaseKeywordsChanged);
+}
+
+SQLFormatterView::~SQLFormatterView() = default;
+
+QWidget* SQLFormatterView::buildOptionsCard() {
+    auto* card = new VevoZov::VazeGlassCard(12, 12, this);
+    card->setObjectName(QStringLiteral("sqlOptions"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    card->contentLayout()->addLayout(row);
+
+    uppercase_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12.5),
+                                   VevoZov::VazeGlassTokens::textPrimary(), card);
+    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    connect(uppercase_, &QAbstractButton::clicked, this,
+            [this](bool checked) { viewModel().setSqlUppercaseKeywords(checked); });
+    row->addWidget(uppercase_, 0, Qt::AlignVCenter);
+    row->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    sampleButton_ = new VazeButton(QString(), VevoZov::VazeGlassButtonStyle{false}, card);
+    sampleButton_->setObjectName(QStringLiteral("loadSampleButton"));
+    connect(sampleButton_, &QAbstractButton::clicked, this, &SQLFormatterView::loadSample);
+    row->addWidget(sampleButton_, 0, Qt::AlignVCenter);
+
+    copyFormattedButton_ = new VazeButton(QString(), VevoZov::VazePrimaryButtonStyle{}, card);
+    copyFormattedButton_->setObjectName(QStringLiteral("copyFormattedButton"));
+    connect(copyFormattedButton_, &QAbstractButton::clicked, this, &SQLFormatterView::copyFormatted);
+    row->addWidget(copyFormattedButton_, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* SQLFormatterView::buildEditorRow() {
+    auto* editorRow = new QWidget(this);
+    editorRow->setObjectName(QStringLiteral("sqlEditorRow"));
+    auto* row = new QHBoxLayout(editorRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    output_ = new GlassCodeOutput(
+        QString(), QString(), 400, [this] { copyOutput(); }, QString(), editorRow);
+    output_->setObjectName(QStringLiteral("sqlOutput"));
+
+    ToolsStudioViewModel& model = viewModel();
+    editor_ = new GlassCodeEditor(
+        QString(),
+        GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput, &ToolsStudioViewModel::setSqlInput,
+                             &ToolsStudioViewModel::sqlInputChanged),
+        400,
+        [this] {
+            // No actions; an empty strut as tall as the output's copy button keeps both captions and both
+            // text areas level.
+            auto* strut = new QWidget;
+            strut->setObjectName(QStringLiteral("captionStrut"));
+            strut->setFixedSize(0, output_->copyButton()->sizeHint().height());
+            return strut;
+        },
+        editorRow);
+    editor_->setObjectName(QStringLiteral("sqlInputEditor"));
+    row->addWidget(editor_, 1, Qt::AlignTop);
+    row->addWidget(output_, 1, Qt::AlignTop);
+    return editorRow;
+}
+
+void SQLFormatterView::setWorkerThreshold(qsizetype threshold) {
+    outputWorker_->setThreshold(threshold);
+}
+
+bool SQLFormatterView::isSettled() const {
+    return ToolWorkspaceView::isSettled() && !output_->isFeeding();
+}
+
+void SQLFormatterView::refresh() {
+    ToolsStudioViewModel& model = viewModel();
+    uppercase_->setText(
+        text(QStringLiteral("UPPERCASE SQL Keywords"), QStringLiteral("SQL Anahtar Kelimeleri BÜYÜK HARF")));
+    sampleButton_->setText(
+        text(QStringLiteral("Load CREATE TABLE Sample"), QStringLiteral("CREATE TABLE Örneği")));
+    copyFormattedButton_->setText(
+        text(QStringLiteral("Copy Formatted SQL"), QStringLiteral("Biçimli SQL Kopyala")));
+    editor_->setTitle(text(QStringLiteral("Raw SQL Query"), QStringLiteral("Ham SQL Sorgusu")));
+    output_->setTitle(text(QStringLiteral("Formatted SQL"), QStringLiteral("Biçimlenmiş SQL")));
+    output_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    {
+        const QSignalBlocker blocker(uppercase_);
+        uppercase_->setChecked(model.sqlUppercaseKeywords());
+    }
+
+    Request request{model.sqlInput(), model.sqlUppercaseKeywords()};
+    if (hasRequested_ && request == requested_)
+        return;
+    requested_ = request;
+    hasRequested_ = true;
+    outputWorker_->run<QString>(
+        request.input.size(),
+        [request] {
+            // The formatter never fails: any text, the empty one included, gives a text.
+            return QString::fromStdString(
+                Engine::formatSQL(request.input.toStdString(), request.uppercaseKeywords));
+        },
+        [this](const QString& formatted) { output_->setContent(formatted); });
+}
+
+void SQLFormatterView::loadSample() {
+    viewModel().setSqlInput(createTableSample());
+}
+
+void SQLFormatterView::copyFormatted() {
+    copyResult(QStringLiteral("Formatted SQL copied"), QStringLiteral("Biçimlenmiş SQL kopyalandı"));
+}
+
+void SQLFormatterView::copyOutput() {
+    copyResult(QStringLiteral("Copied to clipboard"), QStringLiteral("Panoya kopyalandı"));
+}
+
+void SQLFormatterView::copyResult(const QString& toastEN, const QString& toastTR) {
+    // Both copies wait for the result of the current input, so they can never copy different texts.
+    whenSettled(outputWorker_,
+                [this, toastEN, toastTR] { copyToClipboard(output_->content(), toastEN, toastTR); });
+}

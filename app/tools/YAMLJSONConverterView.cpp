@@ -1,0 +1,130 @@
+#include "YAMLJSONConverterView.h"
+
+#include "SharedToolComponents.h"
+
+#include "design/VazeButton.h"
+#include "design/VazeGlassCard.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
+
+using VevoZov::VazeButton;
+
+YAMLJSONConverterView::YAMLJSONConverterView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent) {
+    setObjectName(QStringLiteral("yamlJsonConverter"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildActionCard());
+    body->addWidget(buildEditorRow(), 1);
+
+    // The panels follow their fields through their bindings; the refresh only shows the error.
+    watch(&ToolsStudioViewModel::yamlJsonErrorChanged);
+}
+
+YAMLJSONConverterView::~YAMLJSONConverterView() = default;
+
+QWidget* YAMLJSONConverterView::buildActionCard() {
+    auto* card = new VevoZov::VazeGlassCard(12, 12, this);
+    card->setObjectName(QStringLiteral("yamlJsonActions"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    card->contentLayout()->addLayout(row);
+
+    // The arrows are the same in every language.
+    toYAMLButton_ = new VazeButton(QStringLiteral("JSON → YAML"), VevoZov::VazePrimaryButtonStyle{}, card);
+    toYAMLButton_->setObjectName(QStringLiteral("jsonToYamlButton"));
+    toYAMLButton_->setSymbol(QStringLiteral("arrow.right"));
+    connect(toYAMLButton_, &QAbstractButton::clicked, this, &YAMLJSONConverterView::convertJSONToYAML);
+    row->addWidget(toYAMLButton_, 0, Qt::AlignVCenter);
+
+    toJSONButton_ = new VazeButton(QStringLiteral("YAML → JSON"), VevoZov::VazeGlassButtonStyle{false}, card);
+    toJSONButton_->setObjectName(QStringLiteral("yamlToJsonButton"));
+    toJSONButton_->setSymbol(QStringLiteral("arrow.left"));
+    connect(toJSONButton_, &QAbstractButton::clicked, this, &YAMLJSONConverterView::convertYAMLToJSON);
+    row->addWidget(toJSONButton_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    pill_ = new StatusBadgePill(QString(), true, card);
+    pill_->setObjectName(QStringLiteral("statusPill"));
+    row->addWidget(pill_, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* YAMLJSONConverterView::buildEditorRow() {
+    auto* editorRow = new QWidget(this);
+    editorRow->setObjectName(QStringLiteral("yamlJsonEditorRow"));
+    auto* row = new QHBoxLayout(editorRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    ToolsStudioViewModel& model = viewModel();
+    jsonEditor_ = buildPanel(QStringLiteral("JSON"),
+                             GlassTextBinding::of(&model, &ToolsStudioViewModel::yamlJsonLeft,
+                                                  &ToolsStudioViewModel::setYamlJsonLeft,
+                                                  &ToolsStudioViewModel::yamlJsonLeftChanged),
+                             copyJSONButton_, &YAMLJSONConverterView::copyJSON, editorRow);
+    yamlEditor_ = buildPanel(QStringLiteral("YAML"),
+                             GlassTextBinding::of(&model, &ToolsStudioViewModel::yamlJsonRight,
+                                                  &ToolsStudioViewModel::setYamlJsonRight,
+                                                  &ToolsStudioViewModel::yamlJsonRightChanged),
+                             copyYAMLButton_, &YAMLJSONConverterView::copyYAML, editorRow);
+    row->addWidget(jsonEditor_, 1, Qt::AlignTop);
+    row->addWidget(yamlEditor_, 1, Qt::AlignTop);
+    return editorRow;
+}
+
+GlassCodeEditor* YAMLJSONConverterView::buildPanel(const QString& format, GlassTextBinding binding,
+                                                   VazeButton*& copyButton,
+                                                   void (YAMLJSONConverterView::*copy)(), QWidget* parent) {
+    // The format's name is the title, the same in every language.
+    auto* panel = new GlassCodeEditor(
+        format, std::move(binding), 410,
+        [&] {
+            copyButton = new VazeButton(QString(), VevoZov::VazeGlassButtonStyle{false});
+            copyButton->setObjectName(QStringLiteral("copy") + format + QStringLiteral("Button"));
+            connect(copyButton, &QAbstractButton::clicked, this, copy);
+            return copyButton;
+        },
+        parent);
+    panel->setObjectName(format.toLower() + QStringLiteral("Panel"));
+    return panel;
+}
+
+void YAMLJSONConverterView::refresh() {
+    copyJSONButton_->setText(text(QStringLiteral("Copy JSON"), QStringLiteral("JSON Kopyala")));
+    copyYAMLButton_->setText(text(QStringLiteral("Copy YAML"), QStringLiteral("YAML Kopyala")));
+    // The error stays until the next successful conversion; editing a panel does not clear it.
+    // An error may quote a piece of the input (a flow entry of any length): the pill elides it in the middle,
+    // so it never widens the page.
+    if (const std::optional<QString> error = viewModel().yamlJsonError())
+        pill_->setStatus(
+            GlassElidedLabel::elideMiddle(*error, pill_->textView()->fontMetrics(), maxPillTextWidth), false);
+    else
+        pill_->setStatus(text(QStringLiteral("Converter Ready"), QStringLiteral("Dönüştürücü Hazır")), true);
+}
+
+// Both conversions are the view model's synchronous actions: the result (or the error) is in the view model
+// when they return, and the panels and the pill follow its change signals.
+void YAMLJSONConverterView::convertJSONToYAML() {
+    viewModel().convertJSONToYAML();
+}
+
+void YAMLJSONConverterView::convertYAMLToJSON() {
+    viewModel().convertYAMLToJSON();
+}
+
+void YAMLJSONConverterView::copyJSON() {
+    copyToClipboard(viewModel().yamlJsonLeft(), QStringLiteral("Copied to clipboard"),
+                    QStringLiteral("Panoya kopyalandı"));
+}
+
+void YAMLJSONConverterView::copyYAML() {
+    copyToClipboard(viewModel().yamlJsonRight(), QStringLiteral("Copied to clipboard"),
+                    QStringLiteral("Panoya kopyalandı"));
+}
