@@ -187,7 +187,8 @@ void GlassCopyRowList::resizeEvent(QResizeEvent* event) {
 void GlassCopyRowList::renderChrome() {
     const int width = std::max(viewport()->width(), GlassCopyRow::labelWidth + 120);
     stamp_->resize(width, rowHeight_);
-    stamp_->layout()->activate();
+    // A widget never shown gets no resize event: its layout is placed at the new size here.
+    stamp_->layout()->setGeometry(stamp_->rect());
     labelRect_ = stamp_->labelView()->geometry();
     valueRect_ = stamp_->valueView()->geometry();
     buttonRect_ = stamp_->copyButton()->geometry();

@@ -158,18 +158,27 @@ QWidget* EncodersView::buildBase64Page() {
     auto* editors = new QHBoxLayout;
     editors->setContentsMargins(0, 0, 0, 0);
     editors->setSpacing(12);
-    ToolsStudioViewModel& model = viewModel();
-    base64Editor_ = new GlassCodeEditor(QString(),
-                                        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
-                                                             &ToolsStudioViewModel::setBase64Input,
-                                                             &ToolsStudioViewModel::base64InputChanged),
-                                        320, {}, page);
-    base64Editor_->setObjectName(QStringLiteral("base64InputEditor"));
-    editors->addWidget(base64Editor_, 1);
     base64Output_ = new GlassCodeOutput(
         QString(), QString(), 320, [this] { copyBase64Output(); }, QString(), page);
     base64Output_->setObjectName(QStringLiteral("base64Output"));
     wrapAtWidth(base64Output_);
+    ToolsStudioViewModel& model = viewModel();
+    base64Editor_ = new GlassCodeEditor(
+        QString(),
+        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
+                             &ToolsStudioViewModel::setBase64Input,
+                             &ToolsStudioViewModel::base64InputChanged),
+        320,
+        [this] {
+            // As tall as the output's copy button, so both wells start on one line.
+            auto* strut = new QWidget;
+            strut->setObjectName(QStringLiteral("captionStrut"));
+            strut->setFixedSize(0, base64Output_->copyButton()->sizeHint().height());
+            return strut;
+        },
+        page);
+    base64Editor_->setObjectName(QStringLiteral("base64InputEditor"));
+    editors->addWidget(base64Editor_, 1);
     editors->addWidget(base64Output_, 1);
     layout->addLayout(editors, 1);
     return page;

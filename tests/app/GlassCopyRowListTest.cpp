@@ -4,6 +4,7 @@
 
 #include "design/VazeButton.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -59,6 +60,15 @@ TEST(GlassCopyRowList, OnlyAClickOnARowsButtonAsksForItsCopy) {
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, button.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, list.copyButtonRect(3).center());
     EXPECT_EQ(copied.count(), 0);
+
+    // The rows follow the list's width.
+    for (const int width : {900, 420}) {
+        list.resize(width, 400);
+        QCoreApplication::processEvents();
+        const QRect moved = list.copyButtonRect(2);
+        EXPECT_GT(moved.left(), viewport->width() - 2 * moved.width()) << width;
+        EXPECT_LE(moved.right(), viewport->width()) << width;
+    }
 
     // Scrolled far down, the row under the pointer is the one asked for.
     list.scrollTo(list.model()->index(4321, 0), QAbstractItemView::PositionAtTop);
