@@ -129,13 +129,9 @@ BENCHMARK_CAPTURE(BM_EncodersView_Keystroke, html1m, EncoderSubMode::htmlEntitie
     ->UseRealTime()
     ->Iterations(20);
 
-// A 20 MB paste into the emptied editor: the paste's own duration, then the longest stall until the page's
-// outputs show it.
-void BM_EncodersView_Paste(benchmark::State& state, EncoderSubMode mode, const char* path) {
-    const std::string* input = inputOrSkip(state, path);
-    if (!input)
-        return;
-    const QString text = textOfSize(*input, 20 << 20);
+// Pastes the text into the page's emptied editor, once per iteration: the paste's own duration, then the
+// longest stall until the page's outputs show it.
+void measurePastes(benchmark::State& state, EncoderSubMode mode, const QString& text) {
     EncodersBench bench(mode);
     bench.setInput(QString());
     ViewTimings timings;
@@ -146,6 +142,12 @@ void BM_EncodersView_Paste(benchmark::State& state, EncoderSubMode mode, const c
         state.ResumeTiming();
     }
     timings.report(state, true);
+}
+
+// A 20 MB paste of many lines.
+void BM_EncodersView_Paste(benchmark::State& state, EncoderSubMode mode, const char* path) {
+    if (const std::string* input = inputOrSkip(state, path))
+        measurePastes(state, mode, textOfSize(*input, 20 << 20));
 }
 BENCHMARK_CAPTURE(BM_EncodersView_Paste, url20m, EncoderSubMode::urlAndQuery, "text/lines-100k.url.txt")
     ->Unit(benchmark::kMillisecond)
@@ -158,17 +160,7 @@ BENCHMARK_CAPTURE(BM_EncodersView_Paste, html20m, EncoderSubMode::htmlEntities, 
 
 // A 20 MB paste of one URL with about a million query parameters: the table's model takes them all.
 void BM_EncodersView_PasteHugeQuery(benchmark::State& state) {
-    const QString text = urlWithQuery(0, 20 << 20);
-    EncodersBench bench(EncoderSubMode::urlAndQuery);
-    bench.setInput(QString());
-    ViewTimings timings;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::paste(bench.editor(), text, bench.settled()));
-        state.PauseTiming();
-        bench.setInput(QString());
-        state.ResumeTiming();
-    }
-    timings.report(state, true);
+    measurePastes(state, EncoderSubMode::urlAndQuery, urlWithQuery(0, 20 << 20));
 }
 BENCHMARK(BM_EncodersView_PasteHugeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -64,10 +64,20 @@ QVBoxLayout* pageLayout(QWidget* page) {
     return layout;
 }
 
-// An editor as tall as its minimum: the outputs below take the rest of the page.
-void keepAtMinimumHeight(GlassCodeEditor* editor) {
+using TextGetter = const QString& (ToolsStudioViewModel::*)() const;
+using TextSetter = void (ToolsStudioViewModel::*)(const QString&);
+using TextChanged = void (ToolsStudioViewModel::*)();
+
+// A page's input editor bound to its view-model text, as tall as its minimum: the outputs below take the
+// rest of the page.
+GlassCodeEditor* pageEditor(ToolsStudioViewModel& model, TextGetter get, TextSetter set, TextChanged changed,
+                            qreal minHeight, const QString& objectName, QWidget* page) {
+    auto* editor =
+        new GlassCodeEditor(QString(), GlassTextBinding::of(&model, get, set, changed), minHeight, {}, page);
+    editor->setObjectName(objectName);
     editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     editor->setFixedHeight(editor->minimumSizeHint().height());
+    return editor;
 }
 
 // Outputs here are often one long line (a Base64 text, an escaped element): wrapped at the panel's width
@@ -189,14 +199,9 @@ QWidget* EncodersView::buildURLPage() {
     page->setObjectName(QStringLiteral("urlPage"));
     QVBoxLayout* layout = pageLayout(page);
 
-    ToolsStudioViewModel& model = viewModel();
-    urlEditor_ = new GlassCodeEditor(QString(),
-                                     GlassTextBinding::of(&model, &ToolsStudioViewModel::urlInput,
-                                                          &ToolsStudioViewModel::setUrlInput,
-                                                          &ToolsStudioViewModel::urlInputChanged),
-                                     82, {}, page);
-    urlEditor_->setObjectName(QStringLiteral("urlInputEditor"));
-    keepAtMinimumHeight(urlEditor_);
+    urlEditor_ =
+        pageEditor(viewModel(), &ToolsStudioViewModel::urlInput, &ToolsStudioViewModel::setUrlInput,
+                   &ToolsStudioViewModel::urlInputChanged, 82, QStringLiteral("urlInputEditor"), page);
     layout->addWidget(urlEditor_);
 
     auto* rows = new QVBoxLayout;
@@ -251,14 +256,9 @@ QWidget* EncodersView::buildHTMLPage() {
     page->setObjectName(QStringLiteral("htmlPage"));
     QVBoxLayout* layout = pageLayout(page);
 
-    ToolsStudioViewModel& model = viewModel();
-    htmlEditor_ = new GlassCodeEditor(QString(),
-                                      GlassTextBinding::of(&model, &ToolsStudioViewModel::htmlInput,
-                                                           &ToolsStudioViewModel::setHtmlInput,
-                                                           &ToolsStudioViewModel::htmlInputChanged),
-                                      110, {}, page);
-    htmlEditor_->setObjectName(QStringLiteral("htmlInputEditor"));
-    keepAtMinimumHeight(htmlEditor_);
+    htmlEditor_ =
+        pageEditor(viewModel(), &ToolsStudioViewModel::htmlInput, &ToolsStudioViewModel::setHtmlInput,
+                   &ToolsStudioViewModel::htmlInputChanged, 110, QStringLiteral("htmlInputEditor"), page);
     layout->addWidget(htmlEditor_);
 
     auto* outputs = new QHBoxLayout;
@@ -334,29 +334,27 @@ void EncodersView::refresh() {
     switch (model.encoderMode()) {
     case EncoderSubMode::base64:
         break;
-    case EncoderSubMode::urlAndQuery: {
-        const QString input = model.urlInput();
-        if (hasURLRequest_ && sameText(input, urlRequested_))
-            break;
-        urlRequested_ = input;
-        hasURLRequest_ = true;
-        urlWorker_->run<URLOutputs>(
-            input.size(), [input] { return computeURL(input); },
-            [this](const URLOutputs& outputs) { showURL(outputs); });
+    case EncoderSubMode::urlAndQuery:
+        if (const QString input = model.urlInput(); urlRequested_.replaceWith(input))
+            urlWorker_->run<URLOutputs>(
+                input.size(), [input] { return computeURL(input); },
+                [this](const URLOutputs& outputs) { showURL(outputs); });
+        break;
+    case EncoderSubMode::htmlEntities:
+        if (const QString input = model.htmlInput(); htmlRequested_.replaceWith(input))
+            htmlWorker_->run<HTMLOutputs>(
+                input.size(), [input] { return computeHTML(input); },
+                [this](const HTMLOutputs& outputs) { showHTML(outputs); });
         break;
     }
-    case EncoderSubMode::htmlEntities: {
-        const QString input = model.htmlInput();
-        if (hasHTMLRequest_ && sameText(input, htmlRequested_))
-            break;
-        htmlRequested_ = input;
-        hasHTMLRequest_ = true;
-        htmlWorker_->run<HTMLOutputs>(
-            input.size(), [input] { return computeHTML(input); },
-            [this](const HTMLOutputs& outputs) { showHTML(outputs); });
-        break;
-    }
-    }
+}
+
+bool EncodersView::Requested::replaceWith(const QString& input) {
+    if (has && sameText(text, input))
+        return false;
+    text = input;
+    has = true;
+    return true;
 }
 
 void EncodersView::relabelQueryHeading() {

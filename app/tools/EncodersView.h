@@ -86,6 +86,13 @@ private:
         std::array<QString, pillCount> pills;
         GlassCopyRowList::Rows queryRows;
     };
+    // The input a page's outputs were last asked for.
+    struct Requested {
+        QString text;
+        bool has = false;
+        // Takes the input and says whether it differs from the last one.
+        bool replaceWith(const QString& input);
+    };
     struct HTMLOutputs {
         QString encoded;
         QString decoded;
@@ -129,8 +136,6 @@ private:
     // The URL outputs shown; copies read them.
     URLOutputs url_;
     // The inputs last handed to the workers; an unchanged one is not computed again.
-    QString urlRequested_;
-    bool hasURLRequest_ = false;
-    QString htmlRequested_;
-    bool hasHTMLRequest_ = false;
+    Requested urlRequested_;
+    Requested htmlRequested_;
 };

@@ -8,9 +8,7 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 
-#include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
-#include "../viewmodel/StudioFakes.h"
 
 #include "ToolCatalog.h"
 #include "design/VazeButton.h"
@@ -37,13 +35,10 @@ namespace {
 
 const VazeLanguage bothLanguages[] = {VazeLanguage::en, VazeLanguage::tr};
 
-class EncodersViewTest : public VevoZovTest::KitEnvironment {
+class EncodersViewTest : public VedeRirurTest::StudioViewTest {
 protected:
     void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
+        StudioViewTest::SetUp();
         view = std::make_unique<EncodersView>(*viewModel);
         view->resize(1000, 720);
         view->show();
@@ -52,8 +47,7 @@ protected:
 
     void TearDown() override {
         view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
+        StudioViewTest::TearDown();
     }
 
     bool waitSettled() {
@@ -90,8 +84,6 @@ protected:
                           list->copyButtonRect(row).center());
     }
 
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
     std::unique_ptr<EncodersView> view;
 };
 
