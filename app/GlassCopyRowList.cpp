@@ -14,7 +14,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -184,6 +183,13 @@ void GlassCopyRowList::resizeEvent(QResizeEvent* event) {
         renderChrome();
 }
 
+void GlassCopyRowList::paintEvent(QPaintEvent* event) {
+    // Moved to a screen of another scale: the chrome is drawn again at it before the rows use it.
+    if (chrome_.devicePixelRatio() != viewport()->devicePixelRatioF())
+        renderChrome();
+    QListView::paintEvent(event);
+}
+
 void GlassCopyRowList::renderChrome() {
     const int width = std::max(viewport()->width(), GlassCopyRow::labelWidth + 120);
     stamp_->resize(width, rowHeight_);
@@ -193,7 +199,7 @@ void GlassCopyRowList::renderChrome() {
     valueRect_ = stamp_->valueView()->geometry();
     buttonRect_ = stamp_->copyButton()->geometry();
 
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = viewport()->devicePixelRatioF();
     for (QPixmap* chrome : {&chrome_, &pressedChrome_}) {
         *chrome = QPixmap(QSize(width, rowHeight_) * ratio);
         chrome->setDevicePixelRatio(ratio);
@@ -205,7 +211,6 @@ void GlassCopyRowList::renderChrome() {
         stamp_->copyButton()->render(&painter, buttonRect_.topLeft(), QRegion(), {});
         stamp_->copyButton()->setDown(false);
     }
-    viewport()->update();
 }
 
 void GlassCopyRowList::paintRow(QPainter& painter, const QRect& rect, const Row& row, bool pressed) const {
