@@ -2,6 +2,7 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/EncodersView.h"
 #include "tools/JSONStudioView.h"
 #include "tools/SQLFormatterView.h"
 #include "tools/YAMLJSONConverterView.h"
@@ -26,7 +27,7 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::jwtInspector:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::encoders:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new EncodersView(viewModel);
     case ToolIdentifier::hashAndHMAC:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::regexTester:

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QListView>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class GlassCopyRow;
+
+// Label and value rows that look like GlassCopyRow, each with its own copy button, for lists of any
+// length: the rows live in a model and only the visible ones are painted; a click is hit-tested against
+// the row's button. The list asks for the height of all its rows and scrolls when given less.
+class GlassCopyRowList : public QListView {
+    Q_OBJECT
+
+public:
+    struct Row {
+        QString label;
+        QString value;
+    };
+    using Rows = QList<Row>;
+
+    // The gap between two rows.
+    static constexpr int rowSpacing = 6;
+
+    explicit GlassCopyRowList(QWidget* parent = nullptr);
+    ~GlassCopyRowList() override;
+
+    const Rows& rows() const;
+    void setRows(const Rows& rows);
+    // A row's height without the gap below it.
+    int rowHeight() const { return rowHeight_; }
+    // Where the row's copy button is, in viewport coordinates (empty for a row out of range).
+    QRect copyButtonRect(int row) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The copy button of the row was clicked.
+    void copyRequested(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class Model;
+    class Delegate;
+
+    // The row at a viewport point whose copy button is there, or -1.
+    int buttonRowAt(const QPoint& point) const;
+    // Paints the row's chrome (background and copy button, at rest and pressed) at the viewport's width.
+    void renderChrome();
+    void paintRow(QPainter& painter, const QRect& rect, const Row& row, bool pressed) const;
+
+    Model* model_;
+    // A copy row that is never shown: it gives the rows their metrics and their chrome.
+    std::unique_ptr<GlassCopyRow> stamp_;
+    int rowHeight_ = 0;
+    QRect labelRect_;
+    QRect valueRect_;
+    QRect buttonRect_;
+    QPixmap chrome_;
+    QPixmap pressedChrome_;
+    int pressedRow_ = -1;
+};
