@@ -3,6 +3,8 @@
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
 #include "tools/JSONStudioView.h"
+#include "tools/NumberBaseView.h"
+#include "tools/TextAndCaseView.h"
 
 #include <QtGlobal>
 
@@ -18,9 +20,9 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::sqlFormatter:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::textAndCase:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TextAndCaseView(viewModel);
     case ToolIdentifier::numberBase:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new NumberBaseView(viewModel);
     case ToolIdentifier::jwtInspector:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::encoders:

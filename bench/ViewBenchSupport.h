@@ -10,6 +10,7 @@
 // A view bench calls keystroke() or paste() once per iteration and hands the results to a ViewTimings,
 // which reports them as counters (milliseconds).
 
+#include "BenchSupport.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -25,9 +26,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace VedeRirurBench {
 
@@ -102,6 +105,40 @@ inline QString jsonOfLength(qsizetype characters) {
         json += u' ';
     json += u']';
     return json;
+}
+
+// A generated input as text.
+inline QString fileText(const std::string& content) {
+    return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
+}
+
+// The generated input, or a skipped benchmark.
+inline const std::string* inputOrSkip(benchmark::State& state, const char* path) {
+    const std::string* input = VedeRirurBench::input(path);
+    if (!input)
+        state.SkipWithError((std::string("input not generated: ") + path).c_str());
+    return input;
+}
+
+// The whole lines of the content that fit in `bytes`, as text.
+inline QString wholeLines(const std::string& content, std::size_t bytes) {
+    const std::size_t end = bytes >= content.size() ? content.size() : content.rfind('\n', bytes) + 1;
+    return fileText(content.substr(0, end));
+}
+
+// A figure of /proc/self/status in bytes: "VmRSS" (resident now) or "VmHWM" (the peak since the last
+// resetPeakResident()).
+inline double residentBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024;
+    return 0;
+}
+
+// Starts the peak resident figure afresh from the current one.
+inline void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // A key press and release as the window system delivers them.

@@ -1,0 +1,131 @@
+#include "GlassChunkedTextEdit.h"
+#include "SharedToolComponents.h"
+#include "ViewBenchSupport.h"
+#include "tools/LatestOnlyWorker.h"
+#include "tools/NumberBaseView.h"
+
+#include <QElapsedTimer>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using namespace VedeRirurBench;
+
+// The number base view in a window of the studio's workspace size, over a bench view model, with the text
+// of the hex dump.
+struct NumberBaseBench {
+    BenchStudio studio;
+    std::unique_ptr<NumberBaseView> view;
+
+    explicit NumberBaseBench(const QString& text) {
+        application();
+        studio.viewModel->setAsciiInput(text);
+        view = std::make_unique<NumberBaseView>(*studio.viewModel);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+    GlassChunkedTextEdit* editor() const { return view->asciiEditor()->editor(); }
+    // Puts the cursor at the start of a line near the middle.
+    void placeCursorInTheMiddle() {
+        const QString text = editor()->text();
+        const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
+        QTextCursor cursor = editor()->textCursor();
+        cursor.setPosition(editor()->documentPosition(line));
+        editor()->setTextCursor(cursor);
+    }
+};
+
+// One keystroke in a megabyte of text: a letter typed, then erased, in turn; each is measured until the
+// dump panel shows the new dump (about five megabytes).
+void BM_NumberBaseView_DumpKeystroke(benchmark::State& state) {
+    const std::string* input = inputOrSkip(state, "text/lines-100k.txt");
+    if (!input)
+        return;
+    NumberBaseBench bench(wholeLines(*input, 1000 * 1000));
+    bench.placeCursorInTheMiddle();
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(bench.editor(), erase, bench.settled()));
+        erase = !erase;
+    }
+    timings.report(state, false);
+    state.counters["threshold_chars"] = static_cast<double>(bench.view->dumpWorker().threshold());
+    state.counters["dump_chars"] = static_cast<double>(bench.view->dumpOutput()->content().size());
+}
+BENCHMARK(BM_NumberBaseView_DumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A 20 MB paste into the emptied editor: the paste's own duration, the longest stall until the dump panel
+// shows its whole 99 MB dump, the time the panel takes to fill once the dump arrived, and the peak memory
+// above what the process held before the paste.
+void BM_NumberBaseView_DumpPaste(benchmark::State& state) {
+    const std::string* input = inputOrSkip(state, "text/lines-1m.txt");
+    if (!input)
+        return;
+    const QString text = wholeLines(*input, 20 * 1000 * 1000);
+    NumberBaseBench bench{QString()};
+    GlassCodeOutput* output = bench.view->dumpOutput();
+    QElapsedTimer sinceResult;
+    double fillMs = 0;
+    QObject::connect(&bench.view->dumpWorker(), &LatestOnlyWorker::settled, output,
+                     [&sinceResult] { sinceResult.start(); });
+    QObject::connect(output, &GlassCodeOutput::contentShown, output, [&] {
+        if (sinceResult.isValid())
+            fillMs = std::max(fillMs, sinceResult.nsecsElapsed() / 1e6);
+    });
+    ViewTimings timings;
+    double peakAboveMB = 0;
+    for (auto _ : state) {
+        const double before = residentBytes("VmRSS");
+        resetPeakResident();
+        timings.add(paste(bench.editor(), text, bench.settled()));
+        peakAboveMB = std::max(peakAboveMB, (residentBytes("VmHWM") - before) / 1e6);
+        state.PauseTiming();
+        sinceResult.invalidate();
+        bench.studio.viewModel->setAsciiInput(QString());
+        settleFirst(bench.settled());
+        state.ResumeTiming();
+    }
+    timings.report(state, true);
+    state.counters["dump_fill_ms"] = fillMs;
+    state.counters["peak_above_start_MB"] = peakAboveMB;
+}
+BENCHMARK(BM_NumberBaseView_DumpPaste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Where the worker threshold comes from: a keystroke dumped inside the refresh (no worker), by text size.
+// The threshold is the largest size whose dump shows well within a 16 ms frame.
+void BM_NumberBaseView_InlineKeystroke(benchmark::State& state) {
+    const std::string* input = inputOrSkip(state, "text/lines-100k.txt");
+    if (!input)
+        return;
+    NumberBaseBench bench(wholeLines(*input, static_cast<std::size_t>(state.range(0))));
+    bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
+    bench.placeCursorInTheMiddle();
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(bench.editor(), erase, bench.settled()));
+        erase = !erase;
+    }
+    timings.report(state, false);
+}
+BENCHMARK(BM_NumberBaseView_InlineKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Arg(16 * 1024)
+    ->Arg(32 * 1024)
+    ->Arg(64 * 1024)
+    ->Arg(128 * 1024);
+
+} // namespace
