@@ -7,6 +7,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeSymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,8 @@ NumberBaseView::NumberBaseView(ToolsStudioViewModel& viewModel, QWidget* parent)
                                                             &ToolsStudioViewModel::asciiInputChanged),
                                        88, {}, this);
     asciiEditor_->setObjectName(QStringLiteral("asciiInputEditor"));
+    // The editor keeps its minimum height; the dump takes what room is left, with or without the rows.
+    asciiEditor_->setFixedHeight(asciiEditor_->minimumSizeHint().height());
     body->addWidget(asciiEditor_);
 
     dump_ = new GlassCodeOutput(
