@@ -5,7 +5,6 @@
 #include "tools/NumberBaseView.h"
 
 #include <QElapsedTimer>
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -17,32 +16,11 @@ namespace {
 
 using namespace VedeRirurBench;
 
-// The number base view in a window of the studio's workspace size, over a bench view model, with the text
-// of the hex dump.
-struct NumberBaseBench {
-    BenchStudio studio;
-    std::unique_ptr<NumberBaseView> view;
-
-    explicit NumberBaseBench(const QString& text) {
-        application();
-        studio.viewModel->setAsciiInput(text);
-        view = std::make_unique<NumberBaseView>(*studio.viewModel);
-        view->resize(940, 640);
-        view->show();
-        settleFirst(settled());
-    }
-    std::function<bool()> settled() const {
-        return [view = view.get()] { return view->isSettled(); };
-    }
+// The number base view with the text of the hex dump.
+struct NumberBaseBench : ToolViewBench<NumberBaseView> {
+    explicit NumberBaseBench(const QString& text)
+        : ToolViewBench([&text](ToolsStudioViewModel& model) { model.setAsciiInput(text); }) {}
     GlassChunkedTextEdit* editor() const { return view->asciiEditor()->editor(); }
-    // Puts the cursor at the start of a line near the middle.
-    void placeCursorInTheMiddle() {
-        const QString text = editor()->text();
-        const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
-        QTextCursor cursor = editor()->textCursor();
-        cursor.setPosition(editor()->documentPosition(line));
-        editor()->setTextCursor(cursor);
-    }
 };
 
 // One keystroke in a megabyte of text: a letter typed, then erased, in turn; each is measured until the
@@ -52,14 +30,8 @@ void BM_NumberBaseView_DumpKeystroke(benchmark::State& state) {
     if (!input)
         return;
     NumberBaseBench bench(wholeLines(*input, 1000 * 1000));
-    bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    placeCursorAtMiddleLine(bench.editor());
+    measureKeystrokes(state, bench.editor(), bench.settled());
     state.counters["threshold_chars"] = static_cast<double>(bench.view->dumpWorker().threshold());
     state.counters["dump_chars"] = static_cast<double>(bench.view->dumpOutput()->content().size());
 }
@@ -110,14 +82,8 @@ void BM_NumberBaseView_InlineKeystroke(benchmark::State& state) {
         return;
     NumberBaseBench bench(wholeLines(*input, static_cast<std::size_t>(state.range(0))));
     bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
-    bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    placeCursorAtMiddleLine(bench.editor());
+    measureKeystrokes(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_NumberBaseView_InlineKeystroke)
     ->Unit(benchmark::kMillisecond)

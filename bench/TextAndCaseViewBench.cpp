@@ -4,59 +4,29 @@
 #include "tools/LatestOnlyWorker.h"
 #include "tools/TextAndCaseView.h"
 
-#include <QTextCursor>
-
 #include <benchmark/benchmark.h>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
 using namespace VedeRirurBench;
 
-// The text and case view in a window of the studio's workspace size, over a bench view model, with the text.
-struct TextAndCaseBench {
-    BenchStudio studio;
-    std::unique_ptr<TextAndCaseView> view;
-
-    explicit TextAndCaseBench(const QString& text) {
-        application();
-        studio.viewModel->setTextInput(text);
-        view = std::make_unique<TextAndCaseView>(*studio.viewModel);
-        view->resize(940, 640);
-        view->show();
-        settleFirst(settled());
-    }
-    std::function<bool()> settled() const {
-        return [view = view.get()] { return view->isSettled(); };
-    }
+// The text and case view with the text.
+struct TextAndCaseBench : ToolViewBench<TextAndCaseView> {
+    explicit TextAndCaseBench(const QString& text)
+        : ToolViewBench([&text](ToolsStudioViewModel& model) { model.setTextInput(text); }) {}
     GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
-    // Puts the cursor at the start of a line near the middle.
-    void placeCursorInTheMiddle() {
-        const QString text = editor()->text();
-        const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
-        QTextCursor cursor = editor()->textCursor();
-        cursor.setPosition(editor()->documentPosition(line));
-        editor()->setTextCursor(cursor);
-    }
 };
 
-// One keystroke in a megabyte of text: a letter typed, then erased, in turn; each is measured until the
-// five pills and the nine cards show the new text.
+// One keystroke in a megabyte of text, measured until the five pills and the nine cards show the new text.
 void BM_TextAndCaseView_Keystroke(benchmark::State& state) {
     const std::string* input = inputOrSkip(state, "text/lines-100k.txt");
     if (!input)
         return;
     TextAndCaseBench bench(wholeLines(*input, 1000 * 1000));
-    bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    placeCursorAtMiddleLine(bench.editor());
+    measureKeystrokes(state, bench.editor(), bench.settled());
     state.counters["threshold_chars"] = static_cast<double>(bench.view->outputWorker().threshold());
 }
 BENCHMARK(BM_TextAndCaseView_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -89,14 +59,8 @@ void BM_TextAndCaseView_InlineKeystroke(benchmark::State& state) {
         return;
     TextAndCaseBench bench(wholeLines(*input, static_cast<std::size_t>(state.range(0))));
     bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
-    bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    placeCursorAtMiddleLine(bench.editor());
+    measureKeystrokes(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_TextAndCaseView_InlineKeystroke)
     ->Unit(benchmark::kMillisecond)

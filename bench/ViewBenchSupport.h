@@ -11,6 +11,7 @@
 // which reports them as counters (milliseconds).
 
 #include "BenchSupport.h"
+#include "GlassChunkedTextEdit.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -248,5 +250,47 @@ private:
     double worstStallAfterPaste_ = 0;
     bool allSettled_ = true;
 };
+
+// A tool view in a window of the studio's workspace size, over a bench view model that `prepare` fills
+// first, settled.
+template <typename View>
+struct ToolViewBench {
+    BenchStudio studio;
+    std::unique_ptr<View> view;
+
+    explicit ToolViewBench(const std::function<void(ToolsStudioViewModel&)>& prepare) {
+        application();
+        prepare(*studio.viewModel);
+        view = std::make_unique<View>(*studio.viewModel);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+};
+
+// Puts the editor's cursor at the start of a line near the middle of its text.
+inline void placeCursorAtMiddleLine(GlassChunkedTextEdit* editor) {
+    const QString text = editor->text();
+    const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->documentPosition(line));
+    editor->setTextCursor(cursor);
+}
+
+// One keystroke per iteration at the editor's cursor, a letter typed, then erased, in turn; reports the
+// timings.
+inline void measureKeystrokes(benchmark::State& state, QPlainTextEdit* editor,
+                              const std::function<bool()>& settled) {
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(editor, erase, settled));
+        erase = !erase;
+    }
+    timings.report(state, false);
+}
 
 } // namespace VedeRirurBench

@@ -45,6 +45,31 @@ protected:
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 };
 
+// A tool view over that view model, shown at about the size of the studio's workspace, settled.
+template <typename View>
+class ToolViewTest : public StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        view = std::make_unique<View>(*viewModel);
+        view->resize(960, 640);
+        view->show();
+        ASSERT_TRUE(waitSettled());
+    }
+
+    void TearDown() override {
+        view.reset();
+        StudioViewTest::TearDown();
+    }
+
+    // Waits until every output shows the view model.
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
+    }
+
+    std::unique_ptr<View> view;
+};
+
 // The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered on its
 // ground once the tool's page has settled, saved as <name>.png in screenshotFolder(). `prepare` runs on the
 // page before it is waited for (to type an input, press a button, …). Returns the image (null on failure).

@@ -41,28 +41,8 @@ QString dumpOf(const QString& text) {
     return QString::fromStdString(Engine::asciiHexDump(text.toStdString()));
 }
 
-class NumberBaseViewTest : public VevoZovTest::KitEnvironment {
+class NumberBaseViewTest : public VedeRirurTest::ToolViewTest<NumberBaseView> {
 protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
-        view = std::make_unique<NumberBaseView>(*viewModel);
-        view->resize(960, 640);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void enter(NumberBase base, const QString& number) {
         viewModel->setNumberInputBase(base);
         viewModel->setNumberInput(number);
@@ -70,10 +50,6 @@ protected:
     }
     QString rowValue(int i) { return view->row(i)->valueView()->fullText(); }
     QString pillText() { return view->errorPill()->textView()->text(); }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<NumberBaseView> view;
 };
 
 TEST_F(NumberBaseViewTest, RowsOrTheFailurePillInBothLanguages) {

@@ -46,28 +46,8 @@ QString converted(const QString& text, TextCaseMode mode) {
     return fromEngine(Engine::convertCase(text.toStdString(), mode));
 }
 
-class TextAndCaseViewTest : public VevoZovTest::KitEnvironment {
+class TextAndCaseViewTest : public VedeRirurTest::ToolViewTest<TextAndCaseView> {
 protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
-        view = std::make_unique<TextAndCaseView>(*viewModel);
-        view->resize(960, 640);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void input(const QString& text) {
         viewModel->setTextInput(text);
         ASSERT_TRUE(waitSettled());
@@ -97,10 +77,6 @@ protected:
     void copyCard(TextCaseMode mode) {
         VedeRirurTest::click(control(QStringLiteral("caseCopy_") + fromEngine(VedeRirurCore::id(mode))));
     }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<TextAndCaseView> view;
 };
 
 TEST_F(TextAndCaseViewTest, EmptyInputShowsZerosDashesAndCopiesTheEmptyText) {
