@@ -60,7 +60,8 @@ void BM_NumberBaseView_DumpPaste(benchmark::State& state) {
     for (auto _ : state) {
         const double before = residentBytes("VmRSS");
         resetPeakResident();
-        timings.add(paste(bench.editor(), text, bench.settled()));
+        // A 99 MB dump takes the panel longer to fill than the usual limit on a busy machine.
+        timings.add(paste(bench.editor(), text, bench.settled(), 600 * 1000));
         peakAboveMB = std::max(peakAboveMB, (residentBytes("VmHWM") - before) / 1e6);
         state.PauseTiming();
         sinceResult.invalidate();

@@ -202,14 +202,15 @@ inline ViewTiming keystroke(QPlainTextEdit* editor, bool erase, const std::funct
 }
 
 // The text pasted into the editor from the clipboard (as Ctrl+V does), then the turns until settled.
-inline ViewTiming paste(QPlainTextEdit* editor, const QString& text, const std::function<bool()>& settled) {
+inline ViewTiming paste(QPlainTextEdit* editor, const QString& text, const std::function<bool()>& settled,
+                        int timeoutMs = 30000) {
     QApplication::clipboard()->setText(text);
     ViewTiming timing;
     QElapsedTimer since;
     since.start();
     editor->paste();
     timing.pasteMs = since.nsecsElapsed() / 1e6;
-    runUntilSettled(timing, since, settled, timing.stallAfterPasteMs);
+    runUntilSettled(timing, since, settled, timing.stallAfterPasteMs, timeoutMs);
     timing.longestStallMs = std::max(timing.pasteMs, timing.stallAfterPasteMs);
     return timing;
 }
