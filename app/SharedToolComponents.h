@@ -228,12 +228,14 @@ public:
     StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    void setLabel(const QString& label);
     QLabel* valueView() const { return value_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* label_;
     QLabel* value_;
 };
 

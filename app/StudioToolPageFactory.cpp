@@ -4,7 +4,9 @@
 #include "StudioPlaceholderPage.h"
 #include "tools/EncodersView.h"
 #include "tools/JSONStudioView.h"
+#include "tools/NumberBaseView.h"
 #include "tools/SQLFormatterView.h"
+#include "tools/TextAndCaseView.h"
 #include "tools/YAMLJSONConverterView.h"
 
 #include <QtGlobal>
@@ -21,9 +23,9 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::sqlFormatter:
         return new SQLFormatterView(viewModel);
     case ToolIdentifier::textAndCase:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TextAndCaseView(viewModel);
     case ToolIdentifier::numberBase:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new NumberBaseView(viewModel);
     case ToolIdentifier::jwtInspector:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::encoders:

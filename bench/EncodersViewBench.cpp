@@ -70,18 +70,6 @@ struct EncodersBench {
     }
 };
 
-QString fileText(const std::string& content) {
-    return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
-}
-
-// The generated input, or a skipped benchmark.
-const std::string* inputOrSkip(benchmark::State& state, const char* path) {
-    const std::string* input = VedeRirurBench::input(path);
-    if (!input)
-        state.SkipWithError((std::string("input not generated: ") + path).c_str());
-    return input;
-}
-
 // The file's first `bytes` bytes, cut at a line end, or the file repeated until it is that long.
 QString textOfSize(const std::string& file, std::size_t bytes) {
     std::string text;

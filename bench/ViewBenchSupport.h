@@ -10,6 +10,7 @@
 // A view bench calls keystroke() or paste() once per iteration and hands the results to a ViewTimings,
 // which reports them as counters (milliseconds).
 
+#include "BenchSupport.h"
 #include "GlassChunkedTextEdit.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
@@ -27,9 +28,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace VedeRirurBench {
 
@@ -107,6 +110,40 @@ inline QString jsonOfLength(qsizetype characters) {
     return json;
 }
 
+// A generated input as text.
+inline QString fileText(const std::string& content) {
+    return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
+}
+
+// The generated input, or a skipped benchmark.
+inline const std::string* inputOrSkip(benchmark::State& state, const char* path) {
+    const std::string* input = VedeRirurBench::input(path);
+    if (!input)
+        state.SkipWithError((std::string("input not generated: ") + path).c_str());
+    return input;
+}
+
+// The whole lines of the content that fit in `bytes`, as text.
+inline QString wholeLines(const std::string& content, std::size_t bytes) {
+    const std::size_t end = bytes >= content.size() ? content.size() : content.rfind('\n', bytes) + 1;
+    return fileText(content.substr(0, end));
+}
+
+// A figure of /proc/self/status in bytes: "VmRSS" (resident now) or "VmHWM" (the peak since the last
+// resetPeakResident()).
+inline double residentBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024;
+    return 0;
+}
+
+// Starts the peak resident figure afresh from the current one.
+inline void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // A key press and release as the window system delivers them.
 inline void sendKey(QWidget* target, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -166,14 +203,15 @@ inline ViewTiming keystroke(QPlainTextEdit* editor, bool erase, const std::funct
 }
 
 // The text pasted into the editor from the clipboard (as Ctrl+V does), then the turns until settled.
-inline ViewTiming paste(QPlainTextEdit* editor, const QString& text, const std::function<bool()>& settled) {
+inline ViewTiming paste(QPlainTextEdit* editor, const QString& text, const std::function<bool()>& settled,
+                        int timeoutMs = 30000) {
     QApplication::clipboard()->setText(text);
     ViewTiming timing;
     QElapsedTimer since;
     since.start();
     editor->paste();
     timing.pasteMs = since.nsecsElapsed() / 1e6;
-    runUntilSettled(timing, since, settled, timing.stallAfterPasteMs);
+    runUntilSettled(timing, since, settled, timing.stallAfterPasteMs, timeoutMs);
     timing.longestStallMs = std::max(timing.pasteMs, timing.stallAfterPasteMs);
     return timing;
 }
@@ -240,6 +278,15 @@ inline void placeCursorAfterTheMiddle(GlassChunkedTextEdit* editor, QChar mark) 
     const QString text = editor->text();
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(editor->documentPosition(text.indexOf(mark, text.size() / 2)));
+    editor->setTextCursor(cursor);
+}
+
+// Puts the editor's cursor at the start of a line near the middle of its text.
+inline void placeCursorAtMiddleLine(GlassChunkedTextEdit* editor) {
+    const QString text = editor->text();
+    const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->documentPosition(line));
     editor->setTextCursor(cursor);
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace VedeRirurTest {
 
@@ -45,13 +46,16 @@ protected:
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 };
 
-// One tool view over the studio view model, shown at a workspace size and settled before each test.
+// A tool view over that view model, shown at about the size of the studio's workspace and settled before
+// each test. A fixture that sets the fakes (the clock, …) does so in its SetUp before calling this one; one
+// whose view takes more than the view model overrides makeView().
 template <typename View>
 class ToolViewTest : public StudioViewTest {
 protected:
     void SetUp() override {
         StudioViewTest::SetUp();
-        view = std::make_unique<View>(*viewModel);
+        view = makeView();
+        ASSERT_NE(view, nullptr);
         view->resize(1000, 720);
         view->show();
         ASSERT_TRUE(waitSettled());
@@ -62,15 +66,23 @@ protected:
         StudioViewTest::TearDown();
     }
 
+    virtual std::unique_ptr<View> makeView() {
+        if constexpr (std::is_constructible_v<View, ToolsStudioViewModel&>)
+            return std::make_unique<View>(*viewModel);
+        else
+            return nullptr;
+    }
+
+    // Waits until every output shows the view model.
     bool waitSettled() {
         return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
     }
     template <typename T = QWidget>
-    T* control(const char* name) {
-        return findControl<T>(view.get(), QString::fromLatin1(name));
+    T* control(const QString& name) {
+        return findControl<T>(view.get(), name);
     }
     // Clicks the named control and waits until the page shows the outcome.
-    void press(const char* name) {
+    void press(const QString& name) {
         click(control(name));
         ASSERT_TRUE(waitSettled());
     }

@@ -1,0 +1,280 @@
+#include "TextAndCaseView.h"
+
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+
+#include "FormatAndConvertEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassTokens.h"
+#include "foundation/VazeByteFormatter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <future>
+#include <optional>
+
+using VedeRirurCore::TextCaseMode;
+using VevoZov::VazeButton;
+using VevoZov::VazeGlassButtonStyle;
+namespace Engine = VedeRirurCore::FormatAndConvertEngine;
+
+namespace {
+
+struct LineToolLabel {
+    TextAndCaseView::LineTool tool;
+    const char* objectName;
+    const char16_t* en;
+    const char16_t* tr;
+};
+
+constexpr LineToolLabel lineToolLabels[] = {
+    {TextAndCaseView::LineTool::sortAscending, "sortAscendingButton", u"Sort A→Z", u"Sırala A→Z"},
+    {TextAndCaseView::LineTool::sortDescending, "sortDescendingButton", u"Sort Z→A", u"Sırala Z→A"},
+    {TextAndCaseView::LineTool::deduplicate, "deduplicateButton", u"Deduplicate Lines", u"Tekrarları Sil"},
+    {TextAndCaseView::LineTool::reverse, "reverseButton", u"Reverse Lines", u"Satırları Ters Çevir"},
+    {TextAndCaseView::LineTool::trimEmpty, "trimEmptyButton", u"Trim Empty", u"Boş Satırları Temizle"},
+};
+
+struct PillLabel {
+    const char16_t* en;
+    const char16_t* tr;
+};
+
+// Characters, without spaces, words, lines, UTF-8 size: the order of the pills.
+constexpr PillLabel pillLabels[] = {
+    {u"Chars", u"Karakter"}, {u"No Spaces", u"Boşluksuz"}, {u"Words", u"Kelime"},
+    {u"Lines", u"Satır"},    {u"UTF-8", u"UTF-8"},
+};
+
+// Above this many UTF-8 bytes the nine conversions run side by side.
+constexpr std::size_t parallelFrom = 256 * 1024;
+
+QString fromUtf16(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// The modes are listed in declaration order, so a mode's value is its card's index.
+std::size_t caseIndex(TextCaseMode mode) {
+    return static_cast<std::size_t>(mode);
+}
+
+std::string applyTool(TextAndCaseView::LineTool tool, std::string_view text) {
+    switch (tool) {
+    case TextAndCaseView::LineTool::sortAscending:
+        return Engine::sortLines(text, false);
+    case TextAndCaseView::LineTool::sortDescending:
+        return Engine::sortLines(text, true);
+    case TextAndCaseView::LineTool::deduplicate:
+        return Engine::deduplicateLines(text);
+    case TextAndCaseView::LineTool::reverse:
+        // CR LF is one break here, so reversing Windows text inserts no blank lines.
+        return Engine::reverseLines(text);
+    case TextAndCaseView::LineTool::trimEmpty:
+        return Engine::trimEmptyLines(text);
+    }
+    return std::string(text);
+}
+
+} // namespace
+
+TextAndCaseView::TextAndCaseView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+      lineToolWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("textAndCase"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildToolsCard());
+
+    ToolsStudioViewModel& model = viewModel;
+    editor_ = new GlassCodeEditor(QString(),
+                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::textInput,
+                                                       &ToolsStudioViewModel::setTextInput,
+                                                       &ToolsStudioViewModel::textInputChanged),
+                                  140, {}, this);
+    editor_->setObjectName(QStringLiteral("textInputEditor"));
+    body->addWidget(editor_, 1);
+    body->addWidget(buildCaseGrid());
+
+    QList<QWidget*> dependents(pills_.begin(), pills_.end());
+    for (GlassLineLimitedLabel* text : caseTexts_)
+        dependents.append(text);
+    addWorker(outputWorker_, dependents);
+    addWorker(lineToolWorker_, {});
+
+    watch(&ToolsStudioViewModel::textInputChanged);
+}
+
+TextAndCaseView::~TextAndCaseView() = default;
+
+QWidget* TextAndCaseView::buildToolsCard() {
+    auto* card = new VevoZov::VazeGlassCard(12, 12, this);
+    card->setObjectName(QStringLiteral("textToolsCard"));
+    card->contentLayout()->setSpacing(10);
+
+    auto* stats = new QHBoxLayout;
+    stats->setContentsMargins(0, 0, 0, 0);
+    stats->setSpacing(8);
+    for (std::size_t i = 0; i < pills_.size(); ++i) {
+        pills_[i] = new StatPill(QString(), QString(), vedeRirurAccent(), card);
+        pills_[i]->setObjectName(QStringLiteral("statPill%1").arg(i));
+        stats->addWidget(pills_[i], 0, Qt::AlignVCenter);
+    }
+    stats->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    stats->addStretch(1);
+    card->contentLayout()->addLayout(stats);
+
+    auto* tools = new QHBoxLayout;
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(8);
+    for (std::size_t i = 0; i < lineTools_.size(); ++i) {
+        const LineToolLabel& label = lineToolLabels[i];
+        auto* button = new VazeButton(QString(), VazeGlassButtonStyle{false}, card);
+        button->setObjectName(QString::fromLatin1(label.objectName));
+        connect(button, &QAbstractButton::clicked, this, [this, tool = label.tool] { applyLineTool(tool); });
+        tools->addWidget(button, 0, Qt::AlignVCenter);
+        lineTools_[i] = button;
+    }
+    tools->addStretch(1);
+    card->contentLayout()->addLayout(tools);
+    return card;
+}
+
+QWidget* TextAndCaseView::buildCaseGrid() {
+    auto* grid = new QWidget(this);
+    grid->setObjectName(QStringLiteral("caseGrid"));
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(10);
+    constexpr int columns = 3;
+    for (int column = 0; column < columns; ++column) {
+        layout->setColumnStretch(column, 1);
+        layout->setColumnMinimumWidth(column, 10);
+    }
+    for (std::size_t i = 0; i < caseCount; ++i) {
+        const TextCaseMode mode = VedeRirurCore::allTextCaseModes[i];
+        const QString id = catalogText(VedeRirurCore::id(mode));
+        auto* card = new VevoZov::VazeGlassCard(12, 11, grid);
+        card->setObjectName(QStringLiteral("caseCard_") + id);
+        card->contentLayout()->setSpacing(8);
+
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(0, 0, 0, 0);
+        header->addWidget(makeGlassLabel(catalogText(VedeRirurCore::displayName(mode)),
+                                         VevoZov::VazeFonts::monospaced(11.5, QFont::Bold), vedeRirurAccent(),
+                                         QStringLiteral("caseName"), card),
+                          0, Qt::AlignVCenter);
+        header->addStretch(1);
+        auto* copy = new VazeButton(QString(), VazeGlassButtonStyle{false}, card);
+        copy->setObjectName(QStringLiteral("caseCopy_") + id);
+        copy->setSymbol(QStringLiteral("doc.on.doc"));
+        copy->setLabelFont(VevoZov::VazeFonts::system(11));
+        copy->setAccessibleName(catalogText(VedeRirurCore::displayName(mode)));
+        connect(copy, &QAbstractButton::clicked, this, [this, mode] { copyCase(mode); });
+        header->addWidget(copy, 0, Qt::AlignVCenter);
+        card->contentLayout()->addLayout(header);
+
+        auto* text = new GlassLineLimitedLabel(cardLines, card);
+        text->setObjectName(QStringLiteral("caseText_") + id);
+        text->setFont(VevoZov::VazeFonts::monospaced(12));
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
+        text->setPalette(palette);
+        card->contentLayout()->addWidget(text);
+        caseTexts_[i] = text;
+
+        layout->addWidget(card, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+    return grid;
+}
+
+GlassLineLimitedLabel* TextAndCaseView::caseText(TextCaseMode mode) const {
+    return caseTexts_[caseIndex(mode)];
+}
+
+void TextAndCaseView::setWorkerThreshold(qsizetype threshold) {
+    outputWorker_->setThreshold(threshold);
+    lineToolWorker_->setThreshold(threshold);
+}
+
+void TextAndCaseView::refresh() {
+    for (std::size_t i = 0; i < pills_.size(); ++i)
+        pills_[i]->setLabel(text(fromUtf16(pillLabels[i].en), fromUtf16(pillLabels[i].tr)));
+    for (std::size_t i = 0; i < lineTools_.size(); ++i)
+        lineTools_[i]->setText(text(fromUtf16(lineToolLabels[i].en), fromUtf16(lineToolLabels[i].tr)));
+    editor_->setTitle(text(QStringLiteral("Source Text"), QStringLiteral("Kaynak Metin")));
+
+    const QString input = viewModel().textInput();
+    if (hasRequested_ && sameText(input, requested_))
+        return;
+    requested_ = input;
+    hasRequested_ = true;
+    outputWorker_->run<std::shared_ptr<const Outputs>>(
+        input.size(), [input] { return compute(input); },
+        [this](const std::shared_ptr<const Outputs>& outputs) { showOutputs(outputs); });
+}
+
+std::shared_ptr<const TextAndCaseView::Outputs> TextAndCaseView::compute(const QString& input) {
+    const std::string text = input.toStdString();
+    auto outputs = std::make_shared<Outputs>();
+    auto convert = [&text, &outputs](std::size_t i) {
+        CaseOutput& out = outputs->cases[i];
+        out.text = Engine::convertCase(text, VedeRirurCore::allTextCaseModes[i]);
+        out.head = GlassLineLimitedLabel::headOf(out.text, cardLines);
+    };
+    if (text.size() < parallelFrom) {
+        outputs->stats = Engine::textStats(text);
+        for (std::size_t i = 0; i < caseCount; ++i)
+            convert(i);
+        return outputs;
+    }
+    // Each conversion writes only its own card.
+    std::array<std::future<void>, caseCount> conversions;
+    for (std::size_t i = 0; i < caseCount; ++i)
+        conversions[i] = std::async(std::launch::async, convert, i);
+    outputs->stats = Engine::textStats(text);
+    for (std::future<void>& conversion : conversions)
+        conversion.get();
+    return outputs;
+}
+
+void TextAndCaseView::showOutputs(const std::shared_ptr<const Outputs>& outputs) {
+    outputs_ = outputs;
+    const VedeRirurCore::TextStats& stats = outputs->stats;
+    pills_[0]->setValue(QString::number(stats.characters));
+    pills_[1]->setValue(QString::number(stats.charactersWithoutSpaces));
+    pills_[2]->setValue(QString::number(stats.words));
+    pills_[3]->setValue(QString::number(stats.lines));
+    pills_[4]->setValue(VevoZov::VazeByteFormatter::format(stats.utf8Bytes));
+    for (std::size_t i = 0; i < caseCount; ++i) {
+        const CaseOutput& out = outputs->cases[i];
+        caseTexts_[i]->setHead(out.text.empty() ? GlassLineLimitedLabel::Head{QStringLiteral("\u2014"), false}
+                                                : out.head);
+    }
+}
+
+void TextAndCaseView::applyLineTool(LineTool tool) {
+    const QString input = viewModel().textInput();
+    lineToolWorker_->run<QString>(
+        input.size(), [input, tool] { return QString::fromStdString(applyTool(tool, input.toStdString())); },
+        [this, input](const QString& result) {
+            // A text edited while the tool ran keeps the edit.
+            if (sameText(viewModel().textInput(), input))
+                viewModel().setTextInput(result);
+        });
+}
+
+void TextAndCaseView::copyCase(TextCaseMode mode) {
+    whenSettled(outputWorker_, [this, mode] {
+        const QString name = catalogText(VedeRirurCore::displayName(mode));
+        copyToClipboard(outputs_ ? QString::fromStdString(outputs_->cases[caseIndex(mode)].text) : QString(),
+                        QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
+    });
+}
