@@ -437,8 +437,9 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(6);
-    row->addWidget(makeGlassLabel(label, VazeFonts::system(11, QFont::Medium),
-                                  VazeGlassTokens::textSecondary(), QStringLiteral("statPillLabel"), this));
+    label_ = makeGlassLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
+                            QStringLiteral("statPillLabel"), this);
+    row->addWidget(label_);
     value_ = makeGlassLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint,
                             QStringLiteral("statPillValue"), this);
     row->addWidget(value_);
@@ -446,6 +447,14 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
 
 void StatPill::setValue(const QString& value) {
     value_->setText(value);
+}
+
+void StatPill::setLabel(const QString& label) {
+    label_->setText(label);
+}
+
+void StatPill::setTint(const QColor& tint) {
+    setTextColor(value_, tint);
 }
 
 void StatPill::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
 #include "tools/JSONStudioView.h"
+#include "tools/RegexTesterView.h"
 
 #include <QtGlobal>
 
@@ -28,7 +29,7 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::hashAndHMAC:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::regexTester:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new RegexTesterView(viewModel);
     case ToolIdentifier::cronParser:
         return new StudioPlaceholderPage(tool, viewModel, studioCronPresets());
     case ToolIdentifier::timestampConverter:
