@@ -10,6 +10,12 @@ namespace VedeRirurBench {
 // read once and kept; nullptr when the file is missing, so a quick run can generate only some families.
 const std::string* input(std::string_view relativePath);
 
+// A memory figure of /proc/self/status ("VmRSS"; "VmHWM", the peak since start or the last
+// resetPeakMemory()), in bytes.
+double statusBytes(const std::string& key);
+// Starts a new peak: the kernel sets VmHWM to the current resident size.
+void resetPeakMemory();
+
 // The shared material: VEDERIRUR_SHARED_DIR at run time, else the folder the build was configured with.
 std::filesystem::path sharedDir();
 

@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,15 +29,9 @@ struct RegexTesterBench {
     BenchStudio studio;
     std::unique_ptr<RegexTesterView> view;
 
-    explicit RegexTesterBench(const QString& text, const QString& pattern = {}) {
-        application();
-        if (!pattern.isEmpty())
-            studio.viewModel->setRegexPattern(pattern);
+    explicit RegexTesterBench(const QString& text) {
         studio.viewModel->setRegexTestText(text);
-        view = std::make_unique<RegexTesterView>(*studio.viewModel);
-        view->resize(940, 640);
-        view->show();
-        settleFirst(settled());
+        view = shownView<RegexTesterView>(*studio.viewModel);
     }
     std::function<bool()> settled() const {
         return [view = view.get()] { return view->isSettled(); };
@@ -61,20 +54,6 @@ QString wholeLines(const std::string& text, std::size_t bytes) {
     if (lineEnd != std::string::npos && end < text.size())
         end = lineEnd + 1;
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
-}
-
-// A memory figure of /proc/self/status ("VmRSS", "VmHWM": the peak since the last reset), in bytes.
-double statusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ':', 0) == 0)
-            return std::stod(line.substr(key.size() + 1)) * 1024;
-    return 0;
-}
-
-// Starts a new peak: the kernel resets VmHWM to the current resident size.
-void resetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // One keystroke in the middle of 1 MB of text lines under the e-mail preset: a letter typed, then erased,

@@ -9,9 +9,7 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 
-#include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
-#include "../viewmodel/StudioFakes.h"
 
 #include "RegexEngine.h"
 #include "ToolCatalog.h"
@@ -67,13 +65,10 @@ QString engineMessage(const QString& pattern, const QString& text) {
     return result.errorMessage ? QString::fromStdString(*result.errorMessage) : QString();
 }
 
-class RegexTesterViewTest : public VevoZovTest::KitEnvironment {
+class RegexTesterViewTest : public VedeRirurTest::StudioViewTest {
 protected:
     void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
+        StudioViewTest::SetUp();
         view = std::make_unique<RegexTesterView>(*viewModel);
         view->resize(1000, 720);
         view->show();
@@ -82,8 +77,7 @@ protected:
 
     void TearDown() override {
         view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
+        StudioViewTest::TearDown();
     }
 
     bool waitSettled() {
@@ -114,8 +108,6 @@ protected:
             list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
     }
 
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
     std::unique_ptr<RegexTesterView> view;
 };
 
