@@ -29,6 +29,13 @@ const std::string* input(std::string_view relativePath) {
     return cache.emplace(std::string(relativePath), std::move(content)).first->second.get();
 }
 
+const std::string* inputOrSkip(benchmark::State& state, const char* relativePath) {
+    const std::string* content = input(relativePath);
+    if (!content)
+        state.SkipWithError((std::string("input not generated: ") + relativePath).c_str());
+    return content;
+}
+
 double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)

@@ -49,14 +49,6 @@ QString fileText(const std::string& content) {
     return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
 }
 
-// The generated input, or a skipped benchmark.
-const std::string* inputOrSkip(benchmark::State& state, const char* path) {
-    const std::string* input = VedeRirurBench::input(path);
-    if (!input)
-        state.SkipWithError((std::string("input not generated: ") + path).c_str());
-    return input;
-}
-
 // One keystroke in a megabyte document: a letter typed, then erased, in turn; each is measured until the
 // pill and the output show the new text.
 void BM_JSONStudioView_Keystroke(benchmark::State& state, const char* path) {

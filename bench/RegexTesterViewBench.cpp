@@ -40,14 +40,7 @@ struct RegexTesterBench {
     int rows() const { return view->matchModel()->rowCount(); }
 };
 
-// The first whole lines of the generated file, up to `bytes`.
-const std::string* linesOrSkip(benchmark::State& state, const char* path) {
-    const std::string* input = VedeRirurBench::input(path);
-    if (!input)
-        state.SkipWithError((std::string("input not generated: ") + path).c_str());
-    return input;
-}
-
+// The text's first whole lines, up to `bytes`.
 QString wholeLines(const std::string& text, std::size_t bytes) {
     std::size_t end = std::min(bytes, text.size());
     const std::size_t lineEnd = text.rfind('\n', end > 0 ? end - 1 : 0);
@@ -59,7 +52,7 @@ QString wholeLines(const std::string& text, std::size_t bytes) {
 // One keystroke in the middle of 1 MB of text lines under the e-mail preset: a letter typed, then erased,
 // in turn; each is measured until pill, preview and rows show the new text.
 void BM_RegexTesterView_Keystroke(benchmark::State& state) {
-    const std::string* input = linesOrSkip(state, "text/lines-100k.txt");
+    const std::string* input = inputOrSkip(state, "text/lines-100k.txt");
     if (!input)
         return;
     RegexTesterBench bench(wholeLines(*input, 1 << 20));
@@ -82,7 +75,7 @@ BENCHMARK(BM_RegexTesterView_Keystroke)->Unit(benchmark::kMillisecond)->UseRealT
 // the longest stall after it, the time until everything shows, the rows and the memory the paste adds at
 // its peak.
 void BM_RegexTesterView_Paste(benchmark::State& state) {
-    const std::string* input = linesOrSkip(state, "text/lines-1m.txt");
+    const std::string* input = inputOrSkip(state, "text/lines-1m.txt");
     if (!input)
         return;
     const QString text = wholeLines(*input, 20 << 20);
