@@ -13,7 +13,6 @@ GlassHorizontalStrip::GlassHorizontalStrip(int spacing, QWidget* parent) : QScro
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("horizontalStripContent"));
     row_ = new QHBoxLayout(content);

@@ -12,11 +12,13 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSymbolLabel.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -82,6 +84,10 @@ QColor withAlpha(QColor color, qreal alpha) {
 bool sameText(const QString& a, const QString& b) {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
+
+// The cards' padding, and the spacing of the pattern card's lines.
+constexpr int cardPadding = 14;
+constexpr int lineSpacing = 10;
 
 // The row's look.
 constexpr qreal rowPaddingX = 10;
@@ -263,8 +269,8 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page_->setAutoFillBackground(false);
     page_->viewport()->setAutoFillBackground(false);
-    page_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     page_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    page_->viewport()->installEventFilter(this);
     outer->addWidget(page_);
 
     auto* content = new QWidget;
@@ -276,6 +282,8 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     body->addWidget(buildEditorRow(), 1);
     body->addWidget(buildMatchCard());
     page_->setWidget(content);
+    // The content is always as wide as the page: a line short of room squeezes, never widens the page.
+    content->setMinimumWidth(1);
     // setWidget gives the content an opaque background; the studio's glass shows through instead.
     content->setAutoFillBackground(false);
 
@@ -288,13 +296,13 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
 RegexTesterView::~RegexTesterView() = default;
 
 QWidget* RegexTesterView::buildPatternCard() {
-    auto* card = new VevoZov::VazeGlassCard(14, 12, this);
+    auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
     card->setObjectName(QStringLiteral("regexPatternCard"));
-    card->contentLayout()->setSpacing(10);
+    card->contentLayout()->setSpacing(lineSpacing);
 
     auto* patternRow = new QHBoxLayout;
     patternRow->setContentsMargins(0, 0, 0, 0);
-    patternRow->setSpacing(10);
+    patternRow->setSpacing(lineSpacing);
     auto slash = [card](const char* name) {
         return makeGlassLabel(QStringLiteral("/"), Fonts::monospaced(16, QFont::Bold), vedeRirurAccent(),
                               QString::fromLatin1(name), card);
@@ -344,7 +352,7 @@ QWidget* RegexTesterView::buildPatternCard() {
     replaceRow_->setObjectName(QStringLiteral("replaceRow"));
     auto* replaceRow = new QHBoxLayout(replaceRow_);
     replaceRow->setContentsMargins(0, 0, 0, 0);
-    replaceRow->setSpacing(10);
+    replaceRow->setSpacing(lineSpacing);
     replaceCaption_ = makeGlassLabel(QString(), Fonts::system(12, QFont::Medium), Tokens::textSecondary(),
                                      QStringLiteral("replaceCaption"), replaceRow_);
     replaceRow->addWidget(replaceCaption_, 0, Qt::AlignVCenter);
@@ -353,11 +361,11 @@ QWidget* RegexTesterView::buildPatternCard() {
     replacementField_->setPlaceholderText(QStringLiteral("$1"));
     VevoZov::vazeGlassInputField(replacementField_, 7, 8, 4);
     replacementField_->setFont(Fonts::monospaced(12.5));
-    replacementField_->setMinimumWidth(120);
-    replacementField_->setMaximumWidth(280);
+    // A text field in a row with a spacer takes the whole 280 it may have.
+    replacementField_->setFixedWidth(280);
     connect(replacementField_, &QLineEdit::textEdited, this,
             [this](const QString& replacement) { viewModel().setRegexReplacement(replacement); });
-    replaceRow->addWidget(replacementField_, 1, Qt::AlignVCenter);
+    replaceRow->addWidget(replacementField_, 0, Qt::AlignVCenter);
     replaceRow->addStretch(1);
     replaceRow->addWidget(workingMark(), 0, Qt::AlignVCenter);
     countPill_ = new StatPill(QString(), QStringLiteral("0"), Tokens::textSecondary(), replaceRow_);
@@ -368,7 +376,6 @@ QWidget* RegexTesterView::buildPatternCard() {
     errorPill_->hide();
     replaceRow->addWidget(errorPill_, 0, Qt::AlignVCenter);
     card->contentLayout()->addWidget(replaceRow_);
-    replaceRow_->installEventFilter(this);
     return card;
 }
 
@@ -390,11 +397,14 @@ QWidget* RegexTesterView::buildEditorRow() {
         QString(), QString(), 170, [this] { copyPreview(); }, QString(), editorRow);
     preview_->setObjectName(QStringLiteral("replacementPreview"));
     row->addWidget(preview_, 1);
+    // Both wells start at the same height: the editor's caption row is as tall as the preview's copy button.
+    editor_->findChild<QLabel*>(QStringLiteral("caption"))
+        ->setMinimumHeight(preview_->copyButton()->sizeHint().height());
     return editorRow;
 }
 
 QWidget* RegexTesterView::buildMatchCard() {
-    auto* card = new VevoZov::VazeGlassCard(14, 12, this);
+    auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
     card->setObjectName(QStringLiteral("matchCard"));
     card->contentLayout()->setSpacing(8);
     matchHeading_ = makeGlassLabel(QString(), Fonts::system(11, QFont::Bold), Tokens::textSecondary(),
@@ -410,7 +420,7 @@ QWidget* RegexTesterView::buildMatchCard() {
     matchList_->setItemDelegate(new RegexMatchDelegate(matchList_));
     matchList_->setModel(matchModel_);
     // The whole card stays within the page's visible height.
-    const int cardChrome = 2 * 14 + matchHeading_->sizeHint().height() + 8;
+    const int cardChrome = 2 * cardPadding + matchHeading_->sizeHint().height() + 8;
     matchList_->setHeightLimit(page_->viewport(), cardChrome);
     connect(matchList_, &GlassGrowingListView::copyRequested, this, &RegexTesterView::copyMatches);
     card->contentLayout()->addWidget(matchList_);
@@ -447,6 +457,7 @@ void RegexTesterView::refresh() {
                                 QStringLiteral("EŞLEŞME DETAYLARI VE YAKALAMA GRUPLARI")));
     noMatches_->setText(text(QStringLiteral("No matches found."), QStringLiteral("Eşleşme bulunamadı.")));
     matchList_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    elideErrorPill(); // the working mark's text changes with the language
 
     const RegexFlags flags = model.regexFlags();
     for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
@@ -505,20 +516,28 @@ void RegexTesterView::showOutputs(const Outputs& outputs) {
     matchList_->setVisible(count > 0);
 }
 
-// The failure pill takes what the replace line leaves after its caption and field.
+// The failure pill takes what the replace line leaves after its caption, field and working mark. The line's
+// width comes from the page, not from the line: a pill too wide would widen the page's content and so the
+// line itself.
 void RegexTesterView::elideErrorPill() {
     if (errorMessage_.isEmpty())
         return;
     const QFontMetrics metrics(errorPill_->textView()->font());
-    const int chrome = errorPill_->sizeHint().width() - errorPill_->textView()->sizeHint().width();
-    const int room = replaceRow_->width() - replaceCaption_->sizeHint().width() -
-                     replacementField_->maximumWidth() - 3 * 10 - chrome;
-    const QString shown = metrics.elidedText(errorMessage_, Qt::ElideRight, std::max(60, room));
-    errorPill_->setStatus(shown, false);
+    const QLayout* pill = errorPill_->layout();
+    const int chrome = pill->contentsMargins().left() + pill->contentsMargins().right() + pill->spacing() +
+                       errorPill_->symbolView()->sizeHint().width();
+    const int line = page_->viewport()->width() - 2 * cardPadding;
+    // The working mark keeps its place while hidden.
+    const int room = line - replaceCaption_->sizeHint().width() - replacementField_->maximumWidth() -
+                     workingMark()->sizeHint().width() - 4 * lineSpacing - chrome;
+    errorPill_->setStatus(metrics.elidedText(errorMessage_, Qt::ElideRight, std::max(60, room)), false);
+    // The line makes room at once, not a few event-loop turns later with the text clipped meanwhile.
+    errorPill_->updateGeometry();
+    replaceRow_->layout()->activate();
 }
 
 bool RegexTesterView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == replaceRow_ && event->type() == QEvent::Resize)
+    if (watched == page_->viewport() && event->type() == QEvent::Resize)
         elideErrorPill();
     return ToolWorkspaceView::eventFilter(watched, event);
 }

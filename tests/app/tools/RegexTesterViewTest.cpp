@@ -392,10 +392,17 @@ TEST_F(RegexTesterViewTest, TheFailurePillIsElidedWithinItsLine) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Matching was stopped"))) << message.toStdString();
     const QString shown = view->errorPill()->textView()->text();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The pill gets all the width it asks for, and that fits beside the 280-pixel field.
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
     QWidget* row = control("replaceRow");
-    EXPECT_LE(view->errorPill()->geometry().right(), row->width());
-    EXPECT_GE(view->errorPill()->geometry().left(), view->replacementField()->geometry().right());
+    const QRect pill = view->errorPill()->geometry();
+    EXPECT_EQ(pill.width(), view->errorPill()->sizeHint().width());
+    EXPECT_LE(pill.right(), row->width());
+    EXPECT_EQ(view->replacementField()->width(), 280);
+    EXPECT_GE(pill.left(), view->replacementField()->geometry().right());
 }
 
 TEST_F(RegexTesterViewTest, OneEvaluationPerChangeAndNoneForALanguageChange) {
