@@ -500,11 +500,11 @@ void RegexTesterView::showOutputs(const Outputs& outputs) {
     const std::size_t count = outputs.result->matches.size();
     const bool failed = outputs.result->errorMessage.has_value();
     errorMessage_ = outputs.errorMessage;
-    replacedText_ = outputs.replacedText;
     countPill_->setVisible(!failed);
     errorPill_->setVisible(failed);
     if (failed) {
-        errorPill_->setToolTip(errorMessage_);
+        // The whole message, escaped: a tooltip reads markup, and the message may quote the pattern.
+        errorPill_->setToolTip(QStringLiteral("<p>%1</p>").arg(errorMessage_.toHtmlEscaped()));
         elideErrorPill();
     } else {
         countPill_->setValue(QString::number(count));
@@ -544,7 +544,7 @@ bool RegexTesterView::eventFilter(QObject* watched, QEvent* event) {
 
 void RegexTesterView::copyPreview() {
     whenSettled(worker_, [this] {
-        copyToClipboard(replacedText_, QStringLiteral("Copied to clipboard"),
+        copyToClipboard(preview_->content(), QStringLiteral("Copied to clipboard"),
                         QStringLiteral("Panoya kopyalandı"));
     });
 }

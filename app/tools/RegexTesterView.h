@@ -149,7 +149,6 @@ private:
     GlassGrowingListView* matchList_ = nullptr;
     RegexMatchListModel* matchModel_ = nullptr;
     QString errorMessage_;
-    QString replacedText_;
     // The request last handed to the worker; an unchanged one is not evaluated again.
     Request requested_;
     bool hasRequested_ = false;

@@ -214,7 +214,7 @@ TEST_F(RegexTesterViewTest, PillRowsAndPreviewFollowPatternFlagsAndTextInBothLan
                 const QString message = engineMessage(c.pattern, c.text);
                 ASSERT_FALSE(message.isEmpty());
                 EXPECT_EQ(view->errorMessage(), message);
-                EXPECT_EQ(view->errorPill()->toolTip(), message);
+                EXPECT_TRUE(view->errorPill()->toolTip().contains(message.toHtmlEscaped()));
                 EXPECT_FALSE(view->errorPill()->isSuccess());
             } else {
                 EXPECT_EQ(countText(), QString::number(c.rows.size()));
