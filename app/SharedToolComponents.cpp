@@ -453,6 +453,10 @@ void StatPill::setLabel(const QString& label) {
     label_->setText(label);
 }
 
+void StatPill::setTint(const QColor& tint) {
+    setTextColor(value_, tint);
+}
+
 void StatPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule,

@@ -228,7 +228,10 @@ public:
     StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    // Relabels the caption, and recolours the figure, in place.
     void setLabel(const QString& label);
+    void setTint(const QColor& tint);
+    QLabel* labelView() const { return label_; }
     QLabel* valueView() const { return value_; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "tools/EncodersView.h"
 #include "tools/JSONStudioView.h"
 #include "tools/NumberBaseView.h"
+#include "tools/RegexTesterView.h"
 #include "tools/SQLFormatterView.h"
 #include "tools/TextAndCaseView.h"
 #include "tools/YAMLJSONConverterView.h"
@@ -33,7 +34,7 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::hashAndHMAC:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::regexTester:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new RegexTesterView(viewModel);
     case ToolIdentifier::cronParser:
         return new StudioPlaceholderPage(tool, viewModel, studioCronPresets());
     case ToolIdentifier::timestampConverter:

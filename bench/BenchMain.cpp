@@ -29,6 +29,25 @@ const std::string* input(std::string_view relativePath) {
     return cache.emplace(std::string(relativePath), std::move(content)).first->second.get();
 }
 
+const std::string* inputOrSkip(benchmark::State& state, const char* relativePath) {
+    const std::string* content = input(relativePath);
+    if (!content)
+        state.SkipWithError((std::string("input not generated: ") + relativePath).c_str());
+    return content;
+}
+
+double statusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ':', 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024;
+    return 0;
+}
+
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 std::filesystem::path sharedDir() {
     const char* env = std::getenv("VEDERIRUR_SHARED_DIR");
     return env && *env ? std::filesystem::path(env) : std::filesystem::path(VEDERIRUR_SHARED_DIR_DEFAULT);

@@ -17,10 +17,12 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "foundation/VazeByteFormatter.h"
 #include "foundation/VazeChecksum.h"
 
 using namespace VevoZov;
+using VedeRirurBench::statusBytes;
 
 namespace {
 
@@ -46,15 +48,6 @@ void BM_ByteFormatter_DurationAndRate(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 BENCHMARK(BM_ByteFormatter_DurationAndRate);
-
-// A memory figure of /proc/self/status ("VmRSS", "VmHWM": the peak so far), in bytes.
-double statusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ':', 0) == 0)
-            return std::stod(line.substr(key.size() + 1)) * 1024;
-    return 0;
-}
 
 // Resident memory when the executable started, before any benchmark ran.
 const double residentAtStart = statusBytes("VmRSS");

@@ -188,6 +188,17 @@ inline void settleFirst(const std::function<bool()>& settled) {
     QCoreApplication::processEvents();
 }
 
+// The view over the view model in a window of the studio's workspace size, shown and settled.
+template <typename View>
+std::unique_ptr<View> shownView(ToolsStudioViewModel& viewModel) {
+    application();
+    auto view = std::make_unique<View>(viewModel);
+    view->resize(940, 640);
+    view->show();
+    settleFirst([shown = view.get()] { return shown->isSettled(); });
+    return view;
+}
+
 // One keystroke at the editor's cursor: a letter, or (with erase) a backspace.
 inline ViewTiming keystroke(QPlainTextEdit* editor, bool erase, const std::function<bool()>& settled) {
     ViewTiming timing;

@@ -1,0 +1,559 @@
+#include "RegexTesterView.h"
+
+#include "GlassGrowingListView.h"
+#include "GlassHorizontalStrip.h"
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+
+#include "RegexEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassInputField.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeSymbolLabel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+
+using VevoZov::VazeButton;
+using VevoZov::VazeGlassButtonStyle;
+namespace Fonts = VevoZov::VazeFonts;
+namespace Tokens = VevoZov::VazeGlassTokens;
+namespace Engine = VedeRirurCore::InspectAndTestEngine;
+using VedeRirurCore::RegexEvaluationResult;
+using VedeRirurCore::RegexFlags;
+using VedeRirurCore::RegexMatchItem;
+
+namespace {
+
+struct FlagLabel {
+    const char* label;
+    bool RegexFlags::*flag;
+    const char* objectName;
+};
+
+constexpr FlagLabel flagLabels[] = {
+    {"i (Case)", &RegexFlags::caseInsensitive, "caseInsensitiveToggle"},
+    {"m (Lines)", &RegexFlags::anchorsMatchLines, "anchorsMatchLinesToggle"},
+    {"s (DotAll)", &RegexFlags::dotMatchesLineSeparators, "dotMatchesLineSeparatorsToggle"},
+};
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// At most `bytes` bytes of the UTF-8 text, cut before a whole character, with line breaks shown as symbols
+// so a row stays one line.
+QString shownHeadOf(const std::string& text, std::size_t bytes) {
+    std::size_t cut = std::min(bytes, text.size());
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    QString head = QString::fromUtf8(text.data(), static_cast<qsizetype>(cut));
+    for (QChar& c : head) {
+        if (c == u'\n' || c == u'\r')
+            c = QChar(0x21B5);
+        else if (c == u'\t')
+            c = u' ';
+    }
+    return head;
+}
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+// Sizes are compared first: most edits change the length, and equal texts usually share their data.
+bool sameText(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+// The cards' padding, and the spacing of the pattern card's lines.
+constexpr int cardPadding = 14;
+constexpr int lineSpacing = 10;
+
+// The row's look.
+constexpr qreal rowPaddingX = 10;
+constexpr qreal rowPaddingY = 7;
+constexpr qreal rowSpacing = 10;
+constexpr int rowGap = 6;
+constexpr qreal numberColumn = 28;
+constexpr qreal chipPaddingX = 7;
+constexpr qreal chipPaddingY = 3;
+// A chip narrower than this is not drawn at all.
+constexpr qreal smallestChip = 28;
+
+QFont numberFont() {
+    return Fonts::monospaced(11, QFont::Bold);
+}
+QFont matchFont() {
+    return Fonts::monospaced(12.5, QFont::DemiBold);
+}
+QFont rangeFont() {
+    return Fonts::monospaced(10.5);
+}
+QFont chipFont() {
+    return Fonts::monospaced(11);
+}
+
+qreal chipHeight() {
+    return std::ceil(QFontMetricsF(chipFont()).height() + 2 * chipPaddingY);
+}
+
+} // namespace
+
+// ---- RegexMatchListModel ----
+
+void RegexMatchListModel::setResult(std::shared_ptr<const RegexEvaluationResult> result) {
+    beginResetModel();
+    result_ = std::move(result);
+    endResetModel();
+}
+
+int RegexMatchListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !result_)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(result_->matches.size(), INT_MAX));
+}
+
+QVariant RegexMatchListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const RegexMatchItem& match = result_->matches[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return shownHeadOf(match.fullMatch, static_cast<std::size_t>(shownHead));
+    case numberRole:
+        return QStringLiteral("#%1").arg(match.id + 1);
+    case rangeRole:
+        return QStringLiteral("[%1..%2]")
+            .arg(match.rangeLocation)
+            .arg(match.rangeLocation + match.rangeLength);
+    case chipsRole: {
+        QStringList chips;
+        chips.reserve(static_cast<qsizetype>(match.captureGroups.size()));
+        for (std::size_t i = 0; i < match.captureGroups.size(); ++i)
+            chips.append(QStringLiteral("$%1: ").arg(i + 1) +
+                         shownHeadOf(match.captureGroups[i], static_cast<std::size_t>(shownHead)));
+        return chips;
+    }
+    case fullMatchRole:
+        return fromUtf8(match.fullMatch);
+    default:
+        return {};
+    }
+}
+
+// ---- RegexMatchDelegate ----
+
+int RegexMatchDelegate::rowHeight() {
+    const qreal line = std::max(chipHeight(), QFontMetricsF(matchFont()).height());
+    return static_cast<int>(std::ceil(line + 2 * rowPaddingY)) + rowGap;
+}
+
+QSize RegexMatchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {1, rowHeight()};
+}
+
+void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    VevoZov::VazeGlassPainter::paintShape(*painter, row, 8, withAlpha(Qt::black, 0.24),
+                                          selected ? withAlpha(vedeRirurAccent(), 0.7)
+                                                   : QColor(Qt::transparent));
+    if (selected)
+        VevoZov::VazeGlassPainter::paintShape(*painter, row, 8, withAlpha(vedeRirurAccent(), 0.14),
+                                              Qt::transparent);
+
+    const qreal right = row.right() - rowPaddingX;
+    qreal x = row.left() + rowPaddingX;
+    auto textRect = [&](qreal width) {
+        return QRectF(x, row.top(), std::max<qreal>(0, width), row.height());
+    };
+
+    // The number column keeps the design's 28 pixels until numbers need more; then all rows widen alike.
+    const QString number = index.data(RegexMatchListModel::numberRole).toString();
+    const QFontMetricsF numberMetrics(numberFont());
+    const int rows = index.model()->rowCount();
+    const qreal numberWidth =
+        std::max(numberColumn, std::ceil(numberMetrics.horizontalAdvance(QStringLiteral("#%1").arg(rows))));
+    painter->setFont(numberFont());
+    painter->setPen(vedeRirurAccent());
+    painter->drawText(textRect(numberWidth), Qt::AlignLeft | Qt::AlignVCenter, number);
+    x += numberWidth + rowSpacing;
+
+    const QString range = index.data(RegexMatchListModel::rangeRole).toString();
+    const QStringList chips = index.data(RegexMatchListModel::chipsRole).toStringList();
+    const QFontMetricsF rangeMetrics(rangeFont());
+    const QFontMetricsF chipMetrics(chipFont());
+    const qreal rangeWidth = std::ceil(rangeMetrics.horizontalAdvance(range));
+    qreal chipsWidth = 0;
+    for (const QString& chip : chips)
+        chipsWidth += std::ceil(chipMetrics.horizontalAdvance(chip)) + 2 * chipPaddingX + rowSpacing;
+
+    // The match takes what range and chips leave, but never less than a third of the row; then the chips
+    // are cut at the row's end.
+    const QString match = index.data(Qt::DisplayRole).toString();
+    const QFontMetricsF matchMetrics(matchFont());
+    const qreal available = right - x;
+    const qreal matchRoom = std::max(available / 3, available - rangeWidth - rowSpacing - chipsWidth);
+    const QString shown = matchMetrics.elidedText(match, Qt::ElideRight, matchRoom);
+    const qreal matchWidth = std::ceil(matchMetrics.horizontalAdvance(shown));
+    painter->setFont(matchFont());
+    painter->setPen(Tokens::textPrimary());
+    painter->drawText(textRect(matchWidth + 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    x += matchWidth + (matchWidth > 0 ? rowSpacing : 0);
+
+    painter->setFont(rangeFont());
+    painter->setPen(Tokens::textMuted());
+    painter->drawText(textRect(rangeWidth + 1), Qt::AlignLeft | Qt::AlignVCenter, range);
+    x += rangeWidth + rowSpacing;
+
+    painter->setFont(chipFont());
+    const qreal chipTop = std::round(row.center().y() - chipHeight() / 2);
+    for (const QString& chip : chips) {
+        const qreal width =
+            std::min(std::ceil(chipMetrics.horizontalAdvance(chip)) + 2 * chipPaddingX, right - x);
+        if (width < smallestChip)
+            break;
+        const QRectF shape(x, chipTop, width, chipHeight());
+        VevoZov::VazeGlassPainter::paintShape(*painter, shape, VevoZov::VazeGlassPainter::kCapsule,
+                                              withAlpha(Tokens::success(), 0.16), Qt::transparent);
+        painter->setPen(Tokens::success());
+        painter->drawText(shape.adjusted(chipPaddingX, 0, -chipPaddingX + 1, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          chipMetrics.elidedText(chip, Qt::ElideRight, width - 2 * chipPaddingX + 1));
+        x += width + rowSpacing;
+    }
+    painter->restore();
+}
+
+// ---- RegexTesterView ----
+
+bool RegexTesterView::Request::operator==(const Request& other) const {
+    return flags == other.flags && sameText(pattern, other.pattern) &&
+           sameText(replacement, other.replacement) && sameText(text, other.text);
+}
+
+RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), worker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("regexTester"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The page scrolls when the matches need more room than the window leaves them.
+    page_ = new QScrollArea(this);
+    page_->setObjectName(QStringLiteral("regexPage"));
+    page_->setFrameShape(QFrame::NoFrame);
+    page_->setWidgetResizable(true);
+    page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page_->setAutoFillBackground(false);
+    page_->viewport()->setAutoFillBackground(false);
+    page_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    page_->viewport()->installEventFilter(this);
+    outer->addWidget(page_);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("regexPageContent"));
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildPatternCard());
+    body->addWidget(buildEditorRow(), 1);
+    body->addWidget(buildMatchCard());
+    page_->setWidget(content);
+    // The content is always as wide as the page: a line short of room squeezes, never widens the page.
+    content->setMinimumWidth(1);
+    // setWidget gives the content an opaque background; the studio's glass shows through instead.
+    content->setAutoFillBackground(false);
+
+    addWorker(worker_, {countPill_, errorPill_, preview_, matchList_});
+
+    watch(&ToolsStudioViewModel::regexPatternChanged, &ToolsStudioViewModel::regexTestTextChanged,
+          &ToolsStudioViewModel::regexReplacementChanged, &ToolsStudioViewModel::regexFlagsChanged);
+}
+
+RegexTesterView::~RegexTesterView() = default;
+
+QWidget* RegexTesterView::buildPatternCard() {
+    auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
+    card->setObjectName(QStringLiteral("regexPatternCard"));
+    card->contentLayout()->setSpacing(lineSpacing);
+
+    auto* patternRow = new QHBoxLayout;
+    patternRow->setContentsMargins(0, 0, 0, 0);
+    patternRow->setSpacing(lineSpacing);
+    auto slash = [card](const char* name) {
+        return makeGlassLabel(QStringLiteral("/"), Fonts::monospaced(16, QFont::Bold), vedeRirurAccent(),
+                              QString::fromLatin1(name), card);
+    };
+    patternRow->addWidget(slash("patternOpen"), 0, Qt::AlignVCenter);
+    patternField_ = new QLineEdit(card);
+    patternField_->setObjectName(QStringLiteral("patternField"));
+    patternField_->setPlaceholderText(QStringLiteral("Pattern..."));
+    VevoZov::vazeGlassInputField(patternField_, 7, 8, 5);
+    patternField_->setFont(Fonts::monospaced(13));
+    connect(patternField_, &QLineEdit::textEdited, this,
+            [this](const QString& pattern) { viewModel().setRegexPattern(pattern); });
+    patternRow->addWidget(patternField_, 1, Qt::AlignVCenter);
+    patternRow->addWidget(slash("patternClose"), 0, Qt::AlignVCenter);
+    for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
+        const FlagLabel& label = flagLabels[i];
+        auto* toggle = new GlassCheckBox(QString::fromLatin1(label.label), Fonts::system(12),
+                                         Tokens::textPrimary(), card);
+        toggle->setObjectName(QString::fromLatin1(label.objectName));
+        connect(toggle, &QAbstractButton::clicked, this,
+                [this, flag = label.flag](bool checked) { writeFlag(flag, checked); });
+        patternRow->addWidget(toggle, 0, Qt::AlignVCenter);
+        flagToggles_[i] = toggle;
+    }
+    card->contentLayout()->addLayout(patternRow);
+
+    auto* strip = new GlassHorizontalStrip(6, card);
+    strip->setObjectName(QStringLiteral("presetStrip"));
+    presetsCaption_ = makeGlassLabel(QString(), Fonts::system(11, QFont::DemiBold), Tokens::textMuted(),
+                                     QStringLiteral("presetsCaption"), strip->widget());
+    strip->row()->addWidget(presetsCaption_, 0, Qt::AlignVCenter);
+    for (const VedeRirurCore::RegexPreset& preset : Engine::regexPresets()) {
+        auto* button = new VazeButton(QString(), VazeGlassButtonStyle{false}, strip->widget());
+        button->setObjectName(QStringLiteral("preset_") + fromUtf8(preset.id));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(button, &QAbstractButton::clicked, this, [this, &preset] {
+            viewModel().setRegexPattern(fromUtf8(preset.pattern));
+            viewModel().setRegexTestText(fromUtf8(preset.sampleText));
+        });
+        strip->row()->addWidget(button, 0, Qt::AlignVCenter);
+        presetButtons_.push_back(button);
+    }
+    strip->row()->addStretch(1);
+    card->contentLayout()->addWidget(strip);
+
+    replaceRow_ = new QWidget(card);
+    replaceRow_->setObjectName(QStringLiteral("replaceRow"));
+    auto* replaceRow = new QHBoxLayout(replaceRow_);
+    replaceRow->setContentsMargins(0, 0, 0, 0);
+    replaceRow->setSpacing(lineSpacing);
+    replaceCaption_ = makeGlassLabel(QString(), Fonts::system(12, QFont::Medium), Tokens::textSecondary(),
+                                     QStringLiteral("replaceCaption"), replaceRow_);
+    replaceRow->addWidget(replaceCaption_, 0, Qt::AlignVCenter);
+    replacementField_ = new QLineEdit(replaceRow_);
+    replacementField_->setObjectName(QStringLiteral("replacementField"));
+    replacementField_->setPlaceholderText(QStringLiteral("$1"));
+    VevoZov::vazeGlassInputField(replacementField_, 7, 8, 4);
+    replacementField_->setFont(Fonts::monospaced(12.5));
+    // A text field in a row with a spacer takes the whole 280 it may have.
+    replacementField_->setFixedWidth(280);
+    connect(replacementField_, &QLineEdit::textEdited, this,
+            [this](const QString& replacement) { viewModel().setRegexReplacement(replacement); });
+    replaceRow->addWidget(replacementField_, 0, Qt::AlignVCenter);
+    replaceRow->addStretch(1);
+    replaceRow->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    countPill_ = new StatPill(QString(), QStringLiteral("0"), Tokens::textSecondary(), replaceRow_);
+    countPill_->setObjectName(QStringLiteral("matchCountPill"));
+    replaceRow->addWidget(countPill_, 0, Qt::AlignVCenter);
+    errorPill_ = new StatusBadgePill(QString(), false, replaceRow_);
+    errorPill_->setObjectName(QStringLiteral("regexErrorPill"));
+    errorPill_->hide();
+    replaceRow->addWidget(errorPill_, 0, Qt::AlignVCenter);
+    card->contentLayout()->addWidget(replaceRow_);
+    return card;
+}
+
+QWidget* RegexTesterView::buildEditorRow() {
+    auto* editorRow = new QWidget(this);
+    editorRow->setObjectName(QStringLiteral("regexEditorRow"));
+    auto* row = new QHBoxLayout(editorRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    ToolsStudioViewModel& model = viewModel();
+    editor_ = new GlassCodeEditor(QString(),
+                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::regexTestText,
+                                                       &ToolsStudioViewModel::setRegexTestText,
+                                                       &ToolsStudioViewModel::regexTestTextChanged),
+                                  170, {}, editorRow);
+    editor_->setObjectName(QStringLiteral("testTextEditor"));
+    row->addWidget(editor_, 1);
+    preview_ = new GlassCodeOutput(
+        QString(), QString(), 170, [this] { copyPreview(); }, QString(), editorRow);
+    preview_->setObjectName(QStringLiteral("replacementPreview"));
+    row->addWidget(preview_, 1);
+    // Both wells start at the same height: the editor's caption row is as tall as the preview's copy button.
+    editor_->findChild<QLabel*>(QStringLiteral("caption"))
+        ->setMinimumHeight(preview_->copyButton()->sizeHint().height());
+    return editorRow;
+}
+
+QWidget* RegexTesterView::buildMatchCard() {
+    auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
+    card->setObjectName(QStringLiteral("matchCard"));
+    card->contentLayout()->setSpacing(8);
+    matchHeading_ = makeGlassLabel(QString(), Fonts::system(11, QFont::Bold), Tokens::textSecondary(),
+                                   QStringLiteral("matchHeading"), card);
+    card->contentLayout()->addWidget(matchHeading_);
+    noMatches_ = makeGlassLabel(QString(), Fonts::system(12), Tokens::textMuted(),
+                                QStringLiteral("noMatchesNote"), card);
+    card->contentLayout()->addWidget(noMatches_);
+
+    matchModel_ = new RegexMatchListModel(this);
+    matchList_ = new GlassGrowingListView(card);
+    matchList_->setObjectName(QStringLiteral("matchList"));
+    matchList_->setItemDelegate(new RegexMatchDelegate(matchList_));
+    matchList_->setModel(matchModel_);
+    // The whole card stays within the page's visible height.
+    const int cardChrome = 2 * cardPadding + matchHeading_->sizeHint().height() + 8;
+    matchList_->setHeightLimit(page_->viewport(), cardChrome);
+    connect(matchList_, &GlassGrowingListView::copyRequested, this, &RegexTesterView::copyMatches);
+    card->contentLayout()->addWidget(matchList_);
+    return card;
+}
+
+void RegexTesterView::setWorkerThreshold(qsizetype threshold) {
+    worker_->setThreshold(threshold);
+}
+
+bool RegexTesterView::isSettled() const {
+    return ToolWorkspaceView::isSettled() && !preview_->isFeeding();
+}
+
+void RegexTesterView::writeFlag(bool RegexFlags::*flag, bool on) {
+    RegexFlags flags = viewModel().regexFlags();
+    flags.*flag = on;
+    viewModel().setRegexFlags(flags);
+}
+
+void RegexTesterView::refresh() {
+    ToolsStudioViewModel& model = viewModel();
+    presetsCaption_->setText(text(QStringLiteral("Presets:"), QStringLiteral("Hazır Kalıplar:")));
+    const auto& presets = Engine::regexPresets();
+    for (std::size_t i = 0; i < presetButtons_.size(); ++i)
+        presetButtons_[i]->setText(text(fromUtf8(presets[i].nameEN), fromUtf8(presets[i].nameTR)));
+    replaceCaption_->setText(
+        text(QStringLiteral("Replace Template:"), QStringLiteral("Değiştirme Şablonu:")));
+    countPill_->setLabel(text(QStringLiteral("Matches"), QStringLiteral("Eşleşme")));
+    editor_->setTitle(text(QStringLiteral("Test String"), QStringLiteral("Test Metni")));
+    preview_->setTitle(text(QStringLiteral("Replacement Preview"), QStringLiteral("Değiştirme Önizlemesi")));
+    preview_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    matchHeading_->setText(text(QStringLiteral("MATCH DETAILS & CAPTURE GROUPS"),
+                                QStringLiteral("EŞLEŞME DETAYLARI VE YAKALAMA GRUPLARI")));
+    noMatches_->setText(text(QStringLiteral("No matches found."), QStringLiteral("Eşleşme bulunamadı.")));
+    matchList_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    elideErrorPill(); // the working mark's text changes with the language
+
+    const RegexFlags flags = model.regexFlags();
+    for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
+        const QSignalBlocker blocker(flagToggles_[i]);
+        flagToggles_[i]->setChecked(flags.*(flagLabels[i].flag));
+    }
+    for (auto [field, value] : {std::pair{patternField_, model.regexPattern()},
+                                std::pair{replacementField_, model.regexReplacement()}}) {
+        if (field->text() != value) {
+            const QSignalBlocker blocker(field);
+            field->setText(value);
+        }
+    }
+
+    Request request{model.regexPattern(), model.regexTestText(), model.regexReplacement(), flags};
+    if (hasRequested_ && request == requested_)
+        return;
+    requested_ = request;
+    hasRequested_ = true;
+    worker_->run<Outputs>(
+        request.text.size(), [request] { return compute(request); },
+        [this](const Outputs& outputs) { showOutputs(outputs); });
+}
+
+RegexTesterView::Outputs RegexTesterView::compute(const Request& request) {
+    auto result = std::make_shared<RegexEvaluationResult>(
+        Engine::evaluateRegex(request.pattern.toStdString(), request.text.toStdString(),
+                              request.replacement.toStdString(), request.flags));
+    Outputs outputs;
+    outputs.replacedText = fromUtf8(result->replacedText);
+    // The preview holds its own copy; the rows need only the matches.
+    std::string().swap(result->replacedText);
+    if (result->errorMessage)
+        outputs.errorMessage = fromUtf8(*result->errorMessage);
+    outputs.result = std::move(result);
+    return outputs;
+}
+
+void RegexTesterView::showOutputs(const Outputs& outputs) {
+    const std::size_t count = outputs.result->matches.size();
+    const bool failed = outputs.result->errorMessage.has_value();
+    errorMessage_ = outputs.errorMessage;
+    countPill_->setVisible(!failed);
+    errorPill_->setVisible(failed);
+    if (failed) {
+        // The whole message, escaped: a tooltip reads markup, and the message may quote the pattern.
+        errorPill_->setToolTip(QStringLiteral("<p>%1</p>").arg(errorMessage_.toHtmlEscaped()));
+        elideErrorPill();
+    } else {
+        countPill_->setValue(QString::number(count));
+        countPill_->setTint(count > 0 ? Tokens::success() : Tokens::textSecondary());
+    }
+    preview_->setContent(outputs.replacedText);
+    matchModel_->setResult(outputs.result);
+    noMatches_->setVisible(count == 0);
+    matchList_->setVisible(count > 0);
+}
+
+// The failure pill takes what the replace line leaves after its caption, field and working mark. The line's
+// width comes from the page, not from the line: a pill too wide would widen the page's content and so the
+// line itself.
+void RegexTesterView::elideErrorPill() {
+    if (errorMessage_.isEmpty())
+        return;
+    const QFontMetrics metrics(errorPill_->textView()->font());
+    const QLayout* pill = errorPill_->layout();
+    const int chrome = pill->contentsMargins().left() + pill->contentsMargins().right() + pill->spacing() +
+                       errorPill_->symbolView()->sizeHint().width();
+    const int line = page_->viewport()->width() - 2 * cardPadding;
+    // The working mark keeps its place while hidden.
+    const int room = line - replaceCaption_->sizeHint().width() - replacementField_->maximumWidth() -
+                     workingMark()->sizeHint().width() - 4 * lineSpacing - chrome;
+    errorPill_->setStatus(metrics.elidedText(errorMessage_, Qt::ElideRight, std::max(60, room)), false);
+    // The line makes room at once, not a few event-loop turns later with the text clipped meanwhile.
+    errorPill_->updateGeometry();
+    replaceRow_->layout()->activate();
+}
+
+bool RegexTesterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_->viewport() && event->type() == QEvent::Resize)
+        elideErrorPill();
+    return ToolWorkspaceView::eventFilter(watched, event);
+}
+
+void RegexTesterView::copyPreview() {
+    whenSettled(worker_, [this] {
+        copyToClipboard(preview_->content(), QStringLiteral("Copied to clipboard"),
+                        QStringLiteral("Panoya kopyalandı"));
+    });
+}
+
+void RegexTesterView::copyMatches(const QModelIndexList& rows) {
+    QStringList matches;
+    matches.reserve(rows.size());
+    for (const QModelIndex& row : rows)
+        matches.append(row.data(RegexMatchListModel::fullMatchRole).toString());
+    copyToClipboard(matches.join(u'\n'), QStringLiteral("Copied to clipboard"),
+                    QStringLiteral("Panoya kopyalandı"));
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "ToolWorkspaceView.h"
+
+#include "EngineRecords.h"
+
+#include <QAbstractListModel>
+#include <QModelIndexList>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class GlassCheckBox;
+class GlassCodeEditor;
+class GlassCodeOutput;
+class GlassGrowingListView;
+class LatestOnlyWorker;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class StatPill;
+class StatusBadgePill;
+
+namespace VevoZov {
+class VazeButton;
+}
+
+// The matches of one evaluation as rows. Texts are converted from the engine's UTF-8 only when a row asks
+// for them, and only a bounded head of a long match or group.
+class RegexMatchListModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        // Qt::DisplayRole: the head of the full match, line breaks shown as symbols.
+        numberRole = Qt::UserRole + 1, // "#1"
+        rangeRole,                     // "[4..9]", UTF-16 units
+        chipsRole,                     // QStringList: "$1: text", one per group
+        fullMatchRole,                 // the whole match
+    };
+    // Characters of a match or group that a row shows at most (before eliding to its width).
+    static constexpr qsizetype shownHead = 512;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setResult(std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result_;
+};
+
+// Paints one match row: number, elided match, range, one chip per group.
+class RegexMatchDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Every row's height, the gap below it included.
+    static int rowHeight();
+};
+
+// The regular-expression tester: pattern and flags, presets, replacement template, the test text beside
+// its replacement preview, and the matches with their ranges and groups. Every input lives in the view
+// model; one evaluation per change, always off the GUI thread (a runaway pattern takes the engine a
+// moment to stop even on a short text).
+class RegexTesterView final : public ToolWorkspaceView {
+    Q_OBJECT
+
+public:
+    // Every evaluation goes to the worker, whatever the size of the text.
+    static constexpr qsizetype defaultWorkerThreshold = -1;
+
+    explicit RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
+    ~RegexTesterView() override;
+
+    bool isSettled() const override;
+
+    LatestOnlyWorker& evaluationWorker() const { return *worker_; }
+    void setWorkerThreshold(qsizetype threshold);
+
+    QScrollArea* page() const { return page_; }
+    QLineEdit* patternField() const { return patternField_; }
+    QLineEdit* replacementField() const { return replacementField_; }
+    GlassCodeEditor* editor() const { return editor_; }
+    GlassCodeOutput* preview() const { return preview_; }
+    StatPill* countPill() const { return countPill_; }
+    StatusBadgePill* errorPill() const { return errorPill_; }
+    // The error message the failure pill shows (elided there), or empty.
+    QString errorMessage() const { return errorMessage_; }
+    GlassGrowingListView* matchList() const { return matchList_; }
+    RegexMatchListModel* matchModel() const { return matchModel_; }
+    QLabel* noMatchesNote() const { return noMatches_; }
+
+    // The actions of the preview's copy button and of the match list's copy.
+    void copyPreview();
+    void copyMatches(const QModelIndexList& rows);
+
+protected:
+    void refresh() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Request {
+        QString pattern;
+        QString text;
+        QString replacement;
+        VedeRirurCore::RegexFlags flags;
+        bool operator==(const Request& other) const;
+    };
+    struct Outputs {
+        std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result;
+        QString replacedText;
+        QString errorMessage;
+    };
+    static Outputs compute(const Request& request);
+    void showOutputs(const Outputs& outputs);
+    void elideErrorPill();
+    void writeFlag(bool VedeRirurCore::RegexFlags::*flag, bool on);
+
+    QWidget* buildPatternCard();
+    QWidget* buildEditorRow();
+    QWidget* buildMatchCard();
+
+    LatestOnlyWorker* worker_;
+    QScrollArea* page_ = nullptr;
+    QLineEdit* patternField_ = nullptr;
+    std::array<GlassCheckBox*, 3> flagToggles_{};
+    QLabel* presetsCaption_ = nullptr;
+    std::vector<VevoZov::VazeButton*> presetButtons_;
+    QWidget* replaceRow_ = nullptr;
+    QLabel* replaceCaption_ = nullptr;
+    QLineEdit* replacementField_ = nullptr;
+    StatPill* countPill_ = nullptr;
+    StatusBadgePill* errorPill_ = nullptr;
+    GlassCodeEditor* editor_ = nullptr;
+    GlassCodeOutput* preview_ = nullptr;
+    QLabel* matchHeading_ = nullptr;
+    QLabel* noMatches_ = nullptr;
+    GlassGrowingListView* matchList_ = nullptr;
+    RegexMatchListModel* matchModel_ = nullptr;
+    QString errorMessage_;
+    // The request last handed to the worker; an unchanged one is not evaluated again.
+    Request requested_;
+    bool hasRequested_ = false;
+};

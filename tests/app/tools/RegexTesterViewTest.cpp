@@ -1,0 +1,506 @@
+#include "tools/RegexTesterView.h"
+
+#include "GlassChunkedTextEdit.h"
+#include "GlassGrowingListView.h"
+
+#include "SharedToolComponents.h"
+#include "ToolWorkerLatch.h"
+#include "ToolsStudioViewModel.h"
+#include "WidgetTestSupport.h"
+#include "tools/LatestOnlyWorker.h"
+
+#include "../StudioViewTestSupport.h"
+
+#include "RegexEngine.h"
+#include "ToolCatalog.h"
+#include "design/VazeButton.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+using VedeRirurCore::RegexFlags;
+using VedeRirurTest::findControl;
+using VevoZov::VazeButton;
+using VevoZov::VazeLanguage;
+namespace Engine = VedeRirurCore::InspectAndTestEngine;
+namespace Tokens = VevoZov::VazeGlassTokens;
+
+namespace {
+
+// One row as the list shows it.
+struct Row {
+    QString number;
+    QString match;
+    QString range;
+    QStringList chips;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.number.toStdString() << " '" << row.match.toStdString() << "' " << row.range.toStdString()
+         << " {" << row.chips.join(QStringLiteral(" | ")).toStdString() << "}";
+}
+
+QString engineMessage(const QString& pattern, const QString& text) {
+    const auto result = Engine::evaluateRegex(pattern.toStdString(), text.toStdString(), "", {});
+    return result.errorMessage ? QString::fromStdString(*result.errorMessage) : QString();
+}
+
+class RegexTesterViewTest : public VedeRirurTest::StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        view = std::make_unique<RegexTesterView>(*viewModel);
+        view->resize(1000, 720);
+        view->show();
+        ASSERT_TRUE(waitSettled());
+    }
+
+    void TearDown() override {
+        view.reset();
+        StudioViewTest::TearDown();
+    }
+
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) {
+        return findControl<T>(view.get(), QString::fromLatin1(name));
+    }
+    std::vector<Row> rows() {
+        std::vector<Row> shown;
+        const RegexMatchListModel* model = view->matchModel();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QModelIndex index = model->index(i);
+            shown.push_back({index.data(RegexMatchListModel::numberRole).toString(),
+                             index.data(RegexMatchListModel::fullMatchRole).toString(),
+                             index.data(RegexMatchListModel::rangeRole).toString(),
+                             index.data(RegexMatchListModel::chipsRole).toStringList()});
+        }
+        return shown;
+    }
+    QString previewText() { return view->preview()->content(); }
+    QString countText() { return view->countPill()->valueView()->text(); }
+    void selectRows(std::initializer_list<int> which) {
+        GlassGrowingListView* list = view->matchList();
+        list->clearSelection();
+        for (int row : which)
+            list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+    }
+
+    std::unique_ptr<RegexTesterView> view;
+};
+
+TEST_F(RegexTesterViewTest, PillRowsAndPreviewFollowPatternFlagsAndTextInBothLanguages) {
+    struct Case {
+        const char* name;
+        QString pattern;
+        RegexFlags flags;
+        QString text;
+        QString replacement;
+        // Typed into the editor (as an input method commits it) instead of set on the view model.
+        bool typed;
+        bool failed;
+        std::vector<Row> rows;
+        QString preview;
+    };
+    const QString emoji = QString::fromUtf8("😀ab");
+    const std::vector<Case> cases = {
+        {"empty pattern",
+         QString(),
+         {},
+         QStringLiteral("abc"),
+         QStringLiteral("<$0>"),
+         false,
+         false,
+         {},
+         QStringLiteral("abc")},
+        {"unbalanced",
+         QStringLiteral("("),
+         {},
+         QStringLiteral("abc"),
+         QStringLiteral("<$0>"),
+         false,
+         true,
+         {},
+         QStringLiteral("abc")},
+        {"case sensitive",
+         QStringLiteral("ABC"),
+         {},
+         QStringLiteral("abc ABC"),
+         QStringLiteral("<$0>"),
+         false,
+         false,
+         {{"#1", "ABC", "[4..7]", {}}},
+         QStringLiteral("abc <ABC>")},
+        {"case insensitive",
+         QStringLiteral("ABC"),
+         {true, false, false},
+         QStringLiteral("abc ABC"),
+         QStringLiteral("<$0>"),
+         false,
+         false,
+         {{"#1", "abc", "[0..3]", {}}, {"#2", "ABC", "[4..7]", {}}},
+         QStringLiteral("<abc> <ABC>")},
+        {"empty matches at line starts",
+         QStringLiteral("^"),
+         {false, true, false},
+         QStringLiteral("ab\ncd"),
+         QStringLiteral("> "),
+         false,
+         false,
+         {{"#1", "", "[0..0]", {}}, {"#2", "", "[3..3]", {}}},
+         QStringLiteral("> ab\n> cd")},
+        {"beyond the BMP",
+         QStringLiteral("ab"),
+         {},
+         emoji,
+         QStringLiteral("[$0]"),
+         true,
+         false,
+         {{"#1", "ab", "[2..4]", {}}},
+         QString::fromUtf8("😀[ab]")},
+        {"group without part",
+         QStringLiteral("(a)?b"),
+         {},
+         QStringLiteral("b"),
+         QStringLiteral("[$1]"),
+         false,
+         false,
+         {{"#1", "b", "[0..1]", {"$1: "}}},
+         QStringLiteral("[]")},
+    };
+    for (const VazeLanguage language : {VazeLanguage(VazeLanguage::en), VazeLanguage(VazeLanguage::tr)}) {
+        viewModel->setLanguage(language);
+        const bool en = language == VazeLanguage::en;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.rawValue().toStdString());
+            viewModel->setRegexPattern(c.pattern);
+            viewModel->setRegexFlags(c.flags);
+            viewModel->setRegexReplacement(c.replacement);
+            if (c.typed) {
+                viewModel->setRegexTestText(QString());
+                ASSERT_TRUE(waitSettled());
+                view->editor()->editor()->insertPlainText(c.text);
+                EXPECT_EQ(viewModel->regexTestText(), c.text);
+            } else {
+                viewModel->setRegexTestText(c.text);
+            }
+            ASSERT_TRUE(waitSettled());
+
+            EXPECT_EQ(view->errorPill()->isVisible(), c.failed);
+            EXPECT_EQ(view->countPill()->isVisible(), !c.failed);
+            if (c.failed) {
+                const QString message = engineMessage(c.pattern, c.text);
+                ASSERT_FALSE(message.isEmpty());
+                EXPECT_EQ(view->errorMessage(), message);
+                EXPECT_TRUE(view->errorPill()->toolTip().contains(message.toHtmlEscaped()));
+                EXPECT_FALSE(view->errorPill()->isSuccess());
+            } else {
+                EXPECT_EQ(countText(), QString::number(c.rows.size()));
+                EXPECT_EQ(view->countPill()->labelView()->text(),
+                          en ? QStringLiteral("Matches") : QStringLiteral("Eşleşme"));
+                EXPECT_EQ(view->countPill()->valueView()->palette().color(QPalette::WindowText),
+                          c.rows.empty() ? Tokens::textSecondary() : Tokens::success());
+            }
+            EXPECT_EQ(rows(), c.rows);
+            EXPECT_EQ(view->matchList()->isVisible(), !c.rows.empty());
+            EXPECT_EQ(view->noMatchesNote()->isVisible(), c.rows.empty());
+            EXPECT_EQ(view->noMatchesNote()->text(),
+                      en ? QStringLiteral("No matches found.") : QStringLiteral("Eşleşme bulunamadı."));
+            EXPECT_EQ(previewText(), c.preview);
+        }
+    }
+}
+
+TEST_F(RegexTesterViewTest, TheCaseToggleChangesCountAndPreviewInOneRefresh) {
+    viewModel->setRegexPattern(QStringLiteral("ABC"));
+    viewModel->setRegexTestText(QStringLiteral("abc ABC"));
+    viewModel->setRegexReplacement(QStringLiteral("<$0>"));
+    viewModel->setRegexFlags({});
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(countText(), QStringLiteral("1"));
+    QSignalSpy refreshed(view.get(), &ToolWorkspaceView::refreshed);
+    VedeRirurTest::click(control("caseInsensitiveToggle"));
+    EXPECT_TRUE(viewModel->regexFlags().caseInsensitive);
+    EXPECT_FALSE(viewModel->regexFlags().anchorsMatchLines);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(countText(), QStringLiteral("2"));
+    EXPECT_EQ(previewText(), QStringLiteral("<abc> <ABC>"));
+}
+
+TEST_F(RegexTesterViewTest, TheSeededEmailPresetListsItsAddressesWithTheirGroups) {
+    const auto& email = Engine::regexPresets().front();
+    for (const VazeLanguage language : {VazeLanguage(VazeLanguage::en), VazeLanguage(VazeLanguage::tr)}) {
+        viewModel->setLanguage(language);
+        ASSERT_TRUE(waitSettled());
+        EXPECT_EQ(viewModel->regexPattern(), QString::fromStdString(email.pattern));
+        EXPECT_EQ(view->patternField()->text(), viewModel->regexPattern());
+        EXPECT_EQ(view->replacementField()->text(), QStringLiteral("[$1 at $2]"));
+        EXPECT_TRUE(control<QAbstractButton>("anchorsMatchLinesToggle")->isChecked());
+        EXPECT_FALSE(control<QAbstractButton>("caseInsensitiveToggle")->isChecked());
+        const std::vector<Row> expected = {
+            {"#1", "info@example.com", "[5..21]", {"$1: info", "$2: example.com"}},
+            {"#2", "sales+eu@example.co.uk", "[25..47]", {"$1: sales+eu", "$2: example.co.uk"}},
+        };
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(countText(), QStringLiteral("2"));
+        EXPECT_EQ(
+            previewText(),
+            QStringLiteral("Mail [info at example.com] or [sales+eu at example.co.uk] for a price quote."));
+    }
+}
+
+TEST_F(RegexTesterViewTest, PresetsFillPatternAndSampleOnlyAndCarryTheirNames) {
+    const char* turkish[] = {"E-posta",    "URL",          "IPv4 Adresi", "ISO Tarih",
+                             "TR Telefon", "TC Kimlik No", "IBAN",        "SemVer Sürüm"};
+    const auto& presets = Engine::regexPresets();
+    ASSERT_EQ(presets.size(), std::size(turkish));
+    viewModel->setLanguage(VazeLanguage::tr);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(control<QLabel>("presetsCaption")->text(), QStringLiteral("Hazır Kalıplar:"));
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const std::string name = "preset_" + presets[i].id;
+        EXPECT_EQ(control<VazeButton>(name.c_str())->text(), QString::fromUtf8(turkish[i])) << name;
+    }
+
+    QLineEdit* replacement = view->replacementField();
+    replacement->selectAll();
+    QTest::keyClicks(replacement, "<$0>");
+    EXPECT_EQ(viewModel->regexReplacement(), QStringLiteral("<$0>"));
+    VedeRirurTest::click(control("caseInsensitiveToggle"));
+    const RegexFlags flags = viewModel->regexFlags();
+    VedeRirurTest::click(control("preset_ipv4"));
+    const auto& ipv4 = presets[2];
+    EXPECT_EQ(viewModel->regexPattern(), QString::fromStdString(ipv4.pattern));
+    EXPECT_EQ(viewModel->regexTestText(), QString::fromStdString(ipv4.sampleText));
+    EXPECT_EQ(viewModel->regexReplacement(), QStringLiteral("<$0>"));
+    EXPECT_EQ(viewModel->regexFlags(), flags);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(view->patternField()->text(), QString::fromStdString(ipv4.pattern));
+    EXPECT_EQ(view->editor()->editor()->text(), QString::fromStdString(ipv4.sampleText));
+    EXPECT_EQ(replacement->text(), QStringLiteral("<$0>"));
+    EXPECT_EQ(countText(), QStringLiteral("3"));
+    EXPECT_TRUE(previewText().startsWith(QStringLiteral("Nodes: <192.168.1.42>, <10.0.0.1>")))
+        << previewText().toStdString();
+}
+
+TEST_F(RegexTesterViewTest, TypingThePatternWritesTheViewModelAndKeepsTheCursor) {
+    QLineEdit* field = view->patternField();
+    field->selectAll();
+    QTest::keyClicks(field, "e\\w+");
+    EXPECT_EQ(viewModel->regexPattern(), QStringLiteral("e\\w+"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(field->cursorPosition(), 4);
+    EXPECT_GT(view->matchModel()->rowCount(), 0);
+}
+
+TEST_F(RegexTesterViewTest, CopiesThePreviewAndTheSelectedRows) {
+    const std::pair<VazeLanguage, const char*> toasts[] = {{VazeLanguage::en, "Copied to clipboard"},
+                                                           {VazeLanguage::tr, "Panoya kopyalandı"}};
+    for (const auto& [language, toast] : toasts) {
+        viewModel->setLanguage(language);
+        ASSERT_TRUE(waitSettled());
+        VedeRirurTest::click(view->preview()->copyButton());
+        EXPECT_EQ(desktop.clipboard->text, previewText());
+        EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8(toast));
+        EXPECT_FALSE(viewModel->toastIsError());
+    }
+
+    GlassGrowingListView* list = view->matchList();
+    selectRows({1});
+    list->setFocus();
+    QTest::keySequence(list, QKeySequence::Copy);
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("sales+eu@example.co.uk"));
+    selectRows({1, 0});
+    QTest::keySequence(list, QKeySequence::Copy);
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("info@example.com\nsales+eu@example.co.uk"));
+
+    // The context menu over an unselected row selects it and copies it.
+    desktop.clipboard->text.reset();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        auto* copy = menu->findChild<QAction*>(QStringLiteral("copyRowsAction"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->text(), QStringLiteral("Kopyala"));
+        copy->trigger();
+        menu->close();
+    });
+    selectRows({1});
+    const QPoint firstRow = list->visualRect(list->model()->index(0, 0)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, firstRow, list->viewport()->mapToGlobal(firstRow));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("info@example.com"));
+}
+
+TEST_F(RegexTesterViewTest, TheListGrowsWithItsRowsUpToThePageThenScrollsWithoutWidgetsPerRow) {
+    GlassGrowingListView* list = view->matchList();
+    ASSERT_EQ(view->matchModel()->rowCount(), 2);
+    const int rowHeight = RegexMatchDelegate::rowHeight();
+    EXPECT_EQ(list->height(), 2 * rowHeight);
+    const qsizetype childrenWithTwoRows = list->findChildren<QObject*>().size();
+
+    viewModel->setRegexPattern(QStringLiteral("x"));
+    viewModel->setRegexTestText(QString(5000, u'x'));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(view->matchModel()->rowCount(), 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->height(), list->heightLimit());
+    EXPECT_LT(list->height(), view->page()->viewport()->height());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->findChildren<QObject*>().size(), childrenWithTwoRows);
+    // The row painting copes with a four-digit number column and rows scrolled to the end.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_FALSE(list->grab().isNull());
+
+    view->resize(1000, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->height(), list->heightLimit()) << "the limit follows the page";
+    viewModel->setRegexTestText(QStringLiteral("xxx"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(list->height(), 3 * rowHeight);
+}
+
+TEST_F(RegexTesterViewTest, TheFailurePillIsElidedWithinItsLine) {
+    viewModel->setRegexPattern(QStringLiteral("(a+)+$"));
+    viewModel->setRegexTestText(QString(40, u'a') + u'b');
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(view->errorPill()->isVisible());
+    const QString message = view->errorMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Matching was stopped"))) << message.toStdString();
+    const QString shown = view->errorPill()->textView()->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    // The pill gets all the width it asks for, and that fits beside the 280-pixel field.
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QWidget* row = control("replaceRow");
+    const QRect pill = view->errorPill()->geometry();
+    EXPECT_EQ(pill.width(), view->errorPill()->sizeHint().width());
+    EXPECT_LE(pill.right(), row->width());
+    EXPECT_EQ(view->replacementField()->width(), 280);
+    EXPECT_GE(pill.left(), view->replacementField()->geometry().right());
+}
+
+TEST_F(RegexTesterViewTest, OneEvaluationPerChangeAndNoneForALanguageChange) {
+    auto evaluations = std::make_shared<std::atomic<int>>(0);
+    view->evaluationWorker().setJobStartHook([evaluations] { ++*evaluations; });
+    viewModel->setRegexPattern(QStringLiteral("b+"));
+    viewModel->setRegexTestText(QStringLiteral("abba"));
+    viewModel->setRegexReplacement(QStringLiteral("-"));
+    viewModel->setRegexFlags({true, false, false});
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(evaluations->load(), 1);
+    EXPECT_EQ(previewText(), QStringLiteral("a-a"));
+    viewModel->setLanguage(VazeLanguage::tr);
+    viewModel->setSqlInput(QStringLiteral("select 1"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(evaluations->load(), 1);
+    EXPECT_EQ(view->editor()->findChild<QLabel*>(QStringLiteral("caption"))->text(),
+              QStringLiteral("TEST METNI"));
+}
+
+// ---- On the worker ----
+
+TEST_F(RegexTesterViewTest, ARunawayIsStoppedOnTheWorkerAndAPatternTypedMeanwhileWins) {
+    const QString text = QString(40, u'a') + u'b';
+    const QString runaway = QStringLiteral("(a+)+$");
+    std::vector<QString> shownErrors;
+    QObject::connect(view->matchModel(), &QAbstractItemModel::modelReset, view.get(),
+                     [&] { shownErrors.push_back(view->errorMessage()); });
+    {
+        ToolWorkerLatch latch(view->evaluationWorker());
+        viewModel->setRegexTestText(text);
+        viewModel->setRegexPattern(runaway);
+        QCoreApplication::processEvents(); // the refresh hands it to the worker
+        ASSERT_TRUE(latch.waitUntilHeld());
+        EXPECT_FALSE(view->errorPill()->isVisible()) << "nothing computed on the GUI thread";
+        latch.release();
+        ASSERT_TRUE(waitSettled());
+    }
+    EXPECT_TRUE(view->errorPill()->isVisible());
+    EXPECT_EQ(view->errorMessage(), engineMessage(runaway, text));
+    EXPECT_TRUE(view->errorMessage().startsWith(QStringLiteral("Matching was stopped")));
+    EXPECT_EQ(previewText(), text);
+    EXPECT_EQ(view->matchModel()->rowCount(), 0);
+
+    // The runaway again, then a pattern typed before its result arrives: only the typed one shows.
+    viewModel->setRegexPattern(QStringLiteral("a"));
+    ASSERT_TRUE(waitSettled());
+    shownErrors.clear();
+    ToolWorkerLatch latch(view->evaluationWorker());
+    viewModel->setRegexPattern(runaway);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(latch.waitUntilHeld());
+    view->patternField()->selectAll();
+    QTest::keyClicks(view->patternField(), "a+b");
+    QCoreApplication::processEvents();
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->evaluationWorker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownErrors, std::vector<QString>{QString()});
+    EXPECT_FALSE(view->errorPill()->isVisible());
+    EXPECT_EQ(countText(), QStringLiteral("1"));
+    EXPECT_EQ(rows(), (std::vector<Row>{{"#1", QString(40, u'a') + u'b', "[0..41]", {}}}));
+}
+
+TEST_F(RegexTesterViewTest, TheWorkingMarkShowsWhileAResultIsPending) {
+    ToolWorkerLatch latch(view->evaluationWorker());
+    auto* mark = control<QLabel>("workingMark");
+    viewModel->setRegexPattern(QStringLiteral("a"));
+    ASSERT_TRUE(QTest::qWaitFor([mark] { return mark->isVisible(); }));
+    EXPECT_NE(view->preview()->graphicsEffect(), nullptr) << "the preview dims";
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    EXPECT_FALSE(mark->isVisible());
+}
+
+// ---- Screenshots ----
+
+// docs/screenshots/regexTester-en.png, regexTester-tr.png (the seeded e-mail preset) and
+// regexTester-error-en.png (pattern "("): the studio window at its default size.
+TEST_F(RegexTesterViewTest, Screenshots) {
+    struct Shot {
+        const char* name;
+        VazeLanguage language;
+        const char* pattern;
+    };
+    const Shot shots[] = {{"regexTester-en", VazeLanguage::en, nullptr},
+                          {"regexTester-tr", VazeLanguage::tr, nullptr},
+                          {"regexTester-error-en", VazeLanguage::en, "("}};
+    const QString seeded = viewModel->regexPattern();
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        viewModel->setLanguage(shot.language);
+        viewModel->setRegexPattern(shot.pattern ? QString::fromLatin1(shot.pattern) : seeded);
+        const QImage image = VedeRirurTest::saveStudioScreenshot(
+            *viewModel, VedeRirurCore::ToolIdentifier::regexTester, QString::fromLatin1(shot.name));
+        EXPECT_EQ(image.size(), QSize(1240, 780));
+    }
+}
+
+} // namespace
