@@ -2,7 +2,9 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/CronParserView.h"
 #include "tools/JSONStudioView.h"
+#include "tools/TimestampConverterView.h"
 
 #include <QtGlobal>
 
@@ -30,9 +32,9 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::regexTester:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::cronParser:
-        return new StudioPlaceholderPage(tool, viewModel, studioCronPresets());
+        return new CronParserView(viewModel, studioCronPresets());
     case ToolIdentifier::timestampConverter:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TimestampConverterView(viewModel);
     case ToolIdentifier::textDiff:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::colorAndWCAG:

@@ -6,7 +6,8 @@
 #include "StudioPlaceholderPage.h"
 #include "StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "tools/JSONStudioView.h"
+#include "tools/CronParserView.h"
+#include "tools/ToolWorkspaceView.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -39,8 +40,8 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
                   qtext(titleEN(tool)));
-        if (tool == ToolIdentifier::jsonStudio) {
-            EXPECT_NE(qobject_cast<JSONStudioView*>(workspace.currentPage()), nullptr);
+        // A tool with its own view; the others show the placeholder.
+        if (qobject_cast<ToolWorkspaceView*>(workspace.currentPage()) != nullptr) {
             EXPECT_EQ(workspace.currentPage(), workspace.page(tool));
             EXPECT_TRUE(workspace.currentPage()->isVisible());
             continue;
@@ -74,7 +75,7 @@ TEST_F(StudioWorkspaceTest, TheCronPageReceivesTheFivePresetsInOrder) {
     };
     StudioWorkspace workspace(*viewModel);
     viewModel->setSelectedTool(ToolIdentifier::cronParser);
-    auto* page = qobject_cast<StudioPlaceholderPage*>(workspace.currentPage());
+    auto* page = qobject_cast<CronParserView*>(workspace.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->presets(), expected);
     EXPECT_EQ(&studioCronPresets(), &studioCronPresets()) << "one constant";
