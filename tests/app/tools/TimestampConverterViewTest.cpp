@@ -177,15 +177,17 @@ TEST_F(TimestampConverterViewTest, NowButtonsReplaceTheFieldAndTheRowsFollow) {
             EXPECT_EQ(shown()[0], QString::number(static_cast<qint64>(c.clock)));
         }
     }
-    // "Now (ms)" then "ISO-8601": the field is replaced each time, the rows read the same instant.
+    // "Now (ms)" then "ISO-8601": the field is replaced each time and the rows follow (the ISO form has
+    // whole seconds).
     desktop.clock->seconds = clockNow + 0.25;
     click("nowMillisecondsButton");
     EXPECT_EQ(view->inputField()->text(), QStringLiteral("1795338000250"));
-    const auto fromMilliseconds = shown();
+    EXPECT_EQ(shown()[1], QStringLiteral("1795338000250"));
     click("nowISOButton");
-    EXPECT_TRUE(view->inputField()->text().startsWith(QStringLiteral("2026-11-22T09:00:00")))
-        << view->inputField()->text().toStdString();
-    EXPECT_EQ(shown(), fromMilliseconds);
+    EXPECT_EQ(view->inputField()->text(),
+              fromStd(Engine::formatTimestamp({clockNow + 0.25}, {clockNow + 0.25}).iso8601UTC));
+    EXPECT_EQ(shown()[0], QStringLiteral("1795338000"));
+    EXPECT_EQ(shown()[1], QStringLiteral("1795338000000"));
 }
 
 TEST_F(TimestampConverterViewTest, TurkishChangesOnlyTheLastTwoLabelsAndTheRelativeText) {
@@ -247,7 +249,7 @@ TEST_F(TimestampConverterViewTest, TypingWritesTheInputAndALongPasteIsCutAndElid
     EXPECT_EQ(view->row(0)->valueView()->fullText(), QStringLiteral("1795338000"));
 
     field->selectAll();
-    field->insert(QString(100000, u'7') + QStringLiteral("x"));
+    field->insert(QStringLiteral("x") + QString(100000, u'7'));
     EXPECT_EQ(field->text().size(), 32767);
     EXPECT_EQ(viewModel->timestampInput(), field->text());
     ASSERT_TRUE(waitSettled());
