@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace VedeRirurBench {
 
@@ -36,16 +38,16 @@ inline void measureFieldPaste(benchmark::State& state, QLineEdit* field, const Q
     state.counters["field_chars"] = static_cast<double>(field->text().size());
 }
 
-// The field filled to its limit from `text`, then a backspace and a letter in turn at its end, each measured
-// until every output shows.
-inline void measureFullFieldKeystroke(benchmark::State& state, QLineEdit* field, const QString& text,
-                                      const std::function<bool()>& settled) {
+// The field filled with `text` (cut at its limit), then a letter and a backspace in turn at its end (a
+// backspace first when the field is full), each measured until every output shows.
+inline void measureFieldKeystrokes(benchmark::State& state, QLineEdit* field, const QString& text,
+                                   const std::function<bool()>& settled) {
     field->selectAll();
     field->insert(text);
     field->end(false);
     settleFirst(settled);
     ViewTimings timings;
-    bool erase = true;
+    bool erase = field->text().size() >= field->maxLength();
     for (auto _ : state) {
         timings.add(keystroke(field, erase, settled));
         erase = !erase;
@@ -53,5 +55,25 @@ inline void measureFullFieldKeystroke(benchmark::State& state, QLineEdit* field,
     timings.report(state, false);
     state.counters["field_chars"] = static_cast<double>(field->text().size());
 }
+
+// A tool view of the studio's workspace size over a bench view model, shown and settled. The view is made
+// with the view model and `arguments`.
+template <typename View>
+struct BenchToolView {
+    BenchStudio studio;
+    std::unique_ptr<View> view;
+
+    template <typename... Arguments>
+    explicit BenchToolView(Arguments&&... arguments) {
+        application();
+        view = std::make_unique<View>(*studio.viewModel, std::forward<Arguments>(arguments)...);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+};
 
 } // namespace VedeRirurBench

@@ -1,33 +1,12 @@
 #include "FieldViewBench.h"
-#include "ViewBenchSupport.h"
 #include "tools/TimestampConverterView.h"
 
-#include <QLineEdit>
-
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 using namespace VedeRirurBench;
-
-// The timestamp converter in a window of the studio's workspace size, over a bench view model.
-struct TimestampConverterBench {
-    BenchStudio studio;
-    std::unique_ptr<TimestampConverterView> view;
-
-    TimestampConverterBench() {
-        application();
-        view = std::make_unique<TimestampConverterView>(*studio.viewModel);
-        view->resize(940, 640);
-        view->show();
-        settleFirst(settled());
-    }
-    std::function<bool()> settled() const {
-        return [view = view.get()] { return view->isSettled(); };
-    }
-};
+using TimestampConverterBench = BenchToolView<TimestampConverterView>;
 
 // Text that no parser takes: the failure quotes all of it.
 QString unrecognised(qsizetype characters) {
@@ -44,28 +23,18 @@ BENCHMARK(BM_TimestampConverterView_Paste)->Unit(benchmark::kMillisecond)->UseRe
 // One keystroke at the end of the full field.
 void BM_TimestampConverterView_FullFieldKeystroke(benchmark::State& state) {
     TimestampConverterBench bench;
-    measureFullFieldKeystroke(state, bench.view->inputField(), unrecognised(40000), bench.settled());
+    measureFieldKeystrokes(state, bench.view->inputField(), unrecognised(40000), bench.settled());
 }
 BENCHMARK(BM_TimestampConverterView_FullFieldKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
 
-// One keystroke after an epoch value, typed and erased in turn: the pill, then the eight rows again.
+// The common case: an epoch value with a letter typed after it and erased in turn: the pill, then the eight
+// rows again.
 void BM_TimestampConverterView_Keystroke(benchmark::State& state) {
     TimestampConverterBench bench;
-    QLineEdit* field = bench.view->inputField();
-    field->selectAll();
-    field->insert(QStringLiteral("176380000"));
-    field->end(false);
-    settleFirst(bench.settled());
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(keystroke(field, erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    measureFieldKeystrokes(state, bench.view->inputField(), QStringLiteral("1763800000"), bench.settled());
 }
 BENCHMARK(BM_TimestampConverterView_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

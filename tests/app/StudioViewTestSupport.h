@@ -45,6 +45,36 @@ protected:
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 };
 
+// A tool view (made by makeView()) over that view model, 1000 by 720, shown and settled. A fixture that
+// sets the fakes (the clock, …) does so in its SetUp before calling this one.
+template <typename View>
+class ToolViewTest : public StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        view = makeView();
+        view->resize(1000, 720);
+        view->show();
+        ASSERT_TRUE(waitSettled());
+    }
+
+    void TearDown() override {
+        view.reset();
+        StudioViewTest::TearDown();
+    }
+
+    virtual std::unique_ptr<View> makeView() = 0;
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
+    }
+    template <typename T = QWidget>
+    T* control(const QString& name) {
+        return findControl<T>(view.get(), name);
+    }
+
+    std::unique_ptr<View> view;
+};
+
 // The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered on its
 // ground once the tool's page has settled, saved as <name>.png in screenshotFolder(). `prepare` runs on the
 // page before it is waited for (to type an input, press a button, …). Returns the image (null on failure).

@@ -6,9 +6,7 @@
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 
-#include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
-#include "../viewmodel/StudioFakes.h"
 
 #include "InspectAndTestEngine.h"
 #include "ToolCatalog.h"
@@ -48,36 +46,19 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-class CronParserViewTest : public VevoZovTest::KitEnvironment {
+class CronParserViewTest : public VedeRirurTest::ToolViewTest<CronParserView> {
 protected:
     void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
         desktop.clock->seconds = saturdayMorning;
-        view = std::make_unique<CronParserView>(*viewModel, studioCronPresets());
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
+        ToolViewTest::SetUp();
+    }
+    std::unique_ptr<CronParserView> makeView() override {
+        return std::make_unique<CronParserView>(*viewModel, studioCronPresets());
     }
 
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void input(const QString& expression) {
         viewModel->setCronExpression(expression);
         ASSERT_TRUE(waitSettled());
-    }
-    template <typename T = QWidget>
-    T* control(const QString& name) {
-        return findControl<T>(view.get(), name);
     }
     QString badgeText() { return view->validityBadge()->textView()->text(); }
     GlassElidedLabel* message() { return control<GlassElidedLabel>(QStringLiteral("summaryMessage")); }
@@ -94,10 +75,6 @@ protected:
             count += run(i)->isVisible() ? 1 : 0;
         return count;
     }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<CronParserView> view;
 };
 
 TEST_F(CronParserViewTest, BadgeSummaryAndRunsFollowTheEngineInBothLanguages) {

@@ -4,9 +4,7 @@
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 
-#include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
-#include "../viewmodel/StudioFakes.h"
 
 #include "InspectAndTestEngine.h"
 #include "ToolCatalog.h"
@@ -39,29 +37,16 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-class TimestampConverterViewTest : public VevoZovTest::KitEnvironment {
+class TimestampConverterViewTest : public VedeRirurTest::ToolViewTest<TimestampConverterView> {
 protected:
     void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
         desktop.clock->seconds = clockNow;
-        view = std::make_unique<TimestampConverterView>(*viewModel);
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
+        ToolViewTest::SetUp();
+    }
+    std::unique_ptr<TimestampConverterView> makeView() override {
+        return std::make_unique<TimestampConverterView>(*viewModel);
     }
 
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void input(const QString& text) {
         viewModel->setTimestampInput(text);
         ASSERT_TRUE(waitSettled());
@@ -78,10 +63,6 @@ protected:
         VedeRirurTest::click(findControl<QWidget>(view.get(), QString::fromLatin1(name)));
         ASSERT_TRUE(waitSettled());
     }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<TimestampConverterView> view;
 };
 
 TEST_F(TimestampConverterViewTest, EpochFormsOfOneInstantGiveOneReport) {
