@@ -396,11 +396,10 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
 
-    const QFont labelFont = VazeFonts::system(11.5, QFont::DemiBold);
-    label_ = makeGlassLabel(QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth), labelFont,
+    label_ = makeGlassLabel(QString(), VazeFonts::system(11.5, QFont::DemiBold),
                             VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
-    label_->setToolTip(label);
     label_->setFixedWidth(labelWidth);
+    setLabel(label);
     row->addWidget(label_);
 
     value_ = new GlassElidedLabel(QString(), this);
@@ -420,6 +419,11 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
             onCopy();
     });
     row->addWidget(copyButton_);
+}
+
+void GlassCopyRow::setLabel(const QString& label) {
+    label_->setText(label_->fontMetrics().elidedText(label, Qt::ElideRight, labelWidth));
+    label_->setToolTip(label);
 }
 
 void GlassCopyRow::paintEvent(QPaintEvent*) {

@@ -207,6 +207,8 @@ public:
     GlassCopyRow(const QString& label, const QString& value, std::function<void()> onCopy,
                  QWidget* parent = nullptr);
 
+    // Relabels the row in place (elided at the label's width).
+    void setLabel(const QString& label);
     QLabel* labelView() const { return label_; }
     GlassElidedLabel* valueView() const { return value_; }
     VevoZov::VazeButton* copyButton() const { return copyButton_; }

@@ -2,12 +2,14 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/CronParserView.h"
 #include "tools/EncodersView.h"
 #include "tools/JSONStudioView.h"
 #include "tools/NumberBaseView.h"
 #include "tools/RegexTesterView.h"
 #include "tools/SQLFormatterView.h"
 #include "tools/TextAndCaseView.h"
+#include "tools/TimestampConverterView.h"
 #include "tools/YAMLJSONConverterView.h"
 
 #include <QtGlobal>
@@ -36,9 +38,9 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::regexTester:
         return new RegexTesterView(viewModel);
     case ToolIdentifier::cronParser:
-        return new StudioPlaceholderPage(tool, viewModel, studioCronPresets());
+        return new CronParserView(viewModel, studioCronPresets());
     case ToolIdentifier::timestampConverter:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TimestampConverterView(viewModel);
     case ToolIdentifier::textDiff:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::colorAndWCAG:

@@ -199,8 +199,8 @@ std::unique_ptr<View> shownView(ToolsStudioViewModel& viewModel) {
     return view;
 }
 
-// One keystroke at the editor's cursor: a letter, or (with erase) a backspace.
-inline ViewTiming keystroke(QPlainTextEdit* editor, bool erase, const std::function<bool()>& settled) {
+// One keystroke at the editor's (or field's) cursor: a letter, or (with erase) a backspace.
+inline ViewTiming keystroke(QWidget* editor, bool erase, const std::function<bool()>& settled) {
     ViewTiming timing;
     QElapsedTimer since;
     since.start();
@@ -213,9 +213,10 @@ inline ViewTiming keystroke(QPlainTextEdit* editor, bool erase, const std::funct
     return timing;
 }
 
-// The text pasted into the editor from the clipboard (as Ctrl+V does), then the turns until settled.
-inline ViewTiming paste(QPlainTextEdit* editor, const QString& text, const std::function<bool()>& settled,
-                        int timeoutMs = 30000) {
+// The text pasted into the editor (a QPlainTextEdit or a QLineEdit) from the clipboard (as Ctrl+V does),
+// then the turns until settled.
+template <typename Editor>
+ViewTiming paste(Editor* editor, const QString& text, const std::function<bool()>& settled, int timeoutMs = 30000) {
     QApplication::clipboard()->setText(text);
     ViewTiming timing;
     QElapsedTimer since;

@@ -82,6 +82,10 @@ public:
     StudioClipboard& clipboard() const {
         return *services_.clipboard;
     }
+    // The wall clock the studio was given; the tool views read "now" through it.
+    StudioWallClock& wallClock() const {
+        return *services_.wallClock;
+    }
 
     // ---- Shell actions ----
 

@@ -6,6 +6,7 @@
 #include "StudioPlaceholderPage.h"
 #include "StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "tools/CronParserView.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QFile>
@@ -74,7 +75,7 @@ TEST_F(StudioWorkspaceTest, TheCronPageReceivesTheFivePresetsInOrder) {
     };
     StudioWorkspace workspace(*viewModel);
     viewModel->setSelectedTool(ToolIdentifier::cronParser);
-    auto* page = qobject_cast<StudioPlaceholderPage*>(workspace.currentPage());
+    auto* page = qobject_cast<CronParserView*>(workspace.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->presets(), expected);
     EXPECT_EQ(&studioCronPresets(), &studioCronPresets()) << "one constant";

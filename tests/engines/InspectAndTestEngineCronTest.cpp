@@ -43,26 +43,7 @@ std::vector<double> runSeconds(const CronSummary& summary) {
     return out;
 }
 
-// Sets TZ for one scope (and tzset), restoring the previous value.
-class ScopedTZ {
-public:
-    explicit ScopedTZ(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTZ() {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using VedeRirurTest::ScopedTZ;
 
 const char* const kFieldCount =
     "Cron expression must have exactly 5 fields: minute hour day-of-month month day-of-week.";

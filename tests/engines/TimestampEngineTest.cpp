@@ -23,24 +23,7 @@ namespace Engine = VedeRirurCore::InspectAndTestEngine;
 
 namespace {
 
-// Sets TZ for one scope; the engine reads the zone at each call, so no restart is needed.
-class ScopedTZ {
-public:
-    explicit ScopedTZ(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        ::setenv("TZ", zone, 1);
-    }
-    ~ScopedTZ() {
-        if (previous_)
-            ::setenv("TZ", previous_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
+using VedeRirurTest::ScopedTZ;
 
 const Date kReference{1704164645}; // 2024-01-02T03:04:05Z
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,6 +34,30 @@ inline std::string readFile(const std::filesystem::path& path) {
     out << in.rdbuf();
     return out.str();
 }
+
+// Sets TZ for one scope (with tzset, so the C library follows too) and puts the previous value, or its
+// absence, back at the end: no other test of the process sees the zone.
+class ScopedTZ {
+public:
+    explicit ScopedTZ(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTZ() {
+        if (previous_)
+            ::setenv("TZ", previous_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTZ(const ScopedTZ&) = delete;
+    ScopedTZ& operator=(const ScopedTZ&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
 
 // A fresh folder under the system temp folder, removed with the object.
 class TempDir {

@@ -1,0 +1,228 @@
+#include "CronParserView.h"
+
+#include "SharedToolComponents.h"
+
+#include "InspectAndTestEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassInputField.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+using VevoZov::VazeButton;
+using VevoZov::VazeFonts::monospaced;
+using VevoZov::VazeFonts::system;
+namespace Tokens = VevoZov::VazeGlassTokens;
+namespace Engine = VedeRirurCore::InspectAndTestEngine;
+
+namespace {
+
+QString fromStd(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVBoxLayout* cardColumn(VevoZov::VazeGlassCard* card, int spacing) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    card->contentLayout()->addLayout(column);
+    return column;
+}
+
+// A card heading: bold 11 px, textSecondary.
+QLabel* heading(const QString& objectName, QWidget* parent) {
+    return makeGlassLabel(QString(), system(11, QFont::Bold), Tokens::textSecondary(), objectName, parent);
+}
+
+// One line in the font and colour, elided in the middle: engine texts can quote the whole expression.
+GlassElidedLabel* elidedLine(const QFont& font, const QColor& color, const QString& objectName,
+                             QWidget* parent) {
+    auto* line = new GlassElidedLabel(QString(), parent);
+    line->setObjectName(objectName);
+    line->setFont(font);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, color);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+CronParserView::CronParserView(ToolsStudioViewModel& viewModel, std::vector<CronPreset> presets,
+                               QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), presets_(std::move(presets)) {
+    setObjectName(QStringLiteral("cronParser"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(14);
+    body->addWidget(buildInputCard());
+    body->addWidget(buildSummaryCard());
+    body->addWidget(buildRunsCard());
+    body->addStretch(1);
+
+    watch(&ToolsStudioViewModel::cronExpressionChanged);
+}
+
+CronParserView::~CronParserView() = default;
+
+QWidget* CronParserView::buildInputCard() {
+    auto* card = new VevoZov::VazeGlassCard(14, 12, this);
+    card->setObjectName(QStringLiteral("cronInputCard"));
+    QVBoxLayout* column = cardColumn(card, 10);
+
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    fieldRow->setSpacing(10);
+    field_ = new QLineEdit(card);
+    field_->setObjectName(QStringLiteral("cronExpressionField"));
+    field_->setPlaceholderText(QStringLiteral("*/15 9-18 * * MON-FRI"));
+    VevoZov::vazeGlassInputField(field_, 8, 10, 7);
+    field_->setFont(monospaced(16, QFont::Bold));
+    connect(field_, &QLineEdit::textEdited, this,
+            [this](const QString& expression) { viewModel().setCronExpression(expression); });
+    fieldRow->addWidget(field_, 1, Qt::AlignVCenter);
+    badge_ = new StatusBadgePill(QString(), false, card);
+    badge_->setObjectName(QStringLiteral("validityBadge"));
+    fieldRow->addWidget(badge_, 0, Qt::AlignVCenter);
+    column->addLayout(fieldRow);
+
+    guide_ =
+        makeGlassLabel(QStringLiteral("minute (0-59) \u00b7 hour (0-23) \u00b7 day-of-month (1-31) \u00b7 "
+                                      "month (1-12/JAN-DEC) \u00b7 day-of-week (0-7/SUN-SAT)"),
+                       monospaced(11), Tokens::textMuted(), QStringLiteral("cronFieldGuide"), card);
+    column->addWidget(guide_);
+
+    auto* presetRow = new QHBoxLayout;
+    presetRow->setContentsMargins(0, 0, 0, 0);
+    presetRow->setSpacing(6);
+    for (std::size_t i = 0; i < presets_.size(); ++i) {
+        auto* button = new VazeButton(QString(), VevoZov::VazeGlassButtonStyle{false}, card);
+        button->setObjectName(QStringLiteral("cronPreset%1").arg(i));
+        connect(button, &QAbstractButton::clicked, this, [this, i] { choosePreset(i); });
+        presetRow->addWidget(button, 0, Qt::AlignVCenter);
+        presetButtons_.push_back(button);
+    }
+    presetRow->addStretch(1);
+    column->addLayout(presetRow);
+    return card;
+}
+
+QWidget* CronParserView::buildSummaryCard() {
+    auto* card = new VevoZov::VazeGlassCard(16, 12, this);
+    card->setObjectName(QStringLiteral("cronSummaryCard"));
+    QVBoxLayout* column = cardColumn(card, 6);
+    summaryHeading_ = heading(QStringLiteral("summaryHeading"), card);
+    column->addWidget(summaryHeading_);
+    message_ = elidedLine(system(13), Tokens::danger(), QStringLiteral("summaryMessage"), card);
+    column->addWidget(message_);
+    description_ = elidedLine(system(18, QFont::DemiBold), vedeRirurAccent(),
+                              QStringLiteral("summaryDescription"), card);
+    column->addWidget(description_);
+    return card;
+}
+
+QWidget* CronParserView::buildRunsCard() {
+    auto* card = new VevoZov::VazeGlassCard(14, 12, this);
+    card->setObjectName(QStringLiteral("cronRunsCard"));
+    QVBoxLayout* column = cardColumn(card, 8);
+    runsHeading_ = heading(QStringLiteral("runsHeading"), card);
+    column->addWidget(runsHeading_);
+    noRuns_ = makeGlassLabel(QString(), system(12), Tokens::textMuted(), QStringLiteral("noRuns"), card);
+    column->addWidget(noRuns_);
+
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        RunRow& run = runs_[i];
+        run.row = new GlassWell(8, 0.24, card);
+        run.row->setObjectName(QStringLiteral("cronRun%1").arg(i));
+        auto* row = new QHBoxLayout(run.row);
+        row->setContentsMargins(10, 7, 10, 7);
+        run.number = makeGlassLabel(QString(), monospaced(11.5, QFont::Bold), vedeRirurAccent(),
+                                    QStringLiteral("runNumber"), run.row);
+        run.number->setFixedWidth(26);
+        row->addWidget(run.number);
+        run.date = makeGlassLabel(QString(), monospaced(12.5, QFont::Medium), Tokens::textPrimary(),
+                                  QStringLiteral("runDate"), run.row);
+        row->addWidget(run.date);
+        row->addStretch(1);
+        run.relative = makeGlassLabel(QString(), system(11.5), Tokens::textSecondary(),
+                                      QStringLiteral("runRelative"), run.row);
+        row->addWidget(run.relative);
+        rows->addWidget(run.row);
+    }
+    column->addLayout(rows);
+    return card;
+}
+
+void CronParserView::choosePreset(std::size_t index) {
+    if (index < presets_.size())
+        viewModel().setCronExpression(presets_[index].expr);
+}
+
+void CronParserView::refresh() {
+    ToolsStudioViewModel& model = viewModel();
+    const QString& expression = model.cronExpression();
+    // A field cuts a longer text at its limit; comparing with that cut keeps the cursor where it is.
+    if (field_->text() != expression.first(std::min(expression.size(), qsizetype(field_->maxLength())))) {
+        const QSignalBlocker blocker(field_);
+        field_->setText(expression);
+    }
+    for (std::size_t i = 0; i < presets_.size(); ++i)
+        presetButtons_[i]->setText(text(presets_[i].labelEN, presets_[i].labelTR));
+    summaryHeading_->setText(
+        text(QStringLiteral("HUMAN SCHEDULE SUMMARY"), QStringLiteral("OKUNABİLİR ZAMANLAMA ÖZETİ")));
+    runsHeading_->setText(
+        text(QStringLiteral("NEXT 10 SCHEDULED EXECUTIONS"), QStringLiteral("SONRAKİ 10 ÇALIŞMA ZAMANI")));
+    noRuns_->setText(text(QStringLiteral("No upcoming runs computed."),
+                          QStringLiteral("Yaklaşan çalışma zamanı hesaplanamadı.")));
+
+    // One clock reading and one parse per refresh; an empty zone is the process's local one, read now.
+    const VedeRirurCore::Date now = model.wallClock().now();
+    const VedeRirurCore::CronSummary summary =
+        Engine::parseCron(expression.toStdString(), now, runRowCount, std::string_view());
+
+    badge_->setStatus(
+        summary.isValid ? text(QStringLiteral("Valid 5-Field Cron"), QStringLiteral("Geçerli 5 Alanlı Cron"))
+                        : text(QStringLiteral("Invalid"), QStringLiteral("Geçersiz")),
+        summary.isValid);
+    // The engine's messages are shown as they come, in every language.
+    message_->setVisible(summary.errorMessage.has_value());
+    description_->setVisible(!summary.errorMessage.has_value());
+    if (summary.errorMessage)
+        message_->setFullText(fromStd(*summary.errorMessage));
+    else
+        description_->setFullText(text(fromStd(summary.descriptionEN), fromStd(summary.descriptionTR)));
+
+    noRuns_->setVisible(summary.nextRuns.empty());
+    std::size_t shown = 0;
+    for (const VedeRirurCore::Date run : summary.nextRuns) {
+        if (shown == runs_.size())
+            break;
+        VedeRirurCore::TimestampReport report;
+        try {
+            report = Engine::formatTimestamp(run, now);
+        } catch (const std::exception&) {
+            continue; // a run the formatter cannot write is left out
+        }
+        RunRow& row = runs_[shown++];
+        row.number->setText(QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')));
+        row.date->setText(fromStd(report.localReadable));
+        row.relative->setText(text(fromStd(report.relativeEN), fromStd(report.relativeTR)));
+        row.row->setVisible(true);
+    }
+    for (std::size_t i = shown; i < runs_.size(); ++i)
+        runs_[i].row->setVisible(false);
+}
