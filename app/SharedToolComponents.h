@@ -85,6 +85,9 @@ QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& col
 // The caption of a panel: upper-cased without locale rules, 11.5 px semibold, textSecondary.
 QLabel* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
 
+// The thin glass scroll bars of the code areas and lists, as a style sheet to append to the widget's own.
+QString glassScrollBarStyleSheet();
+
 // The black well behind code and values: continuous corners, black at an opacity, borderSubtle edge.
 class GlassWell : public QWidget {
     Q_OBJECT
@@ -228,12 +231,16 @@ public:
     StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    // Relabels the caption in place.
+    void setLabel(const QString& label);
+    QLabel* labelView() const { return label_; }
     QLabel* valueView() const { return value_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* label_;
     QLabel* value_;
 };
 

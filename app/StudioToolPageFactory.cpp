@@ -3,6 +3,8 @@
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
 #include "tools/JSONStudioView.h"
+#include "tools/SVGOptimizerView.h"
+#include "tools/TextDiffView.h"
 
 #include <QtGlobal>
 
@@ -34,11 +36,11 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::timestampConverter:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::textDiff:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TextDiffView(viewModel);
     case ToolIdentifier::colorAndWCAG:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::svgOptimizer:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new SVGOptimizerView(viewModel);
     case ToolIdentifier::generators:
         return new StudioPlaceholderPage(tool, viewModel);
     }

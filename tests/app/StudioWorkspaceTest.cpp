@@ -39,8 +39,9 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
                   qtext(titleEN(tool)));
-        if (tool == ToolIdentifier::jsonStudio) {
-            EXPECT_NE(qobject_cast<JSONStudioView*>(workspace.currentPage()), nullptr);
+        // A tool with its view: the view is named after the tool.
+        if (qobject_cast<ToolWorkspaceView*>(workspace.currentPage())) {
+            EXPECT_EQ(workspace.currentPage()->objectName(), qtext(rawValue(tool)));
             EXPECT_EQ(workspace.currentPage(), workspace.page(tool));
             EXPECT_TRUE(workspace.currentPage()->isVisible());
             continue;
