@@ -100,13 +100,12 @@ QWidget* SVGOptimizerView::buildEditorRow() {
                                                        &ToolsStudioViewModel::svgInputChanged),
                                   360, {}, editorRow);
     editor_->setObjectName(QStringLiteral("svgInputEditor"));
-    row->addWidget(editor_, 1, Qt::AlignTop);
+    // Both cards as tall as the row: the output's caption row holds a button, the editor's does not.
+    row->addWidget(editor_, 1);
     output_ = new GlassCodeOutput(
         QString(), QString(), 360, [this] { copyOutput(); }, QString(), editorRow);
     output_->setObjectName(QStringLiteral("svgOutput"));
-    // Nothing to show reads as a dash; the copies still copy the empty text.
-    output_->view()->setPlaceholderText(QStringLiteral("\u2014"));
-    row->addWidget(output_, 1, Qt::AlignTop);
+    row->addWidget(output_, 1);
     return editorRow;
 }
 

@@ -133,11 +133,11 @@ TEST_F(SVGOptimizerViewTest, BlankUnchangedAndTrailingBlankInputs) {
         EXPECT_EQ(view->notesStrip()->isVisible(), !c.notes.isEmpty());
         EXPECT_EQ(notes(), c.notes);
         EXPECT_EQ(view->output()->content(), c.output);
-        EXPECT_EQ(view->output()->view()->text(), c.output);
+        // An empty result reads as a dash.
+        EXPECT_EQ(view->output()->view()->text(), c.output.isEmpty() ? QStringLiteral("\u2014") : c.output);
     }
-    // An empty result reads as a dash, and both copies still copy the empty text.
+    // Both copies still copy the empty text.
     input(QString());
-    EXPECT_EQ(view->output()->view()->placeholderText(), QStringLiteral("\u2014"));
     desktop.clipboard->text = QStringLiteral("before");
     VedeRirurTest::click(findControl(view.get(), QStringLiteral("copyOptimizedButton")));
     EXPECT_EQ(desktop.clipboard->text, QString());

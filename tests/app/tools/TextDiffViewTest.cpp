@@ -206,6 +206,7 @@ TEST_F(TextDiffViewTest, NumberColumnsAreTwentyEightPixelsAndWidenForLongNumbers
 
 TEST_F(TextDiffViewTest, TheListGrowsWithItsRowsThenScrollsInsideThePage) {
     texts(QStringLiteral("a\nb"), QStringLiteral("a\nb\nc"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int rowHeight = list()->rowDelegate()->rowHeight();
     EXPECT_EQ(list()->height(), 3 * rowHeight);
     EXPECT_EQ(list()->verticalScrollBar()->maximum(), 0);
