@@ -1,5 +1,4 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassDiffList.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
@@ -8,44 +7,30 @@
 
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <string>
 
 namespace {
 
 using namespace VedeRirurBench;
 
-// The text diff in a window of the studio's workspace size, over a bench view model, with both texts.
-struct TextDiffBench {
-    BenchStudio studio;
-    std::unique_ptr<TextDiffView> view;
-
-    TextDiffBench(const QString& left, const QString& right) {
-        application();
-        studio.viewModel->setDiffLeftText(left);
-        studio.viewModel->setDiffRightText(right);
-        view = std::make_unique<TextDiffView>(*studio.viewModel);
-        view->resize(940, 640);
-        view->show();
-        settleFirst(settled());
-    }
-    std::function<bool()> settled() const {
-        return [view = view.get()] { return view->isSettled(); };
-    }
+// The text diff open on both texts.
+struct TextDiffBench : OpenView<TextDiffView> {
+    TextDiffBench(const QString& left, const QString& right)
+        : OpenView([&](ToolsStudioViewModel& model) {
+              model.setDiffLeftText(left);
+              model.setDiffRightText(right);
+          }) {}
     GlassChunkedTextEdit* leftEditor() const { return view->leftEditor()->editor(); }
     GlassChunkedTextEdit* rightEditor() const { return view->rightEditor()->editor(); }
-    // Puts the left cursor at the start of a line near the middle.
-    void placeCursorInTheMiddle() {
+    // The left cursor at the start of a line near the middle.
+    void placeCursorInTheMiddle() const {
         const QString text = leftEditor()->text();
-        QTextCursor cursor = leftEditor()->textCursor();
-        cursor.setPosition(leftEditor()->documentPosition(text.indexOf(u'\n', text.size() / 2) + 1));
-        leftEditor()->setTextCursor(cursor);
+        placeCursor(leftEditor(), text.indexOf(u'\n', text.size() / 2) + 1);
     }
 };
 
@@ -66,24 +51,32 @@ QString repeatedLines(const std::string& text, std::size_t size) {
 
 constexpr std::size_t megabyte = 1000 * 1000;
 
-// One keystroke in the middle of the left text, 1 MB a side (the generated lines and their edited
-// form): a letter typed, then erased, in turn, each measured until the counts and the rows show it.
+// A keystroke in the middle of the left text, by the size of both texts together (the generated lines on
+// the left, their edited form on the right); measured until the counts and the rows show it. The 2 MB case
+// is the pattern's keystroke at 1 MB a side; the smaller ones, compared inside the refresh, give the
+// worker threshold.
 void BM_TextDiffView_Keystroke(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(left, "text/lines-100k.txt");
     VEDERIRUR_BENCH_INPUT(right, "text/lines-100k.v2.txt");
-    TextDiffBench bench(wholeLines(*left, megabyte), wholeLines(*right, megabyte));
+    const auto side = static_cast<std::size_t>(state.range(0) / 2);
+    TextDiffBench bench(wholeLines(*left, side), wholeLines(*right, side));
+    if (state.range(1) != 0)
+        bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
     bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.leftEditor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    measureKeystrokes(state, bench.leftEditor(), bench.settled());
     state.counters["rows"] = bench.view->diffList()->model()->rowCount();
     state.counters["threshold_chars"] = static_cast<double>(bench.view->diffWorker().threshold());
 }
-BENCHMARK(BM_TextDiffView_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TextDiffView_Keystroke)
+    ->ArgNames({"bytes", "inline"})
+    ->Args({2 * megabyte, 0})
+    ->Args({64 * 1024, 1})
+    ->Args({128 * 1024, 1})
+    ->Args({256 * 1024, 1})
+    ->Args({512 * 1024, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 // A 20 MB paste into the emptied right side, 1 MB on the left: the paste's own duration, then the longest
 // stall until the counts and the rows show it.
@@ -92,16 +85,8 @@ void BM_TextDiffView_Paste(benchmark::State& state) {
     VEDERIRUR_BENCH_INPUT(right, "text/lines-100k.v2.txt");
     const QString pasted = repeatedLines(*right, 20 * megabyte);
     TextDiffBench bench(wholeLines(*left, megabyte), QString());
-    ViewTimings timings;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::paste(bench.rightEditor(), pasted, bench.settled()));
-        state.PauseTiming();
-        state.counters["rows"] = bench.view->diffList()->model()->rowCount();
-        bench.studio.viewModel->setDiffRightText(QString());
-        settleFirst(bench.settled());
-        state.ResumeTiming();
-    }
-    timings.report(state, true);
+    measurePastes(state, bench.rightEditor(), pasted, bench.settled(),
+                  [&bench] { bench.studio.viewModel->setDiffRightText(QString()); });
 }
 BENCHMARK(BM_TextDiffView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -133,31 +118,5 @@ void BM_TextDiffView_ScrollStep(benchmark::State& state) {
     state.counters["worst_step_ms"] = worstMs;
 }
 BENCHMARK(BM_TextDiffView_ScrollStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-
-// Where the worker threshold comes from: a keystroke compared inside the refresh (no worker), by the size
-// of both texts together.
-void BM_TextDiffView_InlineKeystroke(benchmark::State& state) {
-    VEDERIRUR_BENCH_INPUT(left, "text/lines-100k.txt");
-    VEDERIRUR_BENCH_INPUT(right, "text/lines-100k.v2.txt");
-    const auto side = static_cast<std::size_t>(state.range(0) / 2);
-    TextDiffBench bench(wholeLines(*left, side), wholeLines(*right, side));
-    bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
-    bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.leftEditor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
-}
-BENCHMARK(BM_TextDiffView_InlineKeystroke)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Arg(64 * 1024)
-    ->Arg(128 * 1024)
-    ->Arg(256 * 1024)
-    ->Arg(512 * 1024);
 
 } // namespace

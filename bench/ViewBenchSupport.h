@@ -10,6 +10,7 @@
 // A view bench calls keystroke() or paste() once per iteration and hands the results to a ViewTimings,
 // which reports them as counters (milliseconds).
 
+#include "GlassChunkedTextEdit.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -211,5 +213,58 @@ private:
     double worstStallAfterPaste_ = 0;
     bool allSettled_ = true;
 };
+
+// A tool view in a window of the studio's workspace size, over a bench view model that `fill` sets up
+// before the view is made; settled once open.
+template <typename View>
+struct OpenView {
+    BenchStudio studio;
+    std::unique_ptr<View> view;
+
+    explicit OpenView(const std::function<void(ToolsStudioViewModel&)>& fill) {
+        application();
+        fill(*studio.viewModel);
+        view = std::make_unique<View>(*studio.viewModel);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+};
+
+// Puts the editor's cursor at an offset of its real text.
+inline void placeCursor(GlassChunkedTextEdit* editor, qsizetype offset) {
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->documentPosition(offset));
+    editor->setTextCursor(cursor);
+}
+
+// One keystroke an iteration at the editor's cursor, a letter typed, then erased, in turn; reports them.
+inline void measureKeystrokes(benchmark::State& state, QPlainTextEdit* editor,
+                              const std::function<bool()>& settled) {
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(editor, erase, settled));
+        erase = !erase;
+    }
+    timings.report(state, false);
+}
+
+// One paste of the text an iteration into the editor; `empty` (untimed) clears the input again after each.
+inline void measurePastes(benchmark::State& state, QPlainTextEdit* editor, const QString& text,
+                          const std::function<bool()>& settled, const std::function<void()>& empty) {
+    ViewTimings timings;
+    for (auto _ : state) {
+        timings.add(paste(editor, text, settled));
+        state.PauseTiming();
+        empty();
+        settleFirst(settled);
+        state.ResumeTiming();
+    }
+    timings.report(state, true);
+}
 
 } // namespace VedeRirurBench

@@ -20,15 +20,6 @@ using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 namespace Tokens = VevoZov::VazeGlassTokens;
 
-namespace {
-
-// Sizes are compared first: most edits change the length, and equal texts usually share their data.
-bool sameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
-} // namespace
-
 bool TextDiffView::Request::operator==(const Request& other) const {
     return sameText(left, other.left) && sameText(right, other.right);
 }

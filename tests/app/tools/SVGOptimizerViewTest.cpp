@@ -5,6 +5,7 @@
 #include "GlassStepper.h"
 #include "SharedToolComponents.h"
 #include "TestSupport.h"
+#include "ToolViewTest.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
@@ -43,34 +44,11 @@ using VevoZov::VazeLanguage;
 
 namespace {
 
-class SVGOptimizerViewTest : public VevoZovTest::KitEnvironment {
+class SVGOptimizerViewTest : public ToolViewTest<SVGOptimizerView> {
 protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
-        view = std::make_unique<SVGOptimizerView>(*viewModel);
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void input(const QString& svg) {
         viewModel->setSvgInput(svg);
         ASSERT_TRUE(waitSettled());
-    }
-    QString pill(const char* name) {
-        return findControl<StatPill>(view.get(), QString::fromLatin1(name))->valueView()->text();
     }
     std::vector<QString> pills() { return {pill("originalPill"), pill("optimizedPill"), pill("savedPill")}; }
     QStringList notes() {
@@ -80,10 +58,6 @@ protected:
         return QString::fromStdString(
             VedeRirurCore::DesignAndColorEngine::optimizeSVG(svg.toStdString(), precision).optimizedSVG);
     }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<SVGOptimizerView> view;
 };
 
 TEST_F(SVGOptimizerViewTest, TheSeededExportShowsItsNotesAndASaving) {
@@ -215,8 +189,7 @@ TEST_F(SVGOptimizerViewTest, TextsRelabelInPlace) {
         viewModel->setLanguage(language);
         ASSERT_TRUE(waitSettled());
         for (const Probe& probe : probes)
-            EXPECT_EQ(findControl<StatPill>(view.get(), QString::fromLatin1(probe.pill))->labelView()->text(),
-                      QString::fromUtf8(tr ? probe.tr : probe.en));
+            EXPECT_EQ(pillLabel(probe.pill), QString::fromUtf8(tr ? probe.tr : probe.en));
         EXPECT_EQ(copy->text(),
                   tr ? QStringLiteral("Optimize SVG Kopyala") : QStringLiteral("Copy Optimized SVG"));
         EXPECT_EQ(findControl<QLabel>(view->editor(), QStringLiteral("caption"))->text(),

@@ -3,6 +3,7 @@
 #include "GlassChunkedTextEdit.h"
 #include "GlassDiffList.h"
 #include "SharedToolComponents.h"
+#include "ToolViewTest.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
@@ -43,38 +44,12 @@ namespace Tokens = VevoZov::VazeGlassTokens;
 
 namespace {
 
-class TextDiffViewTest : public VevoZovTest::KitEnvironment {
+class TextDiffViewTest : public ToolViewTest<TextDiffView> {
 protected:
-    void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VazeLanguage::en);
-        view = std::make_unique<TextDiffView>(*viewModel);
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
     void texts(const QString& left, const QString& right) {
         viewModel->setDiffLeftText(left);
         viewModel->setDiffRightText(right);
         ASSERT_TRUE(waitSettled());
-    }
-    QString pill(const char* name) {
-        return findControl<StatPill>(view.get(), QString::fromLatin1(name))->valueView()->text();
-    }
-    QString pillLabel(const char* name) {
-        return findControl<StatPill>(view.get(), QString::fromLatin1(name))->labelView()->text();
     }
     std::vector<QString> pills() { return {pill("addedPill"), pill("removedPill"), pill("unchangedPill")}; }
     GlassDiffList* list() { return view->diffList(); }
@@ -86,10 +61,6 @@ protected:
         list()->selectionModel()->select(QItemSelection(rows()->index(first), rows()->index(last)),
                                          QItemSelectionModel::ClearAndSelect);
     }
-
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
-    std::unique_ptr<TextDiffView> view;
 };
 
 TEST_F(TextDiffViewTest, TheSeededPairAndSwappingBackAndForth) {
