@@ -54,14 +54,9 @@ void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
     const QColor selection = withAlpha(vedeRirurAccent(), 0.35);
     area->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1;"
-                       " selection-background-color: %2; selection-color: %1; }"
-                       "QScrollBar { background: transparent; width: 8px; height: 8px; margin: 2px; }"
-                       "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
-                       " min-width: 24px; min-height: 24px; }"
-                       "QScrollBar[idle=\"true\"]::handle { background: transparent; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)));
+                       " selection-background-color: %2; selection-color: %1; }")
+            .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)) +
+        glassScrollBarStyleSheet());
 }
 
 // A caption row: the caption, a flexible spacer, then the trailing control when there is one.
@@ -135,6 +130,15 @@ QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& col
     label->setFont(font);
     setTextColor(label, color);
     return label;
+}
+
+QString glassScrollBarStyleSheet() {
+    return QStringLiteral("QScrollBar { background: transparent; width: 8px; height: 8px; margin: 2px; }"
+                          "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
+                          " min-width: 24px; min-height: 24px; }"
+                          "QScrollBar[idle=\"true\"]::handle { background: transparent; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
 }
 
 QLabel* makeGlassCaption(const QString& title, QWidget* parent) {

@@ -85,6 +85,9 @@ QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& col
 // The caption of a panel: upper-cased without locale rules, 11.5 px semibold, textSecondary.
 QLabel* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
 
+// The thin glass scroll bars of the code areas and lists, as a style sheet to append to the widget's own.
+QString glassScrollBarStyleSheet();
+
 // The black well behind code and values: continuous corners, black at an opacity, borderSubtle edge.
 class GlassWell : public QWidget {
     Q_OBJECT

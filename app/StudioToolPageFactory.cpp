@@ -8,7 +8,9 @@
 #include "tools/NumberBaseView.h"
 #include "tools/RegexTesterView.h"
 #include "tools/SQLFormatterView.h"
+#include "tools/SVGOptimizerView.h"
 #include "tools/TextAndCaseView.h"
+#include "tools/TextDiffView.h"
 #include "tools/TimestampConverterView.h"
 #include "tools/YAMLJSONConverterView.h"
 
@@ -42,11 +44,11 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::timestampConverter:
         return new TimestampConverterView(viewModel);
     case ToolIdentifier::textDiff:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new TextDiffView(viewModel);
     case ToolIdentifier::colorAndWCAG:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::svgOptimizer:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new SVGOptimizerView(viewModel);
     case ToolIdentifier::generators:
         return new StudioPlaceholderPage(tool, viewModel);
     }

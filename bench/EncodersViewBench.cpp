@@ -119,7 +119,7 @@ BENCHMARK_CAPTURE(BM_EncodersView_Keystroke, html1m, EncoderSubMode::htmlEntitie
 
 // Pastes the text into the page's emptied editor, once per iteration: the paste's own duration, then the
 // longest stall until the page's outputs show it.
-void measurePastes(benchmark::State& state, EncoderSubMode mode, const QString& text) {
+void pasteAndEmpty(benchmark::State& state, EncoderSubMode mode, const QString& text) {
     EncodersBench bench(mode);
     bench.setInput(QString());
     ViewTimings timings;
@@ -135,7 +135,7 @@ void measurePastes(benchmark::State& state, EncoderSubMode mode, const QString& 
 // A 20 MB paste of many lines.
 void BM_EncodersView_Paste(benchmark::State& state, EncoderSubMode mode, const char* path) {
     if (const std::string* input = inputOrSkip(state, path))
-        measurePastes(state, mode, textOfSize(*input, 20 << 20));
+        pasteAndEmpty(state, mode, textOfSize(*input, 20 << 20));
 }
 BENCHMARK_CAPTURE(BM_EncodersView_Paste, url20m, EncoderSubMode::urlAndQuery, "text/lines-100k.url.txt")
     ->Unit(benchmark::kMillisecond)
@@ -148,7 +148,7 @@ BENCHMARK_CAPTURE(BM_EncodersView_Paste, html20m, EncoderSubMode::htmlEntities, 
 
 // A 20 MB paste of one URL with about a million query parameters: the table's model takes them all.
 void BM_EncodersView_PasteHugeQuery(benchmark::State& state) {
-    measurePastes(state, EncoderSubMode::urlAndQuery, urlWithQuery(0, 20 << 20));
+    pasteAndEmpty(state, EncoderSubMode::urlAndQuery, urlWithQuery(0, 20 << 20));
 }
 BENCHMARK(BM_EncodersView_PasteHugeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -285,6 +285,13 @@ struct ViewBench {
     }
 };
 
+// Puts the editor's cursor at an offset of its real text.
+inline void placeCursor(GlassChunkedTextEdit* editor, qsizetype offset) {
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->documentPosition(offset));
+    editor->setTextCursor(cursor);
+}
+
 // Puts the editor's cursor on the first `mark` after the middle of its text.
 inline void placeCursorAfterTheMiddle(GlassChunkedTextEdit* editor, QChar mark) {
     const QString text = editor->text();

@@ -1,0 +1,154 @@
+#include "TextDiffView.h"
+
+#include "GlassDiffList.h"
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+
+#include "InspectAndTestEngine.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <string>
+
+using VevoZov::VazeButton;
+using VevoZov::VazeGlassButtonStyle;
+namespace Tokens = VevoZov::VazeGlassTokens;
+
+bool TextDiffView::Request::operator==(const Request& other) const {
+    return sameText(left, other.left) && sameText(right, other.right);
+}
+
+TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), diffWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("textDiff"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(buildStatisticsRow());
+    body->addWidget(buildEditorRow());
+    body->addWidget(buildDiffCard());
+    body->addStretch(1);
+
+    addWorker(diffWorker_, {added_, removed_, unchanged_, list_});
+
+    watch(&ToolsStudioViewModel::diffLeftTextChanged, &ToolsStudioViewModel::diffRightTextChanged);
+}
+
+TextDiffView::~TextDiffView() = default;
+
+QWidget* TextDiffView::buildStatisticsRow() {
+    auto* statistics = new QWidget(this);
+    statistics->setObjectName(QStringLiteral("diffStatistics"));
+    auto* row = new QHBoxLayout(statistics);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto pill = [&](const char* name, const QColor& tint) {
+        auto* made = new StatPill(QString(), QString(), tint, statistics);
+        made->setObjectName(QString::fromLatin1(name));
+        row->addWidget(made, 0, Qt::AlignVCenter);
+        return made;
+    };
+    added_ = pill("addedPill", Tokens::success());
+    removed_ = pill("removedPill", Tokens::danger());
+    unchanged_ = pill("unchangedPill", Tokens::textSecondary());
+    row->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    swapButton_ = new VazeButton(QString(), VazeGlassButtonStyle{false}, statistics);
+    swapButton_->setObjectName(QStringLiteral("swapSidesButton"));
+    connect(swapButton_, &QAbstractButton::clicked, this, &TextDiffView::swapSides);
+    row->addWidget(swapButton_, 0, Qt::AlignVCenter);
+    return statistics;
+}
+
+QWidget* TextDiffView::buildEditorRow() {
+    auto* editorRow = new QWidget(this);
+    editorRow->setObjectName(QStringLiteral("diffEditorRow"));
+    auto* row = new QHBoxLayout(editorRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    ToolsStudioViewModel& model = viewModel();
+    leftEditor_ = new GlassCodeEditor(QString(),
+                                      GlassTextBinding::of(&model, &ToolsStudioViewModel::diffLeftText,
+                                                           &ToolsStudioViewModel::setDiffLeftText,
+                                                           &ToolsStudioViewModel::diffLeftTextChanged),
+                                      165, {}, editorRow);
+    leftEditor_->setObjectName(QStringLiteral("diffLeftEditor"));
+    rightEditor_ = new GlassCodeEditor(QString(),
+                                       GlassTextBinding::of(&model, &ToolsStudioViewModel::diffRightText,
+                                                            &ToolsStudioViewModel::setDiffRightText,
+                                                            &ToolsStudioViewModel::diffRightTextChanged),
+                                       165, {}, editorRow);
+    rightEditor_->setObjectName(QStringLiteral("diffRightEditor"));
+    row->addWidget(leftEditor_, 1, Qt::AlignTop);
+    row->addWidget(rightEditor_, 1, Qt::AlignTop);
+    return editorRow;
+}
+
+QWidget* TextDiffView::buildDiffCard() {
+    auto* card = new VevoZov::VazeGlassCard(12, 12, this);
+    card->setObjectName(QStringLiteral("diffCard"));
+    // No taller than its rows: the page's stretch takes what is left.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    card->contentLayout()->setSpacing(4);
+    heading_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Bold), Tokens::textSecondary(),
+                              QStringLiteral("diffHeading"), card);
+    heading_->setContentsMargins(0, 0, 0, 4);
+    card->contentLayout()->addWidget(heading_);
+    list_ = new GlassDiffList(card);
+    list_->setCopyHandler([this](const QString& text) { viewModel().clipboard().writeText(text); });
+    list_->hide();
+    card->contentLayout()->addWidget(list_);
+    return card;
+}
+
+void TextDiffView::setWorkerThreshold(qsizetype threshold) {
+    diffWorker_->setThreshold(threshold);
+}
+
+void TextDiffView::swapSides() {
+    ToolsStudioViewModel& model = viewModel();
+    const QString left = model.diffLeftText();
+    const QString right = model.diffRightText();
+    model.setDiffLeftText(right);
+    model.setDiffRightText(left);
+}
+
+void TextDiffView::refresh() {
+    added_->setLabel(text(QStringLiteral("Added"), QStringLiteral("Eklenen")));
+    removed_->setLabel(text(QStringLiteral("Removed"), QStringLiteral("Silinen")));
+    unchanged_->setLabel(text(QStringLiteral("Unchanged"), QStringLiteral("Aynı")));
+    swapButton_->setText(text(QStringLiteral("Swap Sides"), QStringLiteral("Yön Değiştir")));
+    leftEditor_->setTitle(text(QStringLiteral("Original (Left)"), QStringLiteral("Orijinal (Sol)")));
+    rightEditor_->setTitle(text(QStringLiteral("Modified (Right)"), QStringLiteral("Değiştirilmiş (Sağ)")));
+    heading_->setText(text(QStringLiteral("UNIFIED LINE DIFF"), QStringLiteral("BİRLEŞİK SATIR FARKI")));
+    list_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+
+    Request request{viewModel().diffLeftText(), viewModel().diffRightText()};
+    if (hasRequested_ && request == requested_)
+        return;
+    requested_ = request;
+    hasRequested_ = true;
+    diffWorker_->run<std::shared_ptr<const VedeRirurCore::DiffResult>>(
+        request.left.size() + request.right.size(),
+        [request] {
+            const std::string left = request.left.toStdString();
+            const std::string right = request.right.toStdString();
+            return std::make_shared<const VedeRirurCore::DiffResult>(
+                VedeRirurCore::InspectAndTestEngine::diffLines(left, right));
+        },
+        [this](const std::shared_ptr<const VedeRirurCore::DiffResult>& result) { showResult(result); });
+}
+
+void TextDiffView::showResult(const std::shared_ptr<const VedeRirurCore::DiffResult>& result) {
+    added_->setValue(QStringLiteral("+") + QString::number(result->addedCount));
+    removed_->setValue(QStringLiteral("-") + QString::number(result->removedCount));
+    unchanged_->setValue(QString::number(result->unchangedCount));
+    list_->setResult(result);
+}

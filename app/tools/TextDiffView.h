@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ToolWorkspaceView.h"
+
+#include "EngineRecords.h"
+
+#include <QString>
+
+#include <memory>
+
+class GlassCodeEditor;
+class GlassDiffList;
+class LatestOnlyWorker;
+class QLabel;
+class StatPill;
+
+namespace VevoZov {
+class VazeButton;
+}
+
+// The text diff: the old text on the left, the new one on the right, the counts of added, removed and
+// unchanged lines above and the unified line diff below. Both texts live in the view model.
+class TextDiffView final : public ToolWorkspaceView {
+    Q_OBJECT
+
+public:
+    // Both texts together up to this many UTF-16 characters are compared inside the refresh; longer ones
+    // on the worker. From the benchmark (BM_TextDiffView_InlineKeystroke).
+    static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
+
+    explicit TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
+    ~TextDiffView() override;
+
+    LatestOnlyWorker& diffWorker() const { return *diffWorker_; }
+    void setWorkerThreshold(qsizetype threshold);
+
+    GlassCodeEditor* leftEditor() const { return leftEditor_; }
+    GlassCodeEditor* rightEditor() const { return rightEditor_; }
+    GlassDiffList* diffList() const { return list_; }
+
+    // Exchanges the two texts.
+    void swapSides();
+
+protected:
+    void refresh() override;
+
+private:
+    struct Request {
+        QString left;
+        QString right;
+        bool operator==(const Request& other) const;
+    };
+    void showResult(const std::shared_ptr<const VedeRirurCore::DiffResult>& result);
+
+    QWidget* buildStatisticsRow();
+    QWidget* buildEditorRow();
+    QWidget* buildDiffCard();
+
+    LatestOnlyWorker* diffWorker_;
+    StatPill* added_ = nullptr;
+    StatPill* removed_ = nullptr;
+    StatPill* unchanged_ = nullptr;
+    VevoZov::VazeButton* swapButton_ = nullptr;
+    GlassCodeEditor* leftEditor_ = nullptr;
+    GlassCodeEditor* rightEditor_ = nullptr;
+    QLabel* heading_ = nullptr;
+    GlassDiffList* list_ = nullptr;
+    Request requested_;
+    bool hasRequested_ = false;
+};

@@ -1,0 +1,122 @@
+#include "BenchSupport.h"
+#include "GlassDiffList.h"
+#include "SharedToolComponents.h"
+#include "ViewBenchSupport.h"
+#include "tools/LatestOnlyWorker.h"
+#include "tools/TextDiffView.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace VedeRirurBench;
+
+// The text diff open on both texts.
+struct TextDiffBench : ViewBench<TextDiffView> {
+    TextDiffBench(const QString& left, const QString& right)
+        : ViewBench([&](ToolsStudioViewModel& model) {
+              model.setDiffLeftText(left);
+              model.setDiffRightText(right);
+          }) {}
+    GlassChunkedTextEdit* leftEditor() const { return view->leftEditor()->editor(); }
+    GlassChunkedTextEdit* rightEditor() const { return view->rightEditor()->editor(); }
+    // The left cursor at the start of a line near the middle.
+    void placeCursorInTheMiddle() const {
+        const QString text = leftEditor()->text();
+        placeCursor(leftEditor(), text.indexOf(u'\n', text.size() / 2) + 1);
+    }
+};
+
+// The first `size` bytes of the text, cut back to a whole line.
+QString wholeLines(const std::string& text, std::size_t size) {
+    const std::size_t end = text.rfind('\n', std::min(size, text.size()));
+    return QString::fromStdString(text.substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+// The text repeated until it is `size` bytes long (whole lines).
+QString repeatedLines(const std::string& text, std::size_t size) {
+    std::string repeated;
+    repeated.reserve(size + text.size());
+    while (repeated.size() < size)
+        repeated += text;
+    return wholeLines(repeated, size);
+}
+
+constexpr std::size_t megabyte = 1000 * 1000;
+
+// A keystroke in the middle of the left text, by the size of both texts together (the generated lines on
+// the left, their edited form on the right); measured until the counts and the rows show it. The 2 MB case
+// is the pattern's keystroke at 1 MB a side; the smaller ones, compared inside the refresh, give the
+// worker threshold.
+void BM_TextDiffView_Keystroke(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(left, "text/lines-100k.txt");
+    VEDERIRUR_BENCH_INPUT(right, "text/lines-100k.v2.txt");
+    const auto side = static_cast<std::size_t>(state.range(0) / 2);
+    TextDiffBench bench(wholeLines(*left, side), wholeLines(*right, side));
+    if (state.range(1) != 0)
+        bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
+    bench.placeCursorInTheMiddle();
+    typeAndErase(state, bench.leftEditor(), bench.settled());
+    state.counters["rows"] = bench.view->diffList()->model()->rowCount();
+    state.counters["threshold_chars"] = static_cast<double>(bench.view->diffWorker().threshold());
+}
+BENCHMARK(BM_TextDiffView_Keystroke)
+    ->ArgNames({"bytes", "inline"})
+    ->Args({2 * megabyte, 0})
+    ->Args({64 * 1024, 1})
+    ->Args({128 * 1024, 1})
+    ->Args({256 * 1024, 1})
+    ->Args({512 * 1024, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// A 20 MB paste into the emptied right side, 1 MB on the left: the paste's own duration, then the longest
+// stall until the counts and the rows show it.
+void BM_TextDiffView_Paste(benchmark::State& state) {
+    VEDERIRUR_BENCH_INPUT(left, "text/lines-100k.txt");
+    VEDERIRUR_BENCH_INPUT(right, "text/lines-100k.v2.txt");
+    const QString pasted = repeatedLines(*right, 20 * megabyte);
+    TextDiffBench bench(wholeLines(*left, megabyte), QString());
+    pasteAndEmpty(state, bench.rightEditor(), pasted, bench.settled(),
+                  [&bench] { bench.studio.viewModel->setDiffRightText(QString()); });
+}
+BENCHMARK(BM_TextDiffView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// One scroll step through a diff of 20,000 rows, painted: the step and the repaint of the list.
+void BM_TextDiffView_ScrollStep(benchmark::State& state) {
+    QString left;
+    QString right;
+    for (int i = 0; i < 10000; ++i) {
+        const QString line =
+            QStringLiteral("    \"key%1\": \"a value of some length for the row\",\n").arg(i);
+        left += line;
+        right += i % 2 ? line : QStringLiteral("    \"changed%1\": true,\n").arg(i);
+    }
+    TextDiffBench bench(left, right);
+    GlassDiffList* list = bench.view->diffList();
+    QScrollBar* bar = list->verticalScrollBar();
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        if (bar->value() >= bar->maximum())
+            bar->setValue(0);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        list->viewport()->repaint();
+        worstMs = std::max(worstMs, since.nsecsElapsed() / 1e6);
+    }
+    state.counters["rows"] = list->model()->rowCount();
+    state.counters["list_height_px"] = list->height();
+    state.counters["worst_step_ms"] = worstMs;
+}
+BENCHMARK(BM_TextDiffView_ScrollStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+} // namespace

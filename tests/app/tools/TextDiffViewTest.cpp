@@ -1,0 +1,305 @@
+#include "tools/TextDiffView.h"
+
+#include "GlassChunkedTextEdit.h"
+#include "GlassDiffList.h"
+#include "SharedToolComponents.h"
+#include "ToolViewTest.h"
+#include "ToolWorkerLatch.h"
+#include "ToolsStudioViewModel.h"
+#include "WidgetTestSupport.h"
+#include "tools/LatestOnlyWorker.h"
+
+#include "../../kit/KitTestSupport.h"
+#include "../StudioViewTestSupport.h"
+#include "../viewmodel/StudioFakes.h"
+
+#include "ToolCatalog.h"
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+using VedeRirurCore::DiffLineKind;
+using VedeRirurTest::findControl;
+using VevoZov::VazeButton;
+using VevoZov::VazeLanguage;
+namespace Tokens = VevoZov::VazeGlassTokens;
+
+namespace {
+
+class TextDiffViewTest : public ToolViewTest<TextDiffView> {
+protected:
+    void texts(const QString& left, const QString& right) {
+        viewModel->setDiffLeftText(left);
+        viewModel->setDiffRightText(right);
+        ASSERT_TRUE(waitSettled());
+    }
+    std::vector<QString> pills() { return {pill("addedPill"), pill("removedPill"), pill("unchangedPill")}; }
+    GlassDiffList* list() { return view->diffList(); }
+    DiffLineListModel* rows() { return list()->diffModel(); }
+    DiffLineKind kind(int row) {
+        return static_cast<DiffLineKind>(rows()->index(row).data(DiffLineListModel::KindRole).toInt());
+    }
+    void selectRows(int first, int last) {
+        list()->selectionModel()->select(QItemSelection(rows()->index(first), rows()->index(last)),
+                                         QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+TEST_F(TextDiffViewTest, TheSeededPairAndSwappingBackAndForth) {
+    const QString left = viewModel->diffLeftText();
+    const QString right = viewModel->diffRightText();
+    EXPECT_EQ(pills(), (std::vector<QString>{"+3", "-2", "4"}));
+    EXPECT_EQ(rows()->rowCount(), 9);
+
+    VedeRirurTest::click(findControl(view.get(), QStringLiteral("swapSidesButton")));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->diffLeftText(), right);
+    EXPECT_EQ(viewModel->diffRightText(), left);
+    EXPECT_EQ(pills(), (std::vector<QString>{"+2", "-3", "4"}));
+    EXPECT_EQ(view->leftEditor()->editor()->text(), right);
+    EXPECT_EQ(view->rightEditor()->editor()->text(), left);
+
+    VedeRirurTest::click(findControl(view.get(), QStringLiteral("swapSidesButton")));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->diffLeftText(), left);
+    EXPECT_EQ(viewModel->diffRightText(), right);
+    EXPECT_EQ(pills(), (std::vector<QString>{"+3", "-2", "4"}));
+}
+
+TEST_F(TextDiffViewTest, CountsKindsAndLineNumbersFollowTheTexts) {
+    struct Case {
+        const char* name;
+        const char* left;
+        const char* right;
+        std::vector<QString> pills;
+        // One letter a row: u(nchanged), a(dded), r(emoved).
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {"identical", "a\nb\nc", "a\nb\nc", {"+0", "-0", "3"}, "uuu"},
+        {"empty left", "", "x\ny\nz", {"+3", "-0", "0"}, "aaa"},
+        {"empty right", "x\ny", "", {"+0", "-2", "0"}, "rr"},
+        {"CR LF against LF", "a\r\nb", "a\nb", {"+0", "-0", "2"}, "uu"},
+        {"one changed line", "a\nb\nc", "a\nB\nc", {"+1", "-1", "2"}, "urau"},
+        {"both empty", "", "", {"+0", "-0", "0"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts(QString::fromUtf8(c.left), QString::fromUtf8(c.right));
+        EXPECT_EQ(pills(), c.pills);
+        const std::string kinds(c.kinds);
+        ASSERT_EQ(rows()->rowCount(), static_cast<int>(kinds.size()));
+        for (int row = 0; row < rows()->rowCount(); ++row) {
+            SCOPED_TRACE(row);
+            const DiffLineKind expected = kinds[row] == 'u'   ? DiffLineKind::unchanged
+                                          : kinds[row] == 'a' ? DiffLineKind::added
+                                                              : DiffLineKind::removed;
+            EXPECT_EQ(kind(row), expected);
+            const QModelIndex index = rows()->index(row);
+            EXPECT_EQ(index.data(DiffLineListModel::LeftNumberRole).isValid(),
+                      expected != DiffLineKind::added);
+            EXPECT_EQ(index.data(DiffLineListModel::RightNumberRole).isValid(),
+                      expected != DiffLineKind::removed);
+        }
+        // No rows: the card shows its heading alone.
+        EXPECT_EQ(list()->isVisible(), !kinds.empty());
+        EXPECT_TRUE(findControl<QLabel>(view.get(), QStringLiteral("diffHeading"))->isVisible());
+    }
+}
+
+TEST_F(TextDiffViewTest, RowsPaintTheKindsTintMarkerAndABlankLineAsASpace) {
+    texts(QStringLiteral("keep\n\nold"), QStringLiteral("keep\n\nnew"));
+    ASSERT_EQ(rows()->rowCount(), 4);
+    // The blank line is a row of its own, as tall as the others, showing one space.
+    const QRect blank = list()->visualRect(rows()->index(1));
+    EXPECT_EQ(blank.height(), list()->visualRect(rows()->index(0)).height());
+    EXPECT_EQ(blank.height(), list()->rowDelegate()->rowHeight());
+    EXPECT_EQ(list()->rowDelegate()->displayText(rows()->index(1).data(DiffLineListModel::HeadRole), {}),
+              QStringLiteral(" "));
+
+    struct Case {
+        int row;
+        QColor tint;
+        float opacity;
+    };
+    const Case cases[] = {{1, Qt::black, 0.16f}, {2, Tokens::danger(), 0.16f}, {3, Tokens::success(), 0.14f}};
+    DiffRowDelegate* delegate = list()->rowDelegate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QSize size(400, delegate->rowHeight());
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), size);
+        delegate->paint(&painter, option, rows()->index(c.row));
+        painter.end();
+        QColor tint = c.tint;
+        tint.setAlphaF(c.opacity);
+        // Right of the text, in the row's padding: the tint over the white ground.
+        EXPECT_TRUE(VedeRirurTest::colorNear(image.pixelColor(size.width() - 4, size.height() / 2),
+                                             VedeRirurTest::composite(tint, Qt::white)));
+        // The spacing below the row stays clear.
+        EXPECT_EQ(image.pixelColor(size.width() / 2, size.height() - 1), QColor(Qt::white));
+    }
+}
+
+TEST_F(TextDiffViewTest, NumberColumnsAreTwentyEightPixelsAndWidenForLongNumbers) {
+    EXPECT_EQ(list()->rowDelegate()->numberWidth(), DiffRowDelegate::numberColumnWidth);
+    QStringList lines;
+    for (int i = 0; i < 123456; ++i)
+        lines.append(QString::number(i % 7));
+    texts(lines.join(u'\n'), lines.join(u'\n') + QStringLiteral("\nlast"));
+    // Six digits do not fit in 28 pixels: the columns take the widest number rather than clip it.
+    const int widest =
+        QFontMetrics(VevoZov::VazeFonts::monospaced(12)).horizontalAdvance(QStringLiteral("123457"));
+    EXPECT_GT(widest, DiffRowDelegate::numberColumnWidth);
+    EXPECT_EQ(list()->rowDelegate()->numberWidth(), widest);
+}
+
+TEST_F(TextDiffViewTest, TheListGrowsWithItsRowsThenScrollsInsideThePage) {
+    texts(QStringLiteral("a\nb"), QStringLiteral("a\nb\nc"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int rowHeight = list()->rowDelegate()->rowHeight();
+    EXPECT_EQ(list()->height(), 3 * rowHeight);
+    EXPECT_EQ(list()->verticalScrollBar()->maximum(), 0);
+
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many.append(QStringLiteral("line %1").arg(i));
+    texts(QString(), many.join(u'\n'));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LT(list()->height(), 500 * rowHeight);
+    const QRect inPage(list()->mapTo(view.get(), QPoint(0, 0)), list()->size());
+    EXPECT_LE(inPage.bottom(), view->rect().bottom()) << "not taller than the page";
+    EXPECT_GT(list()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(TextDiffViewTest, SelectedRowsCopyWithCtrlCAndTheContextMenu) {
+    texts(QStringLiteral("one\ntwo\nthree"), QStringLiteral("one\n2\nthree"));
+    selectRows(1, 2);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("two\n2"));
+    EXPECT_EQ(viewModel->toastMessage(), std::nullopt) << "a text selection copies silently";
+
+    const std::pair<VazeLanguage, const char*> labels[] = {{VazeLanguage::en, "Copy"},
+                                                           {VazeLanguage::tr, "Kopyala"}};
+    for (const auto& [language, label] : labels) {
+        viewModel->setLanguage(language);
+        ASSERT_TRUE(waitSettled());
+        desktop.clipboard->text.reset();
+        selectRows(0, 3);
+        const QPoint at = list()->visualRect(rows()->index(0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list()->viewport(), &event);
+        QMenu* menu = list()->contextMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), QString::fromUtf8(label));
+        menu->actions().first()->trigger();
+        menu->close();
+        EXPECT_EQ(desktop.clipboard->text, QStringLiteral("one\ntwo\n2\nthree"));
+    }
+}
+
+TEST_F(TextDiffViewTest, TurkishLabelsWithTheSameValuesAndMarkers) {
+    struct Probe {
+        const char* pill;
+        const char* en;
+        const char* tr;
+    };
+    const Probe probes[] = {
+        {"addedPill", "Added", "Eklenen"},
+        {"removedPill", "Removed", "Silinen"},
+        {"unchangedPill", "Unchanged", "Aynı"},
+    };
+    auto* swap = findControl<VazeButton>(view.get(), QStringLiteral("swapSidesButton"));
+    auto* heading = findControl<QLabel>(view.get(), QStringLiteral("diffHeading"));
+    const std::vector<QString> values = pills();
+    for (const VazeLanguage language : {VazeLanguage(VazeLanguage::tr), VazeLanguage(VazeLanguage::en)}) {
+        const bool tr = language == VazeLanguage::tr;
+        viewModel->setLanguage(language);
+        ASSERT_TRUE(waitSettled());
+        for (const Probe& probe : probes)
+            EXPECT_EQ(pillLabel(probe.pill), QString::fromUtf8(tr ? probe.tr : probe.en));
+        EXPECT_EQ(swap->text(), tr ? QStringLiteral("Yön Değiştir") : QStringLiteral("Swap Sides"));
+        EXPECT_EQ(heading->text(),
+                  tr ? QStringLiteral("BİRLEŞİK SATIR FARKI") : QStringLiteral("UNIFIED LINE DIFF"));
+        EXPECT_EQ(findControl<QLabel>(view->leftEditor(), QStringLiteral("caption"))->text(),
+                  tr ? QStringLiteral("ORIJINAL (SOL)") : QStringLiteral("ORIGINAL (LEFT)"));
+        EXPECT_EQ(pills(), values);
+    }
+}
+
+// ---- On the worker ----
+
+class TextDiffViewWorkerTest : public TextDiffViewTest {
+protected:
+    void SetUp() override {
+        TextDiffViewTest::SetUp();
+        view->setWorkerThreshold(0);
+    }
+};
+
+TEST_F(TextDiffViewWorkerTest, SwapComputesOnceAndAnEditMeanwhileShowsOnlyTheNewer) {
+    auto computed = std::make_shared<std::atomic<int>>(0);
+    view->diffWorker().setJobStartHook([computed] { ++*computed; });
+    VedeRirurTest::click(findControl(view.get(), QStringLiteral("swapSidesButton")));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(computed->load(), 1);
+    EXPECT_EQ(pills(), (std::vector<QString>{"+2", "-3", "4"}));
+    viewModel->setLanguage(VazeLanguage::tr);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(computed->load(), 1) << "a language change compares nothing again";
+
+    ToolWorkerLatch latch(view->diffWorker());
+    QSignalSpy reset(rows(), &QAbstractItemModel::modelReset);
+    viewModel->setDiffLeftText(QStringLiteral("first"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(latch.waitUntilHeld());
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return findControl<QLabel>(view.get(), "workingMark")->isVisible(); }));
+    viewModel->setDiffLeftText(QStringLiteral("second"));
+    QCoreApplication::processEvents();
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->diffWorker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reset.count(), 1) << "the stale result is never shown";
+    EXPECT_EQ(rows()->index(0).data().toString(), QStringLiteral("second"));
+}
+
+// ---- Screenshots ----
+
+// docs/screenshots/textDiff-en.png and textDiff-tr.png: the studio window with the seeded pair.
+TEST_F(TextDiffViewTest, Screenshots) {
+    for (const auto& [name, language] :
+         {std::pair{"textDiff-en", VazeLanguage::en}, std::pair{"textDiff-tr", VazeLanguage::tr}}) {
+        SCOPED_TRACE(name);
+        viewModel->setLanguage(language);
+        const QImage image = VedeRirurTest::saveStudioScreenshot(
+            *viewModel, VedeRirurCore::ToolIdentifier::textDiff, QString::fromLatin1(name));
+        EXPECT_EQ(image.size(), QSize(1240, 780));
+    }
+}
+
+} // namespace
