@@ -2,7 +2,9 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
+#include "tools/JWTInspectorView.h"
 
 #include <QtGlobal>
 
@@ -22,11 +24,11 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::numberBase:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::jwtInspector:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new JWTInspectorView(viewModel);
     case ToolIdentifier::encoders:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::hashAndHMAC:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new HashAndHMACView(viewModel);
     case ToolIdentifier::regexTester:
         return new StudioPlaceholderPage(tool, viewModel);
     case ToolIdentifier::cronParser:

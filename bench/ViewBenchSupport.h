@@ -212,4 +212,52 @@ private:
     bool allSettled_ = true;
 };
 
+// A tool view in a window of the studio's workspace size, over a bench view model that `fill` prepared,
+// settled before any measurement.
+template <typename View>
+struct ViewBench {
+    BenchStudio studio;
+    std::unique_ptr<View> view;
+
+    explicit ViewBench(const std::function<void(ToolsStudioViewModel&)>& fill) {
+        application();
+        fill(*studio.viewModel);
+        view = std::make_unique<View>(*studio.viewModel);
+        view->resize(940, 640);
+        view->show();
+        settleFirst(settled());
+    }
+    std::function<bool()> settled() const {
+        return [view = view.get()] { return view->isSettled(); };
+    }
+};
+
+// One keystroke an iteration at the editor's cursor, a letter and a backspace in turn, each measured until
+// settled.
+inline void measureKeystrokes(benchmark::State& state, QPlainTextEdit* editor,
+                              const std::function<bool()>& settled) {
+    ViewTimings timings;
+    bool erase = false;
+    for (auto _ : state) {
+        timings.add(keystroke(editor, erase, settled));
+        erase = !erase;
+    }
+    timings.report(state, false);
+}
+
+// One paste of the text an iteration into the editor, measured until settled; `empty` clears the input
+// again outside the timing.
+inline void measurePastes(benchmark::State& state, QPlainTextEdit* editor, const QString& text,
+                          const std::function<bool()>& settled, const std::function<void()>& empty) {
+    ViewTimings timings;
+    for (auto _ : state) {
+        timings.add(paste(editor, text, settled));
+        state.PauseTiming();
+        empty();
+        settleFirst(settled);
+        state.ResumeTiming();
+    }
+    timings.report(state, true);
+}
+
 } // namespace VedeRirurBench

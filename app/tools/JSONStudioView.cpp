@@ -51,11 +51,6 @@ VazeButton* glassButton(const QString& objectName, QWidget* parent) {
     return button;
 }
 
-// Sizes are compared first: most edits change the length, and equal texts usually share their data.
-bool sameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 } // namespace
 
 bool JSONStudioView::Request::operator==(const Request& other) const {

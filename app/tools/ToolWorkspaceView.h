@@ -58,6 +58,9 @@ protected:
     // The text of the pair in the view model's language.
     QString text(const QString& en, const QString& tr) const;
     VevoZov::VazeLanguage language() const;
+    // Whether two input texts are equal, cheaply in the usual cases: most edits change the length, and
+    // equal texts usually share their data.
+    static bool sameText(const QString& a, const QString& b);
 
     // The "Working…" mark, made once per view; shown while any registered worker is marked.
     QLabel* workingMark();

@@ -82,6 +82,10 @@ public:
     StudioClipboard& clipboard() const {
         return *services_.clipboard;
     }
+    // The wall clock the studio was given; views that judge times against now read it.
+    StudioWallClock& wallClock() const {
+        return *services_.wallClock;
+    }
 
     // ---- Shell actions ----
 
