@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -58,7 +59,7 @@ QString localDateTime(Date date, Date now) {
     try {
         return fromStd(VedeRirurCore::InspectAndTestEngine::formatTimestamp(date, now).localReadable);
     } catch (const std::exception&) {
-        return QString::number(date.secondsSince1970, 'g', 17);
+        return QString::number(date.secondsSince1970, 'g', QLocale::FloatingPointShortest);
     }
 }
 

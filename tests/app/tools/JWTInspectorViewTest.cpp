@@ -9,6 +9,7 @@
 
 #include "../StudioViewTestSupport.h"
 
+#include "EncodeAndCryptoEngine.h"
 #include "TestSupport.h"
 #include "ToolCatalog.h"
 #include "design/VazeButton.h"
@@ -146,6 +147,12 @@ TEST_F(JWTInspectorViewTest, TheClaimsCardShowsOnlyThePresentClaims) {
     EXPECT_TRUE(view->payloadOutput()->content().contains(QStringLiteral("\"name\": \"Deniz\"")));
     EXPECT_EQ(view->headerOutput()->content(),
               QStringLiteral("{\n  \"alg\": \"HS256\",\n  \"typ\": \"JWT\"\n}"));
+
+    // A date no calendar reaches stays its number of seconds.
+    inspect(QString::fromStdString(VedeRirurCore::EncodeAndCryptoEngine::signHS256JWT(
+                R"({"alg":"HS256"})", R"({"exp":1e300})", "s3cret")),
+            QString());
+    EXPECT_EQ(statValue("expClaimPill"), QStringLiteral("1e+300"));
 }
 
 TEST_F(JWTInspectorViewTest, ExpiryVerdictIsJudgedByTheStudioClockInBothLanguages) {
