@@ -2,6 +2,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassInputField.h"
+#include "localization/VazeLocalizationStore.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,10 +50,9 @@ void GlassSecretField::setRevealed(bool revealed) {
     applyRevealed();
 }
 
-void GlassSecretField::setLabels(const QString& fieldName, const QString& reveal, const QString& conceal) {
+void GlassSecretField::setLabels(const QString& fieldName, VevoZov::VazeLanguage language) {
     field_->setAccessibleName(fieldName);
-    reveal_ = reveal;
-    conceal_ = conceal;
+    language_ = language;
     applyRevealed();
 }
 
@@ -61,7 +61,11 @@ void GlassSecretField::applyRevealed() {
     field_->setEchoMode(revealed_ ? QLineEdit::Normal : QLineEdit::Password);
     toggle_->setSymbol(revealed_ ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
     toggle_->setActive(revealed_);
-    const QString& label = revealed_ ? conceal_ : reveal_;
+    const QString label = revealed_
+                              ? VevoZov::vazeText(QStringLiteral("Hide secret"),
+                                                  QStringLiteral("Anahtarı gizle"), std::nullopt, language_)
+                              : VevoZov::vazeText(QStringLiteral("Show secret"),
+                                                  QStringLiteral("Anahtarı göster"), std::nullopt, language_);
     toggle_->setToolTip(label);
     toggle_->setAccessibleName(label);
 }

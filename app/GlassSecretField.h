@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localization/VazeLanguage.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -26,8 +28,8 @@ public:
     void setText(const QString& text);
     bool isRevealed() const { return revealed_; }
     void setRevealed(bool revealed);
-    // The field's accessible name and the toggle's two states, in the caller's language.
-    void setLabels(const QString& fieldName, const QString& reveal, const QString& conceal);
+    // The field's accessible name, and the toggle's texts in the language.
+    void setLabels(const QString& fieldName, VevoZov::VazeLanguage language);
 
 Q_SIGNALS:
     // The user changed the text.
@@ -39,6 +41,5 @@ private:
     QLineEdit* field_;
     VevoZov::VazeButton* toggle_;
     bool revealed_ = false;
-    QString reveal_;
-    QString conceal_;
+    VevoZov::VazeLanguage language_ = VevoZov::VazeLanguage::en;
 };

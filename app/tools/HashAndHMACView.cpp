@@ -127,9 +127,7 @@ void HashAndHMACView::refresh() {
     secretCaption_->setText(
         text(QStringLiteral("HMAC Secret (optional):"), QStringLiteral("HMAC Anahtarı (opsiyonel):")));
     secret_->field()->setPlaceholderText(text(QStringLiteral("secret key"), QStringLiteral("gizli anahtar")));
-    secret_->setLabels(text(QStringLiteral("HMAC Secret"), QStringLiteral("HMAC Anahtarı")),
-                       text(QStringLiteral("Show secret"), QStringLiteral("Anahtarı göster")),
-                       text(QStringLiteral("Hide secret"), QStringLiteral("Anahtarı gizle")));
+    secret_->setLabels(text(QStringLiteral("HMAC Secret"), QStringLiteral("HMAC Anahtarı")), language());
     secret_->setText(model.hashHMACSecret());
     uppercase_->setText(text(QStringLiteral("UPPERCASE"), QStringLiteral("BÜYÜK HARF")));
     {

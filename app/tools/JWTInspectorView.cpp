@@ -166,28 +166,25 @@ QWidget* JWTInspectorView::buildInspector() {
 
     QBoxLayout* panels = nullptr;
     results->addWidget(plainRow(QStringLiteral("jwtJSONRow"), 12, results_, &panels));
-    headerOutput_ = new GlassCodeOutput(
-        QStringLiteral("HEADER"), QString(), 240,
-        [this] {
-            whenSettled(inspectWorker_, [this] {
-                copyToClipboard(headerOutput_->content(), QStringLiteral("Copied to clipboard"),
-                                QStringLiteral("Panoya kopyalandı"));
-            });
-        },
-        QString(), results_);
-    headerOutput_->setObjectName(QStringLiteral("jwtHeaderOutput"));
-    panels->addWidget(headerOutput_, 1, Qt::AlignTop);
-    payloadOutput_ = new GlassCodeOutput(
-        QStringLiteral("PAYLOAD"), QString(), 240,
-        [this] {
-            whenSettled(inspectWorker_, [this] {
-                copyToClipboard(payloadOutput_->content(), QStringLiteral("Copied to clipboard"),
-                                QStringLiteral("Panoya kopyalandı"));
-            });
-        },
-        QString(), results_);
-    payloadOutput_->setObjectName(QStringLiteral("jwtPayloadOutput"));
-    panels->addWidget(payloadOutput_, 1, Qt::AlignTop);
+    // A decoded part; its copy waits for the latest decoding.
+    const auto jsonPanel = [this, panels](const QString& title, const QString& objectName,
+                                          GlassCodeOutput* JWTInspectorView::*member) {
+        auto* panel = new GlassCodeOutput(
+            title, QString(), 240,
+            [this, member] {
+                whenSettled(inspectWorker_, [this, member] {
+                    copyToClipboard((this->*member)->content(), QStringLiteral("Copied to clipboard"),
+                                    QStringLiteral("Panoya kopyalandı"));
+                });
+            },
+            QString(), results_);
+        panel->setObjectName(objectName);
+        panels->addWidget(panel, 1, Qt::AlignTop);
+        this->*member = panel;
+    };
+    jsonPanel(QStringLiteral("HEADER"), QStringLiteral("jwtHeaderOutput"), &JWTInspectorView::headerOutput_);
+    jsonPanel(QStringLiteral("PAYLOAD"), QStringLiteral("jwtPayloadOutput"),
+              &JWTInspectorView::payloadOutput_);
 
     claimsCard_ = new VazeGlassCard(12, 11, results_);
     claimsCard_->setObjectName(QStringLiteral("jwtClaimsCard"));
@@ -274,11 +271,9 @@ void JWTInspectorView::refresh() {
     modePicker_->setLabels({text(QStringLiteral("Inspect & Verify"), QStringLiteral("İncele & Doğrula")),
                             text(QStringLiteral("Sign HS256 JWT"), QStringLiteral("HS256 JWT İmzala"))});
     modePicker_->setCurrentIndex(signer ? 1 : 0);
-    const QString reveal = text(QStringLiteral("Show secret"), QStringLiteral("Anahtarı göster"));
-    const QString conceal = text(QStringLiteral("Hide secret"), QStringLiteral("Anahtarı gizle"));
     verifyCaption_->setText(text(QStringLiteral("HS256 Secret:"), QStringLiteral("HS256 Gizli Anahtar:")));
     verifySecret_->setLabels(text(QStringLiteral("HS256 Secret"), QStringLiteral("HS256 Gizli Anahtar")),
-                             reveal, conceal);
+                             language());
     verifySecret_->setText(model.jwtVerifySecret());
     verifyRow_->setVisible(!signer);
     inspector_->setVisible(!signer);
@@ -293,8 +288,7 @@ void JWTInspectorView::refresh() {
     signCaption_->setText(
         text(QStringLiteral("HS256 Signing Secret:"), QStringLiteral("HS256 İmzalama Anahtarı:")));
     signSecret_->setLabels(
-        text(QStringLiteral("HS256 Signing Secret"), QStringLiteral("HS256 İmzalama Anahtarı")), reveal,
-        conceal);
+        text(QStringLiteral("HS256 Signing Secret"), QStringLiteral("HS256 İmzalama Anahtarı")), language());
     signSecret_->setText(model.jwtSignSecret());
     generateButton_->setText(text(QStringLiteral("Generate HS256 JWT"), QStringLiteral("HS256 JWT Üret")));
     signedOutput_->setTitle(

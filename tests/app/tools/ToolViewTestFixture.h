@@ -1,27 +1,20 @@
 #pragma once
 
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 
-#include "../../kit/KitTestSupport.h"
-#include "../viewmodel/StudioFakes.h"
-
-#include "localization/VazeLanguage.h"
+#include "../StudioViewTestSupport.h"
 
 #include <QString>
 #include <QTest>
 
 #include <memory>
 
-// A tool view on a studio view model over the fakes, in English, shown at a workspace's size and settled.
+// A tool view on the studio view model over the fakes, shown at a workspace's size and settled.
 template <typename View>
-class ToolViewTest : public VevoZovTest::KitEnvironment {
+class ToolViewTest : public VedeRirurTest::StudioViewTest {
 protected:
     void SetUp() override {
-        KitEnvironment::SetUp();
-        viewModel =
-            std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
-        viewModel->setLanguage(VevoZov::VazeLanguage::en);
+        StudioViewTest::SetUp();
         view = std::make_unique<View>(*viewModel);
         view->resize(1000, 720);
         view->show();
@@ -30,8 +23,7 @@ protected:
 
     void TearDown() override {
         view.reset();
-        viewModel.reset();
-        KitEnvironment::TearDown();
+        StudioViewTest::TearDown();
     }
 
     bool waitSettled() {
@@ -42,7 +34,5 @@ protected:
         return VedeRirurTest::findControl<T>(view.get(), QString::fromLatin1(name));
     }
 
-    StudioFakes::Desktop desktop;
-    std::unique_ptr<ToolsStudioViewModel> viewModel;
     std::unique_ptr<View> view;
 };
