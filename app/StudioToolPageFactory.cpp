@@ -4,7 +4,9 @@
 #include "StudioPlaceholderPage.h"
 #include "tools/CronParserView.h"
 #include "tools/EncodersView.h"
+#include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
+#include "tools/JWTInspectorView.h"
 #include "tools/NumberBaseView.h"
 #include "tools/RegexTesterView.h"
 #include "tools/SQLFormatterView.h"
@@ -32,11 +34,11 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::numberBase:
         return new NumberBaseView(viewModel);
     case ToolIdentifier::jwtInspector:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new JWTInspectorView(viewModel);
     case ToolIdentifier::encoders:
         return new EncodersView(viewModel);
     case ToolIdentifier::hashAndHMAC:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new HashAndHMACView(viewModel);
     case ToolIdentifier::regexTester:
         return new RegexTesterView(viewModel);
     case ToolIdentifier::cronParser:

@@ -1,0 +1,185 @@
+#include "HashAndHMACView.h"
+
+#include "GlassSecretField.h"
+#include "LatestOnlyWorker.h"
+#include "SharedToolComponents.h"
+#include "StudioRule.h"
+
+#include "EncodeAndCryptoEngine.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace VazeGlassTokens = VevoZov::VazeGlassTokens;
+
+namespace {
+
+struct RowLabel {
+    const char* label;
+    const char* objectName;
+};
+
+constexpr RowLabel rowLabels[HashAndHMACView::rowCount] = {
+    {"MD5", "md5Row"},
+    {"SHA-1", "sha1Row"},
+    {"SHA-256", "sha256Row"},
+    {"SHA-384", "sha384Row"},
+    {"SHA-512", "sha512Row"},
+    {"HMAC-SHA256", "hmacSHA256Row"},
+    {"HMAC-SHA512", "hmacSHA512Row"},
+};
+
+QString fromStd(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+bool HashAndHMACView::Request::operator==(const Request& other) const {
+    return secret == other.secret && sameText(message, other.message);
+}
+
+HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* parent)
+    : ToolWorkspaceView(viewModel, parent), hashWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+    setObjectName(QStringLiteral("hashAndHMAC"));
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+
+    ToolsStudioViewModel& model = viewModel;
+    editor_ = new GlassCodeEditor(QString(),
+                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::hashInput,
+                                                       &ToolsStudioViewModel::setHashInput,
+                                                       &ToolsStudioViewModel::hashInputChanged),
+                                  110, {}, this);
+    editor_->setObjectName(QStringLiteral("hashMessageEditor"));
+    body->addWidget(editor_);
+
+    auto* options = new VevoZov::VazeGlassCard(12, 12, this);
+    options->setObjectName(QStringLiteral("hashOptionsRow"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    options->contentLayout()->addLayout(row);
+    secretCaption_ =
+        makeGlassLabel(QString(), VevoZov::VazeFonts::system(12, QFont::DemiBold),
+                       VazeGlassTokens::textSecondary(), QStringLiteral("hmacSecretCaption"), options);
+    row->addWidget(secretCaption_, 0, Qt::AlignVCenter);
+    secret_ = new GlassSecretField(VevoZov::VazeFonts::monospaced(12.5), options);
+    secret_->setObjectName(QStringLiteral("hmacSecret"));
+    connect(secret_, &GlassSecretField::textEdited, this,
+            [this](const QString& secret) { this->viewModel().setHashHMACSecret(secret); });
+    row->addWidget(secret_, 1, Qt::AlignVCenter);
+    uppercase_ =
+        new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), VazeGlassTokens::textPrimary(), options);
+    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    connect(uppercase_, &QAbstractButton::clicked, this,
+            [this](bool checked) { this->viewModel().setHashUppercase(checked); });
+    row->addWidget(uppercase_, 0, Qt::AlignVCenter);
+    row->addWidget(workingMark(), 0, Qt::AlignVCenter);
+    body->addWidget(options);
+
+    auto* card = new VevoZov::VazeGlassCard(14, 12, this);
+    card->setObjectName(QStringLiteral("digestsCard"));
+    digestsCard_ = card;
+    card->contentLayout()->setSpacing(8);
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        if (i == firstHMACRow) {
+            divider_ = new QWidget(card);
+            divider_->setObjectName(QStringLiteral("hmacDivider"));
+            auto* padding = new QVBoxLayout(divider_);
+            padding->setContentsMargins(0, 2, 0, 2);
+            padding->addWidget(new StudioRule(Qt::Horizontal, VazeGlassTokens::borderSubtle(), divider_));
+            card->contentLayout()->addWidget(divider_);
+        }
+        rows_[i] = new GlassCopyRow(
+            QString::fromLatin1(rowLabels[i].label), QString(), [this, i] { copyRow(i); }, card);
+        rows_[i]->setObjectName(QString::fromLatin1(rowLabels[i].objectName));
+        card->contentLayout()->addWidget(rows_[i]);
+    }
+    body->addWidget(card);
+    body->addStretch(1);
+
+    addWorker(hashWorker_, {digestsCard_});
+
+    watch(&ToolsStudioViewModel::hashInputChanged, &ToolsStudioViewModel::hashHMACSecretChanged,
+          &ToolsStudioViewModel::hashUppercaseChanged);
+}
+
+HashAndHMACView::~HashAndHMACView() = default;
+
+void HashAndHMACView::setWorkerThreshold(qsizetype threshold) {
+    hashWorker_->setThreshold(threshold);
+}
+
+void HashAndHMACView::refresh() {
+    ToolsStudioViewModel& model = viewModel();
+    editor_->setTitle(
+        text(QStringLiteral("Message Payload (UTF-8)"), QStringLiteral("Mesaj İçeriği (UTF-8)")));
+    secretCaption_->setText(
+        text(QStringLiteral("HMAC Secret (optional):"), QStringLiteral("HMAC Anahtarı (opsiyonel):")));
+    secret_->field()->setPlaceholderText(text(QStringLiteral("secret key"), QStringLiteral("gizli anahtar")));
+    secret_->setLabels(text(QStringLiteral("HMAC Secret"), QStringLiteral("HMAC Anahtarı")), language());
+    secret_->setText(model.hashHMACSecret());
+    uppercase_->setText(text(QStringLiteral("UPPERCASE"), QStringLiteral("BÜYÜK HARF")));
+    {
+        const QSignalBlocker blocker(uppercase_);
+        uppercase_->setChecked(model.hashUppercase());
+    }
+    // Upper case is a display option: the digests shown are rewritten, never recomputed.
+    showDigests(digests_);
+
+    const QString& secret = model.hashHMACSecret();
+    Request request{model.hashInput(), secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
+    if (hasRequested_ && request == requested_)
+        return;
+    requested_ = request;
+    hasRequested_ = true;
+    hashWorker_->run<Digests>(
+        request.message.size(), [request] { return compute(request); },
+        [this](const Digests& digests) { showDigests(digests); });
+}
+
+HashAndHMACView::Digests HashAndHMACView::compute(const Request& request) {
+    const std::string secret = request.secret ? request.secret->toStdString() : std::string();
+    const VedeRirurCore::HashBundle bundle = VedeRirurCore::EncodeAndCryptoEngine::computeHashes(
+        request.message.toStdString(),
+        request.secret ? std::optional<std::string_view>(secret) : std::nullopt);
+    Digests digests{fromStd(bundle.md5), fromStd(bundle.sha1), fromStd(bundle.sha256), fromStd(bundle.sha384),
+                    fromStd(bundle.sha512)};
+    if (bundle.hmacSHA256)
+        digests[firstHMACRow] = fromStd(*bundle.hmacSHA256);
+    if (bundle.hmacSHA512)
+        digests[firstHMACRow + 1] = fromStd(*bundle.hmacSHA512);
+    return digests;
+}
+
+void HashAndHMACView::showDigests(const Digests& digests) {
+    digests_ = digests;
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        rows_[i]->setVisible(i < firstHMACRow || digests_[i].has_value());
+        rows_[i]->valueView()->setFullText(displayed(i));
+    }
+    divider_->setVisible(digests_[firstHMACRow].has_value());
+}
+
+QString HashAndHMACView::displayed(std::size_t index) const {
+    const QString digest = digests_[index].value_or(QString());
+    return viewModel().hashUppercase() ? digest.toUpper() : digest;
+}
+
+void HashAndHMACView::copyRow(std::size_t index) {
+    whenSettled(hashWorker_, [this, index] {
+        const QString label = QString::fromLatin1(rowLabels[index].label);
+        copyToClipboard(displayed(index), label + QStringLiteral(" copied"),
+                        label + QStringLiteral(" kopyalandı"));
+    });
+}
