@@ -216,7 +216,8 @@ inline ViewTiming keystroke(QWidget* editor, bool erase, const std::function<boo
 // The text pasted into the editor (a QPlainTextEdit or a QLineEdit) from the clipboard (as Ctrl+V does),
 // then the turns until settled.
 template <typename Editor>
-ViewTiming paste(Editor* editor, const QString& text, const std::function<bool()>& settled, int timeoutMs = 30000) {
+ViewTiming paste(Editor* editor, const QString& text, const std::function<bool()>& settled,
+                 int timeoutMs = 30000) {
     QApplication::clipboard()->setText(text);
     ViewTiming timing;
     QElapsedTimer since;
