@@ -99,13 +99,7 @@ void BM_EncodersView_Keystroke(benchmark::State& state, EncoderSubMode mode, con
     EncodersBench bench(mode);
     bench.setInput(textOfSize(*input, 1 << 20));
     bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    typeAndErase(state, bench.editor(), bench.settled());
     state.counters["threshold_chars"] = static_cast<double>(bench.view->urlWorker().threshold());
 }
 BENCHMARK_CAPTURE(BM_EncodersView_Keystroke, url1m, EncoderSubMode::urlAndQuery, "text/lines-100k.url.txt")
@@ -228,13 +222,7 @@ void BM_EncodersView_InlineKeystroke(benchmark::State& state) {
     const qsizetype value = bench.editor()->text().indexOf(QStringLiteral("=value"), state.range(0) / 2);
     cursor.setPosition(bench.editor()->documentPosition(value + 1));
     bench.editor()->setTextCursor(cursor);
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    typeAndErase(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_EncodersView_InlineKeystroke)
     ->Unit(benchmark::kMillisecond)

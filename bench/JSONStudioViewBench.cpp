@@ -53,13 +53,7 @@ void BM_JSONStudioView_Keystroke(benchmark::State& state, const char* path) {
         return;
     JSONStudioBench bench(fileText(*input));
     bench.placeCursorInTheMiddle();
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    typeAndErase(state, bench.editor(), bench.settled());
     state.counters["threshold_chars"] = static_cast<double>(bench.view->outputWorker().threshold());
 }
 BENCHMARK_CAPTURE(BM_JSONStudioView_Keystroke, doc1m, "json/doc-1m.json")
@@ -107,13 +101,7 @@ void BM_JSONStudioView_InlineKeystroke(benchmark::State& state) {
     const qsizetype value = bench.editor()->text().indexOf(QStringLiteral("\"Deep"), state.range(0) / 2);
     cursor.setPosition(bench.editor()->documentPosition(value + 1));
     bench.editor()->setTextCursor(cursor);
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    typeAndErase(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_JSONStudioView_InlineKeystroke)
     ->Unit(benchmark::kMillisecond)

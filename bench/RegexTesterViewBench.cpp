@@ -60,13 +60,7 @@ void BM_RegexTesterView_Keystroke(benchmark::State& state) {
     const QString text = bench.editor()->text();
     cursor.setPosition(bench.editor()->documentPosition(text.indexOf(u'\n', text.size() / 2)));
     bench.editor()->setTextCursor(cursor);
-    ViewTimings timings;
-    bool erase = false;
-    for (auto _ : state) {
-        timings.add(VedeRirurBench::keystroke(bench.editor(), erase, bench.settled()));
-        erase = !erase;
-    }
-    timings.report(state, false);
+    typeAndErase(state, bench.editor(), bench.settled());
     state.counters["rows"] = bench.rows();
 }
 BENCHMARK(BM_RegexTesterView_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainToolsStudioView.h"
+#include "SharedToolComponents.h"
 #include "StudioWorkspace.h"
 #include "ToolsStudioViewModel.h"
 #include "tools/ToolWorkspaceView.h"
@@ -86,6 +87,9 @@ protected:
         click(control(name));
         ASSERT_TRUE(waitSettled());
     }
+    // The figure and the caption of the named StatPill.
+    QString pill(const QString& name) { return control<StatPill>(name)->valueView()->text(); }
+    QString pillLabel(const QString& name) { return control<StatPill>(name)->labelView()->text(); }
 
     std::unique_ptr<View> view;
 };

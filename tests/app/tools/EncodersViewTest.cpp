@@ -35,28 +35,8 @@ namespace {
 
 const VazeLanguage bothLanguages[] = {VazeLanguage::en, VazeLanguage::tr};
 
-class EncodersViewTest : public VedeRirurTest::StudioViewTest {
+class EncodersViewTest : public VedeRirurTest::ToolViewTest<EncodersView> {
 protected:
-    void SetUp() override {
-        StudioViewTest::SetUp();
-        view = std::make_unique<EncodersView>(*viewModel);
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        StudioViewTest::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
-    template <typename T = QWidget>
-    T* control(const char* name) {
-        return findControl<T>(view.get(), QString::fromLatin1(name));
-    }
     void showMode(EncoderSubMode mode) {
         viewModel->setEncoderMode(mode);
         ASSERT_TRUE(waitSettled());
@@ -83,8 +63,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->copyButtonRect(row).center());
     }
-
-    std::unique_ptr<EncodersView> view;
 };
 
 // ---- Base64 ----

@@ -1,9 +1,9 @@
 #include "tools/HashAndHMACView.h"
 
+#include "../StudioViewTestSupport.h"
 #include "GlassChunkedTextEdit.h"
 #include "GlassSecretField.h"
 #include "SharedToolComponents.h"
-#include "ToolViewTestFixture.h"
 #include "tools/LatestOnlyWorker.h"
 
 #include "../StudioViewTestSupport.h"
@@ -23,6 +23,7 @@
 #include <string>
 
 using VedeRirurTest::click;
+using VedeRirurTest::ToolViewTest;
 using VevoZov::VazeLanguage;
 
 namespace {

@@ -1,9 +1,9 @@
 #include "tools/JWTInspectorView.h"
 
+#include "../StudioViewTestSupport.h"
 #include "GlassChunkedTextEdit.h"
 #include "GlassSecretField.h"
 #include "SharedToolComponents.h"
-#include "ToolViewTestFixture.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
 
@@ -30,6 +30,7 @@
 #include <vector>
 
 using VedeRirurTest::click;
+using VedeRirurTest::ToolViewTest;
 using VevoZov::VazeLanguage;
 
 namespace {

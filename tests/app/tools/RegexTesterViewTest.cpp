@@ -65,28 +65,8 @@ QString engineMessage(const QString& pattern, const QString& text) {
     return result.errorMessage ? QString::fromStdString(*result.errorMessage) : QString();
 }
 
-class RegexTesterViewTest : public VedeRirurTest::StudioViewTest {
+class RegexTesterViewTest : public VedeRirurTest::ToolViewTest<RegexTesterView> {
 protected:
-    void SetUp() override {
-        StudioViewTest::SetUp();
-        view = std::make_unique<RegexTesterView>(*viewModel);
-        view->resize(1000, 720);
-        view->show();
-        ASSERT_TRUE(waitSettled());
-    }
-
-    void TearDown() override {
-        view.reset();
-        StudioViewTest::TearDown();
-    }
-
-    bool waitSettled() {
-        return QTest::qWaitFor([this] { return view->isSettled(); }, 10000);
-    }
-    template <typename T = QWidget>
-    T* control(const char* name) {
-        return findControl<T>(view.get(), QString::fromLatin1(name));
-    }
     std::vector<Row> rows() {
         std::vector<Row> shown;
         const RegexMatchListModel* model = view->matchModel();
@@ -107,8 +87,6 @@ protected:
         for (int row : which)
             list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
     }
-
-    std::unique_ptr<RegexTesterView> view;
 };
 
 TEST_F(RegexTesterViewTest, PillRowsAndPreviewFollowPatternFlagsAndTextInBothLanguages) {

@@ -1,11 +1,11 @@
 #include "tools/SVGOptimizerView.h"
 
+#include "../StudioViewTestSupport.h"
 #include "GlassChipStrip.h"
 #include "GlassChunkedTextEdit.h"
 #include "GlassStepper.h"
 #include "SharedToolComponents.h"
 #include "TestSupport.h"
-#include "ToolViewTest.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
@@ -39,6 +39,7 @@
 #include <vector>
 
 using VedeRirurTest::findControl;
+using VedeRirurTest::ToolViewTest;
 using VevoZov::VazeButton;
 using VevoZov::VazeLanguage;
 

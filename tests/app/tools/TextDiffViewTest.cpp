@@ -1,9 +1,9 @@
 #include "tools/TextDiffView.h"
 
+#include "../StudioViewTestSupport.h"
 #include "GlassChunkedTextEdit.h"
 #include "GlassDiffList.h"
 #include "SharedToolComponents.h"
-#include "ToolViewTest.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
@@ -38,6 +38,7 @@
 
 using VedeRirurCore::DiffLineKind;
 using VedeRirurTest::findControl;
+using VedeRirurTest::ToolViewTest;
 using VevoZov::VazeButton;
 using VevoZov::VazeLanguage;
 namespace Tokens = VevoZov::VazeGlassTokens;

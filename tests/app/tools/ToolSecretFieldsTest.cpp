@@ -1,6 +1,6 @@
+#include "../StudioViewTestSupport.h"
 #include "GlassSecretField.h"
 #include "SharedToolComponents.h"
-#include "ToolViewTestFixture.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JWTInspectorView.h"
 
@@ -17,6 +17,7 @@
 #include <string>
 
 using VedeRirurTest::click;
+using VedeRirurTest::ToolViewTest;
 
 namespace {
 
