@@ -1,5 +1,7 @@
 #include "GlassGrowingListView.h"
 
+#include "SharedToolComponents.h"
+
 #include "design/VazeGlassMenu.h"
 
 #include <QContextMenuEvent>
@@ -10,14 +12,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
-QString glassScrollBarStyleSheet() {
-    return QStringLiteral("QScrollBar { background: transparent; width: 8px; margin: 2px; }"
-                          "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
-                          " min-height: 24px; }"
-                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
-}
 
 GlassGrowingListView::GlassGrowingListView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("growingList"));

@@ -5,9 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-// The thin glass scroll bar of lists and scrolling pages, as a style sheet for a QScrollBar.
-QString glassScrollBarStyleSheet();
-
 // A frameless, transparent list of uniform rows drawn by a delegate, for results that may run to many
 // thousands of rows. It is exactly as tall as its rows until it reaches a height limit (the visible height
 // of a scrolling page, less what the page shows around the list), then keeps that height and scrolls by

@@ -80,11 +80,6 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-// Sizes are compared first: most edits change the length, and equal texts usually share their data.
-bool sameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 // The cards' padding, and the spacing of the pattern card's lines.
 constexpr int cardPadding = 14;
 constexpr int lineSpacing = 10;

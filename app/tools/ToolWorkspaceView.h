@@ -13,12 +13,6 @@
 class LatestOnlyWorker;
 class QLabel;
 
-// Whether two texts are equal. Sizes are compared first: most edits change the length, and equal texts
-// usually share their data.
-inline bool sameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 // The base of every tool workspace (the page the studio shows for one tool). The pattern:
 // - The constructor builds every widget once, with object names, then calls watch() with the change signals
 //   of exactly the view-model properties the view reads (language is always watched).
