@@ -23,8 +23,10 @@ class SVGOptimizerView final : public ToolWorkspaceView {
 
 public:
     // Inputs up to this many UTF-16 characters are optimised inside the refresh; longer ones on the worker.
-    // From the benchmark (BM_SVGOptimizerView_InlineKeystroke).
-    static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
+    // From the benchmarks (the engine optimises about 40 MB/s on a busy machine;
+    // BM_SVGOptimizerView_Keystroke, inline): 64 Ki characters cost the refresh under 2 ms of optimising;
+    // what stays is the output panel's.
+    static constexpr qsizetype defaultWorkerThreshold = 64 * 1024;
     static constexpr int maximumPrecision = 4;
 
     explicit SVGOptimizerView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);

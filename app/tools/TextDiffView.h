@@ -25,8 +25,10 @@ class TextDiffView final : public ToolWorkspaceView {
 
 public:
     // Both texts together up to this many UTF-16 characters are compared inside the refresh; longer ones
-    // on the worker. From the benchmark (BM_TextDiffView_InlineKeystroke).
-    static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
+    // on the worker. From the benchmark (BM_TextDiffView_Keystroke, inline): the counts and rows show within
+    // about 8 ms up to 512 Ki characters on a busy machine; half that leaves room for texts whose changed
+    // middle costs the longest-common-subsequence walk more.
+    static constexpr qsizetype defaultWorkerThreshold = 256 * 1024;
 
     explicit TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~TextDiffView() override;
