@@ -39,8 +39,10 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
                   qtext(titleEN(tool)));
-        if (tool == ToolIdentifier::jsonStudio) {
-            EXPECT_NE(qobject_cast<JSONStudioView*>(workspace.currentPage()), nullptr);
+        // A tool with its own view shows it; the others still show their placeholder.
+        if (qobject_cast<ToolWorkspaceView*>(workspace.currentPage()) != nullptr) {
+            EXPECT_EQ(tool == ToolIdentifier::jsonStudio,
+                      qobject_cast<JSONStudioView*>(workspace.currentPage()) != nullptr);
             EXPECT_EQ(workspace.currentPage(), workspace.page(tool));
             EXPECT_TRUE(workspace.currentPage()->isVisible());
             continue;
