@@ -215,8 +215,12 @@ TEST_F(SQLFormatterViewTest, Screenshots) {
     for (const auto& [name, language] : shots) {
         SCOPED_TRACE(name);
         viewModel->setLanguage(language);
-        const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter, QString::fromLatin1(name));
+        const QImage image =
+            VedeRirurTest::saveStudioScreenshot(*viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter,
+                                                QString::fromLatin1(name), [](QWidget* page) {
+                                                    EXPECT_NE(qobject_cast<SQLFormatterView*>(page), nullptr)
+                                                        << "the studio shows this view";
+                                                });
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
 }

@@ -243,7 +243,11 @@ TEST_F(YAMLJSONConverterViewTest, Screenshots) {
             ASSERT_TRUE(viewModel->yamlJsonError().has_value());
         }
         const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::yamlJsonConverter, QString::fromLatin1(shot.name));
+            *viewModel, VedeRirurCore::ToolIdentifier::yamlJsonConverter, QString::fromLatin1(shot.name),
+            [](QWidget* page) {
+                EXPECT_NE(qobject_cast<YAMLJSONConverterView*>(page), nullptr)
+                    << "the studio shows this view";
+            });
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
 }
