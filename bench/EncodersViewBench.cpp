@@ -218,10 +218,8 @@ void BM_EncodersView_InlineKeystroke(benchmark::State& state) {
     EncodersBench bench(EncoderSubMode::urlAndQuery);
     bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
     bench.setInput(urlWithQuery(0, state.range(0)));
-    QTextCursor cursor = bench.editor()->textCursor();
-    const qsizetype value = bench.editor()->text().indexOf(QStringLiteral("=value"), state.range(0) / 2);
-    cursor.setPosition(bench.editor()->documentPosition(value + 1));
-    bench.editor()->setTextCursor(cursor);
+    placeCursor(bench.editor(),
+                bench.editor()->text().indexOf(QStringLiteral("=value"), state.range(0) / 2) + 1);
     typeAndErase(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_EncodersView_InlineKeystroke)

@@ -97,10 +97,8 @@ BENCHMARK_CAPTURE(BM_JSONStudioView_Paste, doc20mOneLine, "json/doc-20m.min.json
 void BM_JSONStudioView_InlineKeystroke(benchmark::State& state) {
     JSONStudioBench bench(jsonOfLength(state.range(0)));
     bench.view->setWorkerThreshold(std::numeric_limits<qsizetype>::max());
-    QTextCursor cursor = bench.editor()->textCursor();
-    const qsizetype value = bench.editor()->text().indexOf(QStringLiteral("\"Deep"), state.range(0) / 2);
-    cursor.setPosition(bench.editor()->documentPosition(value + 1));
-    bench.editor()->setTextCursor(cursor);
+    placeCursor(bench.editor(),
+                bench.editor()->text().indexOf(QStringLiteral("\"Deep"), state.range(0) / 2) + 1);
     typeAndErase(state, bench.editor(), bench.settled());
 }
 BENCHMARK(BM_JSONStudioView_InlineKeystroke)
