@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,15 @@ bool writeAll(int fd, const QByteArray& data) {
         left -= written;
     }
     return true;
+}
+
+// Only a regular file (or the link itself when links are replaced) may trade places with the new file: an
+// exchange would also swap in a folder, which a rename refuses.
+bool exchangeable(const QByteArray& target, bool replaceLink) {
+    struct stat info {};
+    if (::lstat(target.constData(), &info) != 0)
+        return false;
+    return S_ISREG(info.st_mode) || (replaceLink && S_ISLNK(info.st_mode));
 }
 
 void syncFolder(const QByteArray& folder) {
@@ -110,6 +120,15 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
     fd = -1;
     if (closed != 0)
         return abandon(QStringLiteral("cannot write the data"));
+    if (options.transient && !options.sync && exchangeable(targetName, options.replaceLink)) {
+        // The temporary name now holds the old file.
+        if (::renameat2(AT_FDCWD, temporaryName.constData(), AT_FDCWD, targetName.constData(),
+                        RENAME_EXCHANGE) == 0) {
+            ::unlink(temporaryName.constData());
+            return true;
+        }
+        // A file system without exchange renames as usual.
+    }
     if (::rename(temporaryName.constData(), targetName.constData()) != 0)
         return abandon(QStringLiteral("cannot replace the file"));
     if (options.sync)

@@ -21,6 +21,11 @@ struct VazeAtomicWriteOptions {
     bool resetMode = false;
     // Replace a symbolic link at the path itself instead of the file it points to.
     bool replaceLink = false;
+    // Short-lived data that a crash may lose (live status, commands): an existing file is replaced by
+    // exchanging names with the new one, then the old one is removed. Readers still see one whole file or
+    // the other; ext4 forces the new blocks to disk before a rename over a file (hundreds of microseconds
+    // to milliseconds), an exchange does not.
+    bool transient = false;
 };
 
 // The kit's one file writer. Writes `data` to a temporary file in the target's folder and renames it over

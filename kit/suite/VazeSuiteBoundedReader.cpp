@@ -67,10 +67,12 @@ bool vazeSuitePreparePrivateFolder(const QString& folder) {
 }
 
 bool vazeSuiteWritePrivateFile(const QString& path, const QByteArray& data) {
-    // Never write what a reader refuses.
+    // Never write what a reader refuses. Status and commands are stale within seconds, so they need no
+    // flush before they replace the old file.
     if (data.size() > vazeSuiteFileLimit)
         return false;
-    return vazeWriteFileAtomically(path, data, {.newFileMode = 0600, .resetMode = true, .replaceLink = true});
+    return vazeWriteFileAtomically(
+        path, data, {.newFileMode = 0600, .resetMode = true, .replaceLink = true, .transient = true});
 }
 
 } // namespace VevoZov

@@ -25,18 +25,29 @@ protected:
 };
 
 TEST_F(VazeAtomicFileTest, WritesNewAndReplacesExistingFiles) {
-    for (const bool sync : {false, true}) {
-        SCOPED_TRACE(sync ? "sync" : "no sync");
-        const QString file = at(QStringLiteral("notes %1.txt").arg(sync));
+    const struct {
+        const char* name;
+        VazeAtomicWriteOptions options;
+    } cases[] = {
+        {"plain", {}},
+        {"sync", {.sync = true}},
+        {"transient", {.transient = true}},
+    };
+    QStringList names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = at(QStringLiteral("notes %1.txt").arg(QLatin1StringView(c.name)));
+        names << QFileInfo(file).fileName();
         QString error;
-        ASSERT_TRUE(vazeWriteFileAtomically(file, "first", {.sync = sync}, &error)) << error.toStdString();
+        ASSERT_TRUE(vazeWriteFileAtomically(file, "first", c.options, &error)) << error.toStdString();
         EXPECT_EQ(read(file), "first");
-        ASSERT_TRUE(vazeWriteFileAtomically(file, QByteArray("second\0line", 11), {.sync = sync}, &error));
+        ASSERT_TRUE(vazeWriteFileAtomically(file, QByteArray("second\0line", 11), c.options, &error));
         EXPECT_EQ(read(file), std::string("second\0line", 11));
-        ASSERT_TRUE(vazeWriteFileAtomically(file, {}, {.sync = sync}));
+        ASSERT_TRUE(vazeWriteFileAtomically(file, {}, c.options));
         EXPECT_EQ(read(file), "");
     }
-    EXPECT_EQ(entries(), QStringList({"notes 0.txt", "notes 1.txt"}));
+    names.sort();
+    EXPECT_EQ(entries(), names);
 }
 
 TEST_F(VazeAtomicFileTest, KeepsPermissionsOfTheFileItReplaces) {
@@ -96,32 +107,41 @@ TEST_F(VazeAtomicFileTest, PrivateFilesResetModeAndReplaceLinksThemselves) {
         ::lstat(QFile::encodeName(file).constData(), &info);
         return info.st_mode & 07777;
     };
-    const VazeAtomicWriteOptions options{.newFileMode = 0600, .resetMode = true, .replaceLink = true};
-    const QString file = at("command.json");
-    ASSERT_TRUE(vazeWriteFileAtomically(file, "old"));
-    ::chmod(QFile::encodeName(file).constData(), 0666);
-    ASSERT_TRUE(vazeWriteFileAtomically(file, "new", options));
-    EXPECT_EQ(mode(file), 0600u);
+    for (const bool transient : {false, true}) {
+        SCOPED_TRACE(transient ? "transient" : "renamed");
+        const VazeAtomicWriteOptions options{
+            .newFileMode = 0600, .resetMode = true, .replaceLink = true, .transient = transient};
+        const QString file = at("command.json");
+        ASSERT_TRUE(vazeWriteFileAtomically(file, "old"));
+        ::chmod(QFile::encodeName(file).constData(), 0666);
+        ASSERT_TRUE(vazeWriteFileAtomically(file, "new", options));
+        EXPECT_EQ(mode(file), 0600u);
 
-    // A link in the file's place is replaced; what it pointed at stays as it was.
-    ASSERT_TRUE(vazeWriteFileAtomically(at("elsewhere.txt"), "keep"));
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QFile::link(at("elsewhere.txt"), file));
-    ASSERT_TRUE(vazeWriteFileAtomically(file, "command", options));
-    EXPECT_FALSE(QFileInfo(file).isSymLink());
-    EXPECT_EQ(read(file), "command");
-    EXPECT_EQ(read(at("elsewhere.txt")), "keep");
-    EXPECT_EQ(entries(), QStringList({"command.json", "elsewhere.txt"}));
+        // A link in the file's place is replaced; what it pointed at stays as it was.
+        ASSERT_TRUE(vazeWriteFileAtomically(at("elsewhere.txt"), "keep"));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::link(at("elsewhere.txt"), file));
+        ASSERT_TRUE(vazeWriteFileAtomically(file, "command", options));
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(read(file), "command");
+        EXPECT_EQ(read(at("elsewhere.txt")), "keep");
+        EXPECT_EQ(entries(), QStringList({"command.json", "elsewhere.txt"}));
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 TEST_F(VazeAtomicFileTest, FailureLeavesTheTargetAndNoTemporaryFile) {
-    // A folder in the way: the rename fails after the data was written.
+    // A folder in the way: the rename fails after the data was written, and an exchange never swaps a
+    // folder out.
     ASSERT_TRUE(QDir().mkpath(at("taken/inner")));
-    QString error;
-    EXPECT_FALSE(vazeWriteFileAtomically(at("taken"), "data", {.sync = true}, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(QFileInfo(at("taken")).isDir());
-    EXPECT_EQ(entries(), QStringList({"taken"}));
+    for (const VazeAtomicWriteOptions& options :
+         {VazeAtomicWriteOptions{.sync = true}, VazeAtomicWriteOptions{.transient = true}}) {
+        QString error;
+        EXPECT_FALSE(vazeWriteFileAtomically(at("taken"), "data", options, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(QFileInfo(at("taken/inner")).isDir());
+        EXPECT_EQ(entries(), QStringList({"taken"}));
+    }
     EXPECT_FALSE(vazeWriteFileAtomically({}, "data"));
 }
 
