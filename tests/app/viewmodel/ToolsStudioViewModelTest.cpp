@@ -109,6 +109,9 @@ bool pythonJWTAvailable() {
 } // namespace
 
 TEST_F(ToolsStudioViewModelTest, FreshViewModelHoldsTheSeededOutputs) {
+    // ULIDs are monotonic across the process: a clock later than anything issued before in this process
+    // (other tests run on the real one) makes the seeded ones carry its time.
+    desktop.clock->seconds = 4102444800.75;
     const auto vm = make();
 
     EXPECT_EQ(vm->yamlJsonRight().toStdString(),
@@ -144,7 +147,7 @@ TEST_F(ToolsStudioViewModelTest, FreshViewModelHoldsTheSeededOutputs) {
     for (const QString& paragraph : paragraphs)
         EXPECT_EQ(paragraph.count(u'.'), 4) << paragraph.toStdString();
 
-    EXPECT_EQ(vm->timestampInput(), QStringLiteral("1765500000"));
+    EXPECT_EQ(vm->timestampInput(), QStringLiteral("4102444800"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+$")).match(vm->timestampInput()).hasMatch());
 
     EXPECT_FALSE(vm->jwtTokenInput().isEmpty());
@@ -153,7 +156,7 @@ TEST_F(ToolsStudioViewModelTest, FreshViewModelHoldsTheSeededOutputs) {
         GTEST_SKIP() << "python3-jwt not installed";
     const auto claims = verifiedClaims(vm->jwtTokenInput(), vm->jwtSignSecret());
     ASSERT_TRUE(claims.has_value()) << "python3-jwt rejects " << vm->jwtTokenInput().toStdString();
-    EXPECT_EQ(claims->value(QStringLiteral("iat")).toInteger(), 1765500000);
+    EXPECT_EQ(claims->value(QStringLiteral("iat")).toInteger(), 4102444800);
     EXPECT_EQ(claims->value(QStringLiteral("exp")).toInteger() -
                   claims->value(QStringLiteral("iat")).toInteger(),
               7200);
