@@ -142,12 +142,16 @@ void send(QNetworkAccessManager* session, PreparedUpload upload, VazeLanguage la
     // An idle time-out: the session's own when it has one, else the upload's.
     request.setTransferTimeout(session->transferTimeout() > 0 ? session->transferTimeout()
                                                               : transferTimeoutMs);
-    // A redirect is followed only to where an upload could have gone in the first place.
+    // A redirect is followed only to where an upload could have gone in the first place, and never from
+    // https down to plain http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = session->post(request, upload.body);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isAllowedUploadURL(reply->url().resolved(target)))
+        const QUrl next = reply->url().resolved(target);
+        const bool downgrade =
+            reply->url().scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+        if (!downgrade && isAllowedUploadURL(next))
             emit reply->redirectAllowed();
         else
             reply->abort();

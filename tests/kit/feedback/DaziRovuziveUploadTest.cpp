@@ -349,6 +349,30 @@ TEST_F(DaziRovuziveUploadTest, RepliesBecomeReceiptsOrErrors) {
                                            QStringLiteral("Teşekkürler! Geri bildiriminiz bize ulaştı.")}));
 }
 
+TEST_F(DaziRovuziveUploadTest, RedirectsOnlyWhereAnUploadMayGo) {
+    auto redirect = [](const QString& location) {
+        return "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + location.toUtf8() +
+               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    };
+    // Within the loopback server: followed, the note posted again.
+    server_.replyWith(201, R"({"reference_code":"FB-R"})");
+    server_.replyOnceRaw(redirect(server_.baseURL() + QStringLiteral("/api/v2/feedback")));
+    const Outcome followed = submit({});
+    EXPECT_EQ(describe(followed),
+              describe(DaziRovuziveReceipt{QStringLiteral("FB-R"), 0,
+                                           QStringLiteral("Thank you! Your feedback has been received.")}));
+    ASSERT_EQ(server_.requests().size(), 2u);
+    EXPECT_TRUE(server_.requests().back().startsWith("POST /api/v2/feedback "));
+    EXPECT_EQ(LoopbackFeedbackServer::body(server_.requests().back()),
+              LoopbackFeedbackServer::body(server_.requests().front()));
+
+    // To plain http elsewhere: not followed, the redirect's own status decides.
+    server_.replyOnceRaw(redirect(QStringLiteral("http://example.test/api/v1/feedback")));
+    const Outcome refused = submit({});
+    EXPECT_EQ(describe(refused), describe(DaziRovuziveError::serverRejected(QStringLiteral("HTTP 307"))));
+    EXPECT_EQ(server_.requests().size(), 3u);
+}
+
 TEST_F(DaziRovuziveUploadTest, TransportFailuresCarryQtsText) {
     using Kind = DaziRovuziveError::Kind;
     // A port nobody listens on.

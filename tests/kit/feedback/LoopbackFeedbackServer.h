@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -56,6 +58,8 @@ public:
         mode_ = Mode::reply;
         reply_ = raw;
     }
+    // Raw bytes for the next request only; later ones get the usual reply.
+    void replyOnceRaw(const QByteArray& raw) { once_.push_back(raw); }
     void hold(int status, const QByteArray& body) {
         replyWith(status, body);
         mode_ = Mode::hold;
@@ -100,7 +104,12 @@ private:
     }
 
     void answer(QTcpSocket* socket) {
-        socket->write(reply_);
+        if (!once_.empty()) {
+            socket->write(once_.front());
+            once_.pop_front();
+        } else {
+            socket->write(reply_);
+        }
         socket->disconnectFromHost();
     }
 
@@ -108,6 +117,7 @@ private:
     int connections_ = 0;
     Mode mode_ = Mode::reply;
     QByteArray reply_;
+    std::deque<QByteArray> once_;
     std::map<QTcpSocket*, QByteArray> pending_;
     std::vector<QByteArray> requests_;
     QPointer<QTcpSocket> held_;
