@@ -397,11 +397,7 @@ QWidget* DaziRovuziveSheet::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const std::optional<VazeAppIdentity> identity = VazeAppIdentity::resolve(appName_);
-    auto* mark = new VazeBrandMark(
-        28, identity ? VazeBrandMarkStyle::app(*identity) : VazeBrandMarkStyle::currentApp(), header);
-    mark->setObjectName(QStringLiteral("feedbackBrandMark"));
-    row->addWidget(mark, 0, Qt::AlignTop);
+    row->addWidget(appBrandMark(appName_, 28, QStringLiteral("feedbackBrandMark"), header), 0, Qt::AlignTop);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -445,10 +441,8 @@ QWidget* DaziRovuziveSheet::buildComposer() {
 }
 
 QWidget* DaziRovuziveSheet::buildKindCard() {
-    auto* card = new VazeGlassCard(14, 14, this);
-    card->setObjectName(QStringLiteral("feedbackKindCard"));
+    VazeGlassCard* card = glassCard(14, QStringLiteral("feedbackKindCard"), 10, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(10);
     column->addWidget(fieldLabel(text(QStringLiteral("What is this about?"), QStringLiteral("Konu türü")),
                                  QStringLiteral("feedbackKindLabel"), card));
     auto* grid = new QGridLayout;
@@ -468,10 +462,8 @@ QWidget* DaziRovuziveSheet::buildKindCard() {
 }
 
 QWidget* DaziRovuziveSheet::buildFieldsCard() {
-    auto* card = new VazeGlassCard(14, 14, this);
-    card->setObjectName(QStringLiteral("feedbackFieldsCard"));
+    VazeGlassCard* card = glassCard(14, QStringLiteral("feedbackFieldsCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(12);
 
     auto field = [card](const QString& label, const QString& objectName, QWidget* input) {
         auto* box = new QWidget(card);
@@ -526,10 +518,8 @@ QWidget* DaziRovuziveSheet::buildFieldsCard() {
 }
 
 QWidget* DaziRovuziveSheet::buildScreenshotsCard() {
-    auto* card = new VazeGlassCard(14, 14, this);
-    card->setObjectName(QStringLiteral("feedbackScreenshotsCard"));
+    VazeGlassCard* card = glassCard(14, QStringLiteral("feedbackScreenshotsCard"), 10, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(10);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -615,10 +605,8 @@ QWidget* DaziRovuziveSheet::buildActionRow() {
 }
 
 QWidget* DaziRovuziveSheet::buildReceiptCard(const DaziRovuziveReceipt& receipt) {
-    auto* card = new VazeGlassCard(20, 14, this);
-    card->setObjectName(QStringLiteral("feedbackReceipt"));
+    VazeGlassCard* card = glassCard(20, QStringLiteral("feedbackReceipt"), 12, this);
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(12);
 
     auto* thanks = new QHBoxLayout;
     thanks->setSpacing(8);

@@ -1,6 +1,9 @@
 #include "feedback/VazeSheetParts.h"
 
+#include "design/VazeAppIdentity.h"
+#include "design/VazeBrandMark.h"
 #include "design/VazeFonts.h"
+#include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace VevoZov::VazeSheetParts {
 
@@ -72,6 +76,21 @@ QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& f
     label->setWordWrap(true);
     row->addWidget(label, 1, Qt::AlignVCenter);
     return box;
+}
+
+VazeGlassCard* glassCard(qreal padding, const QString& objectName, int spacing, QWidget* parent) {
+    auto* card = new VazeGlassCard(padding, 14, parent);
+    card->setObjectName(objectName);
+    card->contentLayout()->setSpacing(spacing);
+    return card;
+}
+
+VazeBrandMark* appBrandMark(const QString& appName, qreal size, const QString& objectName, QWidget* parent) {
+    const std::optional<VazeAppIdentity> identity = VazeAppIdentity::resolve(appName);
+    auto* mark = new VazeBrandMark(
+        size, identity ? VazeBrandMarkStyle::app(*identity) : VazeBrandMarkStyle::currentApp(), parent);
+    mark->setObjectName(objectName);
+    return mark;
 }
 
 QScrollArea* glassScrollArea(const QString& objectName, QWidget* parent) {

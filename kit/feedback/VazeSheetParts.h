@@ -9,6 +9,11 @@
 class QLabel;
 class QScrollArea;
 
+namespace VevoZov {
+class VazeBrandMark;
+class VazeGlassCard;
+} // namespace VevoZov
+
 // The small pieces the kit's feedback and version sheets are built from.
 namespace VevoZov::VazeSheetParts {
 
@@ -30,6 +35,10 @@ QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& colo
 // A symbol before a wrapping title, the way a titled label reads; the title is the label `objectName`.
 QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& font, const QColor& color,
                      const QString& objectName, QWidget* parent);
+// A glass card of the sheets' corner radius (14), its stack `spacing` apart.
+VazeGlassCard* glassCard(qreal padding, const QString& objectName, int spacing, QWidget* parent);
+// The header's mark: the application's emblem, else the running application's.
+VazeBrandMark* appBrandMark(const QString& appName, qreal size, const QString& objectName, QWidget* parent);
 // A vertical scroll area whose content shows the ground behind it, with the thin glass scroll bar.
 QScrollArea* glassScrollArea(const QString& objectName, QWidget* parent);
 

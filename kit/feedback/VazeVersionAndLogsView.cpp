@@ -116,14 +116,6 @@ void clearLayout(QLayout* layout) {
     }
 }
 
-// The three cards share their padding and corner radius; their stacks differ in spacing.
-VazeGlassCard* glassCard(const QString& objectName, int spacing, QWidget* parent) {
-    auto* card = new VazeGlassCard(16, 14, parent);
-    card->setObjectName(objectName);
-    card->contentLayout()->setSpacing(spacing);
-    return card;
-}
-
 QWidget* infoChip(const QString& title, const QString& value, const QString& objectName, QWidget* parent) {
     auto* chip = new RoundedFill(VazeGlassTokens::surface2(), 6, parent);
     chip->setObjectName(objectName);
@@ -258,11 +250,8 @@ QWidget* VazeVersionAndLogsView::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    const std::optional<VazeAppIdentity> identity = VazeAppIdentity::resolve(appName_);
-    auto* mark = new VazeBrandMark(
-        24, identity ? VazeBrandMarkStyle::app(*identity) : VazeBrandMarkStyle::currentApp(), header);
-    mark->setObjectName(QStringLiteral("versionLogsBrandMark"));
-    row->addWidget(mark, 0, Qt::AlignVCenter);
+    row->addWidget(appBrandMark(appName_, 24, QStringLiteral("versionLogsBrandMark"), header), 0,
+                   Qt::AlignVCenter);
     row->addWidget(plainLabel(appName_ + QStringLiteral(" \u00b7 ") +
                                   text(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar")),
                               VazeFonts::system(16, QFont::Bold), Qt::white,
@@ -279,7 +268,7 @@ QWidget* VazeVersionAndLogsView::buildHeader() {
 }
 
 QWidget* VazeVersionAndLogsView::buildVersionCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("versionCard"), 10, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("versionCard"), 10, this);
     QVBoxLayout* column = card->contentLayout();
 
     auto* titleRow = new QHBoxLayout;
@@ -325,7 +314,7 @@ QWidget* VazeVersionAndLogsView::buildVersionCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildReleaseCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("releaseCard"), 12, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("releaseCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
     column->addWidget(symbolTitle(QStringLiteral("clock.arrow.circlepath"),
                                   text(QStringLiteral("Release History (CHANGELOG)"),
@@ -344,7 +333,7 @@ QWidget* VazeVersionAndLogsView::buildReleaseCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildLogsCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("logsCard"), 12, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("logsCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
 
     auto* toolbar = new QHBoxLayout;

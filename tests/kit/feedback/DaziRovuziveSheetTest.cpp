@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,8 +25,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -278,17 +275,8 @@ TEST_F(DaziRovuziveSheetTest, ChosenFilesStopAtFiveAndAtTheSizeLimit) {
 }
 
 TEST_F(DaziRovuziveSheetTest, SpecialFilesAreRefusedAtOnce) {
-    const QString fifo = dir_.filePath(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString sparse = dir_.filePath(QStringLiteral("sparse.png"));
-    {
-        QFile out(sparse);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(out.resize(2LL * 1024 * 1024 * 1024));
-    }
+    const auto [fifo, sparse] = VevoZovTest::makeSpecialFiles(dir_.path());
     auto sheet = makeSheet();
-    QElapsedTimer timer;
-    timer.start();
     choose(sheet.get(), {fifo, QStringLiteral("/dev/zero"), sparse, dir_.path(),
                          file(QStringLiteral("fine.gif"), "GIF89a")});
     ASSERT_EQ(sheet->state().screenshots().size(), 1u);

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace VevoZov;
 using VevoZovTest::awaitUpload;
 using VevoZovTest::LoopbackFeedbackServer;
@@ -409,14 +407,7 @@ TEST_F(DaziRovuziveUploadTest, ScreenshotFilesAreReadSafely) {
         file.write(bytes);
         return file.fileName();
     };
-    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString sparse = dir.filePath(QStringLiteral("huge.png"));
-    {
-        QFile file(sparse);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(2LL * 1024 * 1024 * 1024));
-    }
+    const auto [fifo, sparse] = VevoZovTest::makeSpecialFiles(dir.path());
     const QString link = dir.filePath(QStringLiteral("link.jpeg"));
     ASSERT_TRUE(QFile::link(write(QStringLiteral("target.bin"), "abc"), link));
     const struct {
