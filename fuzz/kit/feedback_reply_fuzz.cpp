@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "feedback/DaziRovuziveError.h"
 #include "feedback/DaziRovuziveService.h"
@@ -27,9 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Service::receiptFromReply(status, body, screenshots, language);
             if (!success)
                 std::abort();
-            if (!body.contains("attachments_count") && receipt.attachmentsCount != screenshots)
+            // Without a JSON object every value is the default one (keys may hide behind escapes, so the
+            // object's own keys are what counts).
+            const QJsonObject object = QJsonDocument::fromJson(body).object();
+            if (!object.contains(QLatin1String("attachments_count")) &&
+                receipt.attachmentsCount != screenshots)
                 std::abort();
-            if (!body.contains("reference_code") && receipt.referenceCode != Service::defaultReferenceCode)
+            if (!object.contains(QLatin1String("reference_code")) &&
+                receipt.referenceCode != Service::defaultReferenceCode)
+                std::abort();
+            if (!object.contains(QLatin1String("message")) &&
+                receipt.message != Service::defaultThankYou(language))
                 std::abort();
         } catch (const DaziRovuziveError& error) {
             if (success || error.kind() != DaziRovuziveError::Kind::serverRejected || error.text().isEmpty())
