@@ -25,6 +25,8 @@ PACKAGES=(
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
     # the native names of the 37 languages: Arabic, Hebrew, Devanagari, Thai and Han scripts
     fonts-noto-core fonts-noto-cjk
+    # emoji in kit texts (the feedback receipt's camera)
+    fonts-noto-color-emoji
 )
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites

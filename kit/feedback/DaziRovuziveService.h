@@ -1,18 +1,24 @@
 #pragma once
 
 #include "feedback/DaziRovuziveKind.h"
+#include "feedback/DaziRovuziveReceipt.h"
 #include "feedback/DaziRovuziveScreenshot.h"
 #include "foundation/VazeAppVersion.h"
 #include "localization/VazeLanguage.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QMimeData;
+class QNetworkAccessManager;
 
 namespace VevoZov {
 
@@ -28,6 +34,7 @@ inline const QString baseURLDefaultsKey = QStringLiteral("com.zivureror.feedback
 inline constexpr const char* baseURLEnvironmentVariable = "ZIVUREROR_FEEDBACK_BASE_URL";
 inline constexpr int maxScreenshots = 5;
 inline constexpr std::int64_t maxScreenshotBytes = 5 * 1024 * 1024;
+inline constexpr int maxScreenshotMegabytes = 5;
 
 // The first candidate that is not blank: the override, the environment variable, the user default, each
 // trimmed of white space and then of "/" at both ends (so "/" gives ""); else defaultBaseURL().
@@ -55,6 +62,55 @@ bool isBrowsableURL(const QUrl& url);
 // The opener's answer is ignored.
 void openInBrowser(const QString& appName, const VazeAppVersion& version, DaziRovuziveKind kind,
                    VazeLanguage language, const std::optional<QString>& baseURL = std::nullopt);
+
+// Validates one note and posts it with its screenshots as multipart form data to "/api/v1/feedback" under
+// the resolved base. The checks, in order, end the call before anything is sent: the e-mail (trimmed, at
+// least 5 characters with "@" and "."), the message (at least 10 characters after trimming), at most 5
+// screenshots, none over 5,242,880 bytes, and the endpoint (https with a host, or http to a loopback host).
+// Characters are grapheme clusters. The checks and the body are built on the thread pool, the request is
+// sent on the session's thread. The future fails with a DaziRovuziveError.
+QFuture<DaziRovuziveReceipt> submit(const QString& appName, const VazeAppVersion& version,
+                                    DaziRovuziveKind kind, const QString& email, const QString& senderName,
+                                    const QString& subject, const QString& message,
+                                    std::vector<DaziRovuziveScreenshot> screenshots, VazeLanguage language,
+                                    const std::optional<QString>& baseURL, QNetworkAccessManager* session);
+// The process's session for uploads: created on first use on the GUI thread, owned by the application.
+QNetworkAccessManager* sharedSession();
+// The idle time after which an upload gives up, unless its session sets one of its own.
+inline constexpr int transferTimeoutMs = 25000;
+
+// The request body: a part per non-empty field, a "screenshots[]" file part per screenshot (double quote,
+// CR and LF taken out of its file name, CR and LF out of its type), and the closing boundary line.
+QByteArray buildMultipartBody(const QString& boundary, const std::vector<std::pair<QString, QString>>& fields,
+                              const std::vector<DaziRovuziveScreenshot>& screenshots);
+// The endpoint under a base, when uploads may go there: absolute https with a host, or http to 127.0.0.0/8,
+// ::1 or "localhost".
+std::optional<QUrl> uploadEndpoint(const std::optional<QString>& baseURL = std::nullopt);
+// The receipt for a reply with an HTTP status; throws DaziRovuziveError::serverRejected for one outside
+// 200 to 299. `screenshotCount` and `language` give the defaults.
+DaziRovuziveReceipt receiptFromReply(int status, const QByteArray& body, qsizetype screenshotCount,
+                                     VazeLanguage language);
+// The thank-you text of a receipt whose reply carried none.
+QString defaultThankYou(VazeLanguage language);
+// The reference code of a receipt whose reply carried none.
+inline const QString defaultReferenceCode = QStringLiteral("RAAE-ID-ML");
+
+// An image file read for a screenshot: only a regular file (or a link to one) is opened, never waited on,
+// and its size is checked before anything is read. `screenshot` is set for `read`.
+struct DaziRovuziveScreenshotFile {
+    enum class Outcome : std::uint8_t {
+        read,
+        // Unreadable, empty, or no regular file (a folder, a FIFO, a device).
+        skipped,
+        // Over maxScreenshotBytes.
+        tooLarge
+    };
+    Outcome outcome = Outcome::skipped;
+    std::optional<DaziRovuziveScreenshot> screenshot;
+};
+// The file named by the path, with its last path component as the name and the type from its extension:
+// "jpg" and "jpeg" give "image/jpeg", "webp" "image/webp", "gif" "image/gif", anything else "image/png".
+DaziRovuziveScreenshotFile readScreenshotFile(const QString& path);
 
 // The clipboard's image as a PNG screenshot named "clipboard-<seconds since 1970>.png": non-empty PNG bytes
 // unchanged, else TIFF bytes re-encoded, else any other image the clipboard holds re-encoded; nothing

@@ -12,6 +12,7 @@
 #include "design/VazeSymbols.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
+#include "feedback/VazeSheetParts.h"
 #include "localization/VazeLanguageCatalog.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -37,117 +38,11 @@ namespace VevoZov {
 
 namespace {
 
-// The design's text styles, in logical pixels.
-QFont headlineFont() {
-    return VazeFonts::system(13, QFont::DemiBold);
-}
+using namespace VazeSheetParts;
+
 QFont subheadlineMonoFont() {
     return VazeFonts::monospaced(11, QFont::Bold);
 }
-QFont captionFont(QFont::Weight weight = QFont::Normal) {
-    return VazeFonts::system(10, weight);
-}
-QFont caption2Font() {
-    return VazeFonts::system(10);
-}
-QFont caption2MonoFont(QFont::Weight weight = QFont::Normal) {
-    return VazeFonts::monospaced(10, weight);
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
-    return color;
-}
-
-// Texts from the bundle and the log are never read as rich text.
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                   QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    return label;
-}
-
-// A wrapping label that takes whatever width its row leaves it.
-QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                      QWidget* parent) {
-    QLabel* label = plainLabel(text, font, color, objectName, parent);
-    label->setWordWrap(true);
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Ignored);
-    label->setSizePolicy(policy);
-    return label;
-}
-
-// A rounded rectangle of one fill behind its children.
-class RoundedFill : public QWidget {
-public:
-    RoundedFill(const QColor& fill, qreal radius, QWidget* parent)
-        : QWidget(parent), fill_(fill), radius_(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        VazeGlassPainter::paintShape(painter, QRectF(rect()), radius_, fill_, Qt::transparent);
-    }
-
-private:
-    QColor fill_;
-    qreal radius_;
-};
-
-// A symbol before a one-line title, the way a titled label reads.
-QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& font, const QColor& color,
-                     const QString& objectName, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(objectName + QStringLiteral("Box"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    const int side = QFontMetrics(font).height();
-    row->addWidget(new VazeSymbolLabel(symbol, side, color, box), 0, Qt::AlignVCenter);
-    QLabel* label = plainLabel(title, font, color, objectName, box);
-    label->setWordWrap(true);
-    row->addWidget(label, 1, Qt::AlignVCenter);
-    return box;
-}
-
-// The symbol alone, with no frame: the header's close control.
-class SymbolButton : public QAbstractButton {
-public:
-    SymbolButton(const QString& symbol, int side, const QColor& color, QWidget* parent)
-        : QAbstractButton(parent), symbol_(symbol), side_(side), color_(color) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {side_ + 4, side_ + 4}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            painter.setOpacity(0.7);
-        const QRectF bounds(rect());
-        VazeSymbols::paint(
-            painter, symbol_,
-            QRectF(bounds.center().x() - side_ / 2.0, bounds.center().y() - side_ / 2.0, side_, side_),
-            color_);
-    }
-
-private:
-    QString symbol_;
-    int side_;
-    QColor color_;
-};
 
 // One segment of the level filter: the chosen one is raised as an active glass capsule.
 class FilterSegment : public QAbstractButton {
@@ -219,14 +114,6 @@ void clearLayout(QLayout* layout) {
         delete item->widget();
         delete item;
     }
-}
-
-// The three cards share their padding and corner radius; their stacks differ in spacing.
-VazeGlassCard* glassCard(const QString& objectName, int spacing, QWidget* parent) {
-    auto* card = new VazeGlassCard(16, 14, parent);
-    card->setObjectName(objectName);
-    card->contentLayout()->setSpacing(spacing);
-    return card;
 }
 
 QWidget* infoChip(const QString& title, const QString& value, const QString& objectName, QWidget* parent) {
@@ -324,25 +211,7 @@ VazeVersionAndLogsView::VazeVersionAndLogsView(const QString& appName, const Vaz
         connect(escape, &QShortcut::activated, this, [this] { onClose_(); });
     }
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("versionLogsScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setAutoFillBackground(false);
-    const QColor handle = VazeGlassTokens::textMuted();
-    scroll_->verticalScrollBar()->setStyleSheet(
-        QStringLiteral(
-            "QScrollBar { background: transparent; width: 8px; margin: 2px; }"
-            "QScrollBar::handle { background: rgba(%1,%2,%3,%4); border-radius: 2px; min-height: 24px; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-            "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(handle.red())
-            .arg(handle.green())
-            .arg(handle.blue())
-            .arg(handle.alphaF()));
-
+    scroll_ = glassScrollArea(QStringLiteral("versionLogsScroll"), this);
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("versionLogsContent"));
     auto* stack = new QVBoxLayout(content);
@@ -381,11 +250,8 @@ QWidget* VazeVersionAndLogsView::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    const std::optional<VazeAppIdentity> identity = VazeAppIdentity::resolve(appName_);
-    auto* mark = new VazeBrandMark(
-        24, identity ? VazeBrandMarkStyle::app(*identity) : VazeBrandMarkStyle::currentApp(), header);
-    mark->setObjectName(QStringLiteral("versionLogsBrandMark"));
-    row->addWidget(mark, 0, Qt::AlignVCenter);
+    row->addWidget(appBrandMark(appName_, 24, QStringLiteral("versionLogsBrandMark"), header), 0,
+                   Qt::AlignVCenter);
     row->addWidget(plainLabel(appName_ + QStringLiteral(" \u00b7 ") +
                                   text(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar")),
                               VazeFonts::system(16, QFont::Bold), Qt::white,
@@ -402,7 +268,7 @@ QWidget* VazeVersionAndLogsView::buildHeader() {
 }
 
 QWidget* VazeVersionAndLogsView::buildVersionCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("versionCard"), 10, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("versionCard"), 10, this);
     QVBoxLayout* column = card->contentLayout();
 
     auto* titleRow = new QHBoxLayout;
@@ -448,7 +314,7 @@ QWidget* VazeVersionAndLogsView::buildVersionCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildReleaseCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("releaseCard"), 12, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("releaseCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
     column->addWidget(symbolTitle(QStringLiteral("clock.arrow.circlepath"),
                                   text(QStringLiteral("Release History (CHANGELOG)"),
@@ -467,7 +333,7 @@ QWidget* VazeVersionAndLogsView::buildReleaseCard() {
 }
 
 QWidget* VazeVersionAndLogsView::buildLogsCard() {
-    VazeGlassCard* card = glassCard(QStringLiteral("logsCard"), 12, this);
+    VazeGlassCard* card = glassCard(16, QStringLiteral("logsCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
 
     auto* toolbar = new QHBoxLayout;

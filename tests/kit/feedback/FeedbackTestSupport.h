@@ -7,6 +7,10 @@
 #include "platform/VazeUserDefaults.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <sys/stat.h>
 
 namespace VevoZovTest {
 
@@ -36,5 +40,19 @@ private:
     QByteArray savedBaseURL_;
     bool hadBaseURL_ = false;
 };
+
+// Files no screenshot may come from, in the folder: a FIFO without a writer and a 2 GB sparse file.
+struct SpecialFiles {
+    QString fifo;
+    QString sparse;
+};
+inline SpecialFiles makeSpecialFiles(const QString& folder) {
+    SpecialFiles files{folder + QStringLiteral("/pipe.png"), folder + QStringLiteral("/sparse.png")};
+    EXPECT_EQ(::mkfifo(QFile::encodeName(files.fifo).constData(), 0600), 0);
+    QFile sparse(files.sparse);
+    EXPECT_TRUE(sparse.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(sparse.resize(2LL * 1024 * 1024 * 1024));
+    return files;
+}
 
 } // namespace VevoZovTest
