@@ -169,11 +169,19 @@ private:
     }
 };
 
-QImage imageOf(const Engine::QRCodeImage& code) {
-    QImage image(code.width, code.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < code.height; ++y)
-        std::memcpy(image.scanLine(y), code.pixels.data() + static_cast<std::size_t>(y) * code.width,
-                    static_cast<std::size_t>(code.width));
+// The code at one pixel a module: the engine draws each module as `module` × `module` equal pixels, so
+// their first pixels are the whole picture. Nothing larger than the symbol is kept or copied.
+QImage moduleImage(const Engine::QRCodeImage& code, int module) {
+    if (module < 1 || code.width % module != 0 || code.height % module != 0)
+        module = 1;
+    QImage image(code.width / module, code.height / module, QImage::Format_Grayscale8);
+    const auto stride = static_cast<std::size_t>(code.width);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        const std::uint8_t* source = code.pixels.data() + static_cast<std::size_t>(y) * module * stride;
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = source[static_cast<std::size_t>(x) * module];
+    }
     return image;
 }
 
@@ -573,7 +581,7 @@ void GeneratorsView::refreshQR() {
                 // A render failure shows the placeholder like any other.
             }
         }
-        qrPreview_->setImage(code ? imageOf(*code) : QImage());
+        qrPreview_->setImage(code ? moduleImage(*code, static_cast<int>(previewScale)) : QImage());
     }
     qrCaption_->setText(QString::number(qrBytes_) + QStringLiteral(" bytes \u00B7 EC ") + level);
 }
