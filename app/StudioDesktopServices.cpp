@@ -28,6 +28,13 @@ public:
         return data->text();
     }
     void writeText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    // The hint clipboard managers (Klipper and others) honour by not recording the text.
+    void writeSecretText(const QString& text) override {
+        auto* data = new QMimeData;
+        data->setText(text);
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
     // The PNG bytes themselves as the one format: no converted copies beside them.
     void writePNG(const QByteArray& png) override {
         auto* data = new QMimeData;

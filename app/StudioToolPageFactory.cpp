@@ -4,6 +4,7 @@
 #include "StudioPlaceholderPage.h"
 #include "tools/CronParserView.h"
 #include "tools/EncodersView.h"
+#include "tools/GeneratorsView.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
 #include "tools/JWTInspectorView.h"
@@ -52,7 +53,7 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::svgOptimizer:
         return new SVGOptimizerView(viewModel);
     case ToolIdentifier::generators:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new GeneratorsView(viewModel);
     }
     Q_UNREACHABLE();
     return nullptr;

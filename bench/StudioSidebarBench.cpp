@@ -25,6 +25,7 @@ QApplication& sidebarApplication() {
 struct IdleDesktop final : StudioClipboard, StudioLoginItem, StudioApplicationActiveSource, StudioWallClock {
     std::optional<QString> readText() override { return std::nullopt; }
     void writeText(const QString&) override {}
+    void writeSecretText(const QString&) override {}
     void writePNG(const QByteArray&) override {}
     bool isEnabled() override { return false; }
     bool setEnabled(bool) override { return false; }

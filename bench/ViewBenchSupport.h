@@ -60,6 +60,7 @@ struct QuietDesktop final : StudioClipboard,
     std::optional<QString> text;
     std::optional<QString> readText() override { return text; }
     void writeText(const QString& value) override { text = value; }
+    void writeSecretText(const QString& value) override { text = value; }
     void writePNG(const QByteArray&) override { text.reset(); }
     void pickColor(Completion completion) override { completion(std::nullopt); }
     std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor&,

@@ -29,6 +29,9 @@ public:
     virtual std::optional<QString> readText() = 0;
     // Replaces the clipboard's contents with the text.
     virtual void writeText(const QString& text) = 0;
+    // Replaces the clipboard's contents with a secret text (a password), marked so that clipboard managers
+    // keep it out of their histories.
+    virtual void writeSecretText(const QString& text) = 0;
     // Replaces the clipboard's contents with the PNG image as its only item.
     virtual void writePNG(const QByteArray& png) = 0;
 };

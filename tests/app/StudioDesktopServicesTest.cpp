@@ -43,6 +43,22 @@ TEST(StudioDesktopServices, ClipboardHoldsEitherTextOrOnePNGImage) {
     EXPECT_EQ(data->formats(), QStringList{QStringLiteral("image/png")}) << "the PNG is the only format";
 }
 
+// A secret is plain text to whoever pastes it, and carries the hint that keeps it out of clipboard histories;
+// an ordinary write afterwards drops the hint.
+TEST(StudioDesktopServices, ASecretTextCarriesThePasswordManagerHint) {
+    const StudioServices services = makeStudioDesktopServices();
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    services.clipboard->writeSecretText(QStringLiteral("s3cr3t-Ş"));
+    EXPECT_EQ(services.clipboard->readText(), QStringLiteral("s3cr3t-Ş"));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("s3cr3t-Ş"));
+    EXPECT_EQ(data->data(hint), QByteArrayLiteral("secret"));
+
+    services.clipboard->writeText(QStringLiteral("plain"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(hint));
+}
+
 // The save dialog proposes the name, offers PNG only and adds the extension a typed name lacks.
 TEST(StudioDesktopServices, SaveDialogProposesAPNGNameAndReturnsTheChoice) {
     QTemporaryDir folder;

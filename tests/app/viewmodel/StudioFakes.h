@@ -32,14 +32,24 @@ public:
         log_->add("clipboard.writeText");
         text = value;
         png.clear();
+        isSecret = false;
+    }
+    void writeSecretText(const QString& value) override {
+        log_->add("clipboard.writeSecretText");
+        text = value;
+        png.clear();
+        isSecret = true;
     }
     void writePNG(const QByteArray& value) override {
         log_->add("clipboard.writePNG");
         text.reset();
         png = value;
+        isSecret = false;
     }
     std::optional<QString> text;
     QByteArray png;
+    // Whether the text was written as a secret.
+    bool isSecret = false;
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -1,5 +1,7 @@
 #include "ToolsStudioViewModel.h"
 #include "StudioFakes.h"
+
+#include "../QRCodeReader.h"
 #include "chrome/VazeWindowActivation.h"
 
 #include "../../kit/KitTestSupport.h"
@@ -938,22 +940,6 @@ TEST_F(ToolsStudioViewModelTest, GeneratorsKeepBatchesWithinOneToAHundred) {
     EXPECT_EQ(vm->toastMessage(), std::nullopt);
 }
 
-namespace {
-
-// The text zbarimg reads from the image file, or nothing when it reads none.
-std::optional<QString> decodedQRText(const QString& file) {
-    QProcess zbar;
-    zbar.start(u"zbarimg"_qs, {u"--quiet"_qs, u"--raw"_qs, u"-Sbinary"_qs, file});
-    if (!zbar.waitForFinished(30000) || zbar.exitCode() != 0)
-        return std::nullopt;
-    QByteArray text = zbar.readAllStandardOutput();
-    if (text.endsWith('\n'))
-        text.chop(1);
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TEST_F(ToolsStudioViewModelTest, SavingTheQRCodeAsksWriteAndReports) {
     const QString folder = KitEnvironment::toQ(path());
     write("not-a-folder", "x");
@@ -1040,9 +1026,9 @@ TEST_F(ToolsStudioViewModelTest, SavingTheQRCodeAsksWriteAndReports) {
         vm->setLanguage(VevoZov::VazeLanguage::tr);
         vm->saveQRCodePNG();
         EXPECT_EQ(vm->toastMessage(), u"QR PNG kaydedildi: saved.png"_qs) << "an existing file is replaced";
-        if (QProcess::execute(u"sh"_qs, {u"-c"_qs, u"command -v zbarimg >/dev/null"_qs}) != 0)
+        if (!VedeRirurTest::hasQRCodeReader())
             GTEST_SKIP() << "zbarimg (zbar-tools) not installed";
-        EXPECT_EQ(decodedQRText(*c.answer), c.qrInput);
+        EXPECT_EQ(VedeRirurTest::decodedQRText(*c.answer), c.qrInput);
     }
 }
 
