@@ -310,7 +310,6 @@ QWidget* GeneratorsView::buildPasswordPage() {
     passwordRow->addWidget(copyPassword_, 0, Qt::AlignVCenter);
     regeneratePassword_ = button(QStringLiteral("regeneratePasswordButton"),
                                  VevoZov::VazeGlassButtonStyle{false}, resultCard, "arrow.clockwise");
-    regeneratePassword_->setAccessibleName(QStringLiteral("Regenerate"));
     connect(regeneratePassword_, &QAbstractButton::clicked, this,
             [this] { viewModel().regeneratePassword(); });
     passwordRow->addWidget(regeneratePassword_, 0, Qt::AlignVCenter);
@@ -509,7 +508,9 @@ void GeneratorsView::refreshPassword() {
     const VedeRirurCore::PasswordGenerationResult& result = model.passwordResult();
     static_cast<PasswordText*>(password_)->setPassword(QString::fromStdString(result.password));
     copyPassword_->setText(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    // A symbol-only button: its tooltip is also its name for screen readers.
     regeneratePassword_->setToolTip(text(QStringLiteral("Regenerate"), QStringLiteral("Yeniden Üret")));
+    regeneratePassword_->setAccessibleName(regeneratePassword_->toolTip());
 
     // The tint has its own threshold, whatever the strength class says.
     const QColor& tint = result.entropyBits >= 80.0 ? Tokens::success() : Tokens::warning();
