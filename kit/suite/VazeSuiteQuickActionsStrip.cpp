@@ -122,6 +122,8 @@ VazeSuiteQuickActionsStrip::VazeSuiteQuickActionsStrip(VazeSuiteApp currentApp,
     titleRow->addWidget(
         new VazeSymbolLabel(QStringLiteral("square.grid.2x2.fill"), 10, VazeGlassTokens::textMuted()));
     title_ = new VazeSuiteTextLine(VazeFonts::system(10.5, QFont::Bold), VazeGlassTokens::textMuted());
+    // The row scrolls rather than cut its title.
+    title_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(title_);
     row_->addWidget(titleGroup_);
 

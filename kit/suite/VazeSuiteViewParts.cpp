@@ -362,7 +362,12 @@ VazeSuiteAdaptiveGrid::~VazeSuiteAdaptiveGrid() {
 }
 
 int VazeSuiteAdaptiveGrid::columnsFor(int width) const {
-    return std::max(1, static_cast<int>(std::floor((width + spacing_) / (minimumWidth_ + spacing_))));
+    // A column is never narrower than its widest item asks, so that no text is cut for a second column.
+    qreal minimum = minimumWidth_;
+    for (const QLayoutItem* item : items_)
+        if (!item->isEmpty())
+            minimum = std::max<qreal>(minimum, item->sizeHint().width());
+    return std::max(1, static_cast<int>(std::floor((width + spacing_) / (minimum + spacing_))));
 }
 
 void VazeSuiteAdaptiveGrid::addItem(QLayoutItem* item) {

@@ -164,8 +164,8 @@ private:
     qreal fill_ = 0;
 };
 
-// A grid of as many equal columns of at least `minimumWidth` as the width holds (one at least), filled
-// row by row; each row as high as its highest item.
+// A grid of as many equal columns of at least `minimumWidth` (or the widest item's ideal width, when
+// wider) as the width holds (one at least), filled row by row; each row as high as its highest item.
 class VazeSuiteAdaptiveGrid : public QLayout {
     Q_OBJECT
 
