@@ -104,9 +104,9 @@ VazeSuiteQuickActionsStrip::VazeSuiteQuickActionsStrip(VazeSuiteApp currentApp,
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
+    // The bar's own ground (or none, compact) shows through the scroll view.
+    scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(scroll_);
 
     auto* content = new QWidget;
@@ -137,6 +137,8 @@ VazeSuiteQuickActionsStrip::VazeSuiteQuickActionsStrip(VazeSuiteApp currentApp,
     }
     row_->addStretch(1);
     scroll_->setWidget(content);
+    // The scroll view fills what it holds with the window colour; the strip paints its own ground.
+    content->setAutoFillBackground(false);
     refresh();
 }
 

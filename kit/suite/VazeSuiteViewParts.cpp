@@ -204,11 +204,12 @@ void VazeSuiteCapsule::setSymbol(const QString& symbol) {
 }
 
 void VazeSuiteCapsule::setLabel(const QString& text) {
-    if (text == this->text())
+    if (text == label_)
         return;
-    setText(text);
+    label_ = text;
     setAccessibleName(text);
     updateGeometry();
+    update();
 }
 
 QSize VazeSuiteCapsule::sizeHint() const {
@@ -223,8 +224,8 @@ QSize VazeSuiteCapsule::sizeHint() const {
         width += style_.symbolSize;
         ++parts;
     }
-    if (!text().isEmpty()) {
-        width += fm.horizontalAdvance(text());
+    if (!label_.isEmpty()) {
+        width += fm.horizontalAdvance(label_);
         ++parts;
     }
     width += std::max(0, parts - 1) * style_.spacing;
@@ -259,10 +260,10 @@ void VazeSuiteCapsule::paintEvent(QPaintEvent*) {
         fixed += style_.symbolSize;
         ++parts;
     }
-    if (!text().isEmpty())
+    if (!label_.isEmpty())
         ++parts;
     fixed += std::max(0, parts - 1) * style_.spacing;
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, std::max<qreal>(0, available - fixed));
+    const QString shown = fm.elidedText(label_, Qt::ElideRight, std::max<qreal>(0, available - fixed));
     const qreal contentWidth = fixed + (shown.isEmpty() ? 0 : fm.horizontalAdvance(shown));
     qreal x = bounds.left() + std::max(style_.paddingX, (bounds.width() - contentWidth) / 2);
     const qreal middle = bounds.center().y();

@@ -108,9 +108,10 @@ public:
     const Colors& colors() const { return colors_; }
     QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
-    // The text, drawn as plain text.
+    // The text, drawn as plain text. Kept apart from the button's text, which would turn an "&" into a
+    // keyboard shortcut ("Thermals & Fan" answering Alt+Space).
     void setLabel(const QString& text);
-    QString label() const { return text(); }
+    QString label() const { return label_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -122,6 +123,7 @@ private:
     Style style_;
     Colors colors_;
     QString symbol_;
+    QString label_;
 };
 
 // A bar of rounded ends: a track, and over it from the leading edge a filled part drawn in a gradient.

@@ -153,7 +153,7 @@ TEST_F(VazeSuiteLiveTilesTest, PostsOnlyWhenAskedAndNeverForAnUnwritableTileOrAC
     bus.publishLiveTile(tileOf(VazeSuiteApp::vazeRAM, 1, now), true);
     EXPECT_EQ(updates(), 1);
     VazeLiveActivityTile broken = tileOf(VazeSuiteApp::vazeRAM, 2, now);
-    broken.progress = std::numeric_limits<double>::quiet_NaN();
+    broken.progress = std::numeric_limits<double>::infinity();
     bus.publishLiveTile(broken, true);
     EXPECT_EQ(updates(), 1) << "an unwritable tile posts nothing";
     EXPECT_EQ(bus.readLiveTiles(now, 60).value(0).priority, 1);

@@ -104,6 +104,10 @@ TEST_F(VazeSuiteQuickActionsStripTest, CountsEmphasisAndCompactForm) {
     VazeSuiteCapsule* thaw = chip(*s, VazeSuiteCommandKind::ramThawAll);
     VazeSuiteCapsule* kill = chip(*s, VazeSuiteCommandKind::killAllFrozen);
     EXPECT_TRUE(thaw->isHidden()) << "no summary";
+    // An ampersand is text, not a keyboard shortcut.
+    VazeSuiteCapsule* thermals = chip(*s, VazeSuiteCommandKind::pulseOpenThermalsPower);
+    EXPECT_EQ(thermals->label(), QStringLiteral("Thermals & Fan"));
+    EXPECT_TRUE(thermals->shortcut().isEmpty());
     s->setVMSummary(frozen(0));
     EXPECT_TRUE(thaw->isHidden());
     s->setVMSummary(frozen(3));
