@@ -135,13 +135,25 @@ bool VazeSuiteCommandBus::enqueue(const VazeSuiteCommandEnvelope& envelope) cons
 bool VazeSuiteCommandBus::send(VazeSuiteCommandKind kind, VazeSuiteApp from, VazeSuiteApp to,
                                std::optional<std::int32_t> targetPID, std::optional<QString> targetName,
                                std::optional<QString> payload, bool launchIfNeeded, bool bringToFront) const {
+    return sendReportingResult(kind, from, to, targetPID, std::move(targetName), std::move(payload),
+                               launchIfNeeded, bringToFront) == VazeSuiteSendResult::handedOver;
+}
+
+VazeSuiteSendResult VazeSuiteCommandBus::sendReportingResult(VazeSuiteCommandKind kind, VazeSuiteApp from,
+                                                             VazeSuiteApp to,
+                                                             std::optional<std::int32_t> targetPID,
+                                                             std::optional<QString> targetName,
+                                                             std::optional<QString> payload,
+                                                             bool launchIfNeeded, bool bringToFront) const {
     // 0 and 1 are the kernel's and init's; negative values name process groups.
     if (targetPID && *targetPID < 2)
-        return false;
+        return VazeSuiteSendResult::invalidTargetPID;
     const QDBusConnection bus = connection();
     const bool running = isRunning(to, bus);
-    if (!running && !(launchIfNeeded && isInstalled(to)))
-        return false;
+    if (!running && !launchIfNeeded)
+        return VazeSuiteSendResult::notRunning;
+    if (!running && !isInstalled(to))
+        return VazeSuiteSendResult::notInstalled;
     const VazeSuiteCommandEnvelope envelope{
         .id = QUuid::createUuid(),
         .timestamp = QDateTime::currentDateTimeUtc(),
@@ -153,21 +165,21 @@ bool VazeSuiteCommandBus::send(VazeSuiteCommandKind kind, VazeSuiteApp from, Vaz
         .payload = std::move(payload),
     };
     if (!enqueue(envelope))
-        return false;
+        return VazeSuiteSendResult::writeFailed;
     if (running) {
         const QDBusMessage wake = QDBusMessage::createSignal(
             QLatin1String(signalPath), QLatin1String(signalInterface), signalMember(to));
         if (!bus.send(wake))
-            return false;
+            return VazeSuiteSendResult::wakeFailed;
         if (bringToFront)
             launch(to, bus);
-        return true;
+        return VazeSuiteSendResult::handedOver;
     }
     // Not running: the started application collects the file when it listens. The registry's start runs the
     // installed entry, which comes up in front whatever `bringToFront` says.
     if (!isInstalled(to))
-        return false;
-    return launch(to, bus);
+        return VazeSuiteSendResult::notInstalled;
+    return launch(to, bus) ? VazeSuiteSendResult::handedOver : VazeSuiteSendResult::launchFailed;
 }
 
 std::optional<VazeSuiteCommandEnvelope>

@@ -20,6 +20,24 @@ namespace VevoZov {
 
 class VazeSuiteCommandListener;
 
+// What became of a command handed to the bus, for a sender that tells its user why one failed.
+enum class VazeSuiteSendResult : std::uint8_t {
+    // Written, and the running target woken or the installed one started.
+    handedOver,
+    // A target PID below 2.
+    invalidTargetPID,
+    // Not running, and not to be launched.
+    notRunning,
+    // Neither running nor installed (also an installation gone before the start).
+    notInstalled,
+    // The command folder or file could not be written.
+    writeFailed,
+    // The wake-up signal could not be sent.
+    wakeFailed,
+    // The installed application could not be started.
+    launchFailed,
+};
+
 // Carries a command envelope from one suite application of this user to another: the envelope is written as
 // the receiver's one pending command file (a newer command replaces it), then a running receiver is woken
 // by a session-bus signal and one that is not running is started and collects the file when it listens.
@@ -71,6 +89,12 @@ public:
               std::optional<std::int32_t> targetPID = std::nullopt,
               std::optional<QString> targetName = std::nullopt, std::optional<QString> payload = std::nullopt,
               bool launchIfNeeded = true, bool bringToFront = false) const;
+    // The same, telling why a command was not handed over.
+    VazeSuiteSendResult sendReportingResult(VazeSuiteCommandKind kind, VazeSuiteApp from, VazeSuiteApp to,
+                                            std::optional<std::int32_t> targetPID = std::nullopt,
+                                            std::optional<QString> targetName = std::nullopt,
+                                            std::optional<QString> payload = std::nullopt,
+                                            bool launchIfNeeded = true, bool bringToFront = false) const;
 
     // `app`'s pending command if it reads as one addressed to `app` and stamped at most `maxAgeSeconds`
     // from `now` either way; the file stays.

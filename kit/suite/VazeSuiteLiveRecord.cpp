@@ -35,6 +35,19 @@ std::int64_t vazeSuiteSaturatingAdd(std::int64_t a, std::int64_t b) {
     return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
+std::int64_t vazeSuiteRoundedPercent(double percent) {
+    if (!std::isfinite(percent))
+        return 0;
+    // 2^63 is exact as a double; every double below it and above -2^63 converts.
+    constexpr double limit = 9223372036854775808.0;
+    const double rounded = std::round(percent);
+    if (rounded >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (rounded <= -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
 double vazeSuiteClamp(double value, double low, double high) {
     if (std::isnan(value) || value < low)
         return low;

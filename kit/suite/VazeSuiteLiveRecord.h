@@ -22,6 +22,10 @@ bool vazeSuiteIsFresh(const QDateTime& timestamp, std::int32_t senderPID, const 
 // a + b held at the int64 limits: sums of figures from another process's file never overflow.
 std::int64_t vazeSuiteSaturatingAdd(std::int64_t a, std::int64_t b);
 
+// A percentage to show as a whole number: rounded half away from zero and held within the int64 range; 0
+// when not finite (a peer's 1e300 shows the largest figure instead of overflowing the conversion).
+std::int64_t vazeSuiteRoundedPercent(double percent);
+
 // `value` within low...high, NaN becoming `low` (std::clamp would let it through).
 double vazeSuiteClamp(double value, double low, double high);
 // `value` raised to `floor` when below it, NaN becoming `floor`.

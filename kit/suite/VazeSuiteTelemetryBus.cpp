@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -208,6 +210,60 @@ std::optional<VazeTaskLiveStatus> VazeSuiteTelemetryBus::readTaskStatus(const QD
 void VazeSuiteTelemetryBus::clearStatus(VazeSuiteApp app) const {
     if (const auto name = statusFileName(app))
         ::unlink(QFile::encodeName(baseDirectory() + QLatin1Char('/') + *name).constData());
+}
+
+QString VazeSuiteTelemetryBus::liveTilesDirectory() const {
+    return baseDirectory() + QStringLiteral("/LiveTiles");
+}
+
+QString VazeSuiteTelemetryBus::liveTileFileName(VazeSuiteApp app) {
+    return lowerCaseName(app) + QStringLiteral(".json");
+}
+
+void VazeSuiteTelemetryBus::publishLiveTile(const VazeLiveActivityTile& tile, bool notifyPeers) const {
+    const auto json = tile.toJSON();
+    if (!json)
+        return;
+    const QString folder = liveTilesDirectory();
+    if (vazeSuitePreparePrivateFolder(folder))
+        vazeSuiteWritePrivateFile(folder + QLatin1Char('/') + liveTileFileName(tile.app), *json);
+    if (notifyPeers)
+        postTelemetryUpdated();
+}
+
+QList<VazeLiveActivityTile> VazeSuiteTelemetryBus::readLiveTiles(const QDateTime& now,
+                                                                 double maxAgeSeconds) const {
+    const QDir folder(liveTilesDirectory());
+    // Hidden entries are left out by not asking for them; links and anything but this user's regular files
+    // are refused by the bounded reader.
+    const QStringList names = folder.entryList(QDir::Files, QDir::NoSort);
+    std::vector<std::pair<QString, VazeLiveActivityTile>> kept;
+    for (const QString& name : names) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || QStringView(name).mid(dot + 1).compare(u"json", Qt::CaseInsensitive) != 0)
+            continue;
+        const auto data = vazeSuiteReadBounded(folder.filePath(name));
+        auto tile = data ? VazeLiveActivityTile::fromJSON(*data) : std::nullopt;
+        if (tile && tile->isFresh(now, maxAgeSeconds))
+            kept.emplace_back(name, std::move(*tile));
+    }
+    // The listing's order is the file system's: the name settles ties so every reader ranks alike.
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        if (a.second.priority != b.second.priority)
+            return a.second.priority > b.second.priority;
+        if (a.second.timestamp != b.second.timestamp)
+            return a.second.timestamp > b.second.timestamp;
+        return a.first < b.first;
+    });
+    QList<VazeLiveActivityTile> tiles;
+    tiles.reserve(static_cast<qsizetype>(kept.size()));
+    for (auto& entry : kept)
+        tiles.append(std::move(entry.second));
+    return tiles;
+}
+
+void VazeSuiteTelemetryBus::clearLiveTile(VazeSuiteApp app) const {
+    ::unlink(QFile::encodeName(liveTilesDirectory() + QLatin1Char('/') + liveTileFileName(app)).constData());
 }
 
 VazeVirtualMemorySummary VazeSuiteTelemetryBus::readVirtualMemorySummary(const QDateTime& now) const {

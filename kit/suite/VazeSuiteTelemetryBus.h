@@ -2,6 +2,7 @@
 
 #include "suite/VazeFocusLiveStatus.h"
 #include "suite/VazeKillLiveStatus.h"
+#include "suite/VazeLiveActivityTile.h"
 #include "suite/VazeMixerLiveStatus.h"
 #include "suite/VazeMusicLiveStatus.h"
 #include "suite/VazePulseLiveStatus.h"
@@ -16,6 +17,8 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
+
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -78,6 +81,20 @@ public:
 
     // Removes the application's status file; nothing for an application without one.
     void clearStatus(VazeSuiteApp app) const;
+
+    // "<baseDirectory>/LiveTiles": one tile file per application.
+    QString liveTilesDirectory() const;
+    // The application's raw value in lower case followed by ".json" ("vazeram.json").
+    static QString liveTileFileName(VazeSuiteApp app);
+    // Writes the tile as its application's one tile file. A tile that cannot be written (a progress that is
+    // not finite) changes nothing and sends nothing; otherwise, with `notifyPeers`, the update signal is sent
+    // whether or not the write succeeded.
+    void publishLiveTile(const VazeLiveActivityTile& tile, bool notifyPeers) const;
+    // Every tile file ("*.json" in any letter case, hidden ones aside) that reads as a fresh tile: higher
+    // priority first, then the later timestamp, then the file name. Files that do not count stay on disk.
+    QList<VazeLiveActivityTile> readLiveTiles(const QDateTime& now, double maxAgeSeconds) const;
+    // Removes the application's tile file; sends nothing.
+    void clearLiveTile(VazeSuiteApp app) const;
 
     // The kernel's figures merged with the memory application's status when it is at most 18 s old and its
     // sender runs; without one, the sparse disks found mounted.

@@ -557,3 +557,31 @@ TEST_F(VazeSuiteCommandBusTest, RacingConsumersTakeEachCommandOnceAndWhole) {
 }
 
 #include "VazeSuiteCommandBusTest.moc"
+
+TEST_F(VazeSuiteCommandBusTest, SendResultTellsWhyNothingWasHandedOver) {
+    VedeRirurTest::PrivateSessionBus privateBus;
+    ASSERT_TRUE(privateBus.isConnected());
+    QDBusConnection connection = privateBus.connection();
+    ASSERT_TRUE(connection.registerService(bundleIdentifier(VazeSuiteApp::vazeRAM)));
+    installEntry(path() / "data", VazeSuiteApp::vazeDB, "/bin/true");
+    installEntry(path() / "data", VazeSuiteApp::vazeNet, "/nonexistent/vazenet");
+    const VazeSuiteCommandBus bus(q(path() / "base"), connection);
+    const auto result = [&](VazeSuiteApp to, std::optional<std::int32_t> pid = std::nullopt,
+                            bool launchIfNeeded = true) {
+        return bus.sendReportingResult(VazeSuiteCommandKind::killAllFrozen, VazeSuiteApp::vazeKill, to, pid,
+                                       std::nullopt, std::nullopt, launchIfNeeded);
+    };
+    EXPECT_EQ(result(VazeSuiteApp::vazeRAM, 1), VazeSuiteSendResult::invalidTargetPID);
+    EXPECT_EQ(result(VazeSuiteApp::vazeDB, std::nullopt, false), VazeSuiteSendResult::notRunning);
+    EXPECT_EQ(result(VazeSuiteApp::vazeKill), VazeSuiteSendResult::notInstalled);
+    EXPECT_EQ(result(VazeSuiteApp::vazeNet), VazeSuiteSendResult::launchFailed);
+    EXPECT_EQ(result(VazeSuiteApp::vazeRAM), VazeSuiteSendResult::handedOver);
+    EXPECT_EQ(result(VazeSuiteApp::vazeDB), VazeSuiteSendResult::handedOver);
+
+    // A file where the command folder belongs: running or installed, the write is what failed.
+    ASSERT_TRUE(QDir(bus.commandsDirectory()).removeRecursively());
+    ASSERT_TRUE(QFile(bus.commandsDirectory()).open(QIODevice::WriteOnly));
+    EXPECT_EQ(result(VazeSuiteApp::vazeRAM), VazeSuiteSendResult::writeFailed);
+    EXPECT_EQ(result(VazeSuiteApp::vazeDB), VazeSuiteSendResult::writeFailed);
+    EXPECT_FALSE(bus.send(VazeSuiteCommandKind::ramThawAll, VazeSuiteApp::vazeKill, VazeSuiteApp::vazeRAM));
+}
