@@ -1,6 +1,7 @@
 #include "ColorAndWCAGView.h"
 
 #include "GlassColorChip.h"
+#include "GlassPageScrollArea.h"
 #include "SharedToolComponents.h"
 
 #include "DesignAndColorEngine.h"
@@ -18,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -145,14 +144,8 @@ ColorAndWCAGView::ColorAndWCAGView(ToolsStudioViewModel& viewModel, QWidget* par
     outer->setContentsMargins(0, 0, 0, 0);
 
     // The page scrolls when the window leaves it less height than its three cards need.
-    page_ = new QScrollArea(this);
+    page_ = new GlassPageScrollArea(this);
     page_->setObjectName(QStringLiteral("colorPage"));
-    page_->setFrameShape(QFrame::NoFrame);
-    page_->setWidgetResizable(true);
-    page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page_->setAutoFillBackground(false);
-    page_->viewport()->setAutoFillBackground(false);
-    page_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
     page_->viewport()->installEventFilter(this);
     outer->addWidget(page_);
 
@@ -168,17 +161,18 @@ ColorAndWCAGView::ColorAndWCAGView(ToolsStudioViewModel& viewModel, QWidget* par
     body->addLayout(middle);
     body->addWidget(buildHarmoniesCard());
     body->addStretch(1);
-    page_->setWidget(content);
-    // Never wider than the page: a narrow window squeezes the rows instead of scrolling sideways.
-    content->setMinimumWidth(1);
-    content->setAutoFillBackground(false);
+    page_->setContent(content);
 
     // Every change of an input after construction is parsed, whoever wrote it (typing, swap, Apply, Paste &
     // Detect); the initial texts are not.
-    connect(&viewModel, &ToolsStudioViewModel::foregroundColorInputChanged, this,
-            &ColorAndWCAGView::followForegroundInput);
-    connect(&viewModel, &ToolsStudioViewModel::backgroundColorInputChanged, this,
-            &ColorAndWCAGView::followBackgroundInput);
+    connect(&viewModel, &ToolsStudioViewModel::foregroundColorInputChanged, this, [this] {
+        followInput(this->viewModel().foregroundColorInput(), this->viewModel().foregroundColor(),
+                    &ToolsStudioViewModel::setForegroundColor);
+    });
+    connect(&viewModel, &ToolsStudioViewModel::backgroundColorInputChanged, this, [this] {
+        followInput(this->viewModel().backgroundColorInput(), this->viewModel().backgroundColor(),
+                    &ToolsStudioViewModel::setBackgroundColor);
+    });
 
     watch(&ToolsStudioViewModel::foregroundColorInputChanged,
           &ToolsStudioViewModel::backgroundColorInputChanged, &ToolsStudioViewModel::foregroundColorChanged,
@@ -532,38 +526,19 @@ bool ColorAndWCAGView::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Following the inputs ----
 
-namespace {
-
-std::optional<ColorValue> parsed(const QString& input) {
+void ColorAndWCAGView::followInput(const QString& input, const ColorValue& current,
+                                   void (ToolsStudioViewModel::*setColor)(const ColorValue&)) {
+    std::optional<ColorValue> color;
     try {
-        return Engine::parseColor(input.toStdString());
+        color = Engine::parseColor(input.toStdString());
     } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-void ColorAndWCAGView::followForegroundInput() {
-    ToolsStudioViewModel& model = viewModel();
-    const std::optional<ColorValue> color = parsed(model.foregroundColorInput());
-    if (!color)
         return;
+    }
     // A text that names the current colour keeps it unrounded: an applied suggestion whose ratio just
     // reaches 4.5 would otherwise drop below it when its own hex is read back.
-    if (color->hexWithOptionalAlpha() != model.foregroundColor().hexWithOptionalAlpha())
-        model.setForegroundColor(*color);
-    model.setColorParseError(std::nullopt);
-}
-
-void ColorAndWCAGView::followBackgroundInput() {
-    ToolsStudioViewModel& model = viewModel();
-    const std::optional<ColorValue> color = parsed(model.backgroundColorInput());
-    if (!color)
-        return;
-    if (color->hexWithOptionalAlpha() != model.backgroundColor().hexWithOptionalAlpha())
-        model.setBackgroundColor(*color);
-    model.setColorParseError(std::nullopt);
+    if (color->hexWithOptionalAlpha() != current.hexWithOptionalAlpha())
+        (viewModel().*setColor)(*color);
+    viewModel().setColorParseError(std::nullopt);
 }
 
 // ---- Actions ----

@@ -10,9 +10,9 @@
 
 class GlassColorChip;
 class GlassCopyRow;
+class GlassPageScrollArea;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class StatusBadgePill;
 
 namespace VevoZov {
@@ -78,13 +78,13 @@ private:
 
     // A field's text changed (typed, or written by the view model): a colour that parses becomes the
     // field's colour and clears the error; anything else changes nothing.
-    void followForegroundInput();
-    void followBackgroundInput();
+    void followInput(const QString& input, const VedeRirurCore::ColorValue& current,
+                     void (ToolsStudioViewModel::*setColor)(const VedeRirurCore::ColorValue&));
     // The foreground, its input and the newest swatch become the colour; the error goes.
     void useAsForeground(const VedeRirurCore::ColorValue& color);
     void showError();
 
-    QScrollArea* page_ = nullptr;
+    GlassPageScrollArea* page_ = nullptr;
     QWidget* inputCard_ = nullptr;
     QLineEdit* foregroundField_ = nullptr;
     QLineEdit* backgroundField_ = nullptr;

@@ -271,6 +271,8 @@ TEST_F(ColorAndWCAGViewTest, ApplyMakesTheSuggestionTheForegroundAndTheNewestSwa
         {QStringLiteral("#FFA95C"), QStringLiteral("#F4F1EA")},
         {hexOfGrey(justBelow->first), hexOfGrey(justBelow->second)},
         {QStringLiteral("#FFA95C80"), QStringLiteral("#FFFFFF")},
+        // The suggestion reaches 4.509; its own hex, #008A2E, reads 4.492.
+        {QStringLiteral("#009933"), QStringLiteral("#FFFFFF")},
         {QStringLiteral("#3A2A20"), QStringLiteral("#24130C")},
     };
     for (const auto& [foreground, background] : pairs) {
