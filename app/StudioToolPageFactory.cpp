@@ -2,6 +2,7 @@
 
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
+#include "tools/ColorAndWCAGView.h"
 #include "tools/CronParserView.h"
 #include "tools/EncodersView.h"
 #include "tools/GeneratorsView.h"
@@ -49,7 +50,7 @@ QWidget* makeStudioToolPage(ToolIdentifier tool, ToolsStudioViewModel& viewModel
     case ToolIdentifier::textDiff:
         return new TextDiffView(viewModel);
     case ToolIdentifier::colorAndWCAG:
-        return new StudioPlaceholderPage(tool, viewModel);
+        return new ColorAndWCAGView(viewModel);
     case ToolIdentifier::svgOptimizer:
         return new SVGOptimizerView(viewModel);
     case ToolIdentifier::generators:

@@ -2,6 +2,7 @@
 
 #include "GlassGrowingListView.h"
 #include "GlassHorizontalStrip.h"
+#include "GlassPageScrollArea.h"
 #include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"
 
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -257,16 +257,11 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     outer->setContentsMargins(0, 0, 0, 0);
 
     // The page scrolls when the matches need more room than the window leaves them.
-    page_ = new QScrollArea(this);
-    page_->setObjectName(QStringLiteral("regexPage"));
-    page_->setFrameShape(QFrame::NoFrame);
-    page_->setWidgetResizable(true);
-    page_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page_->setAutoFillBackground(false);
-    page_->viewport()->setAutoFillBackground(false);
-    page_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
-    page_->viewport()->installEventFilter(this);
-    outer->addWidget(page_);
+    auto* page = new GlassPageScrollArea(this);
+    page->setObjectName(QStringLiteral("regexPage"));
+    page->viewport()->installEventFilter(this);
+    outer->addWidget(page);
+    page_ = page;
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("regexPageContent"));
@@ -276,11 +271,7 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     body->addWidget(buildPatternCard());
     body->addWidget(buildEditorRow(), 1);
     body->addWidget(buildMatchCard());
-    page_->setWidget(content);
-    // The content is always as wide as the page: a line short of room squeezes, never widens the page.
-    content->setMinimumWidth(1);
-    // setWidget gives the content an opaque background; the studio's glass shows through instead.
-    content->setAutoFillBackground(false);
+    page->setContent(content);
 
     addWorker(worker_, {countPill_, errorPill_, preview_, matchList_});
 

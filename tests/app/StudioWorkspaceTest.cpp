@@ -114,7 +114,10 @@ TEST_F(StudioWorkspaceTest, APageKeepsItsObjectAndTextAcrossSwitching) {
 }
 
 TEST_F(StudioWorkspaceTest, HeaderAndPlaceholderFollowLanguageAndFavourites) {
-    StudioWorkspace workspace(*viewModel);
+    // Every tool on the placeholder page, whichever views are built.
+    StudioWorkspace workspace(*viewModel, [](ToolIdentifier tool, ToolsStudioViewModel& model) -> QWidget* {
+        return new StudioPlaceholderPage(tool, model);
+    });
     viewModel->setSelectedTool(ToolIdentifier::colorAndWCAG);
     viewModel->setLanguage(VevoZov::VazeLanguage::tr);
     EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
