@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "chrome/VazeWindowButtons.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
@@ -387,18 +389,156 @@ TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetAndEveryCloseLeavesT
     EXPECT_TRUE(open() != nullptr) << "it opens again";
 }
 
+// The studio on a real X server with a window manager, at the scale the run asks for (1 and 2).
+class MainToolsStudioViewX11Test : public MainToolsStudioViewTest {};
+
+TEST_F(MainToolsStudioViewX11Test, TheHeadersFirstControlStartsRightOfTheWindowButtons) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    MainToolsStudioView& studio = show();
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    EXPECT_EQ(studio.devicePixelRatio(), scale);
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::VazeUnifiedTitlebar::of(&studio);
+    ASSERT_NE(chrome, nullptr);
+    const std::vector<QRectF> buttons = chrome->windowButtons()->buttonFrames();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(chrome->metrics().leadingClearance, buttons.back().right() + 14);
+    EXPECT_GE(studio.brandMark()->mapTo(&studio, QPoint(0, 0)).x(), buttons.back().right() + 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isActiveWindow(); }, 5000));
+    // On the screen: an active window's close button is red (the buttons hear of the activation through
+    // their window), at the button's place in device pixels.
+    const QRect edge(studio.mapToGlobal(QPoint(0, 0)), QSize(360, studio.header()->height()));
+    const QPoint close = (buttons.front().center() * scale).toPoint();
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = studio.screen()->grabWindow(0, edge.x(), edge.y(), edge.width(), edge.height()).toImage();
+            const QColor ink = shot.pixelColor(close);
+            return ink.red() > 200 && ink.green() < 140;
+        },
+        5000))
+        << shot.pixelColor(close).name().toStdString();
+    // The header's leading end as the screen shows it, to look at.
+    const QString folder = VedeRirurTest::screenshotFolder();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("studio-header-x11-scale%1.png").arg(scale))));
+}
+
+TEST_F(MainToolsStudioViewX11Test, TheWindowManagersCloseOfTheSheetLeavesTheFlagFalse) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    MainToolsStudioView& studio = show();
+    studio.move(60, 40);
+    for (int round = 0; round < 2; ++round) {
+        VedeRirurTest::click(studio.versionButton());
+        QDialog* sheet = studio.sheet();
+        ASSERT_NE(sheet, nullptr) << round;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet)) << round;
+        const QString id = QStringLiteral("0x%1").arg(sheet->winId(), 0, 16);
+        ASSERT_TRUE(VevoZovTest::runX11Tool(QStringLiteral("wmctrl"),
+                                            {QStringLiteral("-i"), QStringLiteral("-c"), id}))
+            << round;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 5000)) << round;
+        EXPECT_FALSE(viewModel->isVersionLogsSheetPresented()) << round;
+    }
+}
+
 // docs/screenshots/titlebar.png and titlebar@2x.png: the studio's top edge, the window buttons and the header
 // on the ground.
 TEST_F(MainToolsStudioViewTest, TitlebarScreenshot) {
     MainToolsStudioView& studio = show();
     studio.activateWindow();
     QCoreApplication::processEvents();
-    const QString folder = VedeRirurTest::screenshotFolder();
-    QDir().mkpath(folder);
     for (const int scale : {1, 2}) {
-        QImage edge = VedeRirurTest::renderOnGround(&studio, scale)
-                          .copy(0, 0, studio.width() * scale, studio.header()->height() * scale);
-        const QString name = scale == 1 ? QStringLiteral("titlebar.png") : QStringLiteral("titlebar@2x.png");
-        ASSERT_TRUE(edge.save(QDir(folder).filePath(name)));
+        const QImage edge = VedeRirurTest::renderOnGround(&studio, scale)
+                                .copy(0, 0, studio.width() * scale, studio.header()->height() * scale);
+        EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(edge, scale == 1 ? QStringLiteral("titlebar")
+                                                                        : QStringLiteral("titlebar@2x")));
     }
+}
+
+// docs/screenshots/studio-window-en.png (a clipboard suggestion on the pill), studio-window-tr.png, and
+// studio-window-min-en.png at the minimum size.
+TEST_F(MainToolsStudioViewTest, StudioWindowScreenshots) {
+    struct Case {
+        const char* name;
+        VazeLanguage language;
+        QSize size;
+        bool suggestion;
+    };
+    const Case cases[] = {
+        {"studio-window-en", VazeLanguage::en, {1240, 780}, true},
+        {"studio-window-tr", VazeLanguage::tr, {1240, 780}, false},
+        {"studio-window-min-en", VazeLanguage::en, {1060, 680}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setLanguage(c.language);
+        viewModel->setClipboardSuggestion(c.suggestion ? std::optional(jsonMatch("JSON", "JSON"))
+                                                       : std::nullopt);
+        MainToolsStudioView& studio = show();
+        studio.resize(c.size);
+        studio.activateWindow();
+        const QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QString::fromLatin1(c.name)));
+    }
+}
+
+// docs/screenshots/studio-toast-error-en.png: an error toast over the workspace.
+TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
+    viewModel->showToast(QStringLiteral("Invalid JSON: unexpected end of input at line 3, column 1"),
+                         QString::fromUtf8("Geçersiz JSON"), true);
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
+        VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()),
+        QStringLiteral("studio-toast-error-en")));
+}
+
+// docs/screenshots/studio-version-sheet-en.png: the version and logs sheet over the studio, below its header.
+// The sheet is its own window: the picture puts it where a window-modal sheet hangs.
+TEST_F(MainToolsStudioViewTest, VersionSheetScreenshot) {
+    MainToolsStudioView& studio = show();
+    VedeRirurTest::click(studio.versionButton());
+    QDialog* sheet = studio.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QCoreApplication::processEvents();
+    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+    ASSERT_FALSE(image.isNull());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect frame(QPoint((studio.width() - sheet->width()) / 2, studio.header()->height()),
+                      sheet->size());
+    QPainterPath outline;
+    outline.addRect(QRectF(frame));
+    VevoZov::VazeGlassPainter::paintShadow(painter, outline, QColor(0, 0, 0, 140), 28, QPointF(0, 10));
+    sheet->render(&painter, frame.topLeft(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-version-sheet-en")));
+}
+
+// docs/screenshots/studio-language-menu-ar.png: in Arabic the studio stays left to right; the language menu
+// opens right to left below its capsule. The menu is its own window: the picture shows it where the capsule
+// drops it, kept inside the window.
+TEST_F(MainToolsStudioViewTest, LanguageMenuScreenshot) {
+    VevoZov::VazeUserDefaults::setValue(VazeLanguage::defaultsKey, QStringLiteral("ar"));
+    viewModel->setLanguage(VazeLanguage::ar);
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
+    QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
+    QMenu* menu = studio.languageButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    menu->setActiveAction(menu->actions().at(4));
+    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+    ASSERT_FALSE(image.isNull());
+    QPainter painter(&image);
+    const QRect capsule(studio.languageButton()->mapTo(&studio, QPoint(0, 0)),
+                        studio.languageButton()->size());
+    const int x = std::clamp(capsule.right() + 1 - menu->width(), 12, studio.width() - 12 - menu->width());
+    menu->render(&painter, QPoint(x, capsule.bottom() + 5), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    menu->hide();
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-language-menu-ar")));
 }
