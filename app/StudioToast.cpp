@@ -14,10 +14,9 @@ using VevoZov::VazeToastBanner;
 
 StudioToast::StudioToast(QWidget* host)
     : QObject(host), host_(host), banner_(new VazeToastBanner(QString(), false, host)),
-      opacity_(new QGraphicsOpacityEffect(banner_)), animation_(new QVariantAnimation(this)) {
+      animation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("studioToast"));
     banner_->setObjectName(QStringLiteral("studioToastBanner"));
-    banner_->setGraphicsEffect(opacity_);
     banner_->hide();
     animation_->setEasingCurve(VevoZov::VazeMotion::easeInOut());
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -78,7 +77,17 @@ void StudioToast::place() {
     const int travel = host_->height() - geometry.top();
     geometry.translate(0, static_cast<int>(std::lround((1 - progress_) * travel)));
     banner_->setGeometry(geometry);
-    opacity_->setOpacity(progress_);
+    // The fade lives only while the banner moves: at rest it is drawn as it is, in every rendering.
+    if (progress_ >= 1) {
+        banner_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(banner_->graphicsEffect());
+    if (!opacity) {
+        opacity = new QGraphicsOpacityEffect(banner_);
+        banner_->setGraphicsEffect(opacity);
+    }
+    opacity->setOpacity(progress_);
 }
 
 bool StudioToast::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 class QWidget;
 
@@ -47,7 +46,6 @@ private:
 
     QWidget* host_;
     VevoZov::VazeToastBanner* banner_;
-    QGraphicsOpacityEffect* opacity_;
     QVariantAnimation* animation_;
     qreal progress_ = 0;
     bool presented_ = false;

@@ -29,6 +29,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeMotion.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
@@ -330,6 +331,32 @@ TEST_F(MainToolsStudioViewTest, TheToastFloatsAboveTheBottomEdgeWithoutMovingThe
     EXPECT_FALSE(banner->isVisible());
     EXPECT_FALSE(studio.toast()->isPresented());
     EXPECT_EQ(workspaceInWindow(), resized);
+}
+
+TEST_F(MainToolsStudioViewTest, EveryToastChangeSlidesFromTheBottomEdge) {
+    MainToolsStudioView& studio = show();
+    StudioToast* toast = studio.toast();
+    VevoZov::VazeToastBanner* banner = toast->banner();
+    VevoZov::VazeMotion::setEnabled(true);
+    struct Restore {
+        ~Restore() { VevoZov::VazeMotion::setEnabled(false); }
+    } restore;
+    auto slidesIn = [&](const char* change) {
+        EXPECT_TRUE(banner->isVisible()) << change;
+        EXPECT_LT(toast->progress(), 1) << change;
+        EXPECT_GT(banner->y(), toast->restingGeometry().y()) << change << ": starts lower";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toast->progress() == 1; }, 2000)) << change;
+        EXPECT_EQ(banner->geometry(), toast->restingGeometry()) << change;
+        EXPECT_EQ(banner->graphicsEffect(), nullptr) << change << ": drawn as it is at rest";
+    };
+    viewModel->showToast(QStringLiteral("Copied"), QStringLiteral("Kopyalandı"), false);
+    slidesIn("appear");
+    viewModel->showToast(QStringLiteral("Copied twice"), QStringLiteral("İki kez kopyalandı"), false);
+    slidesIn("replace");
+    viewModel->setToastMessage(std::nullopt);
+    EXPECT_TRUE(banner->isVisible()) << "leaves by sliding";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 2000));
+    EXPECT_EQ(toast->progress(), 0);
 }
 
 TEST_F(MainToolsStudioViewTest, TheToastClearsItselfAfterItsTime) {
