@@ -1,16 +1,37 @@
 #pragma once
 
+#include "localization/VazeLanguage.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+
+class PasteAndDetectHeaderButton;
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
 class StudioSidebar;
+class StudioToast;
 class StudioWorkspace;
 class ToolsStudioViewModel;
+class VedeRirurVersionPill;
 
 namespace VevoZov {
+class DaziRovuziveButton;
+class VazeBrandMark;
+class VazeButton;
+class VazeLanguageMenuButton;
 class VazeUnifiedHeaderBar;
-}
+} // namespace VevoZov
 
-// The studio window: the header row, then the tool sidebar beside the workspace of the selected tool.
+// The whole content of the studio window on its deep-amber ground: the header row in the window's title
+// strip, then the tool sidebar beside the workspace of the selected tool, the toast floating over both, and
+// the version and logs sheet. It makes the window that hosts it frameless with the kit's window buttons. It
+// keeps no state of its own: the toast, the sheet flag, the language and the selection live in the view
+// model. It stays left to right in every language.
 class MainToolsStudioView : public QWidget {
     Q_OBJECT
 
@@ -19,16 +40,65 @@ public:
     static constexpr int kDefaultHeight = 780;
     static constexpr int kMinimumWidth = 1060;
     static constexpr int kMinimumHeight = 680;
+    static constexpr QSize sheetSize{680, 540};
 
     explicit MainToolsStudioView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
+    // Reads the version from bundleInfo instead of the main bundle.
+    MainToolsStudioView(ToolsStudioViewModel& viewModel, std::function<QVariantMap()> bundleInfo,
+                        QWidget* parent = nullptr);
 
     StudioSidebar* sidebar() const { return sidebar_; }
     StudioWorkspace* workspace() const { return workspace_; }
+    // The vertical scroll view around the workspace.
+    QScrollArea* workspaceScroll() const { return scroll_; }
     // The first row, in the window's title strip: it clears the window buttons and drags the window.
     VevoZov::VazeUnifiedHeaderBar* header() const { return header_; }
+    VevoZov::VazeBrandMark* brandMark() const { return brandMark_; }
+    QLabel* brandTitle() const { return brandTitle_; }
+    QAbstractButton* versionButton() const { return versionButton_; }
+    VedeRirurVersionPill* versionPill() const { return versionPill_; }
+    VevoZov::DaziRovuziveButton* feedbackButton() const { return feedback_; }
+    PasteAndDetectHeaderButton* pasteDetectButton() const { return pasteDetect_; }
+    VevoZov::VazeButton* loupeButton() const { return loupe_; }
+    VevoZov::VazeLanguageMenuButton* languageButton() const { return languageButton_; }
+    StudioToast* toast() const { return toast_; }
+    // The version and logs sheet while it is open, else null.
+    QDialog* sheet() const { return sheet_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    QWidget* buildHeader();
+    QWidget* buildBody();
+    void configureWindow();
+
+    void applyLanguage();
+    void applySuggestion();
+    void applyToast();
+    void applySheet();
+    void chooseLanguage(VevoZov::VazeLanguage language);
+    QString text(const QString& en, const QString& tr) const;
+
+    ToolsStudioViewModel& viewModel_;
+    std::function<QVariantMap()> bundleInfo_;
+
     VevoZov::VazeUnifiedHeaderBar* header_ = nullptr;
+    VevoZov::VazeBrandMark* brandMark_ = nullptr;
+    QLabel* brandTitle_ = nullptr;
+    QAbstractButton* versionButton_ = nullptr;
+    VedeRirurVersionPill* versionPill_ = nullptr;
+    VevoZov::DaziRovuziveButton* feedback_ = nullptr;
+    PasteAndDetectHeaderButton* pasteDetect_ = nullptr;
+    VevoZov::VazeButton* loupe_ = nullptr;
+    VevoZov::VazeLanguageMenuButton* languageButton_ = nullptr;
     StudioSidebar* sidebar_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     StudioWorkspace* workspace_ = nullptr;
+    StudioToast* toast_ = nullptr;
+    QPointer<QDialog> sheet_;
+    // The window whose chrome this view set up.
+    QPointer<QWidget> chromeWindow_;
+    bool configuring_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StudioShortcuts.h"
+
 #include "ColorValue.h"
 #include "ToolCatalog.h"
 
@@ -39,8 +41,8 @@ public:
     static constexpr int popoverWidth = 296;
     static constexpr int maximumChips = 8;
     // The shortcut reminders, the same in every language: this desktop's chords.
-    static inline const QString pasteDetectHint = QStringLiteral("Ctrl+Shift+V");
-    static inline const QString colorPickHint = QStringLiteral("Super+Alt+P");
+    static inline const QString pasteDetectHint = studioPasteDetectChord();
+    static inline const QString colorPickHint = studioColorPickChord();
 
     // onOpenStudio opens or raises the studio window; quit ends the application.
     MenuBarToolsPopoverView(ToolsStudioViewModel& viewModel, std::function<void()> onOpenStudio,

@@ -3,6 +3,7 @@
 #include "SharedToolComponents.h"
 #include "SidebarToolRow.h"
 #include "StudioRule.h"
+#include "StudioShortcuts.h"
 #include "ToolsStudioViewModel.h"
 
 #include "design/VazeFonts.h"
@@ -202,7 +203,7 @@ QWidget* StudioSidebar::buildFooter() {
     // The two chords as this desktop has them, the same in every language.
     shortcutHint_ = makeLabel(QStringLiteral("shortcutHint"), VazeFonts::monospaced(10),
                               VazeGlassTokens::textMuted(), footer);
-    shortcutHint_->setText(QString::fromUtf8("Ctrl+Shift+V \u00b7 Super+Alt+P"));
+    shortcutHint_->setText(studioPasteDetectChord() + QString::fromUtf8(" \u00b7 ") + studioColorPickChord());
     row->addWidget(shortcutHint_, 0, Qt::AlignLeft);
 
     // The box shows the view model's state; a click asks the view model, which may refuse, so the box is

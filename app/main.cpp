@@ -3,7 +3,6 @@
 #include "MainToolsStudioView.h"
 #include "ToolsStudioViewModel.h"
 #include "chrome/VazeAppActivationDelegate.h"
-#include "chrome/VazeUnifiedTitlebar.h"
 #include "design/VazeFonts.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
     VevoZov::VazeFonts::installApplicationFont();
     ToolsStudioViewModel viewModel;
     MainToolsStudioView studio(viewModel);
-    VevoZov::vazeUnifiedTitlebarWindow(&studio);
+    studio.setWindowTitle(QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
     studio.show();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

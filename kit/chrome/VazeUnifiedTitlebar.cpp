@@ -180,6 +180,10 @@ bool VazeUnifiedTitlebar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         report();
         break;
+    case QEvent::ActivationChange:
+        // Only the window itself hears of its activation; the buttons take its look from it.
+        buttons_->repaintButtons();
+        break;
     case QEvent::WindowStateChange:
         layoutButtons();
         buttons_->retranslate();

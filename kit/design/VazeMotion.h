@@ -12,5 +12,7 @@ void setEnabled(bool enabled);
 int duration(int milliseconds);
 // SwiftUI's ease-out: the cubic Bézier (0, 0) (0.58, 1).
 QEasingCurve easeOut();
+// SwiftUI's ease-in-out: the cubic Bézier (0.42, 0) (0.58, 1).
+QEasingCurve easeInOut();
 
 } // namespace VevoZov::VazeMotion

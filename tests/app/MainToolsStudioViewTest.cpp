@@ -1,14 +1,23 @@
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "MainToolsStudioView.h"
+#include "PasteAndDetectHeaderButton.h"
 #include "SharedToolComponents.h"
 #include "SidebarToolRow.h"
 #include "StudioSidebar.h"
+#include "StudioToast.h"
 #include "StudioViewTestSupport.h"
 #include "StudioWorkspace.h"
 #include "ToolCatalog.h"
@@ -16,61 +25,547 @@
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "chrome/VazeWindowButtons.h"
+#include "design/VazeBrandMark.h"
+#include "design/VazeButton.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeMotion.h"
+#include "design/VazeToastBanner.h"
+#include "design/VazeVersionBadge.h"
+#include "feedback/DaziRovuziveButton.h"
+#include "feedback/VazeVersionAndLogsView.h"
+#include "localization/VazeLanguagePicker.h"
+#include "platform/VazeNotificationCenter.h"
+#include "platform/VazeUserDefaults.h"
+
+#include "../kit/chrome/ChromeTestSupport.h"
 
 using namespace VedeRirurCore;
+using VevoZov::VazeLanguage;
 
 namespace {
-using MainToolsStudioViewTest = VedeRirurTest::StudioViewTest;
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
 }
 
-TEST_F(MainToolsStudioViewTest, WindowIdentityAndSizes) {
-    MainToolsStudioView view(*viewModel);
-    EXPECT_EQ(view.objectName(), QStringLiteral("studio"));
-    EXPECT_EQ(view.windowTitle(), QString::fromUtf8("VedeRirur — by ZivurerOr"));
-    EXPECT_EQ(view.size(), QSize(1240, 780));
-    EXPECT_EQ(view.minimumSize(), QSize(1060, 680));
+SmartDetectMatch jsonMatch(std::string badgeEN, std::string badgeTR) {
+    return SmartDetectMatch(SmartDetectKind::json, ToolIdentifier::jsonStudio, 0.9, std::move(badgeEN),
+                            std::move(badgeTR), "JSON object with 2 keys", "2 anahtarlı JSON nesnesi",
+                            "{\"a\":1,\"b\":2}");
+}
+
+int callsOf(const StudioFakes::CallLog& log, const std::string& call) {
+    return static_cast<int>(std::count(log.calls.begin(), log.calls.end(), call));
+}
+
+// The studio's content as its own window, shown at its default size.
+class MainToolsStudioViewTest : public VedeRirurTest::StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        languageObserver_ = VevoZov::VazeNotificationCenter::defaultCenter().addObserver(
+            VevoZov::vazeLanguageDidChange, [this](const VevoZov::VazeNotification& note) {
+                announced.push_back(note.object.value<VazeLanguage>());
+            });
+    }
+    void TearDown() override {
+        VevoZov::VazeNotificationCenter::defaultCenter().removeObserver(languageObserver_);
+        view.reset();
+        StudioViewTest::TearDown();
+    }
+
+    MainToolsStudioView&
+    show(std::function<QVariantMap()> bundleInfo = &VevoZov::VazeAppVersion::mainBundleInfo) {
+        view = std::make_unique<MainToolsStudioView>(*viewModel, std::move(bundleInfo));
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    // Opens the header's language menu with a click and picks the language's entry.
+    void chooseLanguage(const QString& code) {
+        QTest::mouseClick(view->languageButton(), Qt::LeftButton);
+        QMenu* menu = view->languageButton()->menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + code));
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_FALSE(menu->isVisible());
+    }
+
+    // The banner's capsule in the window.
+    QRect capsuleInWindow() const {
+        VevoZov::VazeToastBanner* banner = view->toast()->banner();
+        const QRect capsule = banner->capsuleRect();
+        return {banner->mapTo(view.get(), capsule.topLeft()), capsule.size()};
+    }
+
+    QRect workspaceInWindow() const {
+        return {view->workspace()->mapTo(view.get(), QPoint(0, 0)), view->workspace()->size()};
+    }
+
+    std::unique_ptr<MainToolsStudioView> view;
+    std::vector<VazeLanguage> announced;
+
+private:
+    VevoZov::VazeNotificationCenter::Token languageObserver_ = 0;
+};
+
+} // namespace
+
+TEST_F(MainToolsStudioViewTest, ContentIdentitySizesAndAFramelessWindow) {
+    MainToolsStudioView& studio = show();
+    EXPECT_EQ(studio.objectName(), QStringLiteral("studioContent"));
+    EXPECT_EQ(studio.size(), QSize(1240, 780));
+    EXPECT_EQ(studio.minimumSize(), QSize(1060, 680));
+    EXPECT_TRUE(studio.windowFlags() & Qt::FramelessWindowHint);
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::VazeUnifiedTitlebar::of(&studio);
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_EQ(chrome->mode(), VevoZov::VazeUnifiedTitlebarMode::unifiedHeader);
+    EXPECT_TRUE(chrome->windowButtons()->isVisible());
+}
+
+TEST_F(MainToolsStudioViewTest, AnotherWindowTakingTheContentInGetsTheOneChrome) {
+    MainToolsStudioView content(*viewModel);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(&content);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_NE(VevoZov::VazeUnifiedTitlebar::of(&window), nullptr);
+    EXPECT_EQ(window.findChildren<VevoZov::VazeUnifiedTitlebar*>().size(), 1);
+    EXPECT_EQ(window.findChildren<VevoZov::VazeWindowButtons*>().size(), 1);
+    layout->removeWidget(&content);
+    content.setParent(nullptr);
 }
 
 TEST_F(MainToolsStudioViewTest, SidebarBesideTheWorkspaceSelectsItsTool) {
-    MainToolsStudioView view(*viewModel);
-    view.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view.sidebar()->width(), 240);
-    EXPECT_GT(view.workspace()->x(), view.sidebar()->geometry().right());
-    VedeRirurTest::click(view.sidebar()->groupRow(ToolIdentifier::timestampConverter));
+    MainToolsStudioView& studio = show();
+    EXPECT_EQ(studio.sidebar()->width(), 240);
+    EXPECT_GT(workspaceInWindow().left(), studio.sidebar()->geometry().right());
+    VedeRirurTest::click(studio.sidebar()->groupRow(ToolIdentifier::timestampConverter));
     EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::timestampConverter);
-    EXPECT_EQ(view.workspace()->header()->tool(), ToolIdentifier::timestampConverter);
+    EXPECT_EQ(studio.workspace()->header()->tool(), ToolIdentifier::timestampConverter);
+    EXPECT_EQ(studio.workspaceScroll()->widget(), studio.workspace());
+    EXPECT_EQ(studio.workspaceScroll()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
-TEST_F(MainToolsStudioViewTest, HeaderStartsRightOfTheWindowButtons) {
-    MainToolsStudioView view(*viewModel);
-    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::vazeUnifiedTitlebarWindow(&view);
-    view.show();
+TEST_F(MainToolsStudioViewTest, AtTheMinimumSizeTheSidebarKeepsItsWidthAndTheWorkspaceTakesTheRest) {
+    MainToolsStudioView& studio = show();
+    studio.resize(1060, 680);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(view.header()->mapTo(&view, QPoint(0, 0)), QPoint(0, 0)) << "the header is the top row";
-    const auto* title = view.header()->findChild<QLabel*>(QStringLiteral("headerTitle"));
-    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(studio.size(), QSize(1060, 680));
+    EXPECT_EQ(studio.sidebar()->width(), 240);
+    const QRect scroll(studio.workspaceScroll()->mapTo(&studio, QPoint(0, 0)),
+                       studio.workspaceScroll()->size());
+    EXPECT_EQ(scroll.right(), studio.width() - 1);
+    EXPECT_EQ(scroll.bottom(), studio.height() - 1);
+    EXPECT_LE(scroll.left() - studio.sidebar()->geometry().right(), 2) << "only the rule between them";
+    EXPECT_EQ(studio.workspace()->width(), studio.workspaceScroll()->viewport()->width());
+}
+
+TEST_F(MainToolsStudioViewTest, HeaderStartsRightOfTheWindowButtonsInItsOrder) {
+    MainToolsStudioView& studio = show();
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::VazeUnifiedTitlebar::of(&studio);
+    EXPECT_EQ(studio.header()->mapTo(&studio, QPoint(0, 0)), QPoint(0, 0)) << "the header is the top row";
+    EXPECT_GE(studio.header()->height(), 52);
     const std::vector<QRectF> buttons = chrome->windowButtons()->buttonFrames();
     ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_GE(title->mapTo(&view, QPoint(0, 0)).x(), buttons.back().right() + 14);
-    EXPECT_GE(view.header()->height(), 52);
+    // Left to right, the brand mark first, then the rest of the row.
+    const std::vector<QWidget*> order{
+        studio.brandMark(),         studio.brandTitle(),  studio.versionButton(), studio.feedbackButton(),
+        studio.pasteDetectButton(), studio.loupeButton(), studio.languageButton()};
+    EXPECT_GE(order.front()->mapTo(&studio, QPoint(0, 0)).x(), buttons.back().right() + 14);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_GT(order[i]->mapTo(&studio, QPoint(0, 0)).x(),
+                  order[i - 1]->mapTo(&studio, QPoint(0, 0)).x() + order[i - 1]->width() - 1)
+            << order[i]->objectName().toStdString();
+    const QWidget* last = order.back();
+    EXPECT_EQ(last->mapTo(&studio, QPoint(last->width(), 0)).x(), studio.width() - 18);
+    EXPECT_EQ(studio.brandTitle()->text(), QStringLiteral("VedeRirur"));
+    EXPECT_EQ(studio.brandMark()->style(), VevoZov::VazeBrandMarkStyle::currentApp());
+    EXPECT_EQ(studio.feedbackButton()->buttonStyle(), VevoZov::DaziRovuziveButtonStyle::compactIcon);
+    EXPECT_EQ(studio.feedbackButton()->kind(), VevoZov::DaziRovuziveKind::feature);
+}
+
+TEST_F(MainToolsStudioViewTest, PasteAndDetectFollowsTheSuggestion) {
+    MainToolsStudioView& studio = show();
+    PasteAndDetectHeaderButton* pill = studio.pasteDetectButton();
+    const QColor accent = vedeRirurAccent();
+
+    EXPECT_FALSE(pill->hasSuggestion());
+    EXPECT_EQ(pill->detectedBadge(), std::nullopt);
+    EXPECT_TRUE(pill->badgeRect().isEmpty());
+    EXPECT_EQ(pill->toolTip(),
+              QStringLiteral("Read clipboard, detect format, jump to tool & pre-fill (Ctrl+Shift+V)"));
+    EXPECT_EQ(pill->shortcut(), QStringLiteral("Ctrl+Shift+V"));
+    EXPECT_EQ(pill->fillColor(), withAlpha(Qt::white, 0.92));
+    EXPECT_EQ(pill->borderColor().alpha(), 0);
+    EXPECT_EQ(pill->symbolColor(), withAlpha(Qt::black, 0.85));
+
+    viewModel->setClipboardSuggestion(jsonMatch("JSON", "JSON-TR"));
+    EXPECT_TRUE(pill->hasSuggestion());
+    EXPECT_EQ(pill->toolTip(), QStringLiteral("JSON object with 2 keys (Ctrl+Shift+V)"));
+    EXPECT_EQ(pill->detectedBadge(), QStringLiteral("JSON"));
+    EXPECT_FALSE(pill->badgeRect().isEmpty());
+    EXPECT_TRUE(QRectF(pill->rect()).contains(pill->badgeRect()));
+    EXPECT_EQ(pill->fillColor(), withAlpha(accent, 0.16));
+    EXPECT_EQ(pill->borderColor(), withAlpha(accent, 0.42));
+    EXPECT_EQ(pill->symbolColor(), accent);
+    EXPECT_EQ(pill->titleColor(), VevoZov::VazeGlassTokens::textPrimary());
+    VedeRirurTest::hover(pill);
+    EXPECT_EQ(pill->fillColor(), withAlpha(accent, 0.24));
+    EXPECT_EQ(pill->borderColor(), withAlpha(accent, 0.65));
+    VedeRirurTest::hover(pill, false);
+
+    viewModel->setLanguage(VazeLanguage::tr);
+    EXPECT_EQ(pill->detectedBadge(), QStringLiteral("JSON-TR"));
+    EXPECT_EQ(pill->toolTip(), QString::fromUtf8("2 anahtarlı JSON nesnesi (Ctrl+Shift+V)"));
+    EXPECT_EQ(pill->title(), QString::fromUtf8("Yapıştır ve Algıla"));
+
+    // A suggestion without a badge text keeps the accent look but shows no capsule.
+    viewModel->setClipboardSuggestion(jsonMatch("", ""));
+    EXPECT_TRUE(pill->hasSuggestion());
+    EXPECT_EQ(pill->detectedBadge(), std::nullopt);
+    EXPECT_TRUE(pill->badgeRect().isEmpty());
+    EXPECT_EQ(pill->fillColor(), withAlpha(accent, 0.16));
+}
+
+TEST_F(MainToolsStudioViewTest, AClickOnThePillsMarginDetectsOnceAndTheLoupeOpensTheStudio) {
+    MainToolsStudioView& studio = show();
+    desktop.clipboard->text = QStringLiteral("{\"a\": 1}");
+    desktop.log->calls.clear();
+    PasteAndDetectHeaderButton* pill = studio.pasteDetectButton();
+    QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(3, pill->height() / 2));
+    EXPECT_EQ(callsOf(*desktop.log, "clipboard.readText"), 1);
+    EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::jsonStudio);
+    ASSERT_TRUE(viewModel->clipboardSuggestion().has_value());
+    EXPECT_TRUE(pill->hasSuggestion());
+
+    viewModel->setSelectedTool(ToolIdentifier::regexTester);
+    VedeRirurTest::click(studio.loupeButton());
+    ASSERT_EQ(desktop.sampler->pending.size(), 1u);
+    desktop.sampler->pending.front()(ColorValue(0.2, 0.4, 0.6, 1));
+    // Only openStudio true shows the colour tool after a pick.
+    EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::colorAndWCAG);
+    EXPECT_EQ(studio.loupeButton()->toolTip(), QStringLiteral("Pick pixel color from screen (Super+Alt+P)"));
+    EXPECT_EQ(studio.loupeButton()->text(), QStringLiteral("Color Loupe"));
+}
+
+TEST_F(MainToolsStudioViewTest, ChoosingALanguageRelabelsStoresAnnouncesAndToasts) {
+    MainToolsStudioView& studio = show();
+    chooseLanguage(QStringLiteral("tr"));
+    EXPECT_EQ(viewModel->language(), VazeLanguage::tr);
+    EXPECT_EQ(VevoZov::VazeUserDefaults::string(VazeLanguage::defaultsKey), QStringLiteral("tr"));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), VazeLanguage::tr);
+    EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8("Dil Türkçe olarak ayarlandı"));
+    EXPECT_EQ(studio.toast()->banner()->message(), QString::fromUtf8("Dil Türkçe olarak ayarlandı"));
+    EXPECT_EQ(studio.pasteDetectButton()->title(), QString::fromUtf8("Yapıştır ve Algıla"));
+    EXPECT_EQ(studio.pasteDetectButton()->toolTip(),
+              QString::fromUtf8("Panoyu oku, biçimi algıla, araca atla ve doldur (Ctrl+Shift+V)"));
+    EXPECT_EQ(studio.loupeButton()->text(), QString::fromUtf8("Renk Damlatıcı"));
+    EXPECT_EQ(studio.loupeButton()->toolTip(), QString::fromUtf8("Ekrandan piksel rengi al (Super+Alt+P)"));
+    EXPECT_EQ(studio.versionButton()->toolTip(), QString::fromUtf8("Sürüm & Uygulama Logları"));
+    EXPECT_EQ(studio.feedbackButton()->language(), VazeLanguage::tr);
+    EXPECT_EQ(studio.languageButton()->language(), VazeLanguage::tr);
+    EXPECT_EQ(studio.workspace()->header()->findChild<QLabel*>(QStringLiteral("toolTitle"))->text(),
+              toolTitle(viewModel->selectedTool(), VazeLanguage::tr));
+
+    chooseLanguage(QStringLiteral("en"));
+    EXPECT_EQ(VevoZov::VazeUserDefaults::string(VazeLanguage::defaultsKey), QStringLiteral("en"));
+    EXPECT_EQ(announced.back(), VazeLanguage::en);
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Language set to English"));
+    EXPECT_EQ(studio.versionButton()->toolTip(), QStringLiteral("Version & Runtime Logs"));
+}
+
+TEST_F(MainToolsStudioViewTest, TheStudioStaysLeftToRightWhileTheLanguageMenuFollowsTheLanguage) {
+    MainToolsStudioView& studio = show();
+    viewModel->setLanguage(VazeLanguage::ar);
+    EXPECT_EQ(studio.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(studio.sidebar()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(studio.pasteDetectButton()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(studio.languageButton()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_LT(studio.brandMark()->x(), studio.pasteDetectButton()->x());
+    viewModel->setLanguage(VazeLanguage::en);
+    EXPECT_EQ(studio.languageButton()->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(MainToolsStudioViewTest, TheToastFloatsAboveTheBottomEdgeWithoutMovingTheWorkspace) {
+    MainToolsStudioView& studio = show();
+    VevoZov::VazeToastBanner* banner = studio.toast()->banner();
+    EXPECT_FALSE(banner->isVisible()) << "no toast, no banner";
+    EXPECT_EQ(banner->parentWidget(), &studio);
+    EXPECT_EQ(studio.layout()->indexOf(banner), -1) << "in no layout";
+    const QRect workspace = workspaceInWindow();
+
+    viewModel->showToast(QStringLiteral("Copied"), QStringLiteral("Kopyalandı"), false);
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->message(), QStringLiteral("Copied"));
+    EXPECT_FALSE(banner->isError());
+    EXPECT_EQ(workspaceInWindow(), workspace);
+    EXPECT_EQ(capsuleInWindow().bottom() + 1, studio.height() - 22);
+    EXPECT_NEAR(capsuleInWindow().center().x(), studio.width() / 2, 1);
+    EXPECT_EQ(banner->size(), banner->sizeHint());
+    const QWidget* hit = studio.childAt(capsuleInWindow().center());
+    EXPECT_TRUE(hit == banner || banner->isAncestorOf(hit)) << "in front of the sidebar and workspace";
+
+    studio.resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(capsuleInWindow().bottom() + 1, studio.height() - 22);
+    EXPECT_NEAR(capsuleInWindow().center().x(), studio.width() / 2, 1);
+    const QRect resized = workspaceInWindow();
+
+    // The error flag is read again for each toast.
+    viewModel->showToast(QStringLiteral("Invalid JSON: unexpected end of input"),
+                         QStringLiteral("Geçersiz JSON"), true);
+    EXPECT_TRUE(banner->isError());
+    EXPECT_EQ(banner->message(), QStringLiteral("Invalid JSON: unexpected end of input"));
+    EXPECT_EQ(banner->size(), banner->sizeHint());
+    EXPECT_EQ(capsuleInWindow().bottom() + 1, studio.height() - 22);
+    viewModel->showToast(QStringLiteral("Copied"), QStringLiteral("Kopyalandı"), false);
+    EXPECT_FALSE(banner->isError());
+
+    viewModel->setToastMessage(std::nullopt);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(studio.toast()->isPresented());
+    EXPECT_EQ(workspaceInWindow(), resized);
+}
+
+TEST_F(MainToolsStudioViewTest, EveryToastChangeSlidesFromTheBottomEdge) {
+    MainToolsStudioView& studio = show();
+    StudioToast* toast = studio.toast();
+    VevoZov::VazeToastBanner* banner = toast->banner();
+    VevoZov::VazeMotion::setEnabled(true);
+    struct Restore {
+        ~Restore() { VevoZov::VazeMotion::setEnabled(false); }
+    } restore;
+    auto slidesIn = [&](const char* change) {
+        EXPECT_TRUE(banner->isVisible()) << change;
+        EXPECT_LT(toast->progress(), 1) << change;
+        EXPECT_GT(banner->y(), toast->restingGeometry().y()) << change << ": starts lower";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toast->progress() == 1; }, 2000)) << change;
+        EXPECT_EQ(banner->geometry(), toast->restingGeometry()) << change;
+        EXPECT_EQ(banner->graphicsEffect(), nullptr) << change << ": drawn as it is at rest";
+    };
+    viewModel->showToast(QStringLiteral("Copied"), QStringLiteral("Kopyalandı"), false);
+    slidesIn("appear");
+    viewModel->showToast(QStringLiteral("Copied twice"), QStringLiteral("İki kez kopyalandı"), false);
+    slidesIn("replace");
+    viewModel->setToastMessage(std::nullopt);
+    EXPECT_TRUE(banner->isVisible()) << "leaves by sliding";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 2000));
+    EXPECT_EQ(toast->progress(), 0);
+}
+
+TEST_F(MainToolsStudioViewTest, TheToastClearsItselfAfterItsTime) {
+    MainToolsStudioView& studio = show();
+    viewModel->showToast(QStringLiteral("Copied"), QStringLiteral("Kopyalandı"), false);
+    ASSERT_TRUE(studio.toast()->banner()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !studio.toast()->banner()->isVisible(); }, 6000));
+}
+
+TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetAndEveryCloseLeavesTheFlagFalse) {
+    MainToolsStudioView& studio = show([] { return QVariantMap(); });
+    EXPECT_EQ(studio.sheet(), nullptr);
+    EXPECT_EQ(studio.versionPill()->badge()->text(), QStringLiteral("v1.0.0"));
+
+    auto open = [&]() -> QDialog* {
+        VedeRirurTest::click(studio.versionButton());
+        EXPECT_TRUE(viewModel->isVersionLogsSheetPresented());
+        QDialog* sheet = studio.sheet();
+        if (sheet == nullptr)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        return sheet;
+    };
+    auto closed = [&](const char* how) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 3000)) << how;
+        EXPECT_FALSE(viewModel->isVersionLogsSheetPresented()) << how;
+    };
+
+    QDialog* sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->size(), QSize(680, 540));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), &studio);
+    auto* logs = sheet->findChild<VevoZov::VazeVersionAndLogsView*>();
+    ASSERT_NE(logs, nullptr);
+    // No version keys in the bundle: the fallbacks.
+    auto* badge = logs->findChild<VevoZov::VazeVersionBadge*>(QStringLiteral("versionBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->version(), (VevoZov::VazeAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    closed("Escape");
+
+    sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    VedeRirurTest::click(VedeRirurTest::findControl<QWidget>(sheet, QStringLiteral("versionLogsClose")));
+    closed("its close button");
+
+    sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    sheet->close();
+    closed("a close of the window");
+
+    sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    viewModel->setIsVersionLogsSheetPresented(false);
+    closed("the flag turning false");
+    EXPECT_TRUE(open() != nullptr) << "it opens again";
+}
+
+// The studio on a real X server with a window manager, at the scale the run asks for (1 and 2).
+class MainToolsStudioViewX11Test : public MainToolsStudioViewTest {};
+
+TEST_F(MainToolsStudioViewX11Test, TheHeadersFirstControlStartsRightOfTheWindowButtons) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    MainToolsStudioView& studio = show();
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    EXPECT_EQ(studio.devicePixelRatio(), scale);
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::VazeUnifiedTitlebar::of(&studio);
+    ASSERT_NE(chrome, nullptr);
+    const std::vector<QRectF> buttons = chrome->windowButtons()->buttonFrames();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(chrome->metrics().leadingClearance, buttons.back().right() + 14);
+    EXPECT_GE(studio.brandMark()->mapTo(&studio, QPoint(0, 0)).x(), buttons.back().right() + 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isActiveWindow(); }, 5000));
+    // On the screen: an active window's close button is red (the buttons hear of the activation through
+    // their window), at the button's place in device pixels.
+    const QRect edge(studio.mapToGlobal(QPoint(0, 0)), QSize(360, studio.header()->height()));
+    const QPoint close = (buttons.front().center() * scale).toPoint();
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = studio.screen()->grabWindow(0, edge.x(), edge.y(), edge.width(), edge.height()).toImage();
+            const QColor ink = shot.pixelColor(close);
+            return ink.red() > 200 && ink.green() < 140;
+        },
+        5000))
+        << shot.pixelColor(close).name().toStdString();
+    // The header's leading end as the screen shows it, to look at.
+    const QString folder = VedeRirurTest::screenshotFolder();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("studio-header-x11-scale%1.png").arg(scale))));
+}
+
+TEST_F(MainToolsStudioViewX11Test, TheWindowManagersCloseOfTheSheetLeavesTheFlagFalse) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    MainToolsStudioView& studio = show();
+    studio.move(60, 40);
+    for (int round = 0; round < 2; ++round) {
+        VedeRirurTest::click(studio.versionButton());
+        QDialog* sheet = studio.sheet();
+        ASSERT_NE(sheet, nullptr) << round;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet)) << round;
+        const QString id = QStringLiteral("0x%1").arg(sheet->winId(), 0, 16);
+        ASSERT_TRUE(VevoZovTest::runX11Tool(QStringLiteral("wmctrl"),
+                                            {QStringLiteral("-i"), QStringLiteral("-c"), id}))
+            << round;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 5000)) << round;
+        EXPECT_FALSE(viewModel->isVersionLogsSheetPresented()) << round;
+    }
 }
 
 // docs/screenshots/titlebar.png and titlebar@2x.png: the studio's top edge, the window buttons and the header
 // on the ground.
 TEST_F(MainToolsStudioViewTest, TitlebarScreenshot) {
-    MainToolsStudioView view(*viewModel);
-    VevoZov::vazeUnifiedTitlebarWindow(&view);
-    view.show();
-    view.activateWindow();
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
     QCoreApplication::processEvents();
-    const QString folder = VedeRirurTest::screenshotFolder();
-    QDir().mkpath(folder);
     for (const int scale : {1, 2}) {
-        QImage edge = VedeRirurTest::renderOnGround(&view, scale)
-                          .copy(0, 0, view.width() * scale, view.header()->height() * scale);
-        const QString name = scale == 1 ? QStringLiteral("titlebar.png") : QStringLiteral("titlebar@2x.png");
-        ASSERT_TRUE(edge.save(QDir(folder).filePath(name)));
+        const QImage edge = VedeRirurTest::renderOnGround(&studio, scale)
+                                .copy(0, 0, studio.width() * scale, studio.header()->height() * scale);
+        EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(edge, scale == 1 ? QStringLiteral("titlebar")
+                                                                        : QStringLiteral("titlebar@2x")));
     }
+}
+
+// docs/screenshots/studio-window-en.png (a clipboard suggestion on the pill), studio-window-tr.png, and
+// studio-window-min-en.png at the minimum size.
+TEST_F(MainToolsStudioViewTest, StudioWindowScreenshots) {
+    struct Case {
+        const char* name;
+        VazeLanguage language;
+        QSize size;
+        bool suggestion;
+    };
+    const Case cases[] = {
+        {"studio-window-en", VazeLanguage::en, {1240, 780}, true},
+        {"studio-window-tr", VazeLanguage::tr, {1240, 780}, false},
+        {"studio-window-min-en", VazeLanguage::en, {1060, 680}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setLanguage(c.language);
+        viewModel->setClipboardSuggestion(c.suggestion ? std::optional(jsonMatch("JSON", "JSON"))
+                                                       : std::nullopt);
+        MainToolsStudioView& studio = show();
+        studio.resize(c.size);
+        studio.activateWindow();
+        const QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QString::fromLatin1(c.name)));
+    }
+}
+
+// docs/screenshots/studio-toast-error-en.png: an error toast over the workspace.
+TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
+    viewModel->showToast(QStringLiteral("Invalid JSON: unexpected end of input at line 3, column 1"),
+                         QString::fromUtf8("Geçersiz JSON"), true);
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
+        VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()),
+        QStringLiteral("studio-toast-error-en")));
+}
+
+// docs/screenshots/studio-version-sheet-en.png: the version and logs sheet over the studio, below its header.
+// The sheet is its own window: the picture puts it where a window-modal sheet hangs.
+TEST_F(MainToolsStudioViewTest, VersionSheetScreenshot) {
+    MainToolsStudioView& studio = show();
+    VedeRirurTest::click(studio.versionButton());
+    QDialog* sheet = studio.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QCoreApplication::processEvents();
+    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+    ASSERT_FALSE(image.isNull());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect frame(QPoint((studio.width() - sheet->width()) / 2, studio.header()->height()),
+                      sheet->size());
+    QPainterPath outline;
+    outline.addRect(QRectF(frame));
+    VevoZov::VazeGlassPainter::paintShadow(painter, outline, QColor(0, 0, 0, 140), 28, QPointF(0, 10));
+    sheet->render(&painter, frame.topLeft(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-version-sheet-en")));
+}
+
+// docs/screenshots/studio-language-menu-ar.png: in Arabic the studio stays left to right; the language menu
+// opens right to left below its capsule. The menu is its own window: the picture shows it where the capsule
+// drops it, kept inside the window.
+TEST_F(MainToolsStudioViewTest, LanguageMenuScreenshot) {
+    VevoZov::VazeUserDefaults::setValue(VazeLanguage::defaultsKey, QStringLiteral("ar"));
+    viewModel->setLanguage(VazeLanguage::ar);
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
+    QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
+    QMenu* menu = studio.languageButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    menu->setActiveAction(menu->actions().at(4));
+    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
+    ASSERT_FALSE(image.isNull());
+    QPainter painter(&image);
+    const QRect capsule(studio.languageButton()->mapTo(&studio, QPoint(0, 0)),
+                        studio.languageButton()->size());
+    const int x = std::clamp(capsule.right() + 1 - menu->width(), 12, studio.width() - 12 - menu->width());
+    menu->render(&painter, QPoint(x, capsule.bottom() + 5), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    menu->hide();
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-language-menu-ar")));
 }

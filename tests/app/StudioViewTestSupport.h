@@ -94,14 +94,11 @@ protected:
     std::unique_ptr<View> view;
 };
 
-// The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered on its
-// ground once the tool's page has settled, saved as <name>.png in screenshotFolder(). `prepare` runs on the
-// page before it is waited for (to type an input, press a button, …). Returns the image (null on failure).
-inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
-                                   const QString& name, const std::function<void(QWidget*)>& prepare = {}) {
-    model.setSelectedTool(tool);
-    MainToolsStudioView window(model);
-    window.show();
+// Runs `prepare` on the tool's page of the shown studio window (to type an input, press a button, …), waits
+// until the page has settled and renders the window on its ground at scale 1. Null when the tool has no page
+// or it did not settle.
+inline QImage renderStudioWindow(MainToolsStudioView& window, VedeRirurCore::ToolIdentifier tool,
+                                 const std::function<void(QWidget*)>& prepare = {}) {
     QWidget* page = window.workspace()->page(tool);
     if (page == nullptr)
         return {};
@@ -113,12 +110,25 @@ inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::T
     // Texts set by the last refresh are laid out on the next turns, as before a window's first paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    const QImage image = renderOnGround(&window, 1);
+    return renderOnGround(&window, 1);
+}
+
+// Saves the image as <name>.png in screenshotFolder(); false when it is null or cannot be written.
+inline bool saveScreenshotImage(const QImage& image, const QString& name) {
     const QString folder = screenshotFolder();
     QDir().mkpath(folder);
-    if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png"))))
-        return {};
-    return image;
+    return !image.isNull() && image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered as
+// renderStudioWindow does and saved as <name>.png in screenshotFolder(). Returns the image (null on failure).
+inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
+                                   const QString& name, const std::function<void(QWidget*)>& prepare = {}) {
+    model.setSelectedTool(tool);
+    MainToolsStudioView window(model);
+    window.show();
+    const QImage image = renderStudioWindow(window, tool, prepare);
+    return saveScreenshotImage(image, name) ? image : QImage();
 }
 
 } // namespace VedeRirurTest
