@@ -375,7 +375,12 @@ ColorValue suggestAccessibleForeground(const ColorValue& foreground, const Color
         for (int step = 0; step < 100; ++step) {
             lightness = clampUnit(lightness + directions[d] * 0.015);
             const ColorValue candidate = fromHSL(hsl.h, saturation, lightness, 1);
-            if (ratioOf(relativeLuminance(candidate), backgroundLuminance) >= targetRatio)
+            // The suggestion is used through its hex, so that rounding must pass too.
+            const ColorValue asBytes(static_cast<double>(candidate.r255()) / 255,
+                                     static_cast<double>(candidate.g255()) / 255,
+                                     static_cast<double>(candidate.b255()) / 255, 1);
+            if (ratioOf(relativeLuminance(candidate), backgroundLuminance) >= targetRatio &&
+                ratioOf(relativeLuminance(asBytes), backgroundLuminance) >= targetRatio)
                 return candidate;
             if (lightness == 0 || lightness == 1)
                 break;

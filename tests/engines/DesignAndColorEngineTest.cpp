@@ -323,6 +323,16 @@ TEST(DesignAndColorEngineTest, AANormalBoundaryOnWhite) {
     EXPECT_TRUE(failing.passesAALarge);
     EXPECT_NE(failing.suggestedForeground, failing.foreground);
     EXPECT_GE(failing.suggestedRatio, 4.5);
+
+    // A suggestion is copied and applied as its hex: the rounded colour passes as well. For #009933 the
+    // first step that passes (4.509) rounds to #008A2E, which reads 4.492.
+    for (const char* hex : {"#009933", "#777777", "#FFA95C", "#E91E63", "#00BCD4"}) {
+        SCOPED_TRACE(hex);
+        const WCAGContrastReport report = Engine::wcagReport(Engine::parseColor(hex), white);
+        ASSERT_FALSE(report.passesAANormal);
+        const ColorValue applied = Engine::parseColor(report.suggestedForeground.hexString());
+        EXPECT_GE(Engine::contrastRatio(applied, white), 4.5);
+    }
 }
 
 TEST(DesignAndColorEngineTest, TranslucencyAndIdenticalColours) {
