@@ -110,6 +110,7 @@ void GlassTextViewer::restartIndex(qsizetype keepOffset, qsizetype keepRow, qsiz
     rowStarts_.clear();
     rowStarts_.push_back(0);
     lineEnd_ = -1;
+    searched_ = 0;
     widestRow_ = 0;
     indexedWrapWidth_ = wrapWidth();
     pendingTop_ = keepOffset > 0 ? keepOffset : -1;
@@ -133,13 +134,25 @@ void GlassTextViewer::indexSome(qsizetype limit) {
     const qsizetype stop = limit >= size - start ? size : start + limit;
     bool complete = false;
     for (int rows = 1;; ++rows) {
+        // The line break is looked for a row's length ahead at a time, so a line of many megabytes costs
+        // its length once, spread over the turns, never in one search.
         if (lineEnd_ < start) {
-            const qsizetype found = QStringView(text_).indexOf(u'\n', start);
-            lineEnd_ = found < 0 ? size : found;
+            const qsizetype from = std::max(start, searched_);
+            const qsizetype to = std::min(size, start + rowLength + 2);
+            const qsizetype found = QStringView(text_).sliced(from, to - from).indexOf(u'\n');
+            searched_ = found >= 0 ? from + found + 1 : to;
+            if (found >= 0)
+                lineEnd_ = from + found;
+            else if (to == size)
+                lineEnd_ = size;
         }
-        // A CR before the line break is part of the break: it never shows, nor gets a row of its own.
-        const qsizetype contentEnd =
-            lineEnd_ < size && lineEnd_ > start && text_.at(lineEnd_ - 1) == u'\r' ? lineEnd_ - 1 : lineEnd_;
+        // A CR before the line break is part of the break: it never shows, nor gets a row of its own. A
+        // line going on past the part searched has content up to there at least.
+        qsizetype contentEnd = lineEnd_;
+        if (lineEnd_ < start)
+            contentEnd = searched_;
+        else if (lineEnd_ < size && lineEnd_ > start && text_.at(lineEnd_ - 1) == u'\r')
+            contentEnd = lineEnd_ - 1;
         const qsizetype end = rowEnd(start, contentEnd);
         if (end >= contentEnd && lineEnd_ >= size) {
             complete = true;

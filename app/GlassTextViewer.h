@@ -117,7 +117,10 @@ private:
     QString text_;
     // Where each indexed row starts; while indexing, the last entry is where the next row starts.
     std::vector<qsizetype> rowStarts_;
+    // The line break ending the line being indexed (or the text's size), once found; the search for it
+    // has looked up to searched_.
     qsizetype lineEnd_ = -1;
+    qsizetype searched_ = 0;
     qreal widestRow_ = 0;
     bool wraps_ = false;
     qreal indexedWrapWidth_ = 0;
