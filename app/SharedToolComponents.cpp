@@ -1,6 +1,7 @@
 #include "SharedToolComponents.h"
 
 #include "GlassChunkedTextEdit.h"
+#include "GlassTextViewer.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
@@ -12,7 +13,6 @@
 #include "foundation/VazeAppVersion.h"
 #include "localization/VazeLocalizationStore.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -21,9 +21,7 @@
 #include <QPen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBlockFormat>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -223,7 +221,7 @@ void GlassCodeEditor::writeBack() {
 
 GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, qreal minHeight,
                                  std::function<void()> onCopy, const QString& copyLabel, QWidget* parent)
-    : VazeGlassCard(12, 12, parent), view_(new GlassChunkedTextEdit), feedTimer_(new QTimer(this)) {
+    : VazeGlassCard(12, 12, parent), view_(new GlassTextViewer) {
     setObjectName(QStringLiteral("codeOutput"));
     contentLayout()->setSpacing(8);
     if (onCopy) {
@@ -237,17 +235,8 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
     contentLayout()->addLayout(captionRow(caption_, copyButton_));
 
     view_->setObjectName(QStringLiteral("codeOutputText"));
-    view_->setReadOnly(true);
-    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view_->document()->setUndoRedoEnabled(false);
-    styleCodeArea(view_, 10);
     contentLayout()->addWidget(wellAround(view_, 8, 0.32, static_cast<int>(std::ceil(minHeight)), this), 1);
-
-    feedTimer_->setInterval(0);
-    connect(feedTimer_, &QTimer::timeout, this, &GlassCodeOutput::feedSlice);
+    connect(view_, &GlassTextViewer::textShown, this, &GlassCodeOutput::contentShown);
     setContent(content);
 }
 
@@ -263,7 +252,7 @@ void GlassCodeOutput::setCopyLabel(const QString& label) {
 }
 
 bool GlassCodeOutput::isFeeding() const {
-    return feedTimer_->isActive();
+    return view_->isIndexing();
 }
 
 void GlassCodeOutput::setContent(const QString& content) {
@@ -271,72 +260,8 @@ void GlassCodeOutput::setContent(const QString& content) {
         Q_EMIT contentShown();
         return;
     }
-    // A small edit of a shown text (a keystroke in a big input) replaces only the lines that changed.
-    if (!isFeeding() && replaceChangedLines(content)) {
-        content_ = content;
-        Q_EMIT contentShown();
-        return;
-    }
-    feedTimer_->stop();
     content_ = content;
-    fed_ = 0;
-    view_->document()->clear();
-    if (content_.isEmpty()) {
-        view_->setPlainText(QStringLiteral("\u2014"));
-        Q_EMIT contentShown();
-        return;
-    }
-    feedSlice();
-    if (fed_ < content_.size())
-        feedTimer_->start();
-}
-
-bool GlassCodeOutput::replaceChangedLines(const QString& next) {
-    const QString& shown = content_;
-    if (shown.isEmpty() || next.isEmpty())
-        return false;
-    const qsizetype common = std::min(shown.size(), next.size());
-    const qsizetype prefix =
-        std::mismatch(shown.cbegin(), shown.cbegin() + common, next.cbegin()).first - shown.cbegin();
-    // Whole lines only: the changed part starts at a line start and ends at a line end in both texts.
-    const qsizetype start = prefix == 0 ? 0 : shown.lastIndexOf(u'\n', prefix - 1) + 1;
-    const qsizetype maxSuffix = common - start;
-    const qsizetype suffix =
-        std::mismatch(shown.crbegin(), shown.crbegin() + maxSuffix, next.crbegin()).first - shown.crbegin();
-    qsizetype shownEnd = shown.size() - suffix;
-    const qsizetype lineEnd = shown.indexOf(u'\n', shownEnd);
-    const qsizetype extra = (lineEnd < 0 ? shown.size() : lineEnd) - shownEnd;
-    shownEnd += extra;
-    const qsizetype nextEnd = next.size() - suffix + extra;
-    if (nextEnd - start > sliceLength || shownEnd - start > sliceLength)
-        return false;
-
-    QTextCursor cursor(view_->document());
-    cursor.setPosition(view_->documentPosition(start));
-    cursor.setPosition(view_->documentPosition(shownEnd), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    // The merged block may have kept a continuation mark of the removed blocks; it starts a line.
-    cursor.setBlockFormat(QTextBlockFormat());
-    GlassChunkedTextEdit::insertText(cursor, next, start, nextEnd - start);
-    cursor.endEditBlock();
-    return true;
-}
-
-void GlassCodeOutput::feedSlice() {
-    // Pieces until a slice or a frame's share of time is used: on a busy machine a whole slice of short
-    // lines can take several frames.
-    QElapsedTimer turn;
-    turn.start();
-    QTextCursor cursor(view_->document());
-    cursor.movePosition(QTextCursor::End);
-    const qsizetype stop = std::min(content_.size(), fed_ + sliceLength);
-    while (fed_ < stop && turn.elapsed() < feedBudgetMs)
-        fed_ = GlassChunkedTextEdit::insertText(cursor, content_, fed_, std::min(feedPiece, stop - fed_));
-    if (fed_ >= content_.size()) {
-        feedTimer_->stop();
-        Q_EMIT contentShown();
-    }
+    view_->setText(content_.isEmpty() ? QStringLiteral("\u2014") : content_);
 }
 
 // ---- GlassElidedLabel ----

@@ -19,8 +19,7 @@
 #include <utility>
 
 class GlassChunkedTextEdit;
-class QTimer;
-class QTextCursor;
+class GlassTextViewer;
 
 namespace VevoZov {
 class VazeButton;
@@ -128,33 +127,28 @@ private:
     QString lastText_;
 };
 
-// A titled glass card around a read-only, selectable monospaced text with an optional copy button. Big
-// texts are fed in slices, one per event-loop turn, so the window keeps answering.
+// A titled glass card around a read-only, selectable monospaced text with an optional copy button. The
+// text shows in a GlassTextViewer, which lays out only the rows in view; a big text's rows are indexed
+// over several event-loop turns, so the window keeps answering.
 class GlassCodeOutput : public VevoZov::VazeGlassCard {
     Q_OBJECT
 
 public:
-    // Characters per event-loop turn: 256 KiB of UTF-16 text.
-    static constexpr qsizetype sliceLength = 128 * 1024;
-    // A turn's feed goes in pieces of this many characters and stops after this long.
-    static constexpr qsizetype feedPiece = 16 * 1024;
-    static constexpr qint64 feedBudgetMs = 8;
-
     GlassCodeOutput(const QString& title, const QString& content, qreal minHeight = 140,
                     std::function<void()> onCopy = {}, const QString& copyLabel = QStringLiteral("Copy"),
                     QWidget* parent = nullptr);
     ~GlassCodeOutput() override;
 
     QString content() const { return content_; }
-    // Shows a new text; a feed still running for the previous one stops. When only a few lines differ
-    // from the text shown, only those lines are replaced (the scroll position stays).
+    // Shows a new text (shared, not copied); indexing still running for the previous one stops. A text
+    // about as long as the one shown keeps the scroll position.
     void setContent(const QString& content);
     void setTitle(const QString& title);
     void setCopyLabel(const QString& label);
     // Whether part of the content is still waiting to be shown.
     bool isFeeding() const;
 
-    GlassChunkedTextEdit* view() const { return view_; }
+    GlassTextViewer* view() const { return view_; }
     // The copy button, or null without a copy closure.
     VevoZov::VazeButton* copyButton() const { return copyButton_; }
 
@@ -163,16 +157,10 @@ Q_SIGNALS:
     void contentShown();
 
 private:
-    void feedSlice();
-    // Replaces the changed lines of the fully shown text by next's; false when the change is too big.
-    bool replaceChangedLines(const QString& next);
-
     QString content_;
     QLabel* caption_ = nullptr;
-    GlassChunkedTextEdit* view_;
+    GlassTextViewer* view_;
     VevoZov::VazeButton* copyButton_ = nullptr;
-    QTimer* feedTimer_;
-    qsizetype fed_ = 0;
 };
 
 // A one-line label that elides its text in the middle at its current width, looking only at a bounded

@@ -1,4 +1,5 @@
 #include "GlassChunkedTextEdit.h"
+#include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -70,10 +73,9 @@ QString oneLine(qsizetype bytes) {
     return text;
 }
 
-// A 5 MB, 100,000-line text into an output panel: total time and the longest event-loop turn.
-void BM_OutputPanelFeeds5MB(benchmark::State& state) {
+// A text into an output panel until it all shows: total time and the longest event-loop turn.
+void outputPanelFeeds(benchmark::State& state, const QString& text) {
     application();
-    const QString text = manyLines(5 * 1024 * 1024, 100000);
     GlassCodeOutput output(QStringLiteral("Result"), QString());
     output.resize(800, 600);
     output.show();
@@ -98,7 +100,71 @@ void BM_OutputPanelFeeds5MB(benchmark::State& state) {
     }
     state.counters["longest_turn_ms"] = longestTurn;
 }
+
+// A 5 MB, 100,000-line text.
+void BM_OutputPanelFeeds5MB(benchmark::State& state) {
+    outputPanelFeeds(state, manyLines(5 * 1024 * 1024, 100000));
+}
 BENCHMARK(BM_OutputPanelFeeds5MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_OutputPanelFeeds20MBLines(benchmark::State& state) {
+    outputPanelFeeds(state, manyLines(20 * 1024 * 1024, 400000));
+}
+BENCHMARK(BM_OutputPanelFeeds20MBLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_OutputPanelFeeds20MBOneLine(benchmark::State& state) {
+    outputPanelFeeds(state, oneLine(20 * 1024 * 1024));
+}
+BENCHMARK(BM_OutputPanelFeeds20MBOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A scroll step anywhere in a 20 MB text, painted: the bar dragged to a new place (spread over the whole
+// text, sideways too for the one-line text), then a wheel step there.
+void textViewerScrollStep(benchmark::State& state, const QString& text, bool wraps) {
+    application();
+    GlassTextViewer viewer;
+    viewer.resize(800, 600);
+    viewer.setWrapsAtWidth(wraps);
+    viewer.show();
+    viewer.setText(text);
+    while (viewer.isIndexing())
+        QApplication::processEvents();
+    QWidget* viewport = viewer.viewport();
+    const QPointF centre = QRectF(viewport->rect()).center();
+    QScrollBar* vertical = viewer.verticalScrollBar();
+    QScrollBar* horizontal = viewer.horizontalScrollBar();
+    double worstMs = 0;
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        const double place = (step++ % 100) / 100.0;
+        vertical->setValue(static_cast<int>(vertical->maximum() * place));
+        horizontal->setValue(static_cast<int>(horizontal->maximum() * place));
+        viewport->repaint();
+        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        viewport->repaint();
+        worstMs = std::max(worstMs, since.nsecsElapsed() / 1e6);
+    }
+    state.counters["worst_step_ms"] = worstMs;
+    state.counters["rows"] = static_cast<double>(viewer.rowCount());
+}
+
+void BM_TextViewerScrollStep20MB(benchmark::State& state) {
+    textViewerScrollStep(state, manyLines(20 * 1024 * 1024, 400000), false);
+}
+BENCHMARK(BM_TextViewerScrollStep20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void BM_TextViewerScrollStep20MBOneLine(benchmark::State& state) {
+    textViewerScrollStep(state, oneLine(20 * 1024 * 1024), false);
+}
+BENCHMARK(BM_TextViewerScrollStep20MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void BM_TextViewerScrollStep20MBWrapped(benchmark::State& state) {
+    textViewerScrollStep(state, oneLine(20 * 1024 * 1024), true);
+}
+BENCHMARK(BM_TextViewerScrollStep20MBWrapped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 // One keystroke (type a letter, then delete it) in an editor holding 1 MB, through the view model and back,
 // with the repaint that follows.

@@ -1,6 +1,7 @@
 #include "EncodersView.h"
 
 #include "GlassChunkedTextEdit.h"
+#include "GlassTextViewer.h"
 #include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"
 
@@ -78,8 +79,7 @@ GlassCodeEditor* pageEditor(ToolsStudioViewModel& model, TextGetter get, TextSet
 // Outputs here are often one long line (a Base64 text, an escaped element): wrapped at the panel's width
 // rather than cut at its edge.
 void wrapAtWidth(GlassCodeOutput* output) {
-    output->view()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    output->view()->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    output->view()->setWrapsAtWidth(true);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "GlassChunkedTextEdit.h"
 #include "GlassCopyRowList.h"
+#include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"
@@ -126,6 +127,11 @@ TEST_F(EncodersViewTest, Base64CopyCopiesTheWholeLineExactly) {
     viewModel->setBase64Input(input);
     VedeRirurTest::click(control("encodeButton"));
     ASSERT_TRUE(waitSettled());
+    // The one long line wraps at the panel's width into rows that hold it all.
+    GlassTextViewer* shown = view->base64Output()->view();
+    EXPECT_TRUE(shown->wrapsAtWidth());
+    EXPECT_GT(shown->rowCount(), 10);
+    EXPECT_EQ(shown->rowRange(shown->rowCount() - 1).second, viewModel->base64Output().size());
     const std::pair<VazeLanguage, const char*> toasts[] = {{VazeLanguage::en, "Copied to clipboard"},
                                                            {VazeLanguage::tr, "Panoya kopyalandı"}};
     for (const auto& [language, toast] : toasts) {

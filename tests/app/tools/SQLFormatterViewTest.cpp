@@ -1,6 +1,7 @@
 #include "tools/SQLFormatterView.h"
 
 #include "GlassChunkedTextEdit.h"
+#include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"

@@ -4,6 +4,7 @@
 #include "GlassChipStrip.h"
 #include "GlassChunkedTextEdit.h"
 #include "GlassStepper.h"
+#include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "TestSupport.h"
 #include "ToolWorkerLatch.h"
