@@ -251,6 +251,10 @@ void GlassCodeOutput::setCopyLabel(const QString& label) {
         copyButton_->setText(label);
 }
 
+void GlassCodeOutput::setWrapsAtWidth(bool wraps) {
+    view_->setWrapsAtWidth(wraps);
+}
+
 bool GlassCodeOutput::isFeeding() const {
     return view_->isIndexing();
 }

@@ -145,6 +145,8 @@ public:
     void setContent(const QString& content);
     void setTitle(const QString& title);
     void setCopyLabel(const QString& label);
+    // Wraps long lines at the panel's width instead of scrolling sideways (for prose and encoded blobs).
+    void setWrapsAtWidth(bool wraps);
     // Whether part of the content is still waiting to be shown.
     bool isFeeding() const;
 

@@ -76,12 +76,6 @@ GlassCodeEditor* pageEditor(ToolsStudioViewModel& model, TextGetter get, TextSet
     return editor;
 }
 
-// Outputs here are often one long line (a Base64 text, an escaped element): wrapped at the panel's width
-// rather than cut at its edge.
-void wrapAtWidth(GlassCodeOutput* output) {
-    output->view()->setWrapsAtWidth(true);
-}
-
 } // namespace
 
 EncodersView::EncodersView(ToolsStudioViewModel& viewModel, QWidget* parent)
@@ -166,7 +160,8 @@ QWidget* EncodersView::buildBase64Page() {
     base64Output_ = new GlassCodeOutput(
         QString(), QString(), 320, [this] { copyBase64Output(); }, QString(), page);
     base64Output_->setObjectName(QStringLiteral("base64Output"));
-    wrapAtWidth(base64Output_);
+    // Outputs here are often one long line (a Base64 text, an escaped element).
+    base64Output_->setWrapsAtWidth(true);
     ToolsStudioViewModel& model = viewModel();
     base64Editor_ = new GlassCodeEditor(
         QString(),
@@ -262,12 +257,12 @@ QWidget* EncodersView::buildHTMLPage() {
     htmlEncoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(true); }, QString(), page);
     htmlEncoded_->setObjectName(QStringLiteral("htmlEncodedOutput"));
-    wrapAtWidth(htmlEncoded_);
+    htmlEncoded_->setWrapsAtWidth(true);
     outputs->addWidget(htmlEncoded_, 1);
     htmlDecoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(false); }, QString(), page);
     htmlDecoded_->setObjectName(QStringLiteral("htmlDecodedOutput"));
-    wrapAtWidth(htmlDecoded_);
+    htmlDecoded_->setWrapsAtWidth(true);
     outputs->addWidget(htmlDecoded_, 1);
     layout->addLayout(outputs, 1);
     return page;

@@ -109,12 +109,6 @@ VazeButton* button(const QString& objectName, Style style, QWidget* parent, cons
     return made;
 }
 
-// Lorem paragraphs are long lines: wrapped at the panel's width.
-void wrapAtWidth(GlassCodeOutput* output) {
-    output->view()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    output->view()->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-}
-
 void showContent(GlassCodeOutput* output, const QString& content) {
     if (output->content() != content)
         output->setContent(content);
@@ -383,7 +377,8 @@ QWidget* GeneratorsView::buildLoremPage() {
     loremOutput_ = new GlassCodeOutput(
         QStringLiteral("Lorem Ipsum"), QString(), 300, [this] { copyLorem(); }, QString(), page);
     loremOutput_->setObjectName(QStringLiteral("loremOutput"));
-    wrapAtWidth(loremOutput_);
+    // Lorem paragraphs are long lines.
+    loremOutput_->setWrapsAtWidth(true);
     layout->addWidget(loremOutput_, 1);
     return page;
 }
