@@ -56,6 +56,8 @@ if [ -z "$window" ]; then
 fi
 await active || fail "the studio is not active after launch"
 await 'logged "launched (Linux"' || fail "no launch line"
+# The delegate fronts the studio 0.1 s after the launch line; a minimise before that would be undone.
+sleep 0.5
 
 if [ -n "${VEDERIRUR_SCREENSHOT_DIR:-}" ]; then
     sleep 1
