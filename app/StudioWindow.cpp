@@ -20,8 +20,8 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     setObjectName(QStringLiteral("studio"));
     // The same in every language.
     setWindowTitle(title);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kDefaultWidth, kDefaultHeight);
+    setMinimumSize(MainToolsStudioView::kMinimumWidth, MainToolsStudioView::kMinimumHeight);
+    resize(MainToolsStudioView::kDefaultWidth, MainToolsStudioView::kDefaultHeight);
     setCentralWidget(studio_);
     VevoZov::vazeUnifiedTitlebarWindow(this);
 

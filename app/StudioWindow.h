@@ -24,10 +24,6 @@ class StudioWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultWidth = 1240;
-    static constexpr int kDefaultHeight = 780;
-    static constexpr int kMinimumWidth = 1060;
-    static constexpr int kMinimumHeight = 680;
     static inline const QString title = QStringLiteral("VedeRirur \u2014 by ZivurerOr");
     static inline const QString menuSymbol = QStringLiteral("line.3.horizontal");
 

@@ -1,14 +1,17 @@
-// Renders the studio's brand mark into the hicolor icon sizes of an installation, at build time:
+// Renders the studio's brand mark into the hicolor icon sizes of an installation, at build time: the white
+// mark on a rounded tile of the studio's ground, so it reads on light and dark launchers alike.
 //   vederirur_icons <hicolor folder> <size>...
 // writes <folder>/<size>x<size>/apps/com.zivureror.VedeRirur.png for each size.
 
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
+#include "design/VazeGroundBackground.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cstdio>
 
@@ -28,14 +31,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "not an icon size: %s\n", argv[i]);
             return 2;
         }
-        VevoZov::VazeBrandMark mark(size,
+        const int markSize = qRound(size * 0.72);
+        VevoZov::VazeBrandMark mark(markSize,
                                     VevoZov::VazeBrandMarkStyle::app(VevoZov::VazeAppIdentity::vedeRirur));
-        mark.resize(size, size);
+        mark.resize(markSize, markSize);
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            mark.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath tile;
+            tile.addRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+            painter.setClipPath(tile);
+            VevoZov::VazeGroundBackground::paint(painter, QRectF(0, 0, size, size),
+                                                 VevoZov::VazeProductPalette::deepAmber);
+            painter.setClipping(false);
+            const int inset = (size - markSize) / 2;
+            mark.render(&painter, QPoint(inset, inset), QRegion(), QWidget::DrawChildren);
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
         const QString file = folder + QStringLiteral("/com.zivureror.VedeRirur.png");
