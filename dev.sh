@@ -32,7 +32,8 @@ TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
     libgtest-dev libgmock-dev clang-format
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
-    openbox xdotool wmctrl x11-utils desktop-file-utils gsettings-desktop-schemas gnome-keyring libsecret-tools
+    openbox xdotool xclip wmctrl x11-utils desktop-file-utils appstream gsettings-desktop-schemas gnome-keyring
+    libsecret-tools
     # a real XEmbed system tray for the tray icon tests
     trayer
     # throwaway certificate authorities for the TLS tests

@@ -84,6 +84,7 @@ const std::vector<Entry>& rows() {
             {"key.viewfinder", "dialog-password-symbolic"},
             {"ladybug.fill", ""},
             {"lightbulb.fill", "dialog-information-symbolic"},
+            {"line.3.horizontal", "open-menu-symbolic"},
             {"lock.shield", "security-high-symbolic"},
             {"lock.shield.fill", "channel-secure-symbolic"},
             {"macwindow", ""},

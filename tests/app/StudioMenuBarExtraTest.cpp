@@ -5,6 +5,7 @@
 #include "PopoverRows.h"
 #include "StudioTrayPopup.h"
 #include "StudioViewTestSupport.h"
+#include "TrayHostTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "chrome/VazeWindowActivation.h"
@@ -128,13 +129,7 @@ TEST_F(StudioMenuBarExtraTest, TheContextMenuRunsThePopoverActionsInTheCurrentLa
 class StudioMenuBarExtraTrayTest : public StudioMenuBarExtraTest {
 protected:
     void SetUp() override {
-        const QString host =
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (qEnvironmentVariable("VEDERIRUR_TRAY_HOST") != host)
-            GTEST_SKIP() << "runs in its own process with its tray host: the app_tests_tray_"
-                         << host.toStdString() << " entry";
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_FAIL() << "not on X11 although this run is meant to be";
+        VEDERIRUR_SKIP_UNLESS_TRAY_HOST_RUN();
         StudioMenuBarExtraTest::SetUp();
     }
 

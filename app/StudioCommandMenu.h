@@ -1,0 +1,39 @@
+#pragma once
+
+#include "design/VazeGlassMenu.h"
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class ToolsStudioViewModel;
+
+// The "VedeRirur" command menu of the studio window: Paste & Detect, the two hotkey commands, the five tool
+// chords, then Close Window and Quit. Labels follow the view model's language. The menu runs the view
+// model's actions; closing the window and quitting are the caller's.
+class StudioCommandMenu : public VevoZov::VazeGlassMenu {
+    Q_OBJECT
+
+public:
+    StudioCommandMenu(ToolsStudioViewModel& viewModel, std::function<void()> closeWindow,
+                      std::function<void()> quit, QWidget* parent = nullptr);
+
+    // The command actions in menu order, separators left out.
+    std::vector<QAction*> commandActions() const;
+
+private:
+    struct Command {
+        QAction* action;
+        const char* en;
+        const char* tr;
+        // Shown after the label where Qt's own chord text would name Super "Meta".
+        const char* shownChord;
+    };
+
+    QAction* addCommand(const char* objectName, const char* en, const char* tr, const QKeySequence& chord,
+                        std::function<void()> run, const char* shownChord = nullptr);
+    void applyLanguage();
+
+    ToolsStudioViewModel& viewModel_;
+    std::vector<Command> commands_;
+};

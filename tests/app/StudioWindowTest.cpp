@@ -1,0 +1,263 @@
+#include "StudioWindow.h"
+
+#include "MainToolsStudioView.h"
+#include "MenuBarToolsPopoverView.h"
+#include "StudioCommandMenu.h"
+#include "StudioMenuBarExtra.h"
+#include "StudioSidebar.h"
+#include "StudioViewTestSupport.h"
+#include "TrayHostTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "chrome/VazeAppActivationDelegate.h"
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeButton.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using VedeRirurCore::ToolIdentifier;
+using VevoZov::VazeLanguage;
+
+namespace {
+
+const QString hs256Token =
+    QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9."
+                   "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIy"
+                   "fQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c");
+
+class StudioWindowTest : public VedeRirurTest::StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        window = std::make_unique<StudioWindow>(*viewModel, [this] { ++quits; });
+    }
+
+    void TearDown() override {
+        window.reset();
+        StudioViewTest::TearDown();
+    }
+
+    QAction* command(const char* name) const {
+        return VedeRirurTest::findControl<QAction>(window->commandMenu(), QString::fromLatin1(name));
+    }
+
+    bool showActive() {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    std::unique_ptr<StudioWindow> window;
+    int quits = 0;
+};
+
+TEST_F(StudioWindowTest, IdentitySizesAndTheTitleInEveryLanguage) {
+    EXPECT_EQ(window->objectName(), QStringLiteral("studio"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
+    EXPECT_EQ(window->size(), QSize(1240, 780));
+    EXPECT_EQ(window->minimumSize(), QSize(1060, 680));
+    EXPECT_EQ(window->centralWidget(), window->studio());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "client-side decorated";
+    window->resize(800, 500);
+    EXPECT_EQ(window->size(), QSize(1060, 680)) << "never below the minimum";
+
+    viewModel->setLanguage(VazeLanguage::tr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
+    EXPECT_EQ(window->commandMenu()->title(), QStringLiteral("VedeRirur"));
+}
+
+TEST_F(StudioWindowTest, TheMenuButtonEndsTheHeaderRowAndOpensTheCommandMenu) {
+    QHBoxLayout* row = window->studio()->header()->contentLayout();
+    ASSERT_GT(row->count(), 0);
+    EXPECT_EQ(row->itemAt(row->count() - 1)->widget(), window->menuButton());
+    EXPECT_EQ(window->menuButton()->symbol(), QStringLiteral("line.3.horizontal"));
+    ASSERT_TRUE(showActive());
+    VedeRirurTest::click(window->menuButton());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->commandMenu()->isVisible(); }, 2000));
+    window->commandMenu()->hide();
+}
+
+TEST_F(StudioWindowTest, TheMenuListsItsCommandsInOrderWithTheirChordsAndLabelsInBothLanguages) {
+    struct Item {
+        const char* name;
+        const char* chord; // portable text
+        const char* en;
+        const char* tr;
+    };
+    const Item items[] = {
+        {"pasteAndDetect", "Ctrl+Shift+V", "Paste && Detect", "Yapıştır ve Algıla"},
+        {"smartClipboardDetect", "Meta+Alt+T", "Smart Clipboard Detect\tSuper+Alt+T",
+         "Akıllı Pano Algıla\tSuper+Alt+T"},
+        {"pickScreenPixelColor", "Meta+Alt+P", "Pick Screen Pixel Color\tSuper+Alt+P",
+         "Ekrandan Piksel Rengi Al\tSuper+Alt+P"},
+        {nullptr, "", "", ""},
+        {"selectJSONStudio", "Ctrl+1", "JSON Studio", "JSON Stüdyo"},
+        {"selectJWTInspector", "Ctrl+2", "JWT Inspector", "JWT Denetleyici"},
+        {"selectRegexTester", "Ctrl+3", "Regex Tester", "Regex Test"},
+        {"selectColorAndWCAG", "Ctrl+4", "Color && WCAG", "Renk && WCAG"},
+        {"selectGenerators", "Ctrl+5", "Generators && QR", "Üreticiler && QR"},
+        {nullptr, "", "", ""},
+        {"closeWindow", "Ctrl+W", "Close Window", "Pencereyi Kapat"},
+        {"quit", "Ctrl+Q", "Quit", "Çıkış"},
+    };
+    const QList<QAction*> actions = window->commandMenu()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(items)));
+    for (const bool turkish : {false, true}) {
+        viewModel->setLanguage(turkish ? VazeLanguage::tr : VazeLanguage::en);
+        for (std::size_t i = 0; i < std::size(items); ++i) {
+            const Item& item = items[i];
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            if (!item.name) {
+                EXPECT_TRUE(action->isSeparator()) << i;
+                continue;
+            }
+            EXPECT_EQ(action->objectName().toStdString(), item.name) << i;
+            EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText).toStdString(), item.chord)
+                << item.name;
+            EXPECT_EQ(action->text().toStdString(), turkish ? item.tr : item.en) << item.name;
+            // Every command is a window action, so its chord answers with the menu closed.
+            EXPECT_TRUE(window->actions().contains(action)) << item.name;
+            EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut) << item.name;
+        }
+    }
+}
+
+TEST_F(StudioWindowTest, ToolChordsWithTheWindowHiddenChangeOnlyTheSelection) {
+    std::vector<std::string> opened;
+    viewModel->bindStudioWindowOpener([&] { opened.push_back("open"); });
+    const auto callsBefore = desktop.log->calls;
+    const std::pair<const char*, ToolIdentifier> chords[] = {
+        {"selectGenerators", ToolIdentifier::generators},
+        {"selectJWTInspector", ToolIdentifier::jwtInspector},
+        {"selectColorAndWCAG", ToolIdentifier::colorAndWCAG},
+        {"selectRegexTester", ToolIdentifier::regexTester},
+        {"selectJSONStudio", ToolIdentifier::jsonStudio},
+    };
+    for (const auto& [name, tool] : chords) {
+        command(name)->trigger();
+        EXPECT_EQ(viewModel->selectedTool(), tool) << name;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "never shows the window";
+    EXPECT_TRUE(opened.empty()) << "never opens the studio";
+    EXPECT_EQ(desktop.log->calls, callsBefore) << "no clipboard, sampler or activation";
+    EXPECT_FALSE(viewModel->toastMessage().has_value());
+}
+
+TEST_F(StudioWindowTest, ChordsAnswerInTheActiveWindowWithTheMenuClosed) {
+    ASSERT_TRUE(showActive());
+    QWidget* focus = window->studio()->sidebar();
+    QTest::keyClick(focus, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::regexTester);
+
+    desktop.clipboard->text = hs256Token;
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::jwtInspector) << "Paste & Detect routed the token";
+    EXPECT_EQ(viewModel->jwtTokenInput(), hs256Token);
+
+    QTest::keyClick(focus, Qt::Key_P, Qt::MetaModifier | Qt::AltModifier);
+    ASSERT_EQ(desktop.sampler->pending.size(), 1u) << "the colour pick started";
+    EXPECT_FALSE(window->commandMenu()->isVisible());
+
+    QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(StudioWindowTest, ClosingWithoutATrayIconQuits) {
+    ASSERT_TRUE(showActive());
+    StudioMenuBarExtra tray(
+        *viewModel, [] {}, [] {});
+    ASSERT_FALSE(tray.hasTrayIcon()) << "the offscreen platform has no tray";
+    window->setTray(&tray);
+    QTest::keyClick(window->studio()->sidebar(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(StudioWindowTest, EachShowingBindsTheOpenerWhichRestoresAndFrontsTheWindow) {
+    // Before any showing, a reopen request reaches nobody.
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+
+    ASSERT_TRUE(showActive());
+    window->hide();
+    desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 2000)) << "the reopen request shows it";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 2000));
+    window->openStudio();
+    // Activation after a restore is the window manager's part: the X11 session test checks it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized() && window->isVisible(); }, 2000));
+    EXPECT_EQ(VevoZov::VazeAppActivationDelegate::studioWindow(), window.get());
+}
+
+// ---- On X11 with a real XEmbed tray, and with none (run by the app_tests_tray_* entries) ----
+
+class StudioWindowTrayTest : public StudioWindowTest {
+protected:
+    void SetUp() override {
+        VEDERIRUR_SKIP_UNLESS_TRAY_HOST_RUN();
+        StudioWindowTest::SetUp();
+    }
+
+    void TearDown() override {
+        if (trayer_.state() != QProcess::NotRunning) {
+            trayer_.kill();
+            trayer_.waitForFinished();
+        }
+        if (viewModel)
+            StudioWindowTest::TearDown();
+    }
+
+    QProcess trayer_;
+};
+
+TEST_F(StudioWindowTrayTest, XEmbedTray) {
+    trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+                                             QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    ASSERT_TRUE(trayer_.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    StudioMenuBarExtra tray(
+        *viewModel, [this] { window->openStudio(); }, [] {});
+    ASSERT_TRUE(tray.hasTrayIcon());
+    window->setTray(&tray);
+    ToolsStudioViewModel* const model = &window->viewModel();
+    ASSERT_TRUE(showActive());
+
+    command("closeWindow")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000)) << "hidden";
+    EXPECT_EQ(quits, 0) << "kept running for the tray";
+    // The tray's open action brings back the same window over the same view model.
+    tray.popover()->openStudio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+    EXPECT_EQ(&window->viewModel(), model);
+    EXPECT_EQ(&window->viewModel(), viewModel.get());
+}
+
+TEST_F(StudioWindowTrayTest, NoTrayHost) {
+    StudioMenuBarExtra tray(
+        *viewModel, [] {}, [] {});
+    ASSERT_FALSE(tray.hasTrayIcon());
+    window->setTray(&tray);
+    ASSERT_TRUE(showActive());
+    command("closeWindow")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and checks the desktop integration there: the launcher entry
+# and the AppStream metadata pass their validators, and every hicolor icon is a PNG of its size.
+#   check-install.sh <build folder>
+set -eu
+build=$1
+id=com.zivureror.VedeRirur
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+status=0
+fail() {
+    echo "check-install.sh: $*" >&2
+    status=1
+}
+entry=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$entry" || fail "desktop-file-validate rejected $entry"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejected $metainfo"
+[ -x "$prefix/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")" ] || fail "Exec does not name the installed binary"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable is not $id.desktop"
+for size in 16 22 24 32 48 64 128 256 512; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+    if [ ! -s "$icon" ]; then
+        fail "missing $icon"
+        continue
+    fi
+    # The PNG signature, then the IHDR chunk's width and height (big-endian) at bytes 16 to 23.
+    signature=$(od -An -tx1 -N8 "$icon" | tr -d ' \n')
+    [ "$signature" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+    [ "$dims" = "$size $size" ] || fail "$icon is $dims, not $size x $size"
+done
+exit "$status"
