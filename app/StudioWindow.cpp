@@ -8,7 +8,6 @@
 #include "chrome/VazeAppActivationDelegate.h"
 #include "chrome/VazeMenuAttachment.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
-#include "chrome/VazeUnifiedTitlebar.h"
 #include "design/VazeButton.h"
 
 #include <QCloseEvent>
@@ -22,8 +21,8 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     setWindowTitle(title);
     setMinimumSize(MainToolsStudioView::kMinimumWidth, MainToolsStudioView::kMinimumHeight);
     resize(MainToolsStudioView::kDefaultWidth, MainToolsStudioView::kDefaultHeight);
+    // The content puts the frameless chrome on the window that hosts it.
     setCentralWidget(studio_);
-    VevoZov::vazeUnifiedTitlebarWindow(this);
 
     menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
     menuButton_->setObjectName(QStringLiteral("studioMenuButton"));
