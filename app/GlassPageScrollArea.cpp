@@ -8,6 +8,9 @@ GlassPageScrollArea::GlassPageScrollArea(QWidget* parent) : QScrollArea(parent) 
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar that came and went would change the page's width, and with it re-wrap every editor on the page
+    // (seconds for 20 MB of text).
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
