@@ -114,6 +114,9 @@ struct CronSummary {
     std::optional<std::string> errorMessage;
     std::string descriptionEN;
     std::string descriptionTR;
+    // The description's phrases, which the two texts above join with ", ".
+    std::vector<std::string> descriptionPartsEN;
+    std::vector<std::string> descriptionPartsTR;
     std::vector<Date> nextRuns;
 
     bool operator==(const CronSummary&) const = default;

@@ -400,10 +400,6 @@ std::string formatWeekdayList(const ValueSet& dows, bool turkish) {
                                                "Per",
                                                "Cum",
                                                "Cmt"};
-    if (dows == ValueSet(0b0111110))
-        return turkish ? "Hafta i\xC3\xA7i (Pzt-Cum)" : "Weekdays (Mon-Fri)";
-    if (dows == ValueSet(0b1000001))
-        return turkish ? "Hafta sonu (Cmt-Paz)" : "Weekends (Sat-Sun)";
     std::string out;
     for (std::size_t v = 0; v <= 6; ++v) {
         if (!dows.test(v))
@@ -419,24 +415,31 @@ bool startsWithStepOfAll(std::string_view text) {
     return text.size() >= 2 && text.substr(0, 2) == "*/";
 }
 
-std::pair<std::string, std::string> describeCron(const std::vector<std::string_view>& texts,
-                                                 const CronFields& fields) {
+// The schedule in phrases, English and Turkish side by side; shown joined with ", ".
+std::pair<std::vector<std::string>, std::vector<std::string>>
+describeCron(const std::vector<std::string_view>& texts, const CronFields& fields) {
     const std::string_view minute = texts[0], hour = texts[1], dom = texts[2], month = texts[3],
                            dow = texts[4];
     const bool restStars = hour == "*" && dom == "*" && month == "*" && dow == "*";
-    if (minute == "*" && restStars)
-        return {"Every minute", "Her dakika"};
+    std::vector<std::string> en, tr;
+    if (minute == "*" && restStars) {
+        en.emplace_back("Every minute");
+        tr.emplace_back("Her dakika");
+        return {en, tr};
+    }
     if (startsWithStepOfAll(minute) && restStars) {
         const std::string rest(minute.substr(2));
-        return {"Every " + rest + " minutes", "Her " + rest + " dakikada bir"};
+        en.push_back("Every " + rest + " minutes");
+        tr.push_back("Her " + rest + " dakikada bir");
+        return {en, tr};
     }
     if (minute == "0" && startsWithStepOfAll(hour) && dom == "*" && month == "*" && dow == "*") {
         const std::string rest(hour.substr(2));
-        return {"Every " + rest + " hours on the hour",
-                "Her " + rest + " saatte bir saat ba\xC5\x9F\xC4\xB1nda"};
+        en.push_back("Every " + rest + " hours on the hour");
+        tr.push_back("Her " + rest + " saatte bir saat ba\xC5\x9F\xC4\xB1nda");
+        return {en, tr};
     }
 
-    std::vector<std::string> en, tr;
     if (fields.minutes.count() == 1 && fields.hours.count() == 1) {
         std::size_t m = 0, h = 0;
         while (!fields.minutes.test(m))
@@ -481,17 +484,24 @@ std::pair<std::string, std::string> describeCron(const std::vector<std::string_v
             en.emplace_back("every day");
             tr.emplace_back("her g\xC3\xBCn");
         }
+    } else if (fields.dows == ValueSet(0b0111110)) {
+        en.emplace_back("on Weekdays (Mon-Fri)");
+        tr.emplace_back("Hafta i\xC3\xA7i (Pzt-Cum) g\xC3\xBCnleri");
+    } else if (fields.dows == ValueSet(0b1000001)) {
+        en.emplace_back("on Weekends (Sat-Sun)");
+        tr.emplace_back("Hafta sonu (Cmt-Paz) g\xC3\xBCnleri");
     } else {
         en.push_back("on " + formatWeekdayList(fields.dows, false));
         tr.push_back(formatWeekdayList(fields.dows, true) + " g\xC3\xBCnleri");
     }
-    const auto join = [](const std::vector<std::string>& phrases) {
-        std::string out;
-        for (const std::string& phrase : phrases)
-            out += (out.empty() ? "" : ", ") + phrase;
-        return out;
-    };
-    return {join(en), join(tr)};
+    return {en, tr};
+}
+
+std::string joinPhrases(const std::vector<std::string>& phrases) {
+    std::string out;
+    for (const std::string& phrase : phrases)
+        out += (out.empty() ? "" : ", ") + phrase;
+    return out;
 }
 
 // The fields of the expression: runs of characters between white space (line breaks included).
@@ -559,7 +569,9 @@ CronSummary parseCron(std::string_view expression, Date from, std::int64_t count
     summary.isValid = true;
     if (wanted > 0 && summary.nextRuns.empty())
         summary.errorMessage = "No matching calendar date found within the next 8 years.";
-    std::tie(summary.descriptionEN, summary.descriptionTR) = describeCron(texts, fields);
+    std::tie(summary.descriptionPartsEN, summary.descriptionPartsTR) = describeCron(texts, fields);
+    summary.descriptionEN = joinPhrases(summary.descriptionPartsEN);
+    summary.descriptionTR = joinPhrases(summary.descriptionPartsTR);
     return summary;
 }
 

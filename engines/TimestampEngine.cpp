@@ -103,16 +103,30 @@ RelativePhrases formatRelative(Date date, Date reference) {
     if (n < 5)
         return {"Just now", "\xC5\x9Eimdi"};
     const auto seconds = static_cast<std::int64_t>(n);
+    // Whole phrases with the count's place marked, so a translation can put the count where its language
+    // needs it.
     struct Unit {
         std::int64_t length;
-        const char* singular;
-        const char* plural;
-        const char* turkish;
+        const char* futureOneEN;
+        const char* futureOneTR;
+        const char* futureEN;
+        const char* futureTR;
+        const char* pastOneEN;
+        const char* pastOneTR;
+        const char* pastEN;
+        const char* pastTR;
     };
     static constexpr Unit units[] = {
-        {31536000, "year", "years", "y\xC4\xB1l"}, {86400, "day", "days", "g\xC3\xBCn"},
-        {3600, "hour", "hours", "saat"},           {60, "minute", "minutes", "dakika"},
-        {1, "seconds", "seconds", "saniye"},
+        {31536000, "in {0} year", "{0} y\xC4\xB1l sonra", "in {0} years", "{0} y\xC4\xB1l sonra",
+         "{0} year ago", "{0} y\xC4\xB1l \xC3\xB6nce", "{0} years ago", "{0} y\xC4\xB1l \xC3\xB6nce"},
+        {86400, "in {0} day", "{0} g\xC3\xBCn sonra", "in {0} days", "{0} g\xC3\xBCn sonra", "{0} day ago",
+         "{0} g\xC3\xBCn \xC3\xB6nce", "{0} days ago", "{0} g\xC3\xBCn \xC3\xB6nce"},
+        {3600, "in {0} hour", "{0} saat sonra", "in {0} hours", "{0} saat sonra", "{0} hour ago",
+         "{0} saat \xC3\xB6nce", "{0} hours ago", "{0} saat \xC3\xB6nce"},
+        {60, "in {0} minute", "{0} dakika sonra", "in {0} minutes", "{0} dakika sonra", "{0} minute ago",
+         "{0} dakika \xC3\xB6nce", "{0} minutes ago", "{0} dakika \xC3\xB6nce"},
+        {1, "in {0} seconds", "{0} saniye sonra", "in {0} seconds", "{0} saniye sonra", "{0} seconds ago",
+         "{0} saniye \xC3\xB6nce", "{0} seconds ago", "{0} saniye \xC3\xB6nce"},
     };
     const Unit* unit = &units[4];
     for (const Unit& candidate : units)
@@ -123,11 +137,15 @@ RelativePhrases formatRelative(Date date, Date reference) {
     const std::int64_t count = seconds / unit->length;
     std::string number;
     DecimalText::appendInteger(number, count);
-    const std::string english = number + " " + (seconds < 2 * unit->length ? unit->singular : unit->plural);
-    const std::string turkish = number + " " + unit->turkish;
+    const bool one = seconds < 2 * unit->length;
+    const auto fill = [&number](std::string_view phrase) {
+        const std::size_t mark = phrase.find("{0}");
+        return std::string(phrase.substr(0, mark)) + number + std::string(phrase.substr(mark + 3));
+    };
     if (d > 0)
-        return {"in " + english, turkish + " sonra"};
-    return {english + " ago", turkish + " \xC3\xB6nce"};
+        return {fill(one ? unit->futureOneEN : unit->futureEN),
+                fill(one ? unit->futureOneTR : unit->futureTR)};
+    return {fill(one ? unit->pastOneEN : unit->pastEN), fill(one ? unit->pastOneTR : unit->pastTR)};
 }
 
 } // namespace

@@ -83,6 +83,7 @@ QString VazeLocalizationStore::resolve(const std::optional<QString>& key, const 
     const std::optional<VazeLanguage> parent = language.fallbackParent();
     std::shared_ptr<const LoadedLanguageCatalog> own;
     std::shared_ptr<const LoadedLanguageCatalog> inherited;
+    std::shared_ptr<const FallbackObserver> observer;
     std::uint64_t generation = 0;
     // One pass under the lock: the overrides, then the cached catalogs of the language and its parent.
     {
@@ -102,6 +103,7 @@ QString VazeLocalizationStore::resolve(const std::optional<QString>& key, const 
             if (parent)
                 inherited = loadedCatalogs_[parent->index()];
             generation = generation_;
+            observer = fallbackObserver_;
         }
     }
     if (language == VazeLanguage::en)
@@ -118,7 +120,15 @@ QString VazeLocalizationStore::resolve(const std::optional<QString>& key, const 
         if (auto translated = inherited->lookup(normalisedKey, english))
             return *translated;
     }
+    if (observer)
+        (*observer)(en, language);
     return en;
+}
+
+void VazeLocalizationStore::setFallbackObserver(FallbackObserver observer) {
+    auto shared = observer ? std::make_shared<const FallbackObserver>(std::move(observer)) : nullptr;
+    std::lock_guard lock(mutex_);
+    fallbackObserver_.swap(shared);
 }
 
 QString VazeLocalizationStore::string(const QString& key, const QString& en, const QString& tr,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,11 @@ public:
                     VazeLanguage language);
     QString string(const QString& key, const QString& en, const QString& tr, VazeLanguage language);
 
+    // Called, outside the lock, with every English text shown in a language other than English and Turkish
+    // because no pack had it: how a run finds texts the shipped packs miss. Empty to stop.
+    using FallbackObserver = std::function<void(const QString& english, VazeLanguage language)>;
+    void setFallbackObserver(FallbackObserver observer);
+
     // Loads and caches the language's catalog now (English and Turkish have none).
     void preloadIfNeeded(VazeLanguage language);
 
@@ -59,6 +65,7 @@ private:
 
     std::mutex mutex_;
     QHash<QString, QString> customOverrides_;
+    std::shared_ptr<const FallbackObserver> fallbackObserver_;
     // Indexed by language; empty where not loaded in this generation.
     std::array<std::shared_ptr<const LoadedLanguageCatalog>, VazeLanguage::caseCount> loadedCatalogs_;
     QStringList extraSearchDirectories_;

@@ -147,7 +147,8 @@ TEST(EngineRecordsTest, EquatableRecordsCompareOptionalsListsAndNumbers) {
     b.dotMatchesLineSeparators = true;
     EXPECT_NE(a, b);
 
-    CronSummary cron{"0 * * * *", true, std::nullopt, "Every hour", "Her saat", {Date{60}, Date{3660}}};
+    CronSummary cron{"0 * * * *", true,           std::nullopt, "Every hour",
+                     "Her saat",  {"Every hour"}, {"Her saat"}, {Date{60}, Date{3660}}};
     CronSummary later = cron;
     later.nextRuns[1] = Date{3660.5};
     EXPECT_NE(cron, later);
