@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the desktop integration there: the launcher entry
-# and the AppStream metadata pass their validators, and every hicolor icon is a PNG of its size.
+# and the AppStream metadata pass their validators, every hicolor icon is a PNG of its size, and every
+# language pack of the source tree is installed where the studio looks for it.
 #   check-install.sh <build folder>
 set -eu
 build=$1
@@ -30,5 +31,10 @@ for size in 16 22 24 32 48 64 128 256 512; do
     [ "$signature" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
     dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [ "$dims" = "$size $size" ] || fail "$icon is $dims, not $size x $size"
+done
+source=$(dirname "$0")/..
+for pack in "$source"/resources/Localizations/*.json; do
+    cmp -s "$pack" "$prefix/share/vederirur/Localizations/$(basename "$pack")" ||
+        fail "$(basename "$pack") is not installed under share/vederirur/Localizations"
 done
 exit "$status"

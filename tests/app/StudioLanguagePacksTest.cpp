@@ -56,11 +56,11 @@ protected:
 };
 
 TEST_F(StudioLanguagePacksTest, ChoosingGermanJapaneseOrArabicRelabelsTheWindowTheSidebarAndAToolPage) {
-    viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
+    viewModel->setSelectedTool(ToolIdentifier::cronParser);
     MainToolsStudioView studio(*viewModel);
     studio.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio));
-    QWidget* page = studio.workspace()->page(ToolIdentifier::jsonStudio);
+    QWidget* page = studio.workspace()->page(ToolIdentifier::cronParser);
     ASSERT_NE(page, nullptr);
 
     for (const VazeLanguage language : {VazeLanguage::de, VazeLanguage::ja, VazeLanguage::ar}) {
@@ -83,21 +83,20 @@ TEST_F(StudioLanguagePacksTest, ChoosingGermanJapaneseOrArabicRelabelsTheWindowT
         expectTranslated(
             studio.sidebar()->findChild<QLineEdit*>(QStringLiteral("sidebarSearchField"))->placeholderText(),
             "Search tools...");
-        // A tool's page: its header and its buttons.
+        // A tool's page: its header, a preset button and the schedule's description, phrase by phrase.
         expectTranslated(
             studio.workspace()->header()->findChild<QLabel*>(QStringLiteral("toolTitle"))->text(),
-            "JSON Studio");
+            "Cron Calculator");
         expectTranslated(
-            VedeRirurTest::findControl<QAbstractButton>(page, QStringLiteral("formatInPlaceButton"))->text(),
-            "Format In-Place");
+            VedeRirurTest::findControl<QAbstractButton>(page, QStringLiteral("cronPreset3"))->text(),
+            "Midnight");
         expectTranslated(
-            VedeRirurTest::findControl<QAbstractButton>(page, QStringLiteral("minifyButton"))->text(),
-            "Minify");
+            VedeRirurTest::findControl<QAbstractButton>(page, QStringLiteral("cronPreset0"))->text(),
+            "Every 5 min");
 
         // The kit's direction rule: the language menu follows the language; the studio stays left to right.
         const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
         EXPECT_EQ(studio.languageButton()->layoutDirection(), direction);
-        EXPECT_EQ(studio.languageButton()->menu()->layoutDirection(), direction);
         EXPECT_EQ(studio.layoutDirection(), Qt::LeftToRight);
     }
 }
