@@ -443,8 +443,17 @@ class Collector:
         for s, e in split_top_level(tokens, start, end, partner, ";"):
             # Skip functions, nested types and access labels.
             body = [t for t in tokens[s:e]]
-            if not body or any(t.text == "(" for t in body) or body[0].text in ("struct", "class", "enum", "using",
-                                                                                  "static", "friend", "template"):
+            if not body or body[0].text in ("struct", "class", "enum", "using", "static", "friend", "template"):
+                continue
+            # A member function ends in its parameter list (or a qualifier after it); a data member, even
+            # of function type, ends in its name.
+            declarator = body
+            for cut, t in enumerate(body):
+                if t.text in ("=", "{"):
+                    declarator = body[:cut]
+                    break
+            if any(t.text == "(" for t in declarator) and not (
+                    len(declarator) >= 2 and declarator[-1].kind == IDENT and declarator[-2].text != ")"):
                 continue
             while body and body[0].text in ("public", "private", "protected") and len(body) > 1 and \
                     body[1].text == ":":
