@@ -4,6 +4,8 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "localization/VazeLanguage.h"
+#include "localization/VazeLocalizationStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -625,12 +627,16 @@ void GlassTextViewer::autoScroll() {
 QMenu* GlassTextViewer::makeContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("textViewerMenu"));
-    QAction* copyAction = menu->addAction(QStringLiteral("Copy"), this, &GlassTextViewer::copy);
+    const VevoZov::VazeLanguage language = VevoZov::VazeLanguage::current();
+    QAction* copyAction = menu->addAction(
+        VevoZov::vazeText(QStringLiteral("Copy"), QStringLiteral("Kopyala"), std::nullopt, language), this,
+        &GlassTextViewer::copy);
     copyAction->setObjectName(QStringLiteral("copyAction"));
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection());
-    QAction* selectAllAction =
-        menu->addAction(QStringLiteral("Select All"), this, &GlassTextViewer::selectAll);
+    QAction* selectAllAction = menu->addAction(
+        VevoZov::vazeText(QStringLiteral("Select All"), QStringLiteral("Tümünü Seç"), std::nullopt, language),
+        this, &GlassTextViewer::selectAll);
     selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     return menu;
