@@ -192,21 +192,25 @@ def match_brackets(tokens):
     return partner
 
 
+def top_level(tokens, start, end, partner):
+    """Indices of the tokens of tokens[start:end] outside any bracketed group."""
+    i = start
+    while i < end:
+        if tokens[i].text in OPENERS and i in partner:
+            i = partner[i] + 1
+            continue
+        yield i
+        i += 1
+
+
 def split_top_level(tokens, start, end, partner, separator=","):
     """Token ranges between separators at the top level of tokens[start:end]."""
     parts = []
-    depth_angle = 0
-    i = part_start = start
-    while i < end:
-        token = tokens[i]
-        if token.kind == PUNCT:
-            if token.text in OPENERS and i in partner:
-                i = partner[i] + 1
-                continue
-            if token.text == separator and depth_angle == 0:
-                parts.append((part_start, i))
-                part_start = i + 1
-        i += 1
+    part_start = start
+    for i in top_level(tokens, start, end, partner):
+        if tokens[i].kind == PUNCT and tokens[i].text == separator:
+            parts.append((part_start, i))
+            part_start = i + 1
     if part_start < end or parts:
         parts.append((part_start, end))
     return parts
@@ -272,16 +276,10 @@ ARG_MARKER = re.compile(r"%(\d+)")
 def with_arg_calls(tokens, start, end, partner):
     """A literal followed by .arg(...) calls: the literal with its %n markers as values."""
     k = start
-    # Find the literal part: everything before the first ".arg(" at top level.
-    i = start
-    while i < end:
-        t = tokens[i]
-        if t.text in OPENERS and i in partner:
-            i = partner[i] + 1
-            continue
-        if t.text == "." and i + 2 < end and tokens[i + 1].text == "arg" and tokens[i + 2].text == "(":
-            break
-        i += 1
+    # The literal part: everything before the first ".arg(" at top level.
+    i = next((i for i in top_level(tokens, start, end, partner)
+              if tokens[i].text == "." and i + 2 < end and tokens[i + 1].text == "arg" and tokens[i + 2].text == "("),
+             end)
     if i >= end:
         return None
     literal = literal_value(tokens, k, i, partner)
@@ -337,12 +335,8 @@ def ternary_branches(tokens, start, end, partner):
     """(start, end) ranges of the two branches of `c ? a : b` at the top level, or None."""
     question = colon = None
     depth = 0
-    i = start
-    while i < end:
+    for i in top_level(tokens, start, end, partner):
         t = tokens[i]
-        if t.text in OPENERS and i in partner:
-            i = partner[i] + 1
-            continue
         if t.text == "?":
             if question is None:
                 question = i
@@ -352,7 +346,6 @@ def ternary_branches(tokens, start, end, partner):
             if depth == 0:
                 colon = i
                 break
-        i += 1
     if question is None or colon is None:
         return None
     return [(question + 1, colon), (colon + 1, end)]
