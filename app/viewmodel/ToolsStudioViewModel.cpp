@@ -414,11 +414,13 @@ void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
         setHtmlInput(raw);
         break;
     }
-    showToast(
-        QStringLiteral("Loaded %1 into %2").arg(toQ(match.badgeEN), QString::fromUtf8(titleEN(match.tool))),
-        QStringLiteral("%1 → %2 aracına yüklendi")
-            .arg(toQ(match.badgeTR), QString::fromUtf8(titleTR(match.tool))),
-        false);
+    // The badge and the tool's title go in already in the studio's language, so a pack's pattern for the
+    // sentence carries them translated.
+    const QString badge = VevoZov::vazeText(toQ(match.badgeEN), toQ(match.badgeTR), std::nullopt, language_);
+    const QString title = VevoZov::vazeText(QString::fromUtf8(titleEN(match.tool)),
+                                            QString::fromUtf8(titleTR(match.tool)), std::nullopt, language_);
+    showToast(QStringLiteral("Loaded %1 into %2").arg(badge, title),
+              QStringLiteral("%1 → %2 aracına yüklendi").arg(badge, title), false);
 }
 
 std::optional<ColorValue> ToolsStudioViewModel::parseColorInput(const QString& input) {

@@ -654,6 +654,20 @@ TEST_F(ToolsStudioViewModelTest, PasteAndDetectRoutesEachKindIntoItsTool) {
     }
 }
 
+// In a language from a pack, the routing toast's pattern carries the badge and the tool's title translated,
+// not the English ones the English sentence is built from.
+TEST_F(ToolsStudioViewModelTest, PasteAndDetectsToastNamesTheToolInAPacksLanguage) {
+    write("packs/de.json", R"({"strings": {"Cron Calculator": "Cron-Rechner", "Cron": "Cron-Ausdruck"},
+                              "templates": {"Loaded {0} into {1}": "{0} in {1} geladen"}})");
+    VevoZov::VazeLocalizationStore::shared().registerSearchDirectory(toQ(path() / "packs"));
+    const auto vm = make();
+    vm->setLanguage(VevoZov::VazeLanguage::de);
+    desktop.clipboard->text = QStringLiteral("*/5 * * * *");
+    vm->detectClipboard(true);
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::cronParser);
+    EXPECT_EQ(vm->toastMessage(), QStringLiteral("Cron-Ausdruck in Cron-Rechner geladen"));
+}
+
 TEST_F(ToolsStudioViewModelTest, PasteAndDetectSaysWhyNothingWasRouted) {
     struct Case {
         const char* name;
