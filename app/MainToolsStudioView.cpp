@@ -2,12 +2,15 @@
 
 #include "PasteAndDetectHeaderButton.h"
 #include "SharedToolComponents.h"
+#include "StudioCronDescription.h"
 #include "StudioRule.h"
 #include "StudioShortcuts.h"
 #include "StudioSidebar.h"
 #include "StudioToast.h"
 #include "StudioWorkspace.h"
 #include "ToolsStudioViewModel.h"
+
+#include "InspectAndTestEngine.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -255,8 +258,21 @@ void MainToolsStudioView::applySuggestion() {
     pasteDetect_->setContent(
         true, title,
         text(QString::fromStdString(suggestion->badgeEN), QString::fromStdString(suggestion->badgeTR)),
-        text(QString::fromStdString(suggestion->summaryEN), QString::fromStdString(suggestion->summaryTR)) +
-            chord);
+        suggestionSummary(*suggestion) + chord);
+}
+
+QString MainToolsStudioView::suggestionSummary(const VedeRirurCore::SmartDetectMatch& suggestion) const {
+    if (suggestion.kind == VedeRirurCore::SmartDetectKind::cron) {
+        // The schedule goes into the sentence already described in the studio's language.
+        const auto schedule = VedeRirurCore::InspectAndTestEngine::parseCron(
+            suggestion.rawInput, VedeRirurCore::Date::now(), 0, {});
+        if (schedule.isValid) {
+            const QString description = studioCronDescription(schedule, viewModel_.language());
+            return text(QStringLiteral("Cron schedule — ") + description,
+                        QStringLiteral("Cron zamanı — ") + description);
+        }
+    }
+    return text(QString::fromStdString(suggestion.summaryEN), QString::fromStdString(suggestion.summaryTR));
 }
 
 void MainToolsStudioView::applyToast() {

@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace VedeRirurCore {
+struct SmartDetectMatch;
+}
+
 class PasteAndDetectHeaderButton;
 class QAbstractButton;
 class QLabel;
@@ -76,6 +80,7 @@ private:
 
     void applyLanguage();
     void applySuggestion();
+    QString suggestionSummary(const VedeRirurCore::SmartDetectMatch& suggestion) const;
     void applyToast();
     void applySheet();
     void chooseLanguage(VevoZov::VazeLanguage language);

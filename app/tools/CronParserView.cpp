@@ -1,6 +1,7 @@
 #include "CronParserView.h"
 
 #include "SharedToolComponents.h"
+#include "StudioCronDescription.h"
 
 #include "InspectAndTestEngine.h"
 #include "design/VazeButton.h"
@@ -172,16 +173,6 @@ void CronParserView::choosePreset(std::size_t index) {
         viewModel().setCronExpression(presets_[index].expr);
 }
 
-QString CronParserView::describe(const VedeRirurCore::CronSummary& summary) const {
-    if (summary.descriptionPartsEN.empty() ||
-        summary.descriptionPartsEN.size() != summary.descriptionPartsTR.size())
-        return text(fromStd(summary.descriptionEN), fromStd(summary.descriptionTR));
-    QStringList phrases;
-    for (std::size_t i = 0; i < summary.descriptionPartsEN.size(); ++i)
-        phrases << text(fromStd(summary.descriptionPartsEN[i]), fromStd(summary.descriptionPartsTR[i]));
-    return phrases.join(QStringLiteral(", "));
-}
-
 void CronParserView::refresh() {
     ToolsStudioViewModel& model = viewModel();
     const QString& expression = model.cronExpression();
@@ -214,7 +205,7 @@ void CronParserView::refresh() {
     if (summary.errorMessage)
         message_->setFullText(fromStd(*summary.errorMessage));
     else
-        description_->setFullText(describe(summary));
+        description_->setFullText(studioCronDescription(summary, viewModel().language()));
 
     noRuns_->setVisible(summary.nextRuns.empty());
     std::size_t shown = 0;

@@ -39,8 +39,6 @@ protected:
     void refresh() override;
 
 private:
-    // The schedule in the studio's language, translated phrase by phrase.
-    QString describe(const VedeRirurCore::CronSummary& summary) const;
     struct RunRow {
         QWidget* row = nullptr;
         QLabel* number = nullptr;

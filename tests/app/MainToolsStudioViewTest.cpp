@@ -35,6 +35,7 @@
 #include "feedback/DaziRovuziveButton.h"
 #include "feedback/VazeVersionAndLogsView.h"
 #include "localization/VazeLanguagePicker.h"
+#include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
 #include "platform/VazeUserDefaults.h"
 
@@ -230,6 +231,24 @@ TEST_F(MainToolsStudioViewTest, PasteAndDetectFollowsTheSuggestion) {
     EXPECT_EQ(pill->detectedBadge(), std::nullopt);
     EXPECT_TRUE(pill->badgeRect().isEmpty());
     EXPECT_EQ(pill->fillColor(), withAlpha(accent, 0.16));
+}
+
+// A cron schedule on the clipboard is described in a pack's language phrase by phrase, not left in the
+// English the detector wrote.
+TEST_F(MainToolsStudioViewTest, PasteAndDetectDescribesACronScheduleInAPacksLanguage) {
+    write("packs/de.json", R"({"templates": {"Cron schedule — {0}": "Cron-Zeitplan — {0}",
+                                             "Every {0} minutes": "Alle {0} Minuten"}})");
+    VevoZov::VazeLocalizationStore::shared().registerSearchDirectory(toQ(path() / "packs"));
+    viewModel->setLanguage(VazeLanguage::de);
+    viewModel->setClipboardSuggestion(SmartDetectMatch(
+        SmartDetectKind::cron, ToolIdentifier::cronParser, 0.92, "Cron", "Cron",
+        "Cron schedule — Every 5 minutes", "Cron zamanı — Her 5 dakikada bir", "*/5 * * * *"));
+    MainToolsStudioView& studio = show();
+    EXPECT_EQ(studio.pasteDetectButton()->toolTip(),
+              QStringLiteral("Cron-Zeitplan — Alle 5 Minuten (Ctrl+Shift+V)"));
+    viewModel->setLanguage(VazeLanguage::en);
+    EXPECT_EQ(studio.pasteDetectButton()->toolTip(),
+              QStringLiteral("Cron schedule — Every 5 minutes (Ctrl+Shift+V)"));
 }
 
 TEST_F(MainToolsStudioViewTest, AClickOnThePillsMarginDetectsOnceAndTheLoupeOpensTheStudio) {
