@@ -301,7 +301,7 @@ def with_arg_calls(tokens, start, end, partner):
     return [p for p in pieces if p != ""]
 
 
-def text_expression(tokens, start, end, partner):
+def text_expression(tokens, start, end, partner, require_letter=True):
     """The argument as a text expression, or None when it holds no literal with a letter."""
     terms = split_top_level(tokens, start, end, partner, "+")
     pieces = []
@@ -326,7 +326,7 @@ def text_expression(tokens, start, end, partner):
             merged[-1] += piece
             continue
         merged.append(piece)
-    if not any(p is not None and HAS_LETTER.search(p) for p in merged):
+    if require_letter and not any(p is not None and HAS_LETTER.search(p) for p in merged):
         return None
     return TextExpression(merged)
 
@@ -702,7 +702,7 @@ class Collector:
             en = text_expression(tokens, es, ee, partner)
             if en is None:
                 continue
-            tr = text_expression(tokens, ts, te, partner)
+            tr = text_expression(tokens, ts, te, partner, require_letter=False)
             english, count = en.template()
             count = count or int("{0}" in english)
             turkish = tr.template()[0] if tr else ""
