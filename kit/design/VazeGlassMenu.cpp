@@ -4,7 +4,9 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "platform/VazeX11WindowHints.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -242,6 +244,27 @@ VazeGlassMenu::VazeGlassMenu(QWidget* parent) : QMenu(parent) {
     colours.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
     colours.setColor(QPalette::Text, VazeGlassTokens::textPrimary());
     setPalette(colours);
+}
+
+void VazeGlassMenu::showEvent(QShowEvent* event) {
+    QMenu::showEvent(event);
+    shaped_ = QGuiApplication::platformName() == QLatin1String("xcb") &&
+              !VazeX11WindowHints::compositingManagerRunning();
+    updateShape();
+}
+
+void VazeGlassMenu::resizeEvent(QResizeEvent* event) {
+    QMenu::resizeEvent(event);
+    updateShape();
+}
+
+void VazeGlassMenu::updateShape() {
+    if (!shaped_) {
+        clearMask();
+        return;
+    }
+    const QPainterPath shape = VazeGlassPainter::continuousRect(QRectF(rect()), kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 } // namespace VevoZov
