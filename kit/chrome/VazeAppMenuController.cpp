@@ -69,42 +69,48 @@ enum class TextCommand : std::uint8_t {
     selectAll
 };
 
-// What a text widget can do now, and doing it: the standard Edit commands on a line edit or text view.
+// What a text widget can do now: the standard Edit commands on a line edit or text view.
+struct TextFieldState {
+    bool editable = false;
+    bool undoAvailable = false;
+    bool redoAvailable = false;
+    bool hasSelection = false;
+    // A password's text never leaves the field.
+    bool textLeaves = true;
+};
+
 template <typename TextView>
-bool textViewCan(const TextView* view, TextCommand command) {
-    const bool editable = !view->isReadOnly();
-    switch (command) {
-    case TextCommand::undo:
-        return editable && view->document()->isUndoAvailable();
-    case TextCommand::redo:
-        return editable && view->document()->isRedoAvailable();
-    case TextCommand::cut:
-        return editable && view->textCursor().hasSelection();
-    case TextCommand::copy:
-        return view->textCursor().hasSelection();
-    case TextCommand::paste:
-        return editable;
-    case TextCommand::selectAll:
-        return true;
-    }
-    return false;
+TextFieldState textViewState(const TextView* view) {
+    return {!view->isReadOnly(), view->document()->isUndoAvailable(), view->document()->isRedoAvailable(),
+            view->textCursor().hasSelection()};
 }
 
-bool lineEditCan(const QLineEdit* edit, TextCommand command) {
-    const bool editable = !edit->isReadOnly();
-    // A password's text never leaves the field.
-    const bool shown = edit->echoMode() == QLineEdit::Normal;
+std::optional<TextFieldState> textFieldState(const QWidget* focus) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
+        return TextFieldState{!edit->isReadOnly(), edit->isUndoAvailable(), edit->isRedoAvailable(),
+                              edit->hasSelectedText(), edit->echoMode() == QLineEdit::Normal};
+    if (const auto* view = qobject_cast<const QTextEdit*>(focus))
+        return textViewState(view);
+    if (const auto* view = qobject_cast<const QPlainTextEdit*>(focus))
+        return textViewState(view);
+    return std::nullopt;
+}
+
+bool canPerform(const QWidget* focus, TextCommand command) {
+    const std::optional<TextFieldState> field = textFieldState(focus);
+    if (!field)
+        return false;
     switch (command) {
     case TextCommand::undo:
-        return editable && edit->isUndoAvailable();
+        return field->editable && field->undoAvailable;
     case TextCommand::redo:
-        return editable && edit->isRedoAvailable();
+        return field->editable && field->redoAvailable;
     case TextCommand::cut:
-        return editable && shown && edit->hasSelectedText();
+        return field->editable && field->hasSelection && field->textLeaves;
     case TextCommand::copy:
-        return shown && edit->hasSelectedText();
+        return field->hasSelection && field->textLeaves;
     case TextCommand::paste:
-        return editable;
+        return field->editable;
     case TextCommand::selectAll:
         return true;
     }
@@ -133,16 +139,6 @@ void perform(Target* target, TextCommand command) {
         target->selectAll();
         break;
     }
-}
-
-bool canPerform(QWidget* focus, TextCommand command) {
-    if (const auto* edit = qobject_cast<QLineEdit*>(focus))
-        return lineEditCan(edit, command);
-    if (const auto* view = qobject_cast<QTextEdit*>(focus))
-        return textViewCan(view, command);
-    if (const auto* view = qobject_cast<QPlainTextEdit*>(focus))
-        return textViewCan(view, command);
-    return false;
 }
 
 // Runs the command on the text widget when it can; answers whether it ran.
@@ -603,9 +599,7 @@ QWidget* VazeAppMenuController::keyFocus() const {
 }
 
 bool VazeAppMenuController::isTextInputFocused() const {
-    QWidget* focus = keyFocus();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-           qobject_cast<QPlainTextEdit*>(focus);
+    return textFieldState(keyFocus()).has_value();
 }
 
 bool VazeAppMenuController::validateMenuItem(QAction* item) {

@@ -61,17 +61,31 @@ WId topmostWindow() {
     return ok ? id : 0;
 }
 
+// A host with two overlapping windows, the controller hung on the first.
+struct TwoWindows {
+    TwoWindows() {
+        controller->attach(&first, first.menuButton);
+        first.move(100, 100);
+        second.move(200, 150);
+    }
+
+    bool showFirstOnTop() {
+        return second.showActive() && first.showActive() &&
+               QTest::qWaitFor([&] { return topmostWindow() == first.winId(); }, 5000);
+    }
+
+    std::unique_ptr<VazeAppMenuController> controller = makeController(VazeLanguage::en);
+    MenuHostWindow first{QStringLiteral("First")};
+    MenuHostWindow second{QStringLiteral("Second")};
+};
+
 } // namespace
 
 TEST(VazeAppMenuControllerX11Test, HideMinimisesTheHostsWindowsAndShowAllRestoresThem) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
-    const auto controller = makeController(VazeLanguage::en);
-    MenuHostWindow first(QStringLiteral("First"));
-    MenuHostWindow second(QStringLiteral("Second"));
-    controller->attach(&first, first.menuButton);
-    second.move(500, 100);
-    ASSERT_TRUE(second.showActive());
-    ASSERT_TRUE(first.showActive());
+    TwoWindows host;
+    ASSERT_TRUE(host.showFirstOnTop());
+    auto& [controller, first, second] = host;
     QMenu* app = barMenus(*controller).first();
 
     // The chord, as a user presses it.
@@ -91,15 +105,9 @@ TEST(VazeAppMenuControllerX11Test, HideMinimisesTheHostsWindowsAndShowAllRestore
 
 TEST(VazeAppMenuControllerX11Test, AWindowEntryRaisesItsWindow) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
-    const auto controller = makeController(VazeLanguage::en);
-    MenuHostWindow first(QStringLiteral("First"));
-    MenuHostWindow second(QStringLiteral("Second"));
-    controller->attach(&first, first.menuButton);
-    first.move(100, 100);
-    second.move(200, 150);
-    ASSERT_TRUE(second.showActive());
-    ASSERT_TRUE(first.showActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topmostWindow() == first.winId(); }, 5000));
+    TwoWindows host;
+    ASSERT_TRUE(host.showFirstOnTop());
+    auto& [controller, first, second] = host;
 
     QMenu* windows = controller->windowsMenu();
     openAndClose(windows);
