@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -152,6 +154,13 @@ bool performOn(QWidget* focus, TextCommand command) {
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         perform(plain, command);
     return true;
+}
+
+// The menus and every closure behind them belong to the GUI thread; a call from elsewhere is a
+// programming error.
+void assertOnGuiThread() {
+    Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(), "VazeAppMenuController",
+               "called off the GUI thread");
 }
 
 } // namespace
@@ -603,6 +612,7 @@ bool VazeAppMenuController::isTextInputFocused() const {
 }
 
 bool VazeAppMenuController::validateMenuItem(QAction* item) {
+    assertOnGuiThread();
     if (const auto standard = standardCommands_.constFind(item); standard != standardCommands_.cend()) {
         if (const auto title = titleUpdaters_.constFind(item); title != titleUpdaters_.cend())
             setItemTitle(item, (*title)());
@@ -642,6 +652,7 @@ void VazeAppMenuController::updateItem(QAction* item) {
 }
 
 void VazeAppMenuController::menuNeedsUpdate(QMenu* menu) {
+    assertOnGuiThread();
     if (const auto title = menuTitleUpdaters_.constFind(menu); title != menuTitleUpdaters_.cend() && *title)
         menu->setTitle(menuLabel((*title)()));
     if (const auto builder = dynamicSubmenuBuilders_.constFind(menu);
@@ -673,17 +684,18 @@ void VazeAppMenuController::menuNeedsUpdate(QMenu* menu) {
         rebuildWindowEntries();
 }
 
-void VazeAppMenuController::revalidateChords(QMenu* menu) {
+void VazeAppMenuController::revalidateChords(QMenu* menu, int key) {
     for (QAction* item : menu->actions()) {
         if (QMenu* submenu = item->menu<QMenu*>())
-            revalidateChords(submenu);
-        else if (!item->shortcut().isEmpty() &&
+            revalidateChords(submenu, key);
+        else if (!item->shortcut().isEmpty() && item->shortcut()[0].key() == key &&
                  (itemBindings_.contains(item) || standardCommands_.contains(item)))
             item->setEnabled(validateMenuItem(item));
     }
 }
 
 void VazeAppMenuController::handleMenuAction(QAction* item) {
+    assertOnGuiThread();
     if (!validateMenuItem(item))
         return;
     if (const auto standard = standardCommands_.constFind(item); standard != standardCommands_.cend()) {
@@ -702,7 +714,7 @@ void VazeAppMenuController::handleMenuAction(QAction* item) {
 bool VazeAppMenuController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && window_ && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == window_ && !QApplication::activePopupWidget())
-        revalidateChords(mainMenu_);
+        revalidateChords(mainMenu_, static_cast<QKeyEvent*>(event)->key());
     return QObject::eventFilter(watched, event);
 }
 

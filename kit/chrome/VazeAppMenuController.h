@@ -177,7 +177,8 @@ private:
     void populateWindowMenu(const QString& closeWindowKeyEquivalent, VazeKeyModifiers closeWindowModifiers);
     void rebuildWindowEntries();
     void updateItem(QAction* item);
-    void revalidateChords(QMenu* menu);
+    // The items whose chord is on the key: only they may fire.
+    void revalidateChords(QMenu* menu, int key);
     QWidget* keyFocus() const;
 
     QString appName_;
