@@ -157,7 +157,8 @@ private:
         bool skipWhenEditingText = false;
         std::function<void()> action;
     };
-    // An item the platform would send along the responder chain: run here on the key window.
+    // A standard command (Edit, window and application commands): no closure of the host behind it; it acts
+    // on the key window or its focused field.
     struct StandardCommand {
         std::function<bool()> isEnabled;
         std::function<void()> perform;
