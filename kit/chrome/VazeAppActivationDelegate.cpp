@@ -88,12 +88,16 @@ bool VazeAppActivationDelegate::bringStudioWindowToFront() {
     QWidget* window = studioWindow();
     if (!window)
         return false;
+    bringToFront(window);
+    return true;
+}
+
+void VazeAppActivationDelegate::bringToFront(QWidget* window) {
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
     window->activateWindow();
-    return true;
 }
 
 } // namespace VevoZov

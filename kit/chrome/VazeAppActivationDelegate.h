@@ -50,6 +50,8 @@ public:
     // Restores the studio window from minimised (keeping it maximised if it was), raises and activates it.
     // Does nothing when no window qualifies; answers whether one did.
     static bool bringStudioWindowToFront();
+    // The same for one window.
+    static void bringToFront(QWidget* window);
 
     // "<name> v<version> (<build>) launched (Linux, <distribution>)".
     static QString launchMessage(const QString& appName, const QString& version, const QString& build,

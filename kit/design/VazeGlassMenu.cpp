@@ -4,7 +4,9 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "platform/VazeX11WindowHints.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -25,6 +27,33 @@ constexpr int kCheckGap = 6;
 constexpr int kDividerHeight = 9;
 constexpr int kScrollerHeight = 14;
 constexpr qreal kRowRadius = 6;
+// Between a label and its chord column, and the trailing room of a submenu's chevron.
+constexpr int kChordGap = 24;
+constexpr int kArrowWidth = 12;
+
+// The label as shown: "&&" stands for one "&", a lone "&" marks a mnemonic, which the glass never
+// underlines.
+QString shownLabel(QStringView text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// QMenu hands an item its label and its chord text joined by a tab.
+QStringView labelPart(const QString& text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    return tab < 0 ? QStringView(text) : QStringView(text).left(tab);
+}
+
+QStringView chordPart(const QString& text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    return tab < 0 ? QStringView() : QStringView(text).mid(tab + 1);
+}
 
 // A menu floats over any window, not over the ground, so its glass lies on a dark base to stay legible.
 QColor panelBase() {
@@ -74,8 +103,12 @@ public:
         if (item && item->menuItemType == QStyleOptionMenuItem::Separator)
             return {kRowPaddingX * 2, kDividerHeight};
         const QFontMetrics fm(item ? item->font : widget->font());
-        const int textWidth = item ? fm.horizontalAdvance(item->text) : size.width();
-        return {kRowPaddingX * 2 + kCheckSide + kCheckGap + textWidth + kRowPaddingX,
+        const int textWidth = item ? fm.horizontalAdvance(shownLabel(labelPart(item->text))) : size.width();
+        // QMenu adds the widest chord to every row; the gap before it and a submenu's chevron are ours.
+        const int chordGap = item && item->reservedShortcutWidth > 0 ? kChordGap : 0;
+        const int arrow =
+            item && item->menuItemType == QStyleOptionMenuItem::SubMenu ? kChordGap + kArrowWidth : 0;
+        return {kRowPaddingX * 2 + kCheckSide + kCheckGap + textWidth + chordGap + arrow + kRowPaddingX,
                 std::max(kRowHeight, fm.height() + 8)};
     }
 
@@ -140,12 +173,45 @@ public:
         // AlignLeft means the leading edge.
         painter->setLayoutDirection(option->direction);
         const QFontMetrics fm(item->font);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          fm.elidedText(item->text, Qt::ElideRight, textRect.width()));
+        QRect labelRect = textRect;
+        const QString chord = chordPart(item->text).toString();
+        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+            const QRect arrow = visualRect(
+                option->direction, row,
+                QRect(row.right() - kRowPaddingX - kArrowWidth, row.top(), kArrowWidth, row.height()));
+            drawChevron(painter, QRectF(arrow), option->direction == Qt::RightToLeft, ink);
+            labelRect = visualRect(option->direction, row,
+                                   row.adjusted(textStart, 0, -kRowPaddingX - kArrowWidth - kCheckGap, 0));
+        } else if (!chord.isEmpty()) {
+            // Every row's chord starts at the same place: the column QMenu reserved for the widest one.
+            const int column = std::max(item->reservedShortcutWidth, fm.horizontalAdvance(chord));
+            const QRect chordRect =
+                visualRect(option->direction, row,
+                           QRect(row.right() - kRowPaddingX - column + 1, row.top(), column, row.height()));
+            painter->setPen(enabled ? VazeGlassTokens::textSecondary() : VazeGlassTokens::textMuted());
+            painter->drawText(chordRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, chord);
+            painter->setPen(ink);
+            labelRect = visualRect(option->direction, row,
+                                   row.adjusted(textStart, 0, -kRowPaddingX - column - kCheckGap, 0));
+        }
+        painter->drawText(
+            labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            fm.elidedText(shownLabel(labelPart(item->text)), Qt::ElideRight, labelRect.width()));
         painter->restore();
     }
 
 private:
+    static void drawChevron(QPainter* painter, const QRectF& area, bool pointsLeft, const QColor& ink) {
+        const QPointF centre = area.center();
+        const qreal half = 4, run = pointsLeft ? -2 : 2;
+        QPainterPath chevron;
+        chevron.moveTo(centre.x() - run, centre.y() - half);
+        chevron.lineTo(centre.x() + run, centre.y());
+        chevron.lineTo(centre.x() - run, centre.y() + half);
+        painter->setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPath(chevron);
+    }
+
     static void drawScroller(const QStyleOption* option, QPainter* painter) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -178,6 +244,27 @@ VazeGlassMenu::VazeGlassMenu(QWidget* parent) : QMenu(parent) {
     colours.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
     colours.setColor(QPalette::Text, VazeGlassTokens::textPrimary());
     setPalette(colours);
+}
+
+void VazeGlassMenu::showEvent(QShowEvent* event) {
+    QMenu::showEvent(event);
+    shaped_ = QGuiApplication::platformName() == QLatin1String("xcb") &&
+              !VazeX11WindowHints::compositingManagerRunning();
+    updateShape();
+}
+
+void VazeGlassMenu::resizeEvent(QResizeEvent* event) {
+    QMenu::resizeEvent(event);
+    updateShape();
+}
+
+void VazeGlassMenu::updateShape() {
+    if (!shaped_) {
+        clearMask();
+        return;
+    }
+    const QPainterPath shape = VazeGlassPainter::continuousRect(QRectF(rect()), kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 } // namespace VevoZov

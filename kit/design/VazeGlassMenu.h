@@ -13,6 +13,17 @@ class VazeGlassMenu : public QMenu {
 
 public:
     explicit VazeGlassMenu(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Where no compositing manager shows transparent pixels, the window itself is cut to the panel's
+    // rounded shape, so its corners are not drawn black.
+    void updateShape();
+
+    bool shaped_ = false;
 };
 
 } // namespace VevoZov
