@@ -382,6 +382,8 @@ QWidget* RegexTesterView::buildEditorRow() {
     preview_ = new GlassCodeOutput(
         QString(), QString(), 170, [this] { copyPreview(); }, QString(), editorRow);
     preview_->setObjectName(QStringLiteral("replacementPreview"));
+    // Wrapped like the test text beside it, so a replaced line reads next to its source.
+    preview_->setWrapsAtWidth(true);
     row->addWidget(preview_, 1);
     // Both wells start at the same height: the editor's caption row is as tall as the preview's copy button.
     editor_->findChild<QLabel*>(QStringLiteral("caption"))

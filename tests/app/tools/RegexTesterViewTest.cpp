@@ -2,6 +2,7 @@
 
 #include "GlassChunkedTextEdit.h"
 #include "GlassGrowingListView.h"
+#include "GlassTextViewer.h"
 
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
@@ -248,6 +249,9 @@ TEST_F(RegexTesterViewTest, TheSeededEmailPresetListsItsAddressesWithTheirGroups
             previewText(),
             QStringLiteral("Mail [info at example.com] or [sales+eu at example.co.uk] for a price quote."));
     }
+    // The preview wraps like the test text beside it: the sentence takes two rows, with no sideways scroll.
+    EXPECT_TRUE(view->preview()->view()->wrapsAtWidth());
+    EXPECT_GT(view->preview()->view()->rowCount(), 1);
 }
 
 TEST_F(RegexTesterViewTest, PresetsFillPatternAndSampleOnlyAndCarryTheirNames) {
