@@ -238,11 +238,8 @@ class TextExpression:
                 out.append("{%d}" % number)
                 number += 1
             else:
-                out.append(piece.replace("{", "{{").replace("}", "}}") if False else piece)
+                out.append(piece)
         return "".join(out), number
-
-    def literal_text(self):
-        return "".join(p for p in self.pieces if p is not None)
 
 
 def literal_value(tokens, start, end, partner):
@@ -275,14 +272,13 @@ ARG_MARKER = re.compile(r"%(\d+)")
 
 def with_arg_calls(tokens, start, end, partner):
     """A literal followed by .arg(...) calls: the literal with its %n markers as values."""
-    k = start
     # The literal part: everything before the first ".arg(" at top level.
     i = next((i for i in top_level(tokens, start, end, partner)
               if tokens[i].text == "." and i + 2 < end and tokens[i + 1].text == "arg" and tokens[i + 2].text == "("),
              end)
     if i >= end:
         return None
-    literal = literal_value(tokens, k, i, partner)
+    literal = literal_value(tokens, start, i, partner)
     if literal is None:
         return None
     # Every remaining segment must be .arg( ... )
@@ -370,6 +366,18 @@ def english_turkish_positions(names):
     return [(i, i + 1) for i in range(len(names) - 1) if names[i] and turkish_name_for(names[i]) == names[i + 1]]
 
 
+def function_pointer_name(declarator):
+    """The name a pointer to function declares, `R (*name)(...)` or `R (C::*name)(...)`, else None."""
+    for i in range(len(declarator) - 2):
+        if declarator[i].text == "(" and declarator[i + 1].text == "*" and declarator[i + 2].kind == IDENT and \
+                i + 3 < len(declarator) and declarator[i + 3].text == ")":
+            return declarator[i + 2].text
+        if declarator[i].text == "::" and declarator[i + 1].text == "*" and declarator[i + 2].kind == IDENT and \
+                i + 3 < len(declarator) and declarator[i + 3].text == ")":
+            return declarator[i + 2].text
+    return None
+
+
 def declared_name(tokens, start, end):
     """The name a parameter or field declaration introduces: its last identifier before any default."""
     name = None
@@ -388,7 +396,7 @@ class Collector:
         self.struct_definitions = {}  # name -> [(file stem, field names)]
         self.structs = {}  # the struct names of the file being read -> field names
         self.entries = {}  # (en, is_template) -> {"tr": set, "sites": set}
-        self.files = []
+        self.openers = {}  # the file being read: closing bracket -> its opening one
 
     # -- pass 1: declarations
     def learn(self, path, tokens, partner):
@@ -445,6 +453,10 @@ class Collector:
                 if t.text in ("=", "{"):
                     declarator = body[:cut]
                     break
+            pointer = function_pointer_name(declarator)
+            if pointer:
+                fields.append(pointer)
+                continue
             if any(t.text == "(" for t in declarator) and not (
                     len(declarator) >= 2 and declarator[-1].kind == IDENT and declarator[-2].text != ")"):
                 continue
@@ -491,7 +503,7 @@ class Collector:
 
     def collect(self, path, tokens, partner):
         self.structs = self.structs_seen_from(path)
-        self.opener_of(partner, -1)
+        self.openers = {closer: opener for opener, closer in partner.items()}
         field_pairs = {}
         for fields in self.structs.values():
             for i, j in english_turkish_positions(fields):
@@ -511,15 +523,15 @@ class Collector:
                     self.add_pair(tokens, partner, a, b, path)
                 if designated:
                     continue
-                struct = self.brace_list_type(tokens, index, partner)
+                struct = self.brace_list_type(tokens, index)
                 if struct and len(args) <= len(self.structs[struct]) and not all(
                         s < e and tokens[s].text == "{" for s, e in args):
                     for i, j in english_turkish_positions(self.structs[struct]):
                         if j < len(args):
                             self.add_pair(tokens, partner, args[i], args[j], path)
                     continue
-                if len(args) == 2 and index > 0 and tokens[index - 1].text == "return" and \
-                        self.enclosing_returns_pair(tokens, index):
+                if len(args) == 2 and tokens[index - 1].text == "return" and \
+                        any(t.text == "pair" for t in self.returning_function_header(tokens, index)):
                     self.add_pair(tokens, partner, args[0], args[1], path)
             elif token.kind == IDENT and token.text in field_pairs and index + 1 < len(tokens) and \
                     tokens[index + 1].text == "=" and index > 0 and tokens[index - 1].text in (".", "->"):
@@ -541,21 +553,13 @@ class Collector:
             return True
         return before.text == "namespace"
 
-    def brace_list_type(self, tokens, brace, partner):
+    def brace_list_type(self, tokens, brace):
         """The struct a brace list initialises, from the declaration or call it stands in."""
         if tokens[brace - 1].kind == IDENT and tokens[brace - 1].text in self.structs:
             return tokens[brace - 1].text
         if tokens[brace - 1].text == "return":
-            depth, k = 0, brace - 1
-            while k > 0:
-                if tokens[k].text == "}":
-                    depth += 1
-                elif tokens[k].text == "{":
-                    if depth == 0:
-                        return self.returned_type(tokens, brace, k)
-                    depth -= 1
-                k -= 1
-            return None
+            return next((t.text for t in self.returning_function_header(tokens, brace) if t.text in self.structs),
+                        None)
         k = brace - 1
         while k >= 0:
             t = tokens[k]
@@ -563,13 +567,13 @@ class Collector:
                 return None
             if t.text == "}":
                 # An earlier element of the same list is skipped; the end of a block ends the search.
-                opener = self.opener_of(partner, k)
+                opener = self.openers.get(k)
                 if opener is None or self.is_block(tokens, opener):
                     return None
                 k = opener
             elif t.text == "{":
                 if self.is_block(tokens, k):
-                    return self.returned_type(tokens, brace, k)
+                    return None
                 # An enclosing brace list: its own type context applies to its elements.
             elif t.kind == IDENT and t.text in self.structs:
                 return t.text
@@ -587,37 +591,25 @@ class Collector:
             k -= 1
         return None
 
-    def returned_type(self, tokens, brace, block):
-        """For `return {...}`: the struct the enclosing function returns."""
-        if tokens[brace - 1].text != "return":
-            return None
-        k = block
+    def returning_function_header(self, tokens, brace):
+        """For `return {...}`: the tokens of the enclosing function's header before its name, else none."""
+        k = brace
         while k > 0:
-            if tokens[k].text == ";":
-                k -= 1
-                continue
-            # The function body: a block after `name(...)`; other blocks (if, for, ...) are climbed out of.
-            if tokens[k].text == "{" and tokens[k - 1].text in (")", "const", "noexcept", "override"):
-                j = k - 1
-                while j > 0 and tokens[j].text != ")":
-                    j -= 1
-                opener = self.opener_of(self._openers_for, j) if hasattr(self, "_openers_for") else None
-                if opener and tokens[opener - 1].kind == IDENT and tokens[opener - 1].text not in (
-                        "if", "for", "while", "switch", "catch"):
-                    h = opener - 1
-                    while h > 0 and tokens[h].text not in (";", "}", "{"):
-                        if tokens[h].kind == IDENT and tokens[h].text in self.structs:
-                            return tokens[h].text
-                        h -= 1
-                    return None
             k -= 1
-        return None
-
-    def opener_of(self, partner, closer):
-        if not hasattr(self, "_openers") or self._openers_for is not partner:
-            self._openers = {v: k for k, v in partner.items()}
-            self._openers_for = partner
-        return self._openers.get(closer)
+            # The function body: a block after `name(...)`; other blocks (if, for, ...) are climbed out of.
+            if tokens[k].text != "{" or tokens[k - 1].text not in (")", "const", "noexcept", "override"):
+                continue
+            j = k - 1
+            while j > 0 and tokens[j].text != ")":
+                j -= 1
+            opener = self.openers.get(j)
+            if opener and tokens[opener - 1].kind == IDENT and tokens[opener - 1].text not in (
+                    "if", "for", "while", "switch", "catch"):
+                h = opener - 1
+                while h > 0 and tokens[h - 1].text not in (";", "}", "{"):
+                    h -= 1
+                return tokens[h:opener - 1]
+        return []
 
     def designated_pairs(self, tokens, args, field_pairs):
         named = {}
@@ -636,24 +628,6 @@ class Collector:
             if e - s >= 2 and tokens[e - 1].kind == IDENT and tokens[e - 2].text in ("*", "&"):
                 if any(t.text in ("const", "char", "QString", "std") for t in tokens[s:e]):
                     return True
-        return False
-
-    @staticmethod
-    def enclosing_returns_pair(tokens, brace):
-        # Walk back to the function header and look for a name that says it returns two texts.
-        k = brace
-        depth = 0
-        while k > 0:
-            k -= 1
-            if tokens[k].text == "}":
-                depth += 1
-            elif tokens[k].text == "{":
-                if depth == 0:
-                    header = tokens[max(0, k - 40):k]
-                    return any(t.kind == IDENT and ("EN" in t.text and "TR" in t.text or t.text in
-                                                    ("TextPair", "LocalizedPair", "Phrases")) for t in header) or \
-                        any(t.text == "pair" for t in header)
-                depth -= 1
         return False
 
     def add_assignment_pair(self, tokens, partner, index, tr_field, path):

@@ -20,6 +20,14 @@ struct Row {
     const char16_t* tr;
     std::function<void()> Owner::*callback;
 };
+struct Chip {
+    const char16_t* titleEN;
+    const char16_t* titleTR;
+    const QColor& (*tint)();
+    const char16_t* helpEN;
+    const char16_t* helpTR;
+};
+const Chip chips[] = {{u"Thaw Apps", u"Donukları Uyandır", tint, u"Resume frozen apps", u"Uyandır"}};
 struct Phrases {
     std::string english;
     std::string turkish;
@@ -94,6 +102,7 @@ class CollectTextsTest(unittest.TestCase):
             "Sort Keys": "Anahtarları Sırala",  # a helper declared with (en, tr)
             "Undo": "Geri Al",  # a table of a struct whose fields are (en, tr), past a callback field
             "Redo": "Yinele",
+            "Resume frozen apps": "Uyandır",  # a table whose struct has a pointer-to-function field
             "Just now": "Şimdi",  # return {..} of a function returning a struct of (english, turkish)
             "Valid": "Geçerli",  # both branches of a conditional
             "Invalid": "Geçersiz",
