@@ -7,7 +7,10 @@
 namespace VevoZov {
 
 QString DaziRovuziveError::errorDescription() const {
-    const VazeLanguage language = VazeLanguage::current();
+    return errorDescription(VazeLanguage::current());
+}
+
+QString DaziRovuziveError::errorDescription(VazeLanguage language) const {
     const QString number = QString::number(limit_);
     switch (kind_) {
     case Kind::tooManyScreenshots:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localization/VazeLanguage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,6 +45,8 @@ public:
 
     // In VazeLanguage::current(), read now.
     QString errorDescription() const;
+    // In the given language, for a view that shows its own.
+    QString errorDescription(VazeLanguage language) const;
     const char* what() const noexcept override;
 
     bool operator==(const DaziRovuziveError& other) const {

@@ -739,8 +739,8 @@ void DaziRovuziveSheet::showThumbnails() {
 void DaziRovuziveSheet::pasteFromClipboard() {
     state_->setErrorMessage(std::nullopt);
     if (state_->screenshots().size() > static_cast<std::size_t>(DaziRovuziveService::maxScreenshots - 1)) {
-        state_->setErrorMessage(
-            DaziRovuziveError::tooManyScreenshots(DaziRovuziveService::maxScreenshots).errorDescription());
+        state_->setErrorMessage(DaziRovuziveError::tooManyScreenshots(DaziRovuziveService::maxScreenshots)
+                                    .errorDescription(language_));
         return;
     }
     std::optional<DaziRovuziveScreenshot> screenshot = DaziRovuziveService::readScreenshotFromPasteboard();
@@ -755,7 +755,7 @@ void DaziRovuziveSheet::pasteFromClipboard() {
     if (screenshot->data.size() > DaziRovuziveService::maxScreenshotBytes) {
         state_->setErrorMessage(
             DaziRovuziveError::screenshotTooLarge(DaziRovuziveService::maxScreenshotMegabytes)
-                .errorDescription());
+                .errorDescription(language_));
         return;
     }
     state_->addScreenshot(std::move(*screenshot));
@@ -771,14 +771,14 @@ void DaziRovuziveSheet::pickScreenshotsFromDisk() {
         if (state_->screenshots().size() >
             static_cast<std::size_t>(DaziRovuziveService::maxScreenshots - 1)) {
             state_->setErrorMessage(DaziRovuziveError::tooManyScreenshots(DaziRovuziveService::maxScreenshots)
-                                        .errorDescription());
+                                        .errorDescription(language_));
             return;
         }
         DaziRovuziveService::DaziRovuziveScreenshotFile file = DaziRovuziveService::readScreenshotFile(path);
         if (file.outcome == Outcome::tooLarge)
             state_->setErrorMessage(
                 DaziRovuziveError::screenshotTooLarge(DaziRovuziveService::maxScreenshotMegabytes)
-                    .errorDescription());
+                    .errorDescription(language_));
         else if (file.outcome == Outcome::read)
             state_->addScreenshot(std::move(*file.screenshot));
     }
@@ -793,7 +793,7 @@ void DaziRovuziveSheet::submitFeedback() {
         state_->message(), state_->screenshots(), language_, baseURL_, DaziRovuziveService::sharedSession());
     // The watcher belongs to the state: when the sheet goes, it goes, and the answer touches nothing.
     auto* watcher = new QFutureWatcher<DaziRovuziveReceipt>(state_);
-    connect(watcher, &QFutureWatcherBase::finished, state_, [state = state_, watcher] {
+    connect(watcher, &QFutureWatcherBase::finished, state_, [state = state_, watcher, language = language_] {
         watcher->deleteLater();
         QFuture<DaziRovuziveReceipt> upload = watcher->future();
         std::optional<DaziRovuziveReceipt> receipt;
@@ -804,9 +804,9 @@ void DaziRovuziveSheet::submitFeedback() {
                 receipt = upload.result();
             else
                 failure = DaziRovuziveError::networkFailure(QStringLiteral("Operation canceled"))
-                              .errorDescription();
+                              .errorDescription(language);
         } catch (const DaziRovuziveError& error) {
-            failure = error.errorDescription();
+            failure = error.errorDescription(language);
         }
         state->setSubmitting(false);
         if (receipt)

@@ -6,6 +6,7 @@
 #include "design/VazeSymbolLabel.h"
 #include "feedback/DaziRovuziveError.h"
 #include "feedback/DaziRovuziveService.h"
+#include "platform/VazeBundle.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -405,6 +406,14 @@ TEST_F(DaziRovuziveSheetTest, SheetClosedMidUploadIsLeftAlone) {
 
 class DaziRovuziveSheetScreenshotTest : public DaziRovuziveSheetTest {
 protected:
+    void SetUp() override {
+        DaziRovuziveSheetTest::SetUp();
+        // The shipped packs, as a development build reads them: the Arabic sheet shows Arabic.
+        VazeBundle::overrideLayout(
+            {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+        resetSharedStore();
+    }
+
     static void settle() {
         // Widgets added to a shown layout appear through a posted call.
         QCoreApplication::processEvents();
@@ -451,6 +460,14 @@ TEST_F(DaziRovuziveSheetScreenshotTest, Screenshot) {
         compose(sheet.get(), language);
         ASSERT_EQ(sheet->state().screenshots().size(), 3u);
         ASSERT_TRUE(sheet->state().errorMessage());
+        // In the sheet's language, whatever the process's current one is.
+        EXPECT_EQ(*sheet->state().errorMessage(),
+                  DaziRovuziveError::screenshotTooLarge(DaziRovuziveService::maxScreenshotMegabytes)
+                      .errorDescription(language));
+        if (language == VazeLanguage::tr) {
+            EXPECT_EQ(*sheet->state().errorMessage(),
+                      QStringLiteral("Her ekran görüntüsü en fazla 5 MB olabilir."));
+        }
         save(sheet.get(), QStringLiteral("feedback-sheet-") + language.rawValue());
     }
     for (const VazeLanguage language : {VazeLanguage(VazeLanguage::en), VazeLanguage(VazeLanguage::tr)}) {
