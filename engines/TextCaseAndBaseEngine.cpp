@@ -133,6 +133,9 @@ enum : std::uint8_t {
     kUpper = 4,
     kLower = 8,
     kSpace = 16,
+    // A capital of the Turkish folding map (not plain I): in a slug it does not start a word after a
+    // lower-case letter, since the slug folds it into the word it sits in ("yeniÇağ" is one word).
+    kMapCapital = 32,
 };
 
 constexpr std::array<std::uint8_t, 128> kASCIIClasses = [] {
@@ -207,7 +210,7 @@ struct Word {
 
 inline bool isWordBoundary(std::uint8_t previous, std::uint8_t current, std::uint8_t next) {
     return ((previous & kLetter) && (current & kNumber)) || ((previous & kNumber) && (current & kLetter)) ||
-           ((previous & kLower) && (current & kUpper)) ||
+           ((previous & kLower) && (current & kUpper) && !(current & kMapCapital)) ||
            ((previous & kUpper) && (current & kUpper) && (next & kLower));
 }
 
@@ -239,34 +242,34 @@ void collectWords(std::size_t n, FlagsAt flagsAt, BeginAt beginAt, std::vector<W
         words.push_back({wordBegin, firstEnd, beginAt(n)});
 }
 
+// Whether a character is one of the capitals Ç, Ğ, İ, Ö, Ş, Ü, precomposed or not.
+bool isMapCapital(std::string_view character);
+
 // The words of one line as byte ranges into it. `characters` is scratch space reused across lines.
-// `asciiTable` classifies ASCII bytes (slugs read a capital I as the lower-case i it folds to).
-void splitWords(std::string_view line, bool ascii, const std::array<std::uint8_t, 128>& asciiTable,
-                std::vector<Character>& characters, std::vector<Word>& words) {
+// `slug` marks the folding map's capitals (see kMapCapital).
+void splitWords(std::string_view line, bool ascii, std::vector<Character>& characters,
+                std::vector<Word>& words, bool slug = false) {
     words.clear();
     if (ascii) {
         // Every byte is a character: CR LF is one, but CR and LF are both separators anyway.
         collectWords(
-            line.size(), [&](std::size_t k) { return asciiTable[static_cast<unsigned char>(line[k])]; },
+            line.size(), [&](std::size_t k) { return kASCIIClasses[static_cast<unsigned char>(line[k])]; },
             [](std::size_t k) { return k; }, words);
         return;
     }
     characters.clear();
     forEachGrapheme(line, [&](std::size_t begin, std::size_t end) {
-        characters.push_back(
-            {static_cast<std::uint32_t>(begin), characterClasses(line.substr(begin, end - begin))});
+        const std::string_view character = line.substr(begin, end - begin);
+        std::uint8_t flags = characterClasses(character);
+        if (slug && (flags & kUpper) && isMapCapital(character))
+            flags |= kMapCapital;
+        characters.push_back({static_cast<std::uint32_t>(begin), flags});
     });
     const std::size_t n = characters.size();
     collectWords(
         n, [&](std::size_t k) { return characters[k].flags; },
         [&](std::size_t k) { return k < n ? std::size_t{characters[k].begin} : line.size(); }, words);
 }
-
-constexpr std::array<std::uint8_t, 128> kSlugASCIIClasses = [] {
-    std::array<std::uint8_t, 128> table = kASCIIClasses;
-    table['I'] = kLetter | kLower;
-    return table;
-}();
 
 // ---- Slug folding: the Turkish letters to plain ASCII, then every diacritic removed (case kept).
 
@@ -294,6 +297,19 @@ std::optional<char> turkishFold(char32_t c) {
     default:
         return std::nullopt;
     }
+}
+
+bool isMapCapital(std::string_view character) {
+    std::size_t pos = 0;
+    char32_t c = decodeScalar(character, pos);
+    if (pos != character.size()) {
+        const std::string composed = UnicodeText::toNFC(character);
+        pos = 0;
+        c = decodeScalar(composed, pos);
+        if (pos != composed.size())
+            return false;
+    }
+    return c == 0x00C7 || c == 0x011E || c == 0x0130 || c == 0x00D6 || c == 0x015E || c == 0x00DC;
 }
 
 // Whether removing diacritics could change the text: true where a scalar decomposes, composes or is a
@@ -438,36 +454,38 @@ WordShape wordShape(TextCaseMode mode) {
 
 void convertLine(std::string& out, std::string_view line, TextCaseMode mode, std::vector<Character>& scratch,
                  std::vector<Word>& words) {
-    bool ascii = isASCII(line);
-    // In an ASCII slug the only fold is I to i, which the table and the lower-casing below both apply.
-    // A folded line has had its map letters replaced; an I left in it came from a marked capital.
-    const std::array<std::uint8_t, 128>* table =
-        mode == TextCaseMode::slugify ? &kSlugASCIIClasses : &kASCIIClasses;
-    std::string folded;
-    if (mode == TextCaseMode::slugify && !ascii) {
-        folded = foldedForSlug(line);
-        line = folded;
-        ascii = isASCII(line);
-        table = &kASCIIClasses;
-    }
-    splitWords(line, ascii, *table, scratch, words);
+    const bool ascii = isASCII(line);
+    const bool slug = mode == TextCaseMode::slugify;
+    splitWords(line, ascii, scratch, words, slug);
     const WordShape shape = wordShape(mode);
+    bool first = true;
     for (std::size_t k = 0; k < words.size(); ++k) {
-        if (k > 0 && shape.separator)
-            out.push_back(shape.separator);
         const Word& w = words[k];
-        const std::string_view word = line.substr(w.begin, w.end - w.begin);
-        switch (k == 0 ? shape.first : shape.others) {
+        std::string_view word = line.substr(w.begin, w.end - w.begin);
+        // A slug folds each word to plain letters after splitting, so the words are the other modes'.
+        std::string folded;
+        bool wordASCII = ascii;
+        if (slug && !ascii) {
+            folded = foldedForSlug(word);
+            word = folded;
+            wordASCII = isASCII(word);
+            if (word.empty())
+                continue;
+        }
+        if (!first && shape.separator)
+            out.push_back(shape.separator);
+        switch (first ? shape.first : shape.others) {
         case WordCase::lower:
-            appendLower(out, word, ascii);
+            appendLower(out, word, wordASCII);
             break;
         case WordCase::upper:
-            appendUpper(out, word, ascii);
+            appendUpper(out, word, wordASCII);
             break;
         case WordCase::capitalised:
-            appendCapitalised(out, word, w.firstEnd - w.begin, ascii);
+            appendCapitalised(out, word, w.firstEnd - w.begin, wordASCII);
             break;
         }
+        first = false;
     }
 }
 
@@ -535,7 +553,7 @@ bool isHorizontalSpace(char32_t c) {
 std::vector<std::string> splitIntoWords(std::string_view line) {
     std::vector<Character> scratch;
     std::vector<Word> words;
-    splitWords(line, isASCII(line), kASCIIClasses, scratch, words);
+    splitWords(line, isASCII(line), scratch, words);
     std::vector<std::string> result;
     result.reserve(words.size());
     for (const Word& word : words)
