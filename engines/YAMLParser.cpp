@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,8 +128,32 @@ inline bool isSequenceLine(std::string_view content) {
     return content == "-" || (content.size() >= 2 && content[0] == '-' && content[1] == ' ');
 }
 
-inline bool isBlockScalarIndicator(std::string_view s) {
-    return s == "|" || s == ">" || s == "|-" || s == ">-";
+// A block scalar's header: "|" (literal) or ">" (folded), then in either order an optional chomping
+// indicator ("-" strips the final line breaks, "+" keeps them all, none keeps one) and an optional
+// indentation indicator (1 to 9 spaces more than the parent's indentation).
+struct BlockScalarHeader {
+    bool folded = false;
+    int chomping = 0;            // -1 strip, 0 clip, +1 keep
+    std::size_t indentation = 0; // 0: detected from the first non-empty line
+};
+
+std::optional<BlockScalarHeader> blockScalarHeader(std::string_view s) {
+    if (s.empty() || s.size() > 3 || (s[0] != '|' && s[0] != '>'))
+        return std::nullopt;
+    BlockScalarHeader header;
+    header.folded = s[0] == '>';
+    bool hasChomping = false;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if ((s[i] == '-' || s[i] == '+') && !hasChomping) {
+            hasChomping = true;
+            header.chomping = s[i] == '-' ? -1 : 1;
+        } else if (s[i] >= '1' && s[i] <= '9' && header.indentation == 0) {
+            header.indentation = static_cast<std::size_t>(s[i] - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return header;
 }
 
 bool equalsASCIIIgnoringCase(std::string_view text, std::string_view lower) {
@@ -274,6 +299,7 @@ struct Line {
     std::size_t indent = 0;
     std::size_t number = 0;
     std::size_t separator = npos; // in content
+    std::size_t end = 0;          // offset in the text just past the line and its line break
 };
 
 // Reads line by line: only the line at the cursor is ever looked at, so lines are scanned as the reading
@@ -294,28 +320,48 @@ public:
 private:
     void advance() {
         consumed_ = line_.number;
+        consumedEnd_ = line_.end;
         loadNext();
+    }
+
+    // The piece (line without its break) at pos_, moving pos_ past it; false when no piece is left.
+    bool nextPiece(std::string_view& piece) {
+        if (piecesDone_)
+            return false;
+        const std::size_t lf = text_.find('\n', pos_);
+        const std::size_t end = lf == npos ? text_.size() : lf;
+        piece = text_.substr(pos_, end - pos_);
+        if (lf == npos) {
+            piecesDone_ = true;
+            pos_ = text_.size();
+        } else {
+            pos_ = lf + 1;
+            // A CR LF pair is one line break.
+            if (!piece.empty() && piece.back() == '\r')
+                piece.remove_suffix(1);
+        }
+        ++pieceNumber_;
+        return true;
     }
 
     void loadNext() {
         has_ = false;
-        while (!piecesDone_) {
-            const std::size_t lf = text_.find('\n', pos_);
-            const std::size_t end = lf == npos ? text_.size() : lf;
-            std::string_view piece = text_.substr(pos_, end - pos_);
-            if (lf == npos)
-                piecesDone_ = true;
-            else
-                pos_ = lf + 1;
-            // A CR LF pair is one line break.
-            if (lf != npos && !piece.empty() && piece.back() == '\r')
-                piece.remove_suffix(1);
-            ++pieceNumber_;
+        std::string_view piece;
+        while (nextPiece(piece)) {
             if (scanLine(piece)) {
+                line_.end = pos_;
                 has_ = true;
                 return;
             }
         }
+    }
+
+    // Moves the reading back to the line that starts at `offset` (line number `number`).
+    void rewind(std::size_t offset, std::size_t number) {
+        pos_ = offset;
+        pieceNumber_ = number - 1;
+        piecesDone_ = false;
+        loadNext();
     }
 
     bool scanLine(std::string_view piece) {
@@ -405,7 +451,10 @@ private:
                 items.push_back(StructuredValue::object(std::move(members)));
             } else if (!itemText.empty()) {
                 advance();
-                items.push_back(scalarOrFlow(itemText, depth));
+                if (const auto header = blockScalarHeader(itemText))
+                    items.push_back(blockScalar(*header, base));
+                else
+                    items.push_back(scalarOrFlow(itemText, depth));
             } else {
                 advance();
                 if (has_ && line_.indent > base)
@@ -418,20 +467,8 @@ private:
     }
 
     StructuredValue resolveMappingValue(std::string_view raw, std::size_t parentIndent, int depth) {
-        if (isBlockScalarIndicator(raw)) {
-            // Lines are already comment-free and trimmed: relative indentation and blank lines are not kept.
-            const char joiner = raw[0] == '|' ? '\n' : ' ';
-            std::string text;
-            bool first = true;
-            while (has_ && line_.indent > parentIndent) {
-                if (!first)
-                    text.push_back(joiner);
-                text.append(line_.content);
-                first = false;
-                advance();
-            }
-            return StructuredValue::string(std::move(text));
-        }
+        if (const auto header = blockScalarHeader(raw))
+            return blockScalar(*header, parentIndent);
         if (!raw.empty())
             return scalarOrFlow(raw, depth);
         if (!has_)
@@ -439,6 +476,85 @@ private:
         if (line_.indent > parentIndent || (line_.indent == parentIndent && isSequenceLine(line_.content)))
             return parseNode(depth);
         return {};
+    }
+
+    // The block scalar whose header ended the line just consumed, read from the raw lines after it: its
+    // lines are those indented more than the parent (at least as far as its first non-empty line, or the
+    // header's indentation), kept as written past that indentation (comments included); empty lines among
+    // them are kept. Literal lines end in a line feed; folded ones join with a space where both lines
+    // start with a non-blank character and no empty line separates them. Chomping then strips all final
+    // line breaks, keeps one (clip) or keeps them all.
+    StructuredValue blockScalar(const BlockScalarHeader& header, std::size_t parentIndent) {
+        pos_ = consumedEnd_;
+        pieceNumber_ = consumed_;
+        piecesDone_ = consumedEnd_ >= text_.size();
+        const auto spacesOf = [](std::string_view piece) {
+            std::size_t n = 0;
+            while (n < piece.size() && piece[n] == ' ')
+                ++n;
+            return n;
+        };
+        std::size_t indent = header.indentation ? parentIndent + header.indentation : 0;
+        std::string text;
+        std::size_t breaks = 0;        // empty lines since the last content line
+        bool afterContent = false;     // a content line was read
+        bool endsInBreak = false;      // the last content line ends in a line break
+        bool previousFoldable = false; // the last content line starts with a non-blank character
+        std::size_t restart = pos_;    // where the line after the block starts
+        std::size_t restartNumber = pieceNumber_ + 1;
+        std::size_t maxLeading = 0;
+        std::string_view piece;
+        while (true) {
+            const std::size_t begin = pos_;
+            if (!nextPiece(piece))
+                break;
+            const std::size_t spaces = spacesOf(piece);
+            const bool empty = spaces == piece.size();
+            // Blank text after the last line break is no line: it has no break to keep.
+            if (empty && piecesDone_)
+                break;
+            if (indent == 0) {
+                if (empty) {
+                    maxLeading = std::max(maxLeading, spaces);
+                    ++breaks;
+                    continue;
+                }
+                indent = std::max({parentIndent + 1, maxLeading, spaces});
+            }
+            if (empty && spaces <= indent) {
+                ++breaks;
+                continue;
+            }
+            if (spaces < indent) {
+                restart = begin;
+                restartNumber = pieceNumber_;
+                break;
+            }
+            const std::string_view content = piece.substr(indent);
+            const bool foldable = content[0] != ' ' && content[0] != '\t';
+            if (afterContent) {
+                if (header.folded && previousFoldable && foldable && breaks == 0)
+                    text.push_back(' ');
+                else if (!(header.folded && previousFoldable && foldable))
+                    text.push_back('\n');
+            }
+            text.append(breaks, '\n');
+            breaks = 0;
+            text.append(content);
+            // The last line of the text may have no line break to keep.
+            endsInBreak = !piecesDone_;
+            afterContent = true;
+            previousFoldable = foldable;
+            restart = pos_;
+            restartNumber = pieceNumber_ + 1;
+        }
+        // The block's trailing empty lines: clip keeps the last content line's break, keep keeps them all.
+        if (endsInBreak && header.chomping >= 0)
+            text.push_back('\n');
+        if (header.chomping > 0)
+            text.append(breaks, '\n');
+        rewind(restart, restartNumber);
+        return StructuredValue::string(std::move(text));
     }
 
     // One scalar of the line just consumed; `depth` counts the containers around it.
@@ -528,7 +644,8 @@ private:
     bool piecesDone_ = false;
     Line line_;
     bool has_ = false;
-    std::size_t consumed_ = 0; // number of the line read last
+    std::size_t consumed_ = 0;    // number of the line read last
+    std::size_t consumedEnd_ = 0; // offset just past that line
 };
 
 [[noreturn]] void failInvalidUTF8(std::string_view text) {

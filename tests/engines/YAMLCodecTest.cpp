@@ -1,9 +1,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -271,6 +274,79 @@ TEST(YAMLCodec, AgreesWithPythonYAMLOnTheBenchmarkDocuments) {
         ASSERT_TRUE(ours == json(oracle));
         EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
     }
+}
+
+// Runs python3-yaml over the files and reads back what it made of each; false when it is not installed.
+bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values) {
+    std::string command =
+        "python3 '" + (VedeRirurTest::sourceDir() / "tests/engines/fixtures/yaml/yaml_to_json.py").string() +
+        "'";
+    for (const auto& file : files)
+        command += " '" + file.string() + "'";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        return false;
+    EXPECT_EQ(status, 0) << command;
+    for (const auto& file : files)
+        values.push_back(json(VedeRirurTest::readFile(file.string() + ".json")));
+    return true;
+}
+
+// Block scalars read as every YAML reader reads them: literal lines kept as written, folded lines joined,
+// the final line breaks chomped by the indicator.
+TEST(YAMLCodec, BlockScalarsReadAsPythonYAMLReadsThem) {
+    const char* const documents[] = {
+        "s: |\n  def f():\n      return 1\n\n\n  x = f()  # a comment stays\n",
+        "s: |-\n  a\n  b\n\n\nt: 1\n",
+        "s: |+\n  a\n\n\nt: 1\n",
+        "s: |+\n  a\n\n",
+        "s: >\n  one\n  two\n\n  three\n    indented\n    more\n  four\n\n",
+        "s: >-\n  one\n  two\n\n\n  three\n",
+        "s: >+\n  one\n  two\n\n",
+        "- |\n  a\n   b\n- >-\n  c\n  d\n- plain\n",
+        "s: |\n\n  after a blank line\n",
+        "s: |2\n    two more\n  b\n",
+        "s: |-2\n    two more\n  b\n",
+        "s: | # note\n  a # not a comment\n  # nor this\n",
+        "s: |\n  a\n     \n  b\n",
+        "s: |\n  a\n  b",
+        "a:\n  b:\n    - |\n      x\n       y\n    - z\n  c: 1\n",
+        "- name: a\n  run: |\n    echo 1\n\n    echo 2\n- name: b\n  run: >\n    folded\n    text\n",
+        "s: |\nt: 1\n",
+        "s: |+\n\n\nt: 1\n",
+    };
+    const VedeRirurTest::TempDir dir;
+    std::vector<std::filesystem::path> files;
+    for (std::size_t k = 0; k < std::size(documents); ++k) {
+        files.push_back(dir.path() / ("case-" + std::to_string(k) + ".yaml"));
+        std::ofstream(files.back(), std::ios::binary) << documents[k];
+    }
+    std::vector<StructuredValue> oracle;
+    if (!pythonYAMLReads(files, oracle))
+        GTEST_SKIP() << "python3-yaml is not installed";
+    for (std::size_t k = 0; k < std::size(documents); ++k) {
+        SCOPED_TRACE(documents[k]);
+        const StructuredValue ours = YAMLParser::parse(documents[k]);
+        EXPECT_EQ(JSONCodec::serialize(ours, 0, false, 0, false),
+                  JSONCodec::serialize(oracle[k], 0, false, 0, false));
+        EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
+    }
+}
+
+// A Kubernetes list with `- |` scripts in nested lists, an indented Python file and folded text.
+TEST(YAMLCodec, AKubernetesManifestWithScriptsReadsAsPythonYAMLReadsIt) {
+    const auto manifest = VedeRirurTest::sourceDir() / "tests/engines/fixtures/yaml/job-with-scripts.yaml";
+    const VedeRirurTest::TempDir dir;
+    const auto copy = dir.path() / "job-with-scripts.yaml";
+    std::filesystem::copy_file(manifest, copy);
+    std::vector<StructuredValue> oracle;
+    if (!pythonYAMLReads({copy}, oracle))
+        GTEST_SKIP() << "python3-yaml is not installed";
+    const std::string yaml = VedeRirurTest::readFile(manifest);
+    const StructuredValue ours = YAMLParser::parse(yaml);
+    EXPECT_EQ(JSONCodec::serialize(ours, 2, false, 0, true),
+              JSONCodec::serialize(oracle[0], 2, false, 0, true));
+    EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
 }
 
 } // namespace

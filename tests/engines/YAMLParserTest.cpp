@@ -93,14 +93,18 @@ TEST(YAMLParser, ReadsTheSubset) {
         {"a closer too many splits as a walk of each piece's own text", "v: [[a, b]], c]",
          R"({"v":[["a","b]"],"c"]})"},
         // Block scalars.
-        {"literal", "text: |\n  line one\n  line two\nnext: 1", R"({"text":"line one\nline two","next":1})"},
+        {"literal", "text: |\n  line one\n  line two\nnext: 1",
+         R"({"text":"line one\nline two\n","next":1})"},
         {"literal strip", "text: |-\n  a\n  b", R"({"text":"a\nb"})"},
-        {"folded", "text: >\n  a\n  b", R"({"text":"a b"})"},
+        {"folded", "text: >\n  a\n  b\n", R"({"text":"a b\n"})"},
         {"folded strip", "text: >-\n  a\n  b", R"({"text":"a b"})"},
-        {"block loses relative indentation, blank lines and comments", "t: |\n  a\n\n    b # c\n  # d\n  e",
-         R"({"t":"a\nb\ne"})"},
+        {"block keeps relative indentation, blank lines and comments", "t: |\n  a\n\n    b # c\n  # d\n  e",
+         R"({"t":"a\n\n  b # c\n# d\ne"})"},
         {"empty block", "t: |\nu: 1", R"({"t":"","u":1})"},
-        {"block in an object item", "- t: |\n    a\n    b\n  u: 1", R"([{"t":"a\nb","u":1}])"},
+        {"block in an object item", "- t: |\n    a\n    b\n  u: 1", R"([{"t":"a\nb\n","u":1}])"},
+        {"block as a sequence item", "- |\n  a\n    b\n- c", R"(["a\n  b\n","c"])"},
+        {"CR LF inside a block", "t: |\r\n  a\r\n  b\r\n", R"({"t":"a\nb\n"})"},
+        {"not a block header", "t: |x", R"({"t":"|x"})"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
