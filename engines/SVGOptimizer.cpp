@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include <unicode/uchar.h>
 
@@ -203,14 +204,58 @@ std::size_t quotedValueEnd(std::string_view s, std::size_t i) {
     return close == npos ? npos : close + 1;
 }
 
-// \s+xmlns:(?:inkscape|sodipodi|sketch|dc|cc|rdf|serif)="[^"]*" (case-insensitive)
-std::optional<Match> findEditorNamespace(std::string_view s, std::size_t from) {
-    return findAfterWhitespace(s, from, [](std::string_view text, std::size_t i) {
+// The prefixes of the editors' namespaces, in the order the expressions list them.
+constexpr std::array<std::string_view, 7> kEditorPrefixes = {"inkscape", "sodipodi", "sketch", "dc",
+                                                             "cc",       "rdf",      "serif"};
+using PrefixSet = unsigned; // bit k: kEditorPrefixes[k]
+constexpr PrefixSet kAllEditorPrefixes = (1u << kEditorPrefixes.size()) - 1;
+
+// The editor prefix matched at `i` followed by a colon: the end after the colon, its index in `prefix`.
+std::size_t matchEditorPrefix(std::string_view s, std::size_t i, PrefixSet among, std::size_t& prefix) {
+    for (std::size_t k = 0; k < kEditorPrefixes.size(); ++k) {
+        if (!(among & (1u << k)))
+            continue;
+        const std::size_t end = matchFolded(s, i, kEditorPrefixes[k]);
+        if (end != npos && end < s.size() && s[end] == ':') {
+            prefix = k;
+            return end + 1;
+        }
+    }
+    return npos;
+}
+
+// The editor prefixes still written as a name's prefix after the editor elements and attributes are gone:
+// every (?:</?|\s)PREFIX: (case-insensitive) counts, also in text or values, so a declaration is dropped
+// only where nothing can still refer to it.
+PrefixSet usedEditorPrefixes(std::string_view s) {
+    PrefixSet used = 0;
+    for (std::size_t i = 0; i < s.size() && used != kAllEditorPrefixes;) {
+        std::size_t next = i + 1;
+        std::size_t at = npos;
+        if (s[i] == '<') {
+            at = i + 1 < s.size() && s[i + 1] == '/' ? i + 2 : i + 1;
+        } else if (const std::size_t length = whitespaceAt(s, i)) {
+            at = i + length;
+            next = at;
+        }
+        std::size_t prefix = 0;
+        if (at != npos && at < s.size() && matchEditorPrefix(s, at, kAllEditorPrefixes, prefix) != npos)
+            used |= 1u << prefix;
+        i = next;
+    }
+    return used;
+}
+
+// \s+xmlns:(?:PREFIXES)="[^"]*" (case-insensitive), PREFIXES the editor prefixes in `droppable`.
+std::optional<Match> findEditorNamespace(std::string_view s, std::size_t from, PrefixSet droppable) {
+    return findAfterWhitespace(s, from, [droppable](std::string_view text, std::size_t i) {
         i = matchFolded(text, i, "xmlns:");
         if (i == npos)
             return npos;
-        for (std::string_view name : {"inkscape", "sodipodi", "sketch", "dc", "cc", "rdf", "serif"}) {
-            const std::size_t afterName = matchFolded(text, i, name);
+        for (std::size_t k = 0; k < kEditorPrefixes.size(); ++k) {
+            if (!(droppable & (1u << k)))
+                continue;
+            const std::size_t afterName = matchFolded(text, i, kEditorPrefixes[k]);
             if (afterName == npos)
                 continue;
             const std::size_t end = quotedValueEnd(text, afterName);
@@ -221,10 +266,11 @@ std::optional<Match> findEditorNamespace(std::string_view s, std::size_t from) {
     });
 }
 
-// [A-Za-z0-9_-] under case-insensitive matching, which adds U+017F and U+212A: the byte length, or 0.
-inline std::size_t attributeNameCharAt(std::string_view s, std::size_t i) {
+// [A-Za-z0-9_.-] under case-insensitive matching, which adds U+017F and U+212A: the byte length, or 0.
+inline std::size_t nameCharAt(std::string_view s, std::size_t i) {
     const char c = s[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        c == '.')
         return 1;
     if (s.substr(i, 2) == "\xC5\xBF")
         return 2;
@@ -233,30 +279,115 @@ inline std::size_t attributeNameCharAt(std::string_view s, std::size_t i) {
     return 0;
 }
 
-// \s+(?:inkscape|sodipodi|sketch|serif):[A-Za-z0-9_-]+="[^"]*" (case-insensitive)
+inline std::size_t skipName(std::string_view s, std::size_t i) {
+    while (i < s.size()) {
+        const std::size_t length = nameCharAt(s, i);
+        if (length == 0)
+            break;
+        i += length;
+    }
+    return i;
+}
+
+// (?:"[^"]*"|'[^']*') from `i`: the end after the closing quote, or npos.
+std::size_t quotedEnd(std::string_view s, std::size_t i) {
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\''))
+        return npos;
+    const std::size_t close = s.find(s[i], i + 1);
+    return close == npos ? npos : close + 1;
+}
+
+// \s+(?:PREFIXES):[A-Za-z0-9_.-]+=(?:"[^"]*"|'[^']*') (case-insensitive), every editor prefix
 std::optional<Match> findEditorAttribute(std::string_view s, std::size_t from) {
     return findAfterWhitespace(s, from, [](std::string_view text, std::size_t i) {
-        for (std::string_view name : {"inkscape", "sodipodi", "sketch", "serif"}) {
-            std::size_t j = matchFolded(text, i, name);
-            if (j == npos || j >= text.size() || text[j] != ':')
-                continue;
-            ++j;
-            const std::size_t nameStart = j;
-            while (j < text.size()) {
-                const std::size_t length = attributeNameCharAt(text, j);
-                if (length == 0)
-                    break;
-                j += length;
-            }
-            if (j == nameStart)
-                continue;
-            const std::size_t end = quotedValueEnd(text, j);
-            if (end != npos)
-                return end;
-        }
-        return npos;
+        // A prefix is never the start of another, so at most one matches.
+        std::size_t prefix = 0;
+        const std::size_t nameStart = matchEditorPrefix(text, i, kAllEditorPrefixes, prefix);
+        if (nameStart == npos)
+            return npos;
+        const std::size_t nameEnd = skipName(text, nameStart);
+        if (nameEnd == nameStart || nameEnd >= text.size() || text[nameEnd] != '=')
+            return npos;
+        return quotedEnd(text, nameEnd + 1);
     });
 }
+
+// The end of the start tag whose attributes begin at `i`: just past its ">", or npos where a quote never
+// closes or no ">" follows; `selfClosing` tells whether it ends in "/>". As an expression:
+// (?:[^>"']|"[^"]*"|'[^']*')*+>
+std::size_t startTagEnd(std::string_view s, std::size_t i, bool& selfClosing) {
+    while (i < s.size() && s[i] != '>') {
+        if (s[i] == '"' || s[i] == '\'') {
+            i = quotedEnd(s, i);
+            if (i == npos)
+                return npos;
+            continue;
+        }
+        ++i;
+    }
+    if (i >= s.size())
+        return npos;
+    selfClosing = s[i - 1] == '/';
+    return i + 1;
+}
+
+// An element in an editor's namespace, whole: a self-closing one, or a start tag and the first end tag of
+// the same name after it (case-insensitive):
+// <(PREFIXES):([A-Za-z0-9_.-]++)(?=[\s/>])(?:(?:[^>"']|"[^"]*"|'[^']*')*+(?<=/)>|
+//   (?:[^>"']|"[^"]*"|'[^']*')*+>[\s\S]*?</\1:\2\s*>)
+// It remembers, per name, from where on no end tag follows, so unclosed elements cost one search each.
+class EditorElementFinder {
+public:
+    std::optional<Match> operator()(std::string_view s, std::size_t from) {
+        for (std::size_t i = s.find('<', from); i != npos; i = s.find('<', i + 1)) {
+            std::size_t prefix = 0;
+            const std::size_t nameStart = matchEditorPrefix(s, i + 1, kAllEditorPrefixes, prefix);
+            if (nameStart == npos)
+                continue;
+            const std::size_t nameEnd = skipName(s, nameStart);
+            if (nameEnd == nameStart || nameEnd >= s.size() ||
+                (s[nameEnd] != '/' && s[nameEnd] != '>' && whitespaceAt(s, nameEnd) == 0))
+                continue;
+            bool selfClosing = false;
+            const std::size_t tagEnd = startTagEnd(s, nameEnd, selfClosing);
+            if (tagEnd == npos)
+                continue;
+            if (selfClosing)
+                return Match{i, tagEnd};
+            // The name as case folding compares it: ASCII lower case, long s and Kelvin sign folded.
+            std::string name(kEditorPrefixes[prefix]);
+            name.push_back(':');
+            for (std::size_t j = nameStart; j < nameEnd;) {
+                const std::size_t length = nameCharAt(s, j);
+                name.push_back(length == 2 ? 's' : length == 3 ? 'k' : asciiLower(s[j]));
+                j += length;
+            }
+            const auto unclosed = unclosedFrom_.find(name);
+            if (unclosed != unclosedFrom_.end() && unclosed->second <= tagEnd)
+                continue;
+            if (const std::size_t end = endTagEnd(s, tagEnd, name); end != npos)
+                return Match{i, end};
+            unclosedFrom_[name] = tagEnd;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The end of the first </NAME\s*> from `from` on, or npos.
+    static std::size_t endTagEnd(std::string_view s, std::size_t from, std::string_view name) {
+        for (std::size_t close = s.find("</", from); close != npos; close = s.find("</", close + 1)) {
+            std::size_t j = matchFolded(s, close + 2, name);
+            if (j == npos)
+                continue;
+            j = skipWhitespace(s, j);
+            if (j < s.size() && s[j] == '>')
+                return j + 1;
+        }
+        return npos;
+    }
+
+    std::unordered_map<std::string, std::size_t> unclosedFrom_;
+};
 
 // \s+data-name="[^"]*" (case-insensitive)
 std::optional<Match> findDataName(std::string_view s, std::size_t from) {
@@ -473,15 +604,29 @@ SVGOptimizeResult optimizeSVG(std::string_view svg, std::int64_t decimalPrecisio
         {[](std::string_view s, std::size_t from) { return desc(s, from); }, "<desc>"},
         {findSelfClosingNamedView, "sodipodi:namedview"},
         {[](std::string_view s, std::size_t from) { return pairedNamedView(s, from); }, "sodipodi:namedview"},
-        {findEditorNamespace, "Editor namespaces"},
+        {nullptr, "Editor elements"}, // EditorElementFinder, which keeps state
         {findEditorAttribute, "Editor attributes"},
+        // Editor namespaces come next, and only where no name still uses them.
         {findDataName, "data-name attributes"},
         {[](std::string_view s, std::size_t from) { return emptyDefs(s, from); }, "Empty <defs>"},
         {[](std::string_view s, std::size_t from) { return emptyGroup(s, from); }, "Empty <g>"},
     };
-    for (const StripRule& rule : rules)
-        if (const std::size_t count = deleteAll(text, rule.find))
+    for (const StripRule& rule : rules) {
+        EditorElementFinder editorElements;
+        const std::size_t count = rule.find ? deleteAll(text, rule.find) : deleteAll(text, editorElements);
+        if (count > 0)
             appendNote(result.removedNotes, rule.note, count);
+        if (rule.find == findEditorAttribute) {
+            // A declaration whose prefix some name still uses stays, so no prefix is ever left undeclared.
+            const PrefixSet droppable = kAllEditorPrefixes & ~usedEditorPrefixes(text);
+            if (droppable == 0)
+                continue;
+            if (const std::size_t count = deleteAll(text, [droppable](std::string_view s, std::size_t from) {
+                    return findEditorNamespace(s, from, droppable);
+                }))
+                appendNote(result.removedNotes, "Editor namespaces", count);
+        }
+    }
 
     const int precision = static_cast<int>(std::clamp<std::int64_t>(decimalPrecision, 0, 5));
     bool rounded = false;

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,7 +95,25 @@ TEST(SVGOptimizerTest, RulesAndNotes) {
          "inkscape:version=\"1\" sodipodi:docname=\"a.svg\" data-name=\"Layer 1\" id=\"s\"/>",
          2,
          "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"s\"/>",
-         {"Editor namespaces (2)", "Editor attributes (2)", "data-name attributes (1)"}},
+         {"Editor attributes (2)", "Editor namespaces (2)", "data-name attributes (1)"}},
+        {"editor elements go with their namespace",
+         "<svg xmlns:inkscape=\"i\" xmlns:rdf=\"r\"><defs><inkscape:perspective id=\"p\" z='1'/>"
+         "<inkscape:path-effect effect=\"spiro\"><x/></inkscape:path-effect></defs>"
+         "<rdf:RDF><cc:Work rdf:about=''/></rdf:RDF><path inkscape:label='a' d=\"M0\"/></svg>",
+         2,
+         "<svg><path d=\"M0\"/></svg>",
+         {"Editor elements (3)", "Editor attributes (1)", "Editor namespaces (2)", "Empty <defs> (1)"}},
+        {"a prefix still used keeps its declaration",
+         "<svg xmlns:inkscape=\"i\" xmlns:sodipodi=\"s\"><g inkscape:label = \"x\" sodipodi:role=\"line\">"
+         "<inkscape:box3d id=\"b\"></g></svg>",
+         2,
+         "<svg xmlns:inkscape=\"i\"><g inkscape:label = \"x\"><inkscape:box3d id=\"b\"></g></svg>",
+         {"Editor attributes (1)", "Editor namespaces (1)"}},
+        {"other prefixes are no editor's",
+         "<svg xmlns:xlink=\"x\" xmlns:dcterms=\"d\"><use xlink:href=\"#a\"/><dcterms:t/></svg>",
+         2,
+         "<svg xmlns:xlink=\"x\" xmlns:dcterms=\"d\"><use xlink:href=\"#a\"/><dcterms:t/></svg>",
+         {}},
         {"attributes need whitespace before them",
          "<svg\ninkscape:label=\"x\"/><a b=\"1\"inkscape:x=\"y\"/>",
          2,
@@ -177,13 +198,24 @@ public:
             // Every start tag (quoted values may hold ">"); only self-closing ones are removed.
             {R"(<sodipodi:namedview(?:[^>"']|"[^"]*"|'[^']*')*+(?:>|["']|\z))", I | D, "sodipodi:namedview"},
             {R"(<sodipodi:namedview[\s\S]*?</sodipodi:namedview>)", I | D, "sodipodi:namedview"},
-            {R"(\s+xmlns:(?:inkscape|sodipodi|sketch|dc|cc|rdf|serif)="[^"]*")", I, "Editor namespaces"},
-            {R"(\s+(?:inkscape|sodipodi|sketch|serif):[A-Za-z0-9_-]+="[^"]*")", I, "Editor attributes"},
+            {R"(<(inkscape|sodipodi|sketch|dc|cc|rdf|serif):([A-Za-z0-9_.-]++)(?=[\s/>])(?:)"
+             R"((?:[^>"']|"[^"]*"|'[^']*')*+(?<=/)>|(?:[^>"']|"[^"]*"|'[^']*')*+>[\s\S]*?</\1:\2\s*>))",
+             I | D, "Editor elements"},
+            {R"(\s+(?:inkscape|sodipodi|sketch|dc|cc|rdf|serif):[A-Za-z0-9_.-]+=(?:"[^"]*"|'[^']*'))", I,
+             "Editor attributes"},
+            {nullptr, I, "Editor namespaces"}, // only those no name uses any more
             {R"(\s+data-name="[^"]*")", I, "data-name attributes"},
             {R"(<defs>\s*</defs>)", I | D, "Empty <defs>"},
             {R"(<g>\s*</g>)", I | D, "Empty <g>"},
         };
-        for (const Rule& rule : rules) {
+        for (Rule rule : rules) {
+            std::string namespaces;
+            if (!rule.pattern) {
+                namespaces = droppableNamespaces(text);
+                if (namespaces.empty())
+                    continue;
+                rule.pattern = namespaces.c_str();
+            }
             const bool selfClosingOnly = std::string_view(rule.pattern).find("\\z") != std::string_view::npos;
             std::size_t count = 0;
             replaceAll(text, rule.pattern, rule.flags, [&](const icu::UnicodeString& match) {
@@ -241,6 +273,28 @@ public:
     }
 
 private:
+    // The declarations of the editor prefixes that no name uses: \s+xmlns:(?:…)="[^"]*", or "" for none.
+    static std::string droppableNamespaces(const icu::UnicodeString& text) {
+        const char* const prefixes[] = {"inkscape", "sodipodi", "sketch", "dc", "cc", "rdf", "serif"};
+        std::vector<bool> used(std::size(prefixes));
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> matcher(
+            compiled(R"((?:</?|\s)(inkscape|sodipodi|sketch|dc|cc|rdf|serif):)", UREGEX_CASE_INSENSITIVE)
+                .matcher(text, status));
+        while (matcher->find(status)) {
+            icu::UnicodeString prefix = matcher->group(1, status);
+            std::string folded;
+            prefix.foldCase().toUTF8String(folded);
+            for (std::size_t k = 0; k < std::size(prefixes); ++k)
+                used[k] = used[k] || folded == prefixes[k];
+        }
+        std::string alternatives;
+        for (std::size_t k = 0; k < std::size(prefixes); ++k)
+            if (!used[k])
+                alternatives += (alternatives.empty() ? "" : "|") + std::string(prefixes[k]);
+        return alternatives.empty() ? "" : R"(\s+xmlns:(?:)" + alternatives + R"()="[^"]*")";
+    }
+
     template <typename Replace>
     static std::size_t replaceAll(icu::UnicodeString& text, const char* pattern, std::uint32_t flags,
                                   Replace replace) {
@@ -369,6 +423,20 @@ std::string randomDocument(std::mt19937& random) {
         "\xC2\x85",
         "<![CDATA[",
         "]]>",
+        "<inkscape:perspective id=\"p\"/>",
+        "<inkscape:path-effect",
+        "</inkscape:path-effect>",
+        "</INKSCAPE:path-effect >",
+        "<rdf:RDF>",
+        "</rdf:RDF>",
+        "<cc:Work",
+        "</cc:Work>",
+        " rdf:about=''",
+        " dc:a.b='x'",
+        "<ſodipodi:guide",
+        "</sodipodi:guide>",
+        "<dc:",
+        " inkscape:",
         "\xC3\x9F",
         "\xE2\x84\xAA",
     };
@@ -513,25 +581,24 @@ TEST(SVGOptimizerTest, GeneratedDrawingsStayWellFormed) {
     }
 }
 
-TEST(SVGOptimizerTest, RendersLikeTheOriginal) {
-    VEDERIRUR_REQUIRE_SHARED(shared);
-    if (!haveCommand("rsvg-convert --version"))
-        GTEST_SKIP() << "rsvg-convert not installed (librsvg2-bin); skipping";
+// How far two SVG files' renderings (600 x 850 by rsvg-convert) differ: the mean of every channel's
+// difference in percent of its range, or nullopt with the reason to skip in `skip`.
+std::optional<double> renderedDifferencePercent(const std::filesystem::path& first,
+                                                const std::filesystem::path& second,
+                                                const std::filesystem::path& dir, std::string& skip) {
+    if (!haveCommand("rsvg-convert --version")) {
+        skip = "rsvg-convert not installed (librsvg2-bin); skipping";
+        return std::nullopt;
+    }
     // Debian's interpreter, where python3-pil lives (another python3 may come first on PATH).
     const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    if (!haveCommand(python + " -c 'import PIL'"))
-        GTEST_SKIP() << "python3-pil not installed; skipping";
-    VedeRirurTest::TempDir dir;
-    ASSERT_TRUE(generateDrawings(shared, dir.path()));
-    const std::filesystem::path input = dir.path() / "svg" / "drawing-100k.svg";
-    const std::filesystem::path output = dir.path() / "optimized.svg";
-    // At two places every fill opacity of this drawing moves by up to 0.005, which over its large
-    // overlapping shapes adds up to about 1.4 % of the pixels' range: that is what two places mean. Three
-    // places still round every long number and keep the picture.
-    writeFile(output, optimizeSVG(VedeRirurTest::readFile(input), 3).optimizedSVG);
+    if (!haveCommand(python + " -c 'import PIL'")) {
+        skip = "python3-pil not installed; skipping";
+        return std::nullopt;
+    }
     for (const auto& [svg, png] :
-         {std::pair{input, dir.path() / "input.png"}, std::pair{output, dir.path() / "output.png"}})
-        ASSERT_EQ(
+         {std::pair{first, dir / "first.png"}, std::pair{second, dir / "second.png"}})
+        EXPECT_EQ(
             std::system(("rsvg-convert -w 600 -h 850 -f png -o '" + png.string() + "' '" + svg.string() + "'")
                             .c_str()),
             0);
@@ -542,14 +609,57 @@ TEST(SVGOptimizerTest, RendersLikeTheOriginal) {
                                "assert a.size == b.size\n"
                                "m = ImageStat.Stat(ImageChops.difference(a, b)).mean\n"
                                "print(sum(m) / len(m) / 255 * 100)\n";
-    writeFile(dir.path() / "compare.py", script);
+    writeFile(dir / "compare.py", script);
     const std::string measured =
-        runAndRead(python + " '" + (dir.path() / "compare.py").string() + "' '" +
-                   (dir.path() / "input.png").string() + "' '" + (dir.path() / "output.png").string() + "'");
+        runAndRead(python + " '" + (dir / "compare.py").string() + "' '" + (dir / "first.png").string() +
+                   "' '" + (dir / "second.png").string() + "'");
     double percent = 100;
-    ASSERT_EQ(std::from_chars(measured.data(), measured.data() + measured.size(), percent).ec, std::errc())
+    EXPECT_EQ(std::from_chars(measured.data(), measured.data() + measured.size(), percent).ec, std::errc())
         << measured;
-    EXPECT_LT(percent, 1.0);
+    return percent;
+}
+
+TEST(SVGOptimizerTest, RendersLikeTheOriginal) {
+    VEDERIRUR_REQUIRE_SHARED(shared);
+    VedeRirurTest::TempDir dir;
+    ASSERT_TRUE(generateDrawings(shared, dir.path()));
+    const std::filesystem::path input = dir.path() / "svg" / "drawing-100k.svg";
+    const std::filesystem::path output = dir.path() / "optimized.svg";
+    // At two places every fill opacity of this drawing moves by up to 0.005, which over its large
+    // overlapping shapes adds up to about 1.4 % of the pixels' range: that is what two places mean. Three
+    // places still round every long number and keep the picture.
+    writeFile(output, optimizeSVG(VedeRirurTest::readFile(input), 3).optimizedSVG);
+    std::string skip;
+    const std::optional<double> percent = renderedDifferencePercent(input, output, dir.path(), skip);
+    if (!percent)
+        GTEST_SKIP() << skip;
+    EXPECT_LT(*percent, 1.0);
+}
+
+// Drawings saved by Inkscape and by Sodipodi: their editor namespaces go with every element and attribute
+// in them, the result is XML with its namespaces in order, and it renders the same.
+TEST(SVGOptimizerTest, EditorFilesStayNamespaceWellFormedAndLookTheSame) {
+    if (!haveCommand("xmllint --version"))
+        GTEST_SKIP() << "xmllint not installed (libxml2-utils); skipping";
+    const std::filesystem::path fixtures = VedeRirurTest::sourceDir() / "tests/engines/fixtures/svg";
+    VedeRirurTest::TempDir dir;
+    for (const char* name : {"inkscape-badge.svg", "sodipodi-signpost.svg"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path input = fixtures / name;
+        const SVGOptimizeResult result = optimizeSVG(VedeRirurTest::readFile(input), 3);
+        EXPECT_GT(result.savingsPercent, 30);
+        for (const char* prefix : {"inkscape:", "sodipodi:", "rdf:", "cc:", "dc:"})
+            EXPECT_EQ(result.optimizedSVG.find(prefix), std::string::npos) << prefix;
+        const std::filesystem::path output = dir.path() / name;
+        writeFile(output, result.optimizedSVG);
+        // xmllint reports an undeclared prefix as a namespace error but still exits with 0.
+        EXPECT_EQ(runAndRead("xmllint --noout '" + output.string() + "' 2>&1; echo $?"), "0\n");
+        std::string skip;
+        const std::optional<double> percent = renderedDifferencePercent(input, output, dir.path(), skip);
+        if (!percent)
+            GTEST_SKIP() << skip;
+        EXPECT_LT(*percent, 0.5);
+    }
 }
 
 } // namespace
