@@ -1,15 +1,22 @@
 #include "YAMLParser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "JSONParser.h"
 #include "UnicodeText.h"
@@ -46,24 +53,91 @@ std::string_view trimWhitespace(std::string_view s) {
 // The index just past the quoted stretch that opens at s[i] with a quotation mark or an apostrophe, or
 // s.size() when it never closes. Inside quotation marks a backslash makes the next character ordinary;
 // inside apostrophes it is an ordinary character.
-std::size_t skipQuoted(std::string_view s, std::size_t i) {
-    const char open = s[i];
-    for (++i; i < s.size(); ++i) {
-        if (s[i] == open)
-            return i + 1;
-        if (s[i] == '\\' && open == '"')
-            ++i;
+std::size_t skipQuoted(std::string_view s, std::size_t i);
+
+// Characters as a set, for walks that look at a few of them only.
+using CharacterSet = std::array<bool, 256>;
+constexpr CharacterSet characterSet(std::string_view characters) {
+    CharacterSet set{};
+    for (const char c : characters)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
+// The index of the first character of `Set` from `i` on, or s.size(); for a set of a few characters sixteen
+// bytes at a time where the processor has SSE2.
+template <const CharacterSet& Set>
+std::size_t nextOf(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+#if defined(__SSE2__)
+    static constexpr std::size_t count = [] {
+        std::size_t k = 0;
+        for (bool in : Set)
+            k += in;
+        return k;
+    }();
+    static constexpr std::array<char, count> members = [] {
+        std::array<char, count> list{};
+        std::size_t k = 0;
+        for (std::size_t c = 0; c < 256; ++c)
+            if (Set[c])
+                list[k++] = static_cast<char>(c);
+        return list;
+    }();
+    const char* const data = s.data();
+    // Past a few members comparing each byte against the table is quicker.
+    while (count <= 8 && i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hits = _mm_setzero_si128();
+        for (const char c : members)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
     }
-    return s.size();
+#endif
+    while (i < n && !Set[static_cast<unsigned char>(s[i])])
+        ++i;
+    return i;
+}
+
+std::size_t skipQuoted(std::string_view s, std::size_t i) {
+    static constexpr CharacterSet endOfDouble = characterSet("\"\\\\");
+    static constexpr CharacterSet endOfSingle = characterSet("'");
+    const std::size_t n = s.size();
+    if (s[i] == '\'') {
+        i = nextOf<endOfSingle>(s, i + 1);
+        return i == n ? n : i + 1;
+    }
+    for (++i; i < n; i += 2) {
+        i = nextOf<endOfDouble>(s, i);
+        if (i == n)
+            return n;
+        if (s[i] == '"')
+            return i + 1;
+    }
+    return n;
 }
 
 // Walks the text with the quote rules and a bracket depth ("[" and "{" add one, "]" and "}" take one away,
-// never below 0), calling visit(index, depth) for every character outside quotes until visit returns false.
-template <typename Visit>
+// never below 0), calling visit(index, depth) for every character of `Visited` outside quotes until visit
+// returns false. Other characters are skipped without a call.
+template <const CharacterSet& Visited, typename Visit>
 void walkOutsideQuotes(std::string_view s, Visit&& visit) {
+    static constexpr CharacterSet stops = [] {
+        CharacterSet set = Visited;
+        for (const char c : {'"', '\'', '[', ']', '{', '}'})
+            set[static_cast<unsigned char>(c)] = true;
+        return set;
+    }();
     std::size_t depth = 0;
     std::size_t i = 0;
-    while (i < s.size()) {
+    const std::size_t n = s.size();
+    while (i < n) {
+        i = nextOf<stops>(s, i);
+        if (i == n)
+            return;
         const char c = s[i];
         if (c == '"' || c == '\'') {
             i = skipQuoted(s, i);
@@ -71,7 +145,7 @@ void walkOutsideQuotes(std::string_view s, Visit&& visit) {
         }
         if (c == ']' || c == '}')
             depth = depth > 0 ? depth - 1 : 0;
-        if (!visit(i, depth))
+        if (Visited[static_cast<unsigned char>(c)] && !visit(i, depth))
             return;
         if (c == '[' || c == '{')
             ++depth;
@@ -87,9 +161,11 @@ struct Scan {
     std::size_t lastColon = npos;
 };
 
+constexpr CharacterSet kScanned = characterSet("#:");
+
 Scan scan(std::string_view s, bool stopAtComment) {
     Scan result{s.size()};
-    walkOutsideQuotes(s, [&](std::size_t i, std::size_t depth) {
+    walkOutsideQuotes<kScanned>(s, [&](std::size_t i, std::size_t depth) {
         const char c = s[i];
         if (c == '#' && stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
             result.commentStart = i;
@@ -181,8 +257,18 @@ std::string unquoteSingle(std::string_view inner) {
     return out;
 }
 
-// A double-quoted scalar is a JSON string: the JSON reader reads it, with its escapes and its errors.
+// A double-quoted scalar is a JSON string: the JSON reader reads it, with its escapes and its errors. One
+// without backslashes and control characters (the text is valid UTF-8 already) is its inner text as is.
 std::string unquoteDouble(std::string_view quoted) {
+    static constexpr CharacterSet escapedOrControl = [] {
+        CharacterSet set = characterSet("\\\\\"");
+        for (int c = 0; c < 0x20; ++c)
+            set[static_cast<std::size_t>(c)] = true;
+        return set;
+    }();
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    if (nextOf<escapedOrControl>(inner, 0) == inner.size())
+        return std::string(inner);
     StructuredValue value = JSONParser(quoted).parseRoot();
     return std::move(value.asString());
 }
@@ -217,81 +303,141 @@ std::string atLine(std::size_t number) {
     return " at line " + std::to_string(number) + ".";
 }
 
+constexpr CharacterSet kFlowStructure = characterSet("[]{},");
+
 // The commas of one flow collection's text, from one walk with the quote rules, each with the innermost
-// bracket open around it. A nested collection whose inner text starts at `begin` splits at the commas inside
-// it whose innermost open bracket opened before `begin`: a fresh walk of that text counts exactly the
-// brackets opened since `begin` that are still open (its depth stops at 0 where the whole text's walk closes
-// an older one), and both walks agree on quotes. So nested text is never walked again, whatever the
-// brackets, and nesting costs linear time.
+// bracket open around it (its owner). A nested collection whose inner text starts at `begin` splits at the
+// commas inside it whose owner opened before `begin`: a fresh walk of that text counts exactly the brackets
+// opened since `begin` that are still open (its depth stops at 0 where the whole text's walk closes an
+// older one), and both walks agree on quotes. So nested text is never walked again, whatever the brackets.
+// Where the whole text's walk closes the collection's own bracket at its last character, as in every
+// well-formed text, those commas are exactly the ones that bracket owns, kept as a chain: reading costs
+// linear time. Otherwise a tree of minimum owners, built on first need, finds them.
 class FlowIndex {
 public:
     explicit FlowIndex(std::string_view text) : text_(text) {
-        std::vector<std::ptrdiff_t> open;
-        std::vector<std::ptrdiff_t> owners;
-        walkOutsideQuotes(text, [&](std::size_t i, std::size_t) {
+        std::vector<std::size_t> open;
+        walkOutsideQuotes<kFlowStructure>(text, [&](std::size_t i, std::size_t) {
             switch (text[i]) {
             case '[':
             case '{':
-                open.push_back(static_cast<std::ptrdiff_t>(i));
+                open.push_back(brackets_.size());
+                brackets_.push_back(Bracket{i, kNone, Chain{}});
                 break;
             case ']':
             case '}':
-                if (!open.empty())
+                if (!open.empty()) {
+                    brackets_[open.back()].close = i;
                     open.pop_back();
+                }
                 break;
-            case ',':
+            default: { // ','
+                const std::size_t k = commas_.size();
+                Chain& chain = open.empty() ? outermost_ : brackets_[open.back()].commas;
+                if (chain.count++ == 0)
+                    chain.first = k;
+                else
+                    next_[chain.last] = k;
+                chain.last = k;
                 commas_.push_back(i);
-                owners.push_back(open.empty() ? -1 : open.back());
+                next_.push_back(kNone);
+                owners_.push_back(open.empty() ? kNone : open.back());
                 break;
-            default:
-                break;
+            }
             }
             return true;
         });
-        // A tree of minimum owners over the commas, to find the next one owned from outside a range.
-        leaves_ = 1;
-        while (leaves_ < commas_.size())
-            leaves_ *= 2;
-        minOwner_.assign(2 * leaves_, std::numeric_limits<std::ptrdiff_t>::max());
-        std::copy(owners.begin(), owners.end(), minOwner_.begin() + static_cast<std::ptrdiff_t>(leaves_));
-        for (std::size_t k = leaves_; k-- > 1;)
-            minOwner_[k] = std::min(minOwner_[2 * k], minOwner_[2 * k + 1]);
     }
 
     std::string_view text() const { return text_; }
 
-    // Calls visit(position) in order for the commas that split the inner text [begin, end) of a collection.
-    template <typename Visit>
-    void forEachSplittingComma(std::size_t begin, std::size_t end, Visit&& visit) const {
+    // Calls visit(position) in order for the commas that split the inner text [begin, end) of a collection
+    // whose closing character is at `end`; returns how many there will be first through `reserve(count)`.
+    template <typename Reserve, typename Visit>
+    void forEachSplittingComma(std::size_t begin, std::size_t end, Reserve&& reserve, Visit&& visit) const {
+        const Chain* chain = nullptr;
+        if (begin == 0 && end == text_.size()) {
+            chain = &outermost_;
+        } else if (begin > 0) {
+            const auto bracket = std::lower_bound(brackets_.begin(), brackets_.end(), begin - 1,
+                                                  [](const Bracket& b, std::size_t at) { return b.at < at; });
+            if (bracket != brackets_.end() && bracket->at == begin - 1 && bracket->close == end)
+                chain = &bracket->commas;
+        }
+        if (chain) {
+            reserve(chain->count);
+            for (std::size_t k = chain->count ? chain->first : kNone; k != kNone; k = next_[k])
+                visit(commas_[k]);
+            return;
+        }
+        const Tree& tree = ownerTree();
         const auto limit = static_cast<std::ptrdiff_t>(begin);
         std::size_t k = static_cast<std::size_t>(std::lower_bound(commas_.begin(), commas_.end(), begin) -
                                                  commas_.begin());
-        while ((k = firstOwnedBefore(1, 0, leaves_, k, limit)) < commas_.size() && commas_[k] < end) {
+        while ((k = tree.firstOwnedBefore(1, 0, tree.leaves, k, limit, commas_.size())) < commas_.size() &&
+               commas_[k] < end) {
             visit(commas_[k]);
             ++k;
         }
     }
 
 private:
-    // The first comma from index `from` on whose owner opened before `limit` (commas_.size() when none),
-    // searched in the subtree `node` covering comma indices [low, high).
-    std::size_t firstOwnedBefore(std::size_t node, std::size_t low, std::size_t high, std::size_t from,
-                                 std::ptrdiff_t limit) const {
-        if (high <= from || minOwner_[node] >= limit)
-            return commas_.size();
-        if (high - low == 1)
-            return low;
-        const std::size_t middle = low + (high - low) / 2;
-        const std::size_t left = firstOwnedBefore(2 * node, low, middle, from, limit);
-        return left < commas_.size() ? left : firstOwnedBefore(2 * node + 1, middle, high, from, limit);
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    struct Chain {
+        std::size_t first = kNone;
+        std::size_t last = kNone;
+        std::size_t count = 0;
+    };
+    struct Bracket {
+        std::size_t at;            // position of the opening bracket
+        std::size_t close = kNone; // position of the closer that the whole text's walk pairs with it
+        Chain commas;              // the commas it owns
+    };
+
+    // Leaves: the position of the owner of each comma (-1 for none); inner nodes: the minimum of their
+    // subtree.
+    struct Tree {
+        std::vector<std::ptrdiff_t> minOwner;
+        std::size_t leaves = 1;
+
+        // The first comma from index `from` on whose owner opened before `limit` (`none` when there is
+        // none), searched in the subtree `node` covering comma indices [low, high).
+        std::size_t firstOwnedBefore(std::size_t node, std::size_t low, std::size_t high, std::size_t from,
+                                     std::ptrdiff_t limit, std::size_t none) const {
+            if (high <= from || minOwner[node] >= limit)
+                return none;
+            if (high - low == 1)
+                return low;
+            const std::size_t middle = low + (high - low) / 2;
+            const std::size_t left = firstOwnedBefore(2 * node, low, middle, from, limit, none);
+            return left != none ? left : firstOwnedBefore(2 * node + 1, middle, high, from, limit, none);
+        }
+    };
+
+    const Tree& ownerTree() const {
+        if (!tree_) {
+            tree_ = std::make_unique<Tree>();
+            Tree& tree = *tree_;
+            while (tree.leaves < commas_.size())
+                tree.leaves *= 2;
+            tree.minOwner.assign(2 * tree.leaves, std::numeric_limits<std::ptrdiff_t>::max());
+            for (std::size_t k = 0; k < commas_.size(); ++k)
+                tree.minOwner[tree.leaves + k] =
+                    owners_[k] == kNone ? -1 : static_cast<std::ptrdiff_t>(brackets_[owners_[k]].at);
+            for (std::size_t k = tree.leaves; k-- > 1;)
+                tree.minOwner[k] = std::min(tree.minOwner[2 * k], tree.minOwner[2 * k + 1]);
+        }
+        return *tree_;
     }
 
     std::string_view text_;
     std::vector<std::size_t> commas_; // positions, ascending
-    // Leaves: the position of the innermost bracket open around each comma (-1 for none); inner nodes: the
-    // minimum of their subtree.
-    std::vector<std::ptrdiff_t> minOwner_;
-    std::size_t leaves_ = 1;
+    std::vector<std::size_t> next_;   // the next comma of the same owner
+    std::vector<std::size_t> owners_; // index in brackets_, or kNone
+    std::vector<Bracket> brackets_;   // in the order they open
+    Chain outermost_;                 // the commas no bracket owns
+    mutable std::unique_ptr<Tree> tree_;
 };
 
 struct Line {
@@ -624,7 +770,13 @@ private:
             const char* const base = index.text().data();
             const char* start = inner.data();
             const auto begin = static_cast<std::size_t>(text.data() + 1 - base);
-            index.forEachSplittingComma(begin, begin + text.size() - 2, [&](std::size_t comma) {
+            const auto reserve = [&](std::size_t commas) {
+                if (isMapping)
+                    members.reserve(commas + 1);
+                else
+                    elements.reserve(commas + 1);
+            };
+            index.forEachSplittingComma(begin, begin + text.size() - 2, reserve, [&](std::size_t comma) {
                 visit(
                     trimWhitespace(std::string_view(start, static_cast<std::size_t>(base + comma - start))));
                 start = base + comma + 1;
