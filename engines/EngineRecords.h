@@ -170,6 +170,9 @@ struct DiffResult {
     std::int64_t addedCount = 0;
     std::int64_t removedCount = 0;
     std::int64_t unchangedCount = 0;
+    // The texts differ too much to align within the search's budget: the lines between the common start and
+    // end are all shown as removed, then all as added.
+    bool tooManyDifferences = false;
 
     bool operator==(const DiffResult&) const = default;
 };

@@ -35,7 +35,7 @@ TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     body->addWidget(buildDiffCard());
     body->addStretch(1);
 
-    addWorker(diffWorker_, {added_, removed_, unchanged_, list_});
+    addWorker(diffWorker_, {added_, removed_, unchanged_, notice_, list_});
 
     watch(&ToolsStudioViewModel::diffLeftTextChanged, &ToolsStudioViewModel::diffRightTextChanged);
 }
@@ -101,6 +101,11 @@ QWidget* TextDiffView::buildDiffCard() {
                               QStringLiteral("diffHeading"), card);
     heading_->setContentsMargins(0, 0, 0, 4);
     card->contentLayout()->addWidget(heading_);
+    notice_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(12), Tokens::warning(),
+                             QStringLiteral("diffTooManyDifferences"), card);
+    notice_->setWordWrap(true);
+    notice_->hide();
+    card->contentLayout()->addWidget(notice_);
     list_ = new GlassDiffList(card);
     list_->setCopyHandler([this](const QString& text) { viewModel().clipboard().writeText(text); });
     list_->hide();
@@ -129,6 +134,9 @@ void TextDiffView::refresh() {
     rightEditor_->setTitle(text(QStringLiteral("Modified (Right)"), QStringLiteral("Değiştirilmiş (Sağ)")));
     heading_->setText(text(QStringLiteral("UNIFIED LINE DIFF"), QStringLiteral("BİRLEŞİK SATIR FARKI")));
     list_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    notice_->setText(
+        text(QStringLiteral("Too many differences to align; showing the whole range as changed"),
+             QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor")));
 
     Request request{viewModel().diffLeftText(), viewModel().diffRightText()};
     if (hasRequested_ && request == requested_)
@@ -150,5 +158,6 @@ void TextDiffView::showResult(const std::shared_ptr<const VedeRirurCore::DiffRes
     added_->setValue(QStringLiteral("+") + QString::number(result->addedCount));
     removed_->setValue(QStringLiteral("-") + QString::number(result->removedCount));
     unchanged_->setValue(QString::number(result->unchangedCount));
+    notice_->setVisible(result->tooManyDifferences);
     list_->setResult(result);
 }

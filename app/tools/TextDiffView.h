@@ -66,6 +66,7 @@ private:
     GlassCodeEditor* leftEditor_ = nullptr;
     GlassCodeEditor* rightEditor_ = nullptr;
     QLabel* heading_ = nullptr;
+    QLabel* notice_ = nullptr; // shown when the texts differ too much to align
     GlassDiffList* list_ = nullptr;
     Request requested_;
     bool hasRequested_ = false;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -112,30 +113,107 @@ std::string numberedLines(const char* prefix, int count) {
     return text;
 }
 
-TEST(InspectAndTestEngineDiff, TableBoundDecidesBetweenWalkAndBlocks) {
-    // 1,500 x 1,500 lines is over the bound: all removals, then all additions, shared lines included.
-    const DiffResult big =
+TEST(InspectAndTestEngineDiff, LargeTextsAreAlignedBySearchUnlessTheyDifferTooMuch) {
+    // 1,500 x 1,500 lines is over the table's bound: the search finds the shared lines all the same.
+    const DiffResult searched =
         InspectAndTestEngine::diffLines(numberedLines("left ", 1500), numberedLines("right ", 1500));
-    EXPECT_EQ(big.removedCount, 1500);
-    EXPECT_EQ(big.addedCount, 1500);
-    EXPECT_EQ(big.unchangedCount, 0);
-    EXPECT_EQ(big.lines[1499].kind, Kind::removed);
-    EXPECT_EQ(big.lines[1500].kind, Kind::added);
+    EXPECT_FALSE(searched.tooManyDifferences);
+    EXPECT_EQ(searched.unchangedCount, 15);
+    EXPECT_EQ(searched.removedCount, 1500 - 15);
+    EXPECT_EQ(searched.addedCount, 1500 - 15);
 
-    // 1,414 x 1,414 is under it: the walk finds the shared lines.
+    // 1,414 x 1,414 is under it: the table finds the same.
     const DiffResult walked =
         InspectAndTestEngine::diffLines(numberedLines("left ", 1414), numberedLines("right ", 1414));
+    EXPECT_FALSE(walked.tooManyDifferences);
     EXPECT_EQ(walked.unchangedCount, 14);
-    EXPECT_EQ(walked.removedCount, 1414 - 14);
-    EXPECT_EQ(walked.addedCount, 1414 - 14);
 
-    // The bound itself: 1,000 x 2,000 is still walked, 1,000 x 2,001 is not.
-    EXPECT_EQ(InspectAndTestEngine::diffLines(numberedLines("left ", 1000), numberedLines("right ", 2000))
-                  .unchangedCount,
-              10);
-    EXPECT_EQ(InspectAndTestEngine::diffLines(numberedLines("left ", 1000), numberedLines("right ", 2001))
-                  .unchangedCount,
-              0);
+    // Two long texts of the same 26 lines in unrelated orders: aligning them would take too long, so the
+    // whole range is shown as changed and the result says so.
+    std::mt19937 random(5);
+    std::string texts[2];
+    for (std::string& text : texts)
+        for (int k = 0; k < 30'000; ++k)
+            text += std::string(1, static_cast<char>('a' + random() % 26)) + "\n";
+    const DiffResult tooMany = InspectAndTestEngine::diffLines("same\n" + texts[0], "same\n" + texts[1]);
+    EXPECT_TRUE(tooMany.tooManyDifferences);
+    EXPECT_EQ(tooMany.unchangedCount, 2); // the common first and last lines
+    EXPECT_EQ(tooMany.removedCount, 30'000);
+    EXPECT_EQ(tooMany.addedCount, 30'000);
+    EXPECT_EQ(tooMany.lines[30'000].kind, Kind::removed);
+    EXPECT_EQ(tooMany.lines[30'001].kind, Kind::added);
+}
+
+// The result's changed rows in `diff`'s normal-format commands ("12c12", "40a41", "70,71d70").
+std::vector<std::string> hunkCommands(const DiffResult& result) {
+    std::vector<std::string> commands;
+    auto range = [](std::int64_t first, std::int64_t last) {
+        return first == last ? std::to_string(first) : std::to_string(first) + "," + std::to_string(last);
+    };
+    std::int64_t lastLeft = 0, lastRight = 0;
+    for (std::size_t k = 0; k < result.lines.size();) {
+        if (result.lines[k].kind == Kind::unchanged) {
+            lastLeft = *result.lines[k].leftLineNumber;
+            lastRight = *result.lines[k].rightLineNumber;
+            ++k;
+            continue;
+        }
+        std::int64_t removed = 0, added = 0;
+        for (; k < result.lines.size() && result.lines[k].kind != Kind::unchanged; ++k)
+            (result.lines[k].kind == Kind::removed ? removed : added)++;
+        if (removed > 0 && added > 0)
+            commands.push_back(range(lastLeft + 1, lastLeft + removed) + "c" +
+                               range(lastRight + 1, lastRight + added));
+        else if (removed > 0)
+            commands.push_back(range(lastLeft + 1, lastLeft + removed) + "d" + std::to_string(lastRight));
+        else
+            commands.push_back(std::to_string(lastLeft) + "a" + range(lastRight + 1, lastRight + added));
+        lastLeft += removed;
+        lastRight += added;
+    }
+    return commands;
+}
+
+// A 125,448-line service log against itself with one line changed, one inserted and one deleted.
+TEST(InspectAndTestEngineDiff, AFewEditsInALongLogAreTheEditsDiffFinds) {
+    if (std::system("diff --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "diff (diffutils) not found";
+    static const char* const levels[] = {"INFO ", "DEBUG", "WARN ", "INFO ", "ERROR"};
+    static const char* const paths[] = {"/api/orders", "/api/users/me", "/healthz", "/api/search?q=lamp"};
+    std::string left, right;
+    for (int k = 0; k < 125'448; ++k) {
+        const std::string line =
+            "2026-03-10T10:" + std::to_string(10 + k / 6000 % 50) + ":" + std::to_string(10 + k / 100 % 50) +
+            "." + std::to_string(100 + k % 100) + "Z " + levels[k % 5] + " [worker-" + std::to_string(k % 8) +
+            "] GET " + paths[k % 4] + " id=" + std::to_string(k * 7919 % 1'000'003) + " status=200\n";
+        left += line;
+        if (k == 20'000)
+            right += "2026-03-10T10:13:30.100Z ERROR [worker-0] GET /api/orders id=1 status=500\n";
+        else if (k != 90'000)
+            right += line;
+        if (k == 60'000)
+            right += "2026-03-10T10:20:10.100Z WARN  [worker-0] slow response took=2400ms\n";
+    }
+    VedeRirurTest::TempDir dir;
+    const std::string leftPath = (dir.path() / "left.log").string();
+    const std::string rightPath = (dir.path() / "right.log").string();
+    std::ofstream(leftPath, std::ios::binary) << left;
+    std::ofstream(rightPath, std::ios::binary) << right;
+    FILE* pipe = ::popen(("diff " + leftPath + " " + rightPath).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> expected;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        if (buffer[0] >= '0' && buffer[0] <= '9')
+            expected.emplace_back(buffer, std::strcspn(buffer, "\n"));
+    ::pclose(pipe);
+
+    const DiffResult result = InspectAndTestEngine::diffLines(left, right);
+    EXPECT_FALSE(result.tooManyDifferences);
+    EXPECT_EQ(result.removedCount, 2);
+    EXPECT_EQ(result.addedCount, 2);
+    EXPECT_EQ(hunkCommands(result), expected);
+    EXPECT_EQ(expected, (std::vector<std::string>{"20001c20001", "60001a60002", "90001d90001"}));
 }
 
 TEST(InspectAndTestEngineDiff, OneInsertedLineInALongTextIsFoundExactly) {
@@ -158,7 +236,7 @@ TEST(InspectAndTestEngineDiff, OneInsertedLineInALongTextIsFoundExactly) {
     EXPECT_EQ(result.lines.back().rightLineNumber, 100'002);
 }
 
-// The number of lines `diff --minimal` keeps is the length of a longest common subsequence; the walk
+// The number of lines `diff --minimal` keeps is the length of a longest common subsequence; both aligners
 // must keep exactly as many, and its unchanged lines must pair equal lines in order.
 TEST(InspectAndTestEngineDiff, UnchangedCountIsTheLongestCommonSubsequence) {
     if (std::system("diff --version > /dev/null 2>&1") != 0)
@@ -167,10 +245,12 @@ TEST(InspectAndTestEngineDiff, UnchangedCountIsTheLongestCommonSubsequence) {
     const std::string leftPath = (dir.path() / "left").string();
     const std::string rightPath = (dir.path() / "right").string();
     std::mt19937 random(11);
-    for (int pair = 0; pair < 60; ++pair) {
+    // Small pairs go through the table, the last few (over its bound) through the search.
+    for (int pair = 0; pair < 64; ++pair) {
         std::vector<std::string> sides[2];
         for (auto& side : sides) {
-            const int count = 1 + static_cast<int>(random() % 80);
+            const int count =
+                pair < 60 ? 1 + static_cast<int>(random() % 80) : 1500 + static_cast<int>(random() % 500);
             for (int k = 0; k < count; ++k)
                 side.push_back(std::string(1, static_cast<char>('a' + random() % 6)));
         }
@@ -188,7 +268,7 @@ TEST(InspectAndTestEngineDiff, UnchangedCountIsTheLongestCommonSubsequence) {
             removedByDiff += buffer[0] == '<';
         ::pclose(pipe);
 
-        SCOPED_TRACE(texts[0] + "|" + texts[1]);
+        SCOPED_TRACE(pair < 60 ? texts[0] + "|" + texts[1] : "pair " + std::to_string(pair));
         // Both texts end in a line feed, so each has one more (empty, equal) line here than for diff.
         const DiffResult result = InspectAndTestEngine::diffLines(texts[0], texts[1]);
         const auto lcs = static_cast<std::int64_t>(sides[0].size()) - removedByDiff;

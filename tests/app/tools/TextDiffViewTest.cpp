@@ -251,6 +251,30 @@ TEST_F(TextDiffViewTest, TurkishLabelsWithTheSameValuesAndMarkers) {
     }
 }
 
+TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChanged) {
+    // The same 26 lines in two unrelated long orders: more differences than the engine aligns.
+    QString sides[2];
+    unsigned seed = 7;
+    for (QString& side : sides)
+        for (int k = 0; k < 30'000; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            side += QChar(u'a' + static_cast<char16_t>((seed >> 16) % 26)) + QStringLiteral("\n");
+        }
+    auto* notice = findControl<QLabel>(view.get(), QStringLiteral("diffTooManyDifferences"));
+    texts(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
+    EXPECT_FALSE(notice->isVisible());
+    texts(sides[0], sides[1]);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Too many differences to align; showing the whole range as changed"));
+    viewModel->setLanguage(VazeLanguage::tr);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor"));
+    texts(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
+    EXPECT_FALSE(notice->isVisible());
+}
+
 // ---- On the worker ----
 
 class TextDiffViewWorkerTest : public TextDiffViewTest {
