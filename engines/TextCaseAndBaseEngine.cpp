@@ -299,16 +299,21 @@ std::optional<char> turkishFold(char32_t c) {
     }
 }
 
-bool isMapCapital(std::string_view character) {
+// The one scalar a character is canonically equivalent to (a decomposed Ç is U+00C7), or 0 when it is
+// several.
+char32_t composedScalar(std::string_view character) {
     std::size_t pos = 0;
-    char32_t c = decodeScalar(character, pos);
-    if (pos != character.size()) {
-        const std::string composed = UnicodeText::toNFC(character);
-        pos = 0;
-        c = decodeScalar(composed, pos);
-        if (pos != composed.size())
-            return false;
-    }
+    const char32_t c = decodeScalar(character, pos);
+    if (pos == character.size())
+        return c;
+    const std::string composed = UnicodeText::toNFC(character);
+    pos = 0;
+    const char32_t first = decodeScalar(composed, pos);
+    return pos == composed.size() ? first : 0;
+}
+
+bool isMapCapital(std::string_view character) {
+    const char32_t c = composedScalar(character);
     return c == 0x00C7 || c == 0x011E || c == 0x0130 || c == 0x00D6 || c == 0x015E || c == 0x00DC;
 }
 
@@ -382,16 +387,7 @@ std::string foldedForSlug(std::string_view line) {
             folded.push_back(character[0] == 'I' ? 'i' : character[0]);
             return;
         }
-        std::size_t pos = 0;
-        char32_t c = decodeScalar(character, pos);
-        if (pos != character.size()) {
-            const std::string composed = UnicodeText::toNFC(character);
-            pos = 0;
-            c = decodeScalar(composed, pos);
-            if (pos != composed.size())
-                c = 0;
-        }
-        if (auto letter = turkishFold(c))
+        if (auto letter = turkishFold(composedScalar(character)))
             folded.push_back(*letter);
         else
             folded.append(character);
