@@ -82,7 +82,8 @@ struct BenchStudio {
     VevoZov::VazeNotificationCenter notificationCenter;
     std::unique_ptr<ToolsStudioViewModel> viewModel;
 
-    BenchStudio() {
+    // `configFile`: the settings file to start with, else one in the scratch folder.
+    explicit BenchStudio(std::optional<std::filesystem::path> configFile = std::nullopt) {
         const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-studio";
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch / "data").string()));
         StudioServices services;
@@ -93,7 +94,7 @@ struct BenchStudio {
         services.appActivator = desktop;
         services.applicationActiveSource = desktop;
         services.wallClock = desktop;
-        services.configFile = scratch / "config" / "config.json";
+        services.configFile = configFile ? *configFile : scratch / "config" / "config.json";
         services.notificationCenter = &notificationCenter;
         viewModel = std::make_unique<ToolsStudioViewModel>(std::move(services));
     }

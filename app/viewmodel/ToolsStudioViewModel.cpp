@@ -62,7 +62,12 @@ struct GlobalHotkey {
 } // namespace
 
 ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(std::move(services)) {
-    setConfig(storage_.loadConfig());
+    std::string settingsProblem;
+    setConfig(storage_.loadConfig(&settingsProblem));
+    if (!settingsProblem.empty())
+        logger_->log(VazeLogLevel::warn, QStringLiteral("settings"),
+                     QStringLiteral("Settings not loaded: ") + QString::fromStdString(settingsProblem));
+    storage_.removeStaleTemporaryFiles();
     setJsonIndentSpaces(config_.defaultJSONIndent);
     setJsonSortKeys(config_.sortJSONKeys);
     seedInitialOutputs();
@@ -269,15 +274,37 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
 }
 
 void ToolsStudioViewModel::recordSwatch(const ColorValue& color) {
+    changeConfig([color](ToolsConfig& config) {
+        const std::string hex = color.hexWithOptionalAlpha();
+        std::erase_if(config.recentSwatches,
+                      [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
+        config.recentSwatches.insert(config.recentSwatches.begin(), color);
+        if (config.recentSwatches.size() > maximumRecentSwatches)
+            config.recentSwatches.resize(maximumRecentSwatches);
+    });
+}
+
+// The change shows at once and is saved merged into what is stored now, so another studio's saves since
+// stay. A change that could not be saved stays on screen and goes with the next one.
+void ToolsStudioViewModel::changeConfig(const ConfigChange& change) {
     ToolsConfig next = config_;
-    const std::string hex = color.hexWithOptionalAlpha();
-    std::erase_if(next.recentSwatches,
-                  [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
-    next.recentSwatches.insert(next.recentSwatches.begin(), color);
-    if (next.recentSwatches.size() > maximumRecentSwatches)
-        next.recentSwatches.resize(maximumRecentSwatches);
+    change(next);
     setConfig(next);
-    storage_.saveConfig(config_);
+    unsavedConfigChanges_.push_back(change);
+    ToolsConfigSave result = storage_.saveChange(config_, [this](ToolsConfig& stored) {
+        for (const ConfigChange& unsaved : unsavedConfigChanges_)
+            unsaved(stored);
+    });
+    if (result.saved) {
+        unsavedConfigChanges_.clear();
+        setConfig(std::move(*result.saved));
+        return;
+    }
+    const QString reason = QString::fromStdString(result.error);
+    logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
+                 QStringLiteral("Could not save settings: ") + reason);
+    showToast(QStringLiteral("Could not save settings: ") + reason,
+              QStringLiteral("Ayarlar kaydedilemedi: ") + reason, true);
 }
 
 void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) {
@@ -305,13 +332,13 @@ bool ToolsStudioViewModel::isFavorite(ToolIdentifier tool) const {
 }
 
 void ToolsStudioViewModel::toggleFavorite(ToolIdentifier tool) {
-    ToolsConfig next = config_;
-    if (const auto found = std::ranges::find(next.favoriteTools, tool); found != next.favoriteTools.end())
-        next.favoriteTools.erase(found);
-    else
-        next.favoriteTools.insert(next.favoriteTools.begin(), tool);
-    setConfig(next);
-    storage_.saveConfig(config_);
+    // Saved as the state chosen, not as a toggle: merged into another studio's record it means the same.
+    const bool pinned = !isFavorite(tool);
+    changeConfig([tool, pinned](ToolsConfig& config) {
+        std::erase(config.favoriteTools, tool);
+        if (pinned)
+            config.favoriteTools.insert(config.favoriteTools.begin(), tool);
+    });
 }
 
 std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {

@@ -183,6 +183,9 @@ private:
     void observeApplicationActivation();
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
+    using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
+    // Applies one settings change on screen and saves it (with earlier changes whose save failed).
+    void changeConfig(const ConfigChange& change);
     void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
     // Calls the bound opener, or asks for the studio window by notification and fronts the application.
     void openStudioWindow();
@@ -198,6 +201,7 @@ private:
 #undef VEDERIRUR_STUDIO_FIELD
 
     VedeRirurCore::ToolsStorageService storage_{services_.configFile};
+    std::vector<ConfigChange> unsavedConfigChanges_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     QTimer* toastTimer_ = nullptr;

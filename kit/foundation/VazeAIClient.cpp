@@ -170,7 +170,8 @@ bool isLoopbackHost(const QString& host) {
     return address.setAddress(host) && address.isLoopback();
 }
 
-// An absolute http or https URL with a host; a bearer key travels only over https or to this machine.
+// An absolute http or https URL with a host; a prompt is as private as a key, so plain http goes only to this
+// machine, whatever the provider.
 std::optional<QUrl> endpointFor(const VazeAIConfig& config) {
     const QUrl url(config.endpointURL, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
@@ -180,7 +181,7 @@ std::optional<QUrl> endpointFor(const VazeAIConfig& config) {
         return url;
     if (scheme != u"http")
         return std::nullopt;
-    if (config.provider.requiresAPIKey() && !isLoopbackHost(url.host()))
+    if (!isLoopbackHost(url.host()))
         return std::nullopt;
     return url;
 }

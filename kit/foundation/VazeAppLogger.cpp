@@ -1,12 +1,13 @@
 #include "foundation/VazeAppLogger.h"
 
 #include "platform/VazeApplicationSupport.h"
-#include "platform/VazeAtomicFile.h"
 #include "platform/VazeFileSystem.h"
+#include "platform/VazeOwnFile.h"
 #include "platform/VazeWorkspace.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <unicode/regex.h>
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <paths.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -31,7 +33,6 @@ namespace VevoZov {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 
 QString hyphenatedLowerName(const QString& appName) {
     QString name = appName.toLower();
@@ -124,9 +125,9 @@ void mirrorToSyslog(VazeLogLevel level, const QString& text) {
     ::syslog(LOG_USER | syslogPriority(level), "%s", text.toUtf8().constData());
 }
 
-bool fileExists(const QByteArray& path) {
+bool entryExists(const QByteArray& path) {
     struct stat info {};
-    return ::stat(path.constData(), &info) == 0;
+    return ::lstat(path.constData(), &info) == 0;
 }
 
 struct Registry {
@@ -224,62 +225,98 @@ void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QStri
     appendLocked(line);
 }
 
-// Creating the folder, checking the size for rotation and appending, in as few system calls as the order
-// allows: the open live file answers its own size, and the folder is made only when the file cannot be
-// opened.
-void VazeAppLogger::appendLocked(const QByteArray& bytes) {
-    const QByteArray path = QFile::encodeName(currentLogFile_);
-    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT) {
-        reportWriteFailure(VazeFileSystem::errorText(errno));
-        return;
-    }
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<std::uint64_t>(info.st_size) >= maxFileBytes_) {
-            ::close(fd);
-            fd = -1;
-            rotateLocked();
+// The live file's lock, shared with every other process logging to the same folder: appends and rotation
+// happen under it, so two studios neither interleave half lines nor rotate the same file twice.
+VazeFileHandle VazeAppLogger::lockFolderLocked() {
+    const auto openLock = [this] { return vazeOpenOwnFile(lockFilePath(), O_RDWR, {.create = true}); };
+    VazeFileHandle lockFile = folderChecked_ ? openLock() : VazeFileHandle();
+    if (!lockFile) {
+        // The first entry (or a folder removed since): the folder is checked before anything is made in it,
+        // and temporary files a killed writer left are removed.
+        if (const auto failure = vazePrepareOwnFolder(logDirectory_)) {
+            reportWriteFailure(*failure);
+            return {};
         }
-    } else if (const auto failure = VazeFileSystem::createDirectories(logDirectory_, kFolderMode)) {
-        reportWriteFailure(*failure);
-        return;
-    }
-    if (fd < 0) {
-        // A new live file is written whole, so no reader ever sees half of its first line.
+        if (!folderChecked_)
+            vazeRemoveStaleTemporaryFiles(logDirectory_, QFileInfo(currentLogFile_).fileName());
+        folderChecked_ = true;
         QString failure;
-        if (!vazeWriteFileAtomically(currentLogFile_, bytes, {.newFileMode = kFileMode}, &failure))
+        lockFile = vazeOpenOwnFile(lockFilePath(), O_RDWR, {.create = true}, &failure);
+        if (!lockFile) {
             reportWriteFailure(failure);
+            return {};
+        }
+    }
+    while (::flock(lockFile.fd(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            reportWriteFailure(VazeFileSystem::errorText(errno));
+            return {};
+        }
+    }
+    return lockFile;
+}
+
+// Appends whole lines only: a line cut by a full disk or the file size limit is rolled back, and when that
+// fails too, the next entry starts on a line of its own.
+void VazeAppLogger::appendLocked(const QByteArray& bytes) {
+    vazeIgnoreFileSizeSignal();
+    const VazeFileHandle lockFile = lockFolderLocked();
+    if (!lockFile)
+        return;
+    QString failure;
+    const auto openLive = [&] {
+        return vazeOpenOwnFile(currentLogFile_, O_RDWR | O_APPEND, {.create = true}, &failure);
+    };
+    VazeFileHandle live = openLive();
+    struct stat info {};
+    if (live && ::fstat(live.fd(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) >= maxFileBytes_) {
+        live = {};
+        rotateLocked();
+        live = openLive();
+    }
+    if (!live || ::fstat(live.fd(), &info) != 0) {
+        reportWriteFailure(live ? VazeFileSystem::errorText(errno) : failure);
         return;
     }
+    const off_t start = info.st_size;
+    char last = '\n';
+    const bool glued = start > 0 && ::pread(live.fd(), &last, 1, start - 1) == 1 && last != '\n';
+    const QByteArray line = glued ? '\n' + bytes : bytes;
     int error = 0;
-    for (qsizetype written = 0; written < bytes.size();) {
+    for (qsizetype written = 0; written < line.size();) {
         const ssize_t n =
-            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            ::write(live.fd(), line.constData() + written, static_cast<size_t>(line.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            error = errno;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         written += n;
     }
-    ::close(fd);
-    if (error != 0)
+    if (error != 0) {
+        // Under the lock nobody else appended since `start`.
+        while (::ftruncate(live.fd(), start) != 0 && errno == EINTR) {
+        }
         reportWriteFailure(VazeFileSystem::errorText(error));
+    }
 }
 
-// Every failure here is ignored: the append still follows.
+// Runs under the folder's lock. Every failure here is ignored: the append still follows.
 void VazeAppLogger::rotateLocked() {
     ::unlink(QFile::encodeName(rotatedLogFilePath(maxRotatedFiles_)).constData());
     for (int i = maxRotatedFiles_ - 1; i >= 1; --i) {
         const QByteArray from = QFile::encodeName(rotatedLogFilePath(i));
-        if (fileExists(from))
+        if (entryExists(from))
             ::rename(from.constData(), QFile::encodeName(rotatedLogFilePath(i + 1)).constData());
     }
     ::rename(QFile::encodeName(currentLogFile_).constData(),
              QFile::encodeName(rotatedLogFilePath(1)).constData());
+}
+
+QString VazeAppLogger::lockFilePath() const {
+    return logDirectory_ + QStringLiteral("/.") + QFileInfo(currentLogFile_).fileName() +
+           QStringLiteral(".lock");
 }
 
 void VazeAppLogger::reportWriteFailure(const QString& description) const {
@@ -292,11 +329,12 @@ std::vector<VazeLogEntry> VazeAppLogger::recentEntries(int limit, VazeLogLevel m
     if (limit < 1)
         return result;
     std::lock_guard lock(lock_);
-    QFile file(currentLogFile_);
-    if (!file.open(QIODevice::ReadOnly))
+    // Another process may have appended past the threshold before rotating; anything far larger is not a
+    // file this logger wrote.
+    const auto read = vazeReadOwnFile(currentLogFile_, static_cast<qsizetype>(maxFileBytes_) * 2 + 1'048'576);
+    if (!read)
         return result;
-    const QByteArray text = file.readAll();
-    file.close();
+    const QByteArray& text = *read;
     const char* const begin = text.constData();
     const char* end = begin + text.size();
     // Newest last in the file: walk the lines backwards and decode only as many as needed.
@@ -327,6 +365,7 @@ QString VazeAppLogger::exportPlainText(int limit, VazeLogLevel minimumLevel) con
 
 void VazeAppLogger::clear() {
     std::lock_guard lock(lock_);
+    const VazeFileHandle lockFile = lockFolderLocked();
     ::unlink(QFile::encodeName(currentLogFile_).constData());
     for (int i = 1; i <= maxRotatedFiles_; ++i)
         ::unlink(QFile::encodeName(rotatedLogFilePath(i)).constData());
@@ -336,7 +375,7 @@ void VazeAppLogger::revealInFinder() const {
     VazeFileSystem::createDirectories(logDirectory_, kFolderMode);
     const QUrl folder = logDirectoryURL();
     auto openFolder = [folder] { VazeWorkspace::openUrl(folder); };
-    if (!fileExists(QFile::encodeName(currentLogFile_))) {
+    if (!entryExists(QFile::encodeName(currentLogFile_))) {
         openFolder();
         return;
     }

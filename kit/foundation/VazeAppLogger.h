@@ -2,6 +2,7 @@
 
 #include "foundation/VazeAppVersion.h"
 #include "foundation/VazeLogEntry.h"
+#include "platform/VazeOwnFile.h"
 
 #include <QString>
 #include <QUrl>
@@ -18,7 +19,8 @@ namespace VevoZov {
 // The application's runtime log: one compact JSON line per entry in
 // $XDG_DATA_HOME/ZivurerOr/<name>/logs/<name in lower case, spaces as hyphens>.log, rotated by size into
 // ".1" (newest) … ".N", with credentials redacted before anything is written, and mirrored to syslog(3).
-// Used from any thread.
+// Used from any thread; processes logging to the same folder append and rotate under a shared lock file
+// (".<live file name>.lock").
 class VazeAppLogger {
 public:
     using VersionProvider = std::function<VazeAppVersion()>;
@@ -83,8 +85,10 @@ public:
     void setSystemLogMirror(SystemLogMirror mirror);
 
 private:
+    VazeFileHandle lockFolderLocked();
     void rotateLocked();
     void appendLocked(const QByteArray& bytes);
+    QString lockFilePath() const;
     void reportWriteFailure(const QString& description) const;
 
     const QString appName_;
@@ -95,6 +99,7 @@ private:
     VersionProvider versionProvider_;
     SystemLogMirror systemLogMirror_;
     mutable std::mutex lock_;
+    bool folderChecked_ = false;
 };
 
 } // namespace VevoZov

@@ -2,6 +2,7 @@
 
 #include "foundation/VazeStoreError.h"
 #include "foundation/VazeUTF8StreamDecoder.h"
+#include "platform/VazeOwnFile.h"
 #include "platform/VazeUserDefaults.h"
 
 #include <QDir>
@@ -87,6 +88,8 @@ QString VazeSecurityBookmarkStore::standardizedPath(const QUrl& url) {
 }
 
 QVariantMap VazeSecurityBookmarkStore::readMap() const {
+    if (!settingsFileUsable())
+        return {};
     const QVariant stored = settingsFile_ ? QSettings(*settingsFile_, QSettings::IniFormat).value(storageKey_)
                                           : VazeUserDefaults::value(storageKey_);
     if (stored.typeId() != QMetaType::QVariantMap)
@@ -94,7 +97,19 @@ QVariantMap VazeSecurityBookmarkStore::readMap() const {
     return stored.toMap();
 }
 
+// QSettings opens the file itself: the path is checked first (the user defaults check their own).
+bool VazeSecurityBookmarkStore::settingsFileUsable() const {
+    if (!settingsFile_)
+        return true;
+    const auto refusal = vazeCheckSettingsFile(*settingsFile_);
+    if (refusal)
+        vazeLogFileRefusal(QStringLiteral("Bookmark store refused: ") + *refusal);
+    return !refusal;
+}
+
 void VazeSecurityBookmarkStore::writeMap(const QVariantMap& map) const {
+    if (!settingsFileUsable())
+        return;
     if (settingsFile_) {
         QSettings settings(*settingsFile_, QSettings::IniFormat);
         settings.setValue(storageKey_, map);

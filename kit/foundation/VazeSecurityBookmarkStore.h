@@ -66,6 +66,7 @@ private:
     // The stored map; empty when the key is absent or holds something else.
     QVariantMap readMap() const;
     void writeMap(const QVariantMap& map) const;
+    bool settingsFileUsable() const;
 
     QString storageKey_;
     std::optional<QString> settingsFile_;

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 
 #include "platform/VazeLZFSE.h"
+#include "platform/VazeOwnFile.h"
 
 #include <cstdint>
 #include <span>
@@ -34,16 +35,20 @@ void mergeNormalised(QHash<QString, QString>& into, const QMap<QString, QString>
 }
 
 // Merges one decoded pack: the pack form when it holds entries, else the flat form. False when neither
-// form fits, so the folder's next file name is tried.
+// form fits, so the folder's next file name is tried. Throws when a translation is over the limit: then
+// nothing of the pack is merged.
 bool mergePackObject(const QJsonObject& object, QHash<QString, QString>& strings,
                      QHash<QString, QString>& templates) {
     if (const auto pack = VazeLocalizationPack::decode(object);
         pack && (!pack->strings.isEmpty() || !pack->templates.isEmpty())) {
+        vazeCheckTranslationLengths(pack->strings);
+        vazeCheckTranslationLengths(pack->templates);
         mergeNormalised(strings, pack->strings);
         mergeNormalised(templates, pack->templates);
         return true;
     }
     if (const auto flat = vazeDecodeFlatPack(object)) {
+        vazeCheckTranslationLengths(*flat);
         mergeNormalised(strings, *flat);
         return true;
     }
@@ -56,7 +61,8 @@ bool mergePackFile(const QString& path, QHash<QString, QString>& strings,
         return false;
     try {
         return mergePackObject(vazeReadPackObject(path), strings, templates);
-    } catch (const VazeLocalizationError&) {
+    } catch (const VazeLocalizationError& error) {
+        vazeLogFileRefusal(QStringLiteral("Language pack skipped: ") + QString::fromUtf8(error.what()));
         return false;
     }
 }
@@ -126,11 +132,17 @@ std::optional<QMap<QString, QString>> vazeDecodeFlatPack(const QJsonObject& obje
 }
 
 QJsonObject vazeParsePackData(const QByteArray& data, bool compressed) {
+    if (data.size() > vazeLanguagePackFileLimit)
+        throw VazeLocalizationError(
+            VazeLocalizationError::Kind::fileRead,
+            QStringLiteral("The pack is larger than %1 bytes").arg(vazeLanguagePackFileLimit));
     std::optional<std::vector<std::uint8_t>> decompressed;
     QByteArray json = data;
     if (compressed) {
-        decompressed = VazeLZFSE::decompress(std::span(
-            reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())));
+        decompressed =
+            VazeLZFSE::decompress(std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                            static_cast<std::size_t>(data.size())),
+                                  static_cast<std::size_t>(vazeLanguagePackFileLimit));
         if (!decompressed)
             throw VazeLocalizationError(VazeLocalizationError::Kind::decompression,
                                         QStringLiteral("The data is not a valid LZFSE stream"));
@@ -151,20 +163,23 @@ QJsonObject vazeParsePackData(const QByteArray& data, bool compressed) {
 }
 
 QJsonObject vazeReadPackObject(const QString& path) {
-    // Pack folders are writable by other programs: a FIFO would block the open, a device never ends.
-    if (const QFileInfo info(path); info.exists() && !info.isFile())
+    // Pack folders are writable by other programs: a link, a FIFO, a device or a huge file is refused before
+    // a byte is read.
+    QString failure;
+    const auto data = vazeReadOwnFile(path, vazeLanguagePackFileLimit, {.acceptSystemFiles = true}, &failure);
+    if (!data)
         throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
-                                    QStringLiteral("Cannot read %1: not a regular file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
-                                    QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
-                                    QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+                                    QStringLiteral("Cannot read %1").arg(failure));
     const bool compressed = QFileInfo(path).suffix().compare(u"lzfse", Qt::CaseInsensitive) == 0;
-    return vazeParsePackData(data, compressed);
+    return vazeParsePackData(*data, compressed);
+}
+
+void vazeCheckTranslationLengths(const QMap<QString, QString>& texts) {
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (it.value().size() > vazeTranslationLengthLimit || it.key().size() > vazeTranslationLengthLimit)
+            throw VazeLocalizationError(VazeLocalizationError::Kind::decoding,
+                                        QStringLiteral("The pack holds a text longer than %1 characters")
+                                            .arg(vazeTranslationLengthLimit));
 }
 
 std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data,

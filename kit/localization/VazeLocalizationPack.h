@@ -30,6 +30,11 @@ private:
     Kind kind_;
 };
 
+// The largest pack file (and decompressed pack) read: the biggest shipped pack is a few hundred kilobytes.
+inline constexpr qsizetype vazeLanguagePackFileLimit = 16 * 1024 * 1024;
+// The longest translation a pack may hold: a text of the interface, never a document.
+inline constexpr qsizetype vazeTranslationLengthLimit = 4096;
+
 // The pack form of a language pack file. Every key is optional; a key present with a value of the wrong
 // type makes the file fail to decode in this form (null counts as absent); other keys are ignored.
 struct VazeLocalizationPack {
@@ -51,16 +56,22 @@ struct VazeLocalizationPack {
 std::optional<QMap<QString, QString>> vazeDecodeFlatPack(const QJsonObject& object);
 
 // The JSON object in a pack file, LZFSE-decompressed first when the file's extension (after the last full
-// stop, any case) is "lzfse". Throws VazeLocalizationError: fileRead, decompression or decoding.
+// stop, any case) is "lzfse". The file is opened without following a link or waiting on a FIFO, must be a
+// regular file of this user's (or the system's) and at most vazeLanguagePackFileLimit bytes, checked before
+// reading. Throws VazeLocalizationError: fileRead, decompression or decoding.
 QJsonObject vazeReadPackObject(const QString& path);
 // The same for bytes already in memory.
 QJsonObject vazeParsePackData(const QByteArray& data, bool compressed);
+
+// Throws VazeLocalizationError (decoding) when a translation is longer than vazeTranslationLengthLimit.
+void vazeCheckTranslationLengths(const QMap<QString, QString>& texts);
 
 // One pack file's catalog on its own, as the loader reads it; empty when the bytes are no usable pack.
 std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data, bool compressed);
 
 // Merges a language's pack files from the folders (highest precedence first) into one catalog; files that
-// cannot be read or decoded are passed over. Keys and texts are NFC-normalised.
+// cannot be read or decoded, or hold a translation over the limit, are passed over with a log line. Keys and
+// texts are NFC-normalised.
 std::shared_ptr<const LoadedLanguageCatalog> vazeLoadLanguageCatalog(const QStringList& folders,
                                                                      const QString& code);
 

@@ -154,6 +154,7 @@ void VazeLocalizationStore::loadJSONPack(const QString& path) {
             VazeLocalizationError::Kind::decoding,
             QStringLiteral("%1 is neither a flat pack nor a language pack").arg(path));
     }
+    vazeCheckTranslationLengths(texts);
     QHash<QString, QString> overrides;
     overrides.reserve(texts.size());
     for (auto it = texts.begin(); it != texts.end(); ++it)

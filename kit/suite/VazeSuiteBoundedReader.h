@@ -17,8 +17,8 @@ inline constexpr qsizetype vazeSuiteFileLimit = 64 * 1024;
 // only through this.
 std::optional<QByteArray> vazeSuiteReadBounded(const QString& path, qsizetype limit = vazeSuiteFileLimit);
 
-// Makes the folder (and those above it) exist as a folder only this user may enter (0700, tightened when
-// broader); false when it cannot.
+// Makes the folder (and those above it) exist as a folder only this user may enter (0700, set through the
+// opened folder); false, with a log line, when it cannot or the folder is a link or another user's.
 bool vazeSuitePreparePrivateFolder(const QString& folder);
 
 // Writes a suite file the way readers accept it: atomically, 0600 (also over a loosened file), replacing a

@@ -194,10 +194,14 @@ VazeSuiteCommandBus::consumePendingCommand(VazeSuiteApp app, const QDateTime& no
     removeAbandonedClaims(folder, app);
     // Renaming claims the file: of two consumers only one rename succeeds, and a command written after it
     // lands in a new file that this consume never sees, so nothing is deleted unread.
+    // A folder at the command's path is no command and not ours to move.
+    const QByteArray command = QFile::encodeName(commandFilePath(app));
+    if (struct stat info{}; ::lstat(command.constData(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
     const QByteArray claim = QFile::encodeName(
         folder + QLatin1Char('/') + claimPrefix(app) + QString::number(::getpid()) + QLatin1Char('.') +
         QString::number(QRandomGenerator::global()->generate64(), 36) + claimSuffix);
-    if (::rename(QFile::encodeName(commandFilePath(app)).constData(), claim.constData()) != 0)
+    if (::rename(command.constData(), claim.constData()) != 0)
         return std::nullopt;
     // Whatever the claim holds, it goes: a link itself, never its target.
     const auto data = vazeSuiteReadBounded(QFile::decodeName(claim));

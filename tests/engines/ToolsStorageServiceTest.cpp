@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -51,47 +56,28 @@ private:
     std::optional<std::string> old_;
 };
 
-// A user without root's right to read and rename any file: "nobody" when the suite runs as root (as in CI),
-// else the user running it.
-class UnprivilegedUser {
-public:
-    UnprivilegedUser() {
-        if (::geteuid() != 0) {
-            uid_ = ::geteuid();
-            gid_ = ::getegid();
-        } else if (const passwd* nobody = ::getpwnam("nobody")) {
-            uid_ = nobody->pw_uid;
-            gid_ = nobody->pw_gid;
-        }
-    }
-    bool available() const { return uid_.has_value(); }
-    uid_t uid() const { return *uid_; }
-    gid_t gid() const { return *gid_; }
-
-    // The exit status of `body` run as this user: in a forked child that drops root's rights, or here.
-    template <typename Body>
-    int run(Body body) const {
-        if (::geteuid() != 0)
-            return body();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(*gid_) != 0 || ::setuid(*uid_) != 0)
-                ::_exit(100);
-            ::_exit(body());
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
-    }
-
-private:
-    std::optional<uid_t> uid_;
-    std::optional<gid_t> gid_;
-};
-
+// Entries of the folder besides the settings lock file, which stays between saves.
 std::size_t entryCount(const fs::path& folder) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::ranges::count_if(fs::directory_iterator(folder), [](const auto& entry) {
+            return entry.path().filename() != ".config.json.lock";
+        }));
+}
+
+// Temporary files of the settings file's name left in a folder.
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with(".config.json.") && name != ".config.json.lock")
+            names.push_back(name);
+    return names;
+}
+
+ToolsConfig withIndent(std::int64_t indent) {
+    ToolsConfig config = ToolsStorageService::defaultConfig();
+    config.defaultJSONIndent = indent;
+    return config;
 }
 
 } // namespace
@@ -244,7 +230,7 @@ TEST(ToolsStorageService, SaveFailuresAreReportedNotThrown) {
 // loads as the defaults, and a save keeps it aside before writing; where it cannot be kept aside, the save
 // writes nothing and says so.
 TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
-    const UnprivilegedUser user;
+    const VedeRirurTest::UnprivilegedUser user;
     if (!user.available())
         GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
     const bool asRoot = ::geteuid() == 0;
@@ -291,7 +277,8 @@ TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
         if (c.saved) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(VedeRirurTest::readFile(folder / "config.json.invalid"), storedRecord);
-            EXPECT_EQ(ToolsStorageService(file).loadConfig(), changed);
+            // Read back by its owner: root refuses another user's settings file.
+            EXPECT_EQ(user.run([&] { return ToolsStorageService(file).loadConfig() == changed ? 0 : 1; }), 0);
         } else {
             EXPECT_EQ(status, 2);
             EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
@@ -339,4 +326,234 @@ TEST(ToolsStorageService, DefaultLocationFollowsXDGConfigHome) {
         EXPECT_EQ(ToolsStorageService::defaultFileURL(),
                   fs::path("/home/someone/.config/VedeRirur/config.json"));
     }
+}
+
+// A settings file kept elsewhere and linked in (as dotfile managers do): read through the link, written to
+// its target in the target's folder, and the link stays a link.
+TEST(ToolsStorageService, ALinkToTheUsersOwnFileIsFollowedAndStays) {
+    VedeRirurTest::TempDir dir;
+    const fs::path dotfiles = dir.path() / "dotfiles";
+    const fs::path kept = dotfiles / "vederirur.json";
+    writeFile(kept, storedRecord);
+    ::chmod(kept.c_str(), 0644);
+    const fs::path file = dir.path() / "VedeRirur" / "config.json";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../dotfiles/vederirur.json", file);
+    const ToolsStorageService storage(file);
+    std::string problem;
+    const ToolsConfig loaded = storage.loadConfig(&problem);
+    EXPECT_EQ(loaded.defaultJSONIndent, 4) << problem;
+    EXPECT_TRUE(problem.empty());
+
+    std::string error;
+    ASSERT_TRUE(storage.saveConfig(withIndent(8), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "../dotfiles/vederirur.json");
+    EXPECT_EQ(ToolsStorageService(kept).loadConfig().defaultJSONIndent, 8);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0644)) << "the user's file keeps its permissions";
+    EXPECT_TRUE(temporaryFiles(dotfiles).empty());
+    EXPECT_EQ(entryCount(dotfiles), 1u);
+}
+
+// Anything else at the settings path is refused: loading gives the defaults and says why, a save writes
+// nothing and says why, and nothing outside changes.
+TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path outside = dir.path() / "outside.json";
+        writeFile(outside, storedRecord);
+        const fs::path folder = dir.path() / "VedeRirur";
+        fs::create_directories(folder);
+        user.give(dir.path());
+        user.give(folder);
+        const fs::path file = folder / "config.json";
+        const bool linksOut = c.plant == VedeRirurTest::Plant::linkToOutside;
+        if (linksOut && ::geteuid() != 0)
+            continue; // the outside file would be the user's own: the followed link above
+        if (!VedeRirurTest::plant(c.plant, file, outside))
+            continue;
+        const int status = user.run([&] {
+            const ToolsStorageService storage(file);
+            std::string problem;
+            if (storage.loadConfig(&problem) != ToolsStorageService::defaultConfig() || problem.empty())
+                return 1;
+            std::string error;
+            const bool saved = storage.saveConfig(withIndent(8), &error);
+            // Another user's file in our folder is moved aside like any unusable file; the rest is refused.
+            if (c.plant == VedeRirurTest::Plant::foreignFile)
+                return saved && storage.loadConfig().defaultJSONIndent == 8 ? 0 : 2;
+            return !saved && !error.empty() ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), storedRecord);
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+}
+
+// A file over the size limit is judged from its size alone: the defaults load, and the first save keeps it
+// aside byte for byte and writes the record.
+TEST(ToolsStorageService, AFileOverTheLimitIsKeptAsideUnread) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    std::string big = storedRecord;
+    big.insert(big.size() - 1, ", \"padding\": \"" + std::string(toolsSettingsFileLimit, 'p') + "\"");
+    writeFile(file, big);
+    const ToolsStorageService storage(file);
+    std::string problem;
+    EXPECT_EQ(storage.loadConfig(&problem), ToolsStorageService::defaultConfig());
+    EXPECT_NE(problem.find("larger than the 1048576 bytes allowed"), std::string::npos) << problem;
+    ASSERT_TRUE(storage.saveConfig(withIndent(6)));
+    EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid"), big);
+    EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 6);
+
+    // At the limit it is still read.
+    std::string atLimit = storedRecord;
+    atLimit.resize(toolsSettingsFileLimit, ' ');
+    writeFile(file, atLimit);
+    EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 4);
+}
+
+// A settings folder handed to an ordinary user ("nobody" when the suite runs as root), who runs the saves.
+class ToolsStorageAsUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!user.available())
+            GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+        fs::create_directories(folder);
+        user.give(dir.path());
+        user.give(folder);
+    }
+
+    const VedeRirurTest::UnprivilegedUser user;
+    VedeRirurTest::TempDir dir;
+    const fs::path folder = dir.path() / "VedeRirur";
+    const fs::path file = folder / "config.json";
+};
+
+// A read-only settings folder: nothing is written and the reason says where and why.
+TEST_F(ToolsStorageAsUser, AReadOnlyFolderSaysWhy) {
+    writeFile(file, storedRecord);
+    user.give(file);
+    ::chmod(folder.c_str(), 0500);
+    const int status = user.run([&] {
+        std::string error;
+        if (ToolsStorageService(file).saveConfig(withIndent(8), &error))
+            return 1;
+        // The reason names the file or folder and the system's word for EACCES.
+        return error.starts_with(folder.string()) && error.size() > folder.string().size() + 2 ? 0 : 2;
+    });
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
+}
+
+// Two processes each pin their own tools, one save per change: the file ends with both sets, as each save
+// merges its one change into what the other stored.
+TEST_F(ToolsStorageAsUser, TwoProcessesSavingMergeTheirChanges) {
+    const std::vector<ToolIdentifier> own[2] = {
+        {ToolIdentifier::yamlJsonConverter, ToolIdentifier::sqlFormatter, ToolIdentifier::textAndCase,
+         ToolIdentifier::numberBase},
+        {ToolIdentifier::encoders, ToolIdentifier::hashAndHMAC, ToolIdentifier::cronParser,
+         ToolIdentifier::timestampConverter},
+    };
+    std::vector<pid_t> children;
+    for (int process = 0; process < 2; ++process) {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(user.run([&] {
+                const ToolsStorageService storage(file);
+                ToolsConfig mine = storage.loadConfig();
+                // Pin, unpin and pin again: the last state is pinned, 30 saves each.
+                for (int round = 0; round < 10; ++round)
+                    for (const bool pinned : {true, false, true})
+                        for (const ToolIdentifier tool : own[process]) {
+                            const auto change = [tool, pinned](ToolsConfig& config) {
+                                std::erase(config.favoriteTools, tool);
+                                if (pinned)
+                                    config.favoriteTools.push_back(tool);
+                            };
+                            change(mine);
+                            if (!storage.saveChange(mine, change).saved)
+                                return 1;
+                        }
+                return 0;
+            }));
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // Read back by its owner: root refuses another user's settings file.
+    const int missing = user.run([&] {
+        const ToolsConfig stored = ToolsStorageService(file).loadConfig();
+        int count = 0;
+        for (const auto& tools : own)
+            for (const ToolIdentifier tool : tools)
+                count += std::ranges::count(stored.favoriteTools, tool) != 1;
+        return count;
+    });
+    EXPECT_EQ(missing, 0) << "tools not pinned exactly once";
+}
+
+// A helper process saving in a loop, killed with SIGKILL at random points a few hundred times: the file
+// always decodes, and whatever temporary files the kills left are gone after the next start.
+TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
+    std::mt19937 random(20261213);
+    for (int kill = 0; kill < 300; ++kill) {
+        // A process group of its own, so that the helper's child (when it drops root's rights) dies with it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setpgid(0, 0);
+            ::_exit(user.run([&] {
+                const ToolsStorageService storage(file);
+                for (std::int64_t indent = 0;; indent = (indent + 1) % 8)
+                    storage.saveConfig(withIndent(indent));
+                return 0;
+            }));
+        }
+        ::setpgid(child, child);
+        ::usleep(static_cast<useconds_t>(random() % 20000));
+        ::kill(-child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    // A killed grandchild may take a moment to go.
+    ::usleep(100000);
+    for (const auto& name : temporaryFiles(folder))
+        VedeRirurTest::age(folder / name, 120);
+    const int status = user.run([&] {
+        const ToolsStorageService storage(file);
+        storage.removeStaleTemporaryFiles();
+        std::string problem;
+        storage.loadConfig(&problem);
+        return problem.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(temporaryFiles(folder).empty());
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST(ToolsStorageService, OnlyStaleTemporaryFilesOfOursAreRemoved) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    writeFile(file, storedRecord);
+    for (const char* name : {".config.json.aB3xY9", ".config.json.Zz0001", ".config.json.toolong1",
+                             ".config.json.a-b_cd", ".other.json.aB3xY9"})
+        writeFile(dir.path() / name, "{");
+    VedeRirurTest::age(dir.path() / ".config.json.aB3xY9", 120);
+    VedeRirurTest::age(dir.path() / ".config.json.toolong1", 120);
+    VedeRirurTest::age(dir.path() / ".config.json.a-b_cd", 120);
+    VedeRirurTest::age(dir.path() / ".other.json.aB3xY9", 120);
+    EXPECT_EQ(ToolsStorageService(file).removeStaleTemporaryFiles(), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / ".config.json.aB3xY9"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.Zz0001")) << "a save may still be writing it";
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.toolong1"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.a-b_cd"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".other.json.aB3xY9"));
 }

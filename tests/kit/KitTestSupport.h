@@ -31,6 +31,8 @@ protected:
         setenv("LC_MESSAGES", "");
         setenv("LANG", "");
         std::filesystem::create_directories(root_.path() / "config");
+        // Both ways to the user defaults agree: QSettings' own and the path the kit checks before QSettings.
+        setenv("XDG_CONFIG_HOME", (root_.path() / "config").string());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, toQ(root_.path() / "config"));
         VevoZov::VazeBundle::overrideLayout({});
         resetSharedStore();
@@ -66,8 +68,8 @@ protected:
     }
 
 private:
-    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
-                                                 "LANG"};
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "LANGUAGE",
+                                                 "LC_ALL",        "LC_MESSAGES",     "LANG"};
     VedeRirurTest::TempDir root_;
     std::map<std::string, QByteArray> saved_;
 };

@@ -8,6 +8,16 @@
 #include <sstream>
 #include <string>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +97,116 @@ private:
     std::filesystem::path path_;
 };
 
+// A user without root's right to read and rename any file: "nobody" when the suite runs as root (as in CI),
+// else the user running it.
+class UnprivilegedUser {
+public:
+    UnprivilegedUser() {
+        if (::geteuid() != 0) {
+            uid_ = ::geteuid();
+            gid_ = ::getegid();
+        } else if (const passwd* nobody = ::getpwnam("nobody")) {
+            uid_ = nobody->pw_uid;
+            gid_ = nobody->pw_gid;
+        }
+    }
+    bool available() const { return uid_.has_value(); }
+    // Hands a folder or file made by root to this user (nothing to do when the test is not root).
+    void give(const std::filesystem::path& path) const {
+        if (::geteuid() == 0 && uid_) {
+            EXPECT_EQ(::lchown(path.c_str(), *uid_, *gid_), 0) << path;
+        }
+    }
+    uid_t uid() const { return *uid_; }
+    gid_t gid() const { return *gid_; }
+
+    // The exit status of `body` run as this user: in a forked child that drops root's rights, or here.
+    template <typename Body>
+    int run(Body body) const {
+        if (::geteuid() != 0)
+            return body();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(*gid_) != 0 || ::setuid(*uid_) != 0)
+                ::_exit(100);
+            ::_exit(body());
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+private:
+    std::optional<uid_t> uid_;
+    std::optional<gid_t> gid_;
+};
+
+// Sets the file's (or link's) times `seconds` into the past.
+inline void age(const std::filesystem::path& path, int seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Something other than a file of ours planted at a path the studio uses, as a careful attacker or an unlucky
+// user leaves it. Links point at `outside`, a file whose bytes must never change.
+enum class Plant {
+    fifo,
+    socket,
+    device,
+    danglingLink,
+    linkToOutside,
+    foreignFile
+};
+
+struct PlantCase {
+    const char* name;
+    Plant plant;
+};
+
+inline constexpr PlantCase plantCases[] = {
+    {"FIFO", Plant::fifo},
+    {"socket", Plant::socket},
+    {"device", Plant::device},
+    {"dangling link", Plant::danglingLink},
+    {"link to an outside file", Plant::linkToOutside},
+    {"another user's file", Plant::foreignFile},
+};
+
+// Makes the plant; false where this process cannot (a device or another user's file need root).
+inline bool plant(Plant kind, const std::filesystem::path& at, const std::filesystem::path& outside) {
+    std::filesystem::create_directories(at.parent_path());
+    switch (kind) {
+    case Plant::fifo:
+        return ::mkfifo(at.c_str(), 0666) == 0;
+    case Plant::socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || at.string().size() >= sizeof address.sun_path)
+            return false;
+        std::strcpy(address.sun_path, at.c_str());
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        // The entry stays after the descriptor goes; nobody listens.
+        ::close(fd);
+        return bound;
+    }
+    case Plant::device:
+        return ::geteuid() == 0 && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    case Plant::danglingLink:
+        return ::symlink((outside.string() + ".absent").c_str(), at.c_str()) == 0;
+    case Plant::linkToOutside:
+        return ::symlink(outside.c_str(), at.c_str()) == 0;
+    case Plant::foreignFile: {
+        // root's, world-writable: only a run as an unprivileged user sees it as another user's.
+        if (::geteuid() != 0)
+            return false;
+        std::ofstream(at, std::ios::binary) << "planted\n";
+        return ::chmod(at.c_str(), 0666) == 0;
+    }
+    }
+    return false;
+}
 } // namespace VedeRirurTest
 
 // Skips the current test with a clear message where ../shared is absent; otherwise yields its path.

@@ -461,6 +461,34 @@ TEST_F(ToolsStudioViewModelTest, AFavouriteToggledTwiceEndsFirstAndIsSaved) {
     EXPECT_EQ(vm->toastMessage(), std::nullopt) << "pinning is silent";
 }
 
+// A save that fails (here a folder in the settings file's place) says so in the error toast and the log;
+// the choice stays on screen and is saved with the next change once saving works again.
+TEST_F(ToolsStudioViewModelTest, AFailedSaveShowsTheErrorToastAndKeepsTheChoice) {
+    std::filesystem::create_directories(configFile() / "in-the-way");
+    const auto vm = make();
+    const ToolIdentifier first = ToolIdentifier::textDiff;
+    const ToolIdentifier second = ToolIdentifier::svgOptimizer;
+    ASSERT_FALSE(vm->isFavorite(first));
+    vm->toggleFavorite(first);
+    EXPECT_TRUE(vm->isFavorite(first));
+    ASSERT_TRUE(vm->toastMessage());
+    EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")))
+        << vm->toastMessage()->toStdString();
+    EXPECT_TRUE(vm->toastMessage()->contains(QStringLiteral("config.json: is not a regular file")));
+    EXPECT_TRUE(vm->toastIsError());
+    const auto lines = logLines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+        return line.starts_with("error settings Could not save settings: ");
+    }));
+
+    std::filesystem::remove_all(configFile());
+    vm->toggleFavorite(second);
+    const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+    EXPECT_EQ(stored, vm->config());
+    EXPECT_EQ(std::ranges::count(stored.favoriteTools, first), 1);
+    EXPECT_EQ(std::ranges::count(stored.favoriteTools, second), 1);
+}
+
 TEST_F(ToolsStudioViewModelTest, AnUndecodableSettingsFileIsKeptAsideByTheFirstChange) {
     struct Case {
         const char* name;

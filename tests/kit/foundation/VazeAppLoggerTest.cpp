@@ -13,7 +13,10 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace VevoZov;
 namespace fs = std::filesystem;
@@ -353,6 +356,151 @@ TEST_F(VazeAppLoggerTest, EightThreadsLoseAndTearNoLine) {
     }
     EXPECT_EQ(messages.size(), static_cast<std::size_t>(kThreads * kLines));
     EXPECT_GT(rotatedFiles, 3);
+}
+
+// Every line of the live and rotated files, each of which must decode.
+std::multiset<std::string> loggedMessages(const fs::path& folder, const std::string& liveName) {
+    std::multiset<std::string> messages;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (file.path().filename().string().rfind(liveName, 0) != 0)
+            continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const auto entry = vazeDecodeLogLine(QByteArray::fromStdString(line));
+            EXPECT_TRUE(entry) << "torn line in " << file.path() << ": " << line;
+            if (entry)
+                messages.insert(entry->message.toStdString());
+        }
+    }
+    return messages;
+}
+
+// A planted FIFO, device, socket, link or another user's file at the log path: the entry is lost (and said
+// so on standard error) but logging returns at once, and nothing outside the log folder changes.
+TEST_F(VazeAppLoggerTest, PlantedFilesAtTheLogPathAreRefused) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const fs::path outside = path() / "profile";
+    std::ofstream(outside) << "export PATH\n";
+    user.give(path());
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(logs());
+        fs::create_directories(logs());
+        user.give(logs());
+        if (!VedeRirurTest::plant(c.plant, live(), outside))
+            continue;
+        const int status = user.run([&] {
+            auto logger = makeLogger();
+            for (int i = 0; i < 3; ++i)
+                logger->info("entry", "test");
+            return logger->recentEntries(10, VazeLogLevel::debug).empty() ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), "export PATH\n");
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(live())) &&
+                     c.plant != VedeRirurTest::Plant::foreignFile);
+    }
+}
+
+// Two processes logging into one folder and rotating at 64 KiB: with room for every rotated file, each line
+// is there exactly once and none is torn.
+TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    constexpr int kLines = 1500;
+    fs::create_directories(logs());
+    user.give(path());
+    user.give(logs());
+    std::vector<pid_t> children;
+    for (int process = 0; process < 2; ++process) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int status = user.run([&] {
+                auto logger = makeLogger(65536, 100);
+                logger->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+                for (int i = 0; i < kLines; ++i)
+                    logger->info(QStringLiteral("p%1-%2 ").arg(process).arg(i) + QString(120, u'x'), "race");
+                return 0;
+            });
+            ::_exit(status);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto messages = loggedMessages(logs(), "vederirur.log");
+    EXPECT_EQ(messages.size(), 2u * kLines);
+    for (int process = 0; process < 2; ++process)
+        for (int i = 0; i < kLines; ++i) {
+            const auto key =
+                QStringLiteral("p%1-%2 ").arg(process).arg(i).toStdString() + std::string(120, 'x');
+            ASSERT_EQ(messages.count(key), 1u) << key;
+        }
+    EXPECT_TRUE(fs::exists(rotated(10))) << "the lines went through many rotations";
+}
+
+// Past the file size limit (as a full disk): the process is not killed by SIGXFSZ, a line that does not
+// fit is rolled back, and once there is room again every line decodes. A line already cut by someone
+// else is not glued to the next entry.
+TEST_F(VazeAppLoggerTest, FullFileSizeLimitLeavesNoTornLine) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    fs::create_directories(logs());
+    std::ofstream(live(), std::ios::binary) << R"({"id":"cut)";
+    user.give(path());
+    user.give(logs());
+    user.give(live());
+    const int status = user.run([&] {
+        auto logger = makeLogger();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit tight{3000, limit.rlim_max};
+        testing::internal::CaptureStderr();
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        for (int i = 0; i < 40; ++i)
+            logger->info(QStringLiteral("entry %1 ").arg(i) + QString(200, u'y'), "full");
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string err = testing::internal::GetCapturedStderr();
+        logger->info("after", "full");
+        return err.find("File too large") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "killed by a signal, or no EFBIG reported";
+    std::ifstream in(live(), std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, R"({"id":"cut)");
+    std::vector<QString> messages;
+    while (std::getline(in, line)) {
+        const auto entry = vazeDecodeLogLine(QByteArray::fromStdString(line));
+        ASSERT_TRUE(entry) << "torn line: " << line;
+        messages.push_back(entry->message);
+    }
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_LT(messages.size(), 40u);
+    EXPECT_EQ(messages.back(), "after");
+    EXPECT_LE(fs::file_size(live()), 3000u + 400u);
+}
+
+// What a process killed mid-write left (before the log wrote in place) goes with the first entry.
+TEST_F(VazeAppLoggerTest, FirstEntryRemovesStaleTemporaryFiles) {
+    fs::create_directories(logs());
+    const fs::path stale = logs() / ".vederirur.log.3k9d0a.tmp";
+    const fs::path fresh = logs() / ".vederirur.log.8fz1.tmp";
+    std::ofstream(stale) << "{";
+    std::ofstream(fresh) << "{";
+    VedeRirurTest::age(stale, 120);
+    auto logger = makeLogger();
+    logger->info("launched", "lifecycle");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "a writer may still be busy with it";
 }
 
 // Stands in for the desktop's file manager on a private session bus.

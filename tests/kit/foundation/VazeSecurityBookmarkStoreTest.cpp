@@ -2,7 +2,9 @@
 
 #include "foundation/VazeSecurityBookmarkStore.h"
 #include "foundation/VazeStoreError.h"
+#include "platform/VazeUserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -121,6 +123,42 @@ TEST_F(VazeSecurityBookmarkStoreTest, ResolvingSortsAndKeepsWhatNoLongerResolves
     fs::rename(replacement.toStdString(), m.toStdString());
     EXPECT_EQ(bookmarks.resolveAllBookmarks(), urls({a, m}));
     EXPECT_EQ(storedMap().size(), 3);
+}
+
+// QSettings would open a planted settings file itself (waiting on a FIFO, writing through a link): the
+// store and the user defaults check the path first, store nothing and answer at once.
+TEST_F(VazeSecurityBookmarkStoreTest, PlantedSettingsFilesAreNotHandedToQSettings) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const QString target = make("a");
+    const auto outside = write("outside.ini", "[General]\nkept=1\n");
+    const fs::path defaults =
+        path() / "config" / "ZivurerOr" / (QCoreApplication::applicationName().toStdString() + ".conf");
+    for (const fs::path& folder : {path(), path() / "files", path() / "config", defaults.parent_path()}) {
+        fs::create_directories(folder);
+        user.give(folder);
+    }
+    user.give(target.toStdString());
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settingsFile_.toStdString());
+        fs::remove(defaults);
+        if (!VedeRirurTest::plant(c.plant, settingsFile_.toStdString(), outside) ||
+            !VedeRirurTest::plant(c.plant, defaults, outside))
+            continue;
+        const int status = user.run([&] {
+            auto bookmarks = store();
+            bookmarks.saveBookmark(QUrl::fromLocalFile(target));
+            if (!bookmarks.resolveAllBookmarks().isEmpty())
+                return 1;
+            VazeUserDefaults::setValue(QStringLiteral("planted"), 1);
+            return VazeUserDefaults::value(QStringLiteral("planted")).isValid() ? 2 : 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), "[General]\nkept=1\n");
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
 }
 
 TEST_F(VazeSecurityBookmarkStoreTest, SavingAPathAgainKeepsOneNewerEntry) {

@@ -5,6 +5,7 @@
 #include "localization/VazeLocalizationStore.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -196,6 +197,66 @@ TEST_F(VazeLocalizationStoreTest, OnlyRegularFilesAreRead) {
         ADD_FAILURE() << "loaded";
     } catch (const VazeLocalizationError& error) {
         EXPECT_EQ(error.kind(), VazeLocalizationError::Kind::fileRead);
+    }
+}
+
+// Planted files in the custom folder are passed over at once and leave the shared pack in force; nothing
+// outside changes.
+TEST_F(VazeLocalizationStoreTest, PlantedCustomPacksArePassedOver) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const auto outside = write("outside.json", R"({"Copy": "Planted"})");
+    write(sharedFolder() + "/de.json", R"({"Copy": "Kopieren"})");
+    for (const char* folder : {"", "data", "data/ZivurerOr", "data/ZivurerOr/Localizations", "bundle"})
+        user.give(path() / folder);
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path() / customFolder());
+        std::filesystem::create_directories(path() / customFolder());
+        user.give(path() / customFolder());
+        if (!VedeRirurTest::plant(c.plant, path() / customFolder() / "de.json", outside))
+            continue;
+        const int status = user.run([&] {
+            VazeLocalizationStore store;
+            return de(store, "Copy") == "Kopieren" ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), R"({"Copy": "Planted"})");
+    }
+}
+
+// Over the pack size or with one translation over its length, a pack is passed over whole; at the limits
+// it is read.
+TEST_F(VazeLocalizationStoreTest, PacksOverTheirLimitsArePassedOver) {
+    write(sharedFolder() + "/de.json", R"({"Copy": "Kopieren", "Paste": "Einfügen"})");
+    // Padded with spaces to `size` bytes.
+    const auto pack = [](const QString& paste, qsizetype size) {
+        std::string json =
+            QJsonDocument(QJsonObject{{"Copy", "Angepasst"}, {"Paste", paste}}).toJson().toStdString();
+        json.resize(std::max<std::size_t>(json.size(), static_cast<std::size_t>(size)), ' ');
+        return json;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        bool read;
+    } cases[] = {
+        {"a translation at the limit", pack(QString(vazeTranslationLengthLimit, u'x'), 0), true},
+        {"a translation over the limit", pack(QString(vazeTranslationLengthLimit + 1, u'x'), 0), false},
+        {"a key over the limit",
+         R"({")" + std::string(vazeTranslationLengthLimit + 1, 'k') + R"(": "x", "Copy": "Angepasst"})",
+         false},
+        {"a file at the size limit", pack("x", vazeLanguagePackFileLimit), true},
+        {"a file over the size limit", pack("x", vazeLanguagePackFileLimit + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(customFolder() + "/de.json", c.content);
+        VazeLocalizationStore store;
+        EXPECT_EQ(de(store, "Copy"), c.read ? "Angepasst" : "Kopieren");
+        // Nothing of a pack passed over is taken.
+        EXPECT_EQ(de(store, "Paste") == "Einfügen", !c.read);
     }
 }
 

@@ -218,7 +218,6 @@ TEST_F(VazeSuiteCommandBusTest, HostileFilesReadAsNoCommand) {
              plant(VazeSuiteApp::vazeRAM, valid);
              ASSERT_EQ(::chmod(native(file).constData(), 0620), 0);
          }},
-        {"a folder", [&](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
     };
     const QString file = bus.commandFilePath(VazeSuiteApp::vazeRAM);
     ASSERT_TRUE(QDir().mkpath(bus.commandsDirectory()));
@@ -234,6 +233,27 @@ TEST_F(VazeSuiteCommandBusTest, HostileFilesReadAsNoCommand) {
     // The link went, never what it pointed at.
     EXPECT_EQ(VedeRirurTest::readFile(elsewhere), valid.toStdString());
     EXPECT_EQ(modeOf(q(elsewhere)), 0600u);
+
+    // A folder is no command and not the bus's to move: it stays where it is, with what it holds.
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/inner")));
+    EXPECT_EQ(bus.peekPendingCommand(VazeSuiteApp::vazeRAM, kNow, 25), std::nullopt);
+    EXPECT_EQ(bus.consumePendingCommand(VazeSuiteApp::vazeRAM, kNow, 25), std::nullopt);
+    EXPECT_EQ(entries(bus.commandsDirectory()), QStringList{QFileInfo(file).fileName()});
+    EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inner")).isDir());
+}
+
+// A link planted in the Commands folder's place: nothing is written through it and the folder it points at
+// keeps its permissions.
+TEST_F(VazeSuiteCommandBusTest, ALinkedCommandsFolderIsRefused) {
+    VazeSuiteCommandBus& bus = filesOnly();
+    const fs::path victim = path() / "victim";
+    fs::create_directories(victim);
+    ASSERT_EQ(::chmod(victim.c_str(), 0755), 0);
+    fs::create_directories(fs::path(bus.commandsDirectory().toStdString()).parent_path());
+    fs::create_directory_symlink(victim, bus.commandsDirectory().toStdString());
+    EXPECT_FALSE(bus.enqueue(envelope(VazeSuiteApp::vazeRAM, kNow)));
+    EXPECT_EQ(modeOf(q(victim)), 0755u);
+    EXPECT_TRUE(fs::is_empty(victim));
 }
 
 TEST_F(VazeSuiteCommandBusTest, AnotherUsersFileReadsAsNoCommand) {

@@ -153,6 +153,37 @@ TEST_F(VazeSuiteTelemetryBusTest, HostileStatusFilesReadAsNothing) {
     EXPECT_FALSE(bus.readRAMStatus(now, 60));
 }
 
+// Whatever is planted at a live record's path reads as nothing at once (no wait on a FIFO or device), the
+// next publish replaces it, and nothing outside changes.
+TEST_F(VazeSuiteTelemetryBusTest, PlantedFilesAtARecordPathReadAsNothing) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const fs::path outside = path() / "outside.json";
+    std::ofstream(outside) << "{}";
+    user.give(path());
+    const QDateTime now = nowSeconds();
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(base().toStdString());
+        fs::create_directories(base().toStdString());
+        user.give(base().toStdString());
+        const fs::path file = (base() + QStringLiteral("/vivivod-live.json")).toStdString();
+        if (!VedeRirurTest::plant(c.plant, file, outside))
+            continue;
+        const int status = user.run([&] {
+            const VazeSuiteTelemetryBus bus = filesOnly();
+            if (bus.readRAMStatus(now, 60))
+                return 1;
+            bus.publishRAMStatus(ramStatus(now), false);
+            return bus.readRAMStatus(now, 60) ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), "{}");
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+}
+
 TEST_F(VazeSuiteTelemetryBusTest, ClearRemovesOnlyTheApplicationsOwnFile) {
     const VazeSuiteTelemetryBus bus = filesOnly();
     const QDateTime now = nowSeconds();

@@ -1,0 +1,142 @@
+#include "../KitTestSupport.h"
+
+#include "platform/VazeOwnFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace VevoZov;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every plant is refused for reading and for appending, at once, by an ordinary user; nothing outside
+// changes and a dangling link's target is not created.
+TEST(VazeOwnFile, RefusesEverythingButAnOwnRegularFile) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path folder = dir.path() / "own";
+        const fs::path outside = dir.path() / "outside.txt";
+        std::ofstream(outside) << "outside\n";
+        fs::create_directories(folder);
+        user.give(dir.path());
+        user.give(folder);
+        const fs::path file = folder / "file";
+        if (!VedeRirurTest::plant(c.plant, file, outside))
+            continue;
+        const int status = user.run([&] {
+            QString error;
+            if (vazeOpenOwnFile(q(file), O_RDWR | O_APPEND, {.create = true}, &error) || error.isEmpty())
+                return 1;
+            return vazeReadOwnFile(q(file), 1024) ? 2 : 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), "outside\n");
+        EXPECT_EQ(modeOf(outside), 0644u);
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+}
+
+TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
+    VedeRirurTest::TempDir dir;
+    const mode_t previous = ::umask(0);
+    const fs::path file = dir.path() / "new.log";
+    {
+        QString error;
+        const VazeFileHandle created = vazeOpenOwnFile(q(file), O_RDWR | O_APPEND, {.create = true}, &error);
+        ASSERT_TRUE(created) << error.toStdString();
+        EXPECT_EQ(::write(created.fd(), "x", 1), 1);
+    }
+    EXPECT_EQ(modeOf(file), 0600u);
+    // A file of ours keeps the mode the user gave it.
+    ::chmod(file.c_str(), 0640);
+    EXPECT_TRUE(vazeOpenOwnFile(q(file), O_RDWR | O_APPEND, {.create = true}));
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(vazeReadOwnFile(q(file), 1), QByteArray("x"));
+    EXPECT_FALSE(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true}) == std::nullopt);
+    ::chmod(file.c_str(), 0660);
+    EXPECT_EQ(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true}), std::nullopt);
+
+    const fs::path nested = dir.path() / "a" / "b";
+    EXPECT_EQ(vazePrepareOwnFolder(q(nested)), std::nullopt);
+    EXPECT_EQ(modeOf(nested), 0700u);
+    fs::create_directories(dir.path() / "loose");
+    ::chmod((dir.path() / "loose").c_str(), 0777);
+    EXPECT_EQ(vazePrepareOwnFolder(q(dir.path() / "loose")), std::nullopt);
+    EXPECT_EQ(modeOf(dir.path() / "loose"), 0700u);
+    ::umask(previous);
+
+    // A link in the folder's place: refused, and the folder it points at keeps its mode and stays empty.
+    const fs::path victim = dir.path() / "victim";
+    fs::create_directories(victim);
+    ::chmod(victim.c_str(), 0755);
+    fs::create_directory_symlink(victim, dir.path() / "linked");
+    EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
+    EXPECT_EQ(modeOf(victim), 0755u);
+    EXPECT_TRUE(fs::is_empty(victim));
+    std::ofstream(dir.path() / "plain") << "x";
+    EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "plain")), std::nullopt);
+
+    if (::geteuid() == 0) {
+        const VedeRirurTest::UnprivilegedUser user;
+        const fs::path roots = dir.path() / "roots";
+        fs::create_directories(roots);
+        ::chmod(roots.c_str(), 0777);
+        user.give(dir.path());
+        EXPECT_EQ(user.run([&] { return vazePrepareOwnFolder(q(roots)) ? 0 : 1; }), 0);
+        EXPECT_EQ(modeOf(roots), 0777u);
+    }
+}
+
+// The size decides before a byte is read: a sparse 200 MB file is refused at once.
+TEST(VazeOwnFile, ReadRefusesBySizeFirst) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "huge";
+    std::ofstream(file) << "";
+    fs::resize_file(file, 200u << 20);
+    QString error;
+    EXPECT_EQ(vazeReadOwnFile(q(file), 16 << 20, {}, &error), std::nullopt);
+    EXPECT_TRUE(error.contains(QStringLiteral("larger than the 16777216 bytes"))) << error.toStdString();
+    fs::resize_file(file, 4096);
+    const auto read = vazeReadOwnFile(q(file), 4096);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 4096);
+    EXPECT_EQ(vazeReadOwnFile(q(file), 4095), std::nullopt);
+}
+
+TEST(VazeOwnFile, RemovesOnlyOurStaleTemporaryFiles) {
+    VedeRirurTest::TempDir dir;
+    const auto make = [&](const std::string& name, int seconds) {
+        std::ofstream(dir.path() / name) << "x";
+        VedeRirurTest::age(dir.path() / name, seconds);
+    };
+    make(".app.log.k3j9x0a.tmp", 120);   // ours and stale
+    make(".app.log.b7.tmp", 30);         // ours, still being written
+    make(".app.log.a-b.tmp", 120);       // not our name
+    make("app.log.k3j9x0a.tmp", 120);    // not hidden
+    make(".other.log.k3j9x0a.tmp", 120); // another file's
+    fs::create_symlink(dir.path() / "app.log.k3j9x0a.tmp", dir.path() / ".app.log.zz9.tmp");
+    VedeRirurTest::age(dir.path() / ".app.log.zz9.tmp", 120);
+    EXPECT_EQ(vazeRemoveStaleTemporaryFiles(q(dir.path()), QStringLiteral("app.log")), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / ".app.log.k3j9x0a.tmp"));
+    for (const char* kept :
+         {".app.log.b7.tmp", ".app.log.a-b.tmp", "app.log.k3j9x0a.tmp", ".other.log.k3j9x0a.tmp"})
+        EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / ".app.log.zz9.tmp"));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#!/bin/sh
+# The real studio started by an ordinary user with something planted at each file it opens while starting
+# (the log, a custom language pack, the settings): a FIFO, a socket, a device, a dangling link, a link to a
+# file elsewhere, another user's file. The window must come up (a wait on a FIFO would keep it away) and no
+# file outside the studio's folders may change. As root, the plants are made as root and the studio runs as
+# "nobody", on its own private display and session bus.
+#   studio-planted-files.sh <vederirur binary> <run-under-x11.sh>
+set -u
+bin=$1
+x11=$2
+
+if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
+    # Inside the display and the bus, as the ordinary user: one start per case.
+    failures=0
+    for dir in "$VEDERIRUR_PLANTED_ROOT"/case-*; do
+        name=${dir##*/case-}
+        HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache \
+            XDG_STATE_HOME=$dir/state LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+            "$bin" >"$dir/studio.out" 2>&1 &
+        studio=$!
+        # Generous: a sanitizer build on a busy machine; a hang never maps the window at all.
+        window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
+        if [ -z "$window" ]; then
+            echo "FAIL ($name): no studio window appeared" >&2
+            cat "$dir/studio.out" >&2
+            failures=$((failures + 1))
+        fi
+        kill "$studio" 2>/dev/null
+        wait "$studio" 2>/dev/null
+    done
+    exit "$failures"
+fi
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+chmod 755 "$root"
+outside=$root/outside
+mkdir "$outside"
+printf 'export PATH\n' >"$outside/profile"
+printf '{"Copy": "Planted"}\n' >"$outside/de.json"
+printf '{}\n' >"$outside/config.json"
+
+if [ "$(id -u)" = 0 ]; then
+    user=$(id -u nobody)
+    group=$(id -g nobody)
+    run() { setpriv --reuid="$user" --regid="$group" --clear-groups -- "$@"; }
+else
+    run() { "$@"; }
+fi
+
+# plant <kind> <path> <outside file>: false where this user cannot make it.
+plant() {
+    case $1 in
+    fifo) mkfifo "$2" ;;
+    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    device) [ "$(id -u)" = 0 ] && mknod "$2" c 1 3 ;;
+    dangling) ln -s "$3.absent" "$2" ;;
+    link) ln -s "$3" "$2" ;;
+    foreign) [ "$(id -u)" = 0 ] && printf 'planted\n' >"$2" && chmod 666 "$2" ;;
+    esac
+}
+
+for kind in fifo socket device dangling link foreign; do
+    dir=$root/case-$kind
+    logs=$dir/data/ZivurerOr/VedeRirur/logs
+    packs=$dir/data/ZivurerOr/Localizations/Custom
+    settings=$dir/config/VedeRirur
+    mkdir -p "$dir/home" "$logs" "$packs" "$settings"
+    [ "$(id -u)" = 0 ] && chown -R "$user:$group" "$dir"
+    plant "$kind" "$logs/vederirur.log" "$outside/profile" &&
+        plant "$kind" "$packs/de.json" "$outside/de.json" &&
+        plant "$kind" "$settings/config.json" "$outside/config.json" ||
+        rm -rf "$dir"
+done
+(cd "$outside" && sha256sum ./* >"$root/hashes")
+
+status=0
+run env VEDERIRUR_PLANTED_INNER=1 VEDERIRUR_PLANTED_ROOT="$root" dbus-run-session -- "$x11" "$0" "$bin" "$x11" ||
+    status=1
+if ! (cd "$outside" && sha256sum --quiet -c "$root/hashes"); then
+    echo "FAIL: a file outside the studio's folders changed" >&2
+    status=1
+fi
+if ls "$outside"/*.absent >/dev/null 2>&1; then
+    echo "FAIL: a dangling link's target was created" >&2
+    status=1
+fi
+exit "$status"
