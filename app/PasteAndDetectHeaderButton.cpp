@@ -7,6 +7,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -126,6 +127,10 @@ PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QR
         x += width + spacing;
     }
     layout.hint = centred(x, advance(hintFont(), shortcut_), QFontMetricsF(hintFont()).height());
+    // Right to left, the parts run from the right edge: each mirrors within the bounds.
+    for (QRectF* part : {&layout.symbol, &layout.title, &layout.badge, &layout.hint})
+        if (!part->isNull())
+            *part = vazeLeadingRect(this, bounds, *part);
     return layout;
 }
 
@@ -167,7 +172,11 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
     constexpr int kOneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(titleFont());
     painter.setPen(titleColor());
-    painter.drawText(layout.title.adjusted(0, 0, 1, 0), kOneLine, text());
+    // A one-pixel allowance at the trailing end of each text.
+    const auto room = [this](const QRectF& part) {
+        return isRightToLeft() ? part.adjusted(-1, 0, 0, 0) : part.adjusted(0, 0, 1, 0);
+    };
+    painter.drawText(room(layout.title), kOneLine, text());
     if (badge_) {
         painter.fillPath(VazeGlassPainter::capsule(layout.badge), withAlpha(accent_, 0.18));
         painter.setFont(badgeFont());
@@ -176,5 +185,5 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(hintFont());
     painter.setPen(hintColor());
-    painter.drawText(layout.hint.adjusted(0, 0, 1, 0), kOneLine, shortcut_);
+    painter.drawText(room(layout.hint), kOneLine, shortcut_);
 }

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace VevoZov::VazeSheetParts {
@@ -56,6 +58,72 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                       QWidget* parent) {
     QLabel* label = plainLabel(text, font, color, objectName, parent);
+    label->setWordWrap(true);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+namespace {
+
+// QLabel lays out a selectable text in its text control's document and sets that document's wrap mode
+// to word wrap whenever the text changes; the mode is widened each time before the label measures or
+// paints, so sizes, painting and selection all use the same lines.
+class WrapAnywhereLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        QLabel::heightForWidth(width);
+        breakAnywhere();
+        return QLabel::heightForWidth(width);
+    }
+    QSize sizeHint() const override {
+        QLabel::sizeHint();
+        breakAnywhere();
+        return QLabel::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        QLabel::minimumSizeHint();
+        breakAnywhere();
+        return QLabel::minimumSizeHint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::heightForWidth(width());
+        breakAnywhere();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void breakAnywhere() const {
+        auto* document = findChild<QTextDocument*>();
+        if (!document)
+            return;
+        QTextOption option = document->defaultTextOption();
+        if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere)
+            return;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
+    }
+};
+
+} // namespace
+
+QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
+                          const QString& objectName, QWidget* parent) {
+    auto* label = new WrapAnywhereLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
     label->setWordWrap(true);
     QSizePolicy policy = label->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Ignored);

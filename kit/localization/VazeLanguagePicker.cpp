@@ -133,6 +133,19 @@ public:
         const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
         const QPoint corner = rtl ? anchor->rect().bottomRight() : anchor->rect().bottomLeft();
         menu->popup(anchor->mapToGlobal(corner + QPoint(0, 4)));
+        // Taller than the screen, the menu scrolls (QMenu keeps it on the screen); it opens with the
+        // checked entry in view.
+        if (QAction* checked = checkedAction())
+            menu->setActiveAction(checked);
+    }
+
+    QAction* checkedAction() const {
+        if (systemAction_ && systemAction_->isChecked())
+            return systemAction_;
+        for (const auto& entry : languageActions_)
+            if (entry.second->isChecked())
+                return entry.second;
+        return nullptr;
     }
 
 private:
