@@ -127,6 +127,11 @@ PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QR
         x += width + spacing;
     }
     layout.hint = centred(x, advance(hintFont(), shortcut_), QFontMetricsF(hintFont()).height());
+    return layout;
+}
+
+PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::placedIn(const QRectF& bounds) const {
+    Layout layout = layoutIn(bounds);
     // Right to left, the parts run from the right edge: each mirrors within the bounds.
     for (QRectF* part : {&layout.symbol, &layout.title, &layout.badge, &layout.hint})
         if (!part->isNull())
@@ -135,7 +140,7 @@ PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QR
 }
 
 QRectF PasteAndDetectHeaderButton::badgeRect() const {
-    return layoutIn(QRectF(rect())).badge;
+    return placedIn(QRectF(rect())).badge;
 }
 
 QSize PasteAndDetectHeaderButton::sizeHint() const {
@@ -167,7 +172,7 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
             VazeGlassPainter::continuousRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
     }
 
-    const Layout layout = layoutIn(bounds);
+    const Layout layout = placedIn(bounds);
     VazeSymbols::paint(painter, u"wand.and.stars", layout.symbol, symbolColor());
     constexpr int kOneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(titleFont());

@@ -14,6 +14,7 @@
 #include "feedback/DaziRovuziveButton.h"
 #include "feedback/VazeSheetParts.h"
 #include "localization/VazeLanguageCatalog.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ QWidget* releaseRow(const VazeReleaseLogRecord& record, VazeLanguage language, c
 QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent) {
     auto* row = new RoundedFill(withAlpha(VazeGlassTokens::surface1(), 0.65), 6, parent);
     row->setObjectName(QStringLiteral("logRow"));
+    // A log line (time, level, category, message) reads left to right in every language.
+    vazeLeftToRightContent(row);
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(6, 3, 6, 3);
     cells->setSpacing(8);

@@ -361,7 +361,8 @@ TEST_F(MainToolsStudioViewTest, ArabicMirrorsTheWholeWindowAndTurkishRestoresItW
         EXPECT_EQ(rtl ? x(header.back()) : studio.width() - right(header.back()), 18);
         // Code panes read left to right in every window.
         EXPECT_EQ(editor->layoutDirection(), studio.layoutDirection());
-        EXPECT_EQ(editor->editor()->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(editor->findChild<QWidget*>(QStringLiteral("codeEditorText"))->layoutDirection(),
+                  Qt::LeftToRight);
         EXPECT_EQ(output->findChild<QWidget*>(QStringLiteral("codeOutputText"))->layoutDirection(),
                   Qt::LeftToRight);
     }
@@ -613,8 +614,8 @@ TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
 // sheet over the studio, below its header, with the release history the studio ships. The sheet is its own
 // window: the picture puts it where a window-modal sheet hangs.
 TEST_F(MainToolsStudioViewTest, VersionSheetScreenshots) {
-    VevoZov::VazeBundle::overrideLayout(
-        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    const QString resources = QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string());
+    VevoZov::VazeBundle::overrideLayout({resources, resources});
     resetSharedStore();
     for (const auto& [language, name] :
          {std::pair{VazeLanguage::en, QStringLiteral("studio-version-sheet-en")},
@@ -627,7 +628,7 @@ TEST_F(MainToolsStudioViewTest, VersionSheetScreenshots) {
         QDialog* sheet = studio.sheet();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        EXPECT_EQ(sheet->layoutDirection(), language.layoutDirection());
+        EXPECT_EQ(sheet->layoutDirection(), VazeLanguage(language).layoutDirection());
         QCoreApplication::processEvents();
         ASSERT_FALSE(VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()).isNull());
         for (const int scale : {1, 2}) {
@@ -684,7 +685,7 @@ TEST_F(MainToolsStudioViewTest, TheLanguageMenuFitsTheScreenWithTheCheckedLangua
                 QPainter painter(&image);
                 const QPoint at = menu->mapToGlobal(QPoint(0, 0)) - studio.mapToGlobal(QPoint(0, 0));
                 const int x = std::clamp(at.x(), 12, studio.width() - 12 - menu->width());
-                const int y = std::clamp(at.y(), 12, studio.height() - 12 - menu->height());
+                const int y = std::max(0, std::min(at.y(), studio.height() - menu->height()));
                 menu->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
                 painter.end();
                 EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(

@@ -322,12 +322,13 @@ TEST_F(MenuBarToolsPopoverViewTest, TheDetectedColorShowsWholeAndTheChordGivesWa
         const qreal titleWidth = QFontMetricsF(button->primaryLabelFont()).horizontalAdvance(button->title());
         EXPECT_LE(titleWidth, button->titleWidth(button->width()));
         // The chord shows only with its clear room beside the whole title; its tooltip names it always.
-        if (button->showsShortcut(button->width()))
+        if (button->showsShortcut(button->width())) {
             EXPECT_LE(
                 titleWidth + PopoverPasteDetectButton::shortcutGap +
                     QFontMetricsF(VevoZov::VazeFonts::monospaced(10)).horizontalAdvance(button->shortcut()),
                 button->width() - 2 * VevoZov::VazeButton::primaryPaddingX -
                     PopoverPasteDetectButton::symbolSize - PopoverPasteDetectButton::spacing);
+        }
         EXPECT_EQ(button->toolTip(), QStringLiteral("Ctrl+Shift+V"));
     }
     viewModel->setLanguage(VazeLanguage::ar);

@@ -88,7 +88,7 @@ TEST_F(StudioWindowTest, ChoosingGermanOrJapaneseTranslatesQtsOwnMenusAndDialogB
         const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
         QStringList texts;
         for (const QAction* action : menu->actions())
-            texts << action->text();
+            texts << action->text().section(u'\t', 0, 0);
         return texts;
     };
     const auto cancelText = [] {
@@ -118,11 +118,13 @@ TEST_F(StudioWindowTest, ChoosingGermanOrJapaneseTranslatesQtsOwnMenusAndDialogB
 TEST_F(StudioWindowTest, ARightToLeftLanguageMirrorsTheWindowAndItsMenusUntilTheLanguageChangesBack) {
     ASSERT_TRUE(showActive());
     viewModel->setLanguage(VazeLanguage::ar);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(window->studio()->sidebar()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(window->commandMenu()->layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(window->studio()->sidebar()->mapTo(window.get(), QPoint(0, 0)).x(), window->width() / 2);
     viewModel->setLanguage(VazeLanguage::tr);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(window->commandMenu()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(window->studio()->sidebar()->mapTo(window.get(), QPoint(0, 0)).x(), 0);

@@ -28,7 +28,7 @@ protected:
         QStringList texts;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator())
-                texts << action->text();
+                texts << action->text().section(u'\t', 0, 0);
         return texts;
     }
 
