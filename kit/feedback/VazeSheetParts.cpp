@@ -41,9 +41,10 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                   QWidget* parent) {
-    auto* label = new QLabel(parent);
+namespace {
+
+QLabel* styled(QLabel* label, const QString& text, const QFont& font, const QColor& color,
+               const QString& objectName) {
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -55,14 +56,24 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     return label;
 }
 
-QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                      QWidget* parent) {
-    QLabel* label = plainLabel(text, font, color, objectName, parent);
+QLabel* wrapping(QLabel* label) {
     label->setWordWrap(true);
     QSizePolicy policy = label->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     label->setSizePolicy(policy);
     return label;
+}
+
+} // namespace
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                   QWidget* parent) {
+    return styled(new QLabel(parent), text, font, color, objectName);
+}
+
+QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                      QWidget* parent) {
+    return wrapping(plainLabel(text, font, color, objectName, parent));
 }
 
 namespace {
@@ -114,20 +125,8 @@ private:
 
 QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
                           const QString& objectName, QWidget* parent) {
-    auto* label = new WrapAnywhereLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = wrapping(styled(new WrapAnywhereLabel(parent), text, font, color, objectName));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setText(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Ignored);
-    label->setSizePolicy(policy);
     return label;
 }
 
