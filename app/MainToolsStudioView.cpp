@@ -79,8 +79,6 @@ MainToolsStudioView::MainToolsStudioView(ToolsStudioViewModel& viewModel,
                                          std::function<QVariantMap()> bundleInfo, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), bundleInfo_(std::move(bundleInfo)) {
     setObjectName(QStringLiteral("studioContent"));
-    // No language gives the studio a direction; only the language menu follows its language.
-    setLayoutDirection(Qt::LeftToRight);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDefaultWidth, kDefaultHeight);
 
@@ -204,6 +202,8 @@ void MainToolsStudioView::configureWindow() {
         }
     vazeUnifiedTitlebarWindow(window(), VazeUnifiedTitlebarMode::unifiedHeader, 16, 14);
     chromeWindow_ = window();
+    // The whole window mirrors for a right-to-left language: sidebar, header, window buttons.
+    vazeContentLayoutDirection(chromeWindow_, viewModel_.language());
     configuring_ = false;
 }
 
@@ -239,7 +239,8 @@ void MainToolsStudioView::applyLanguage() {
         text(QStringLiteral("Pick pixel color from screen"), QStringLiteral("Ekrandan piksel rengi al")) +
         QStringLiteral(" (") + studioColorPickChord() + QLatin1Char(')'));
     languageButton_->setLanguage(language);
-    vazeContentLayoutDirection(languageButton_, language);
+    if (chromeWindow_)
+        vazeContentLayoutDirection(chromeWindow_, language);
     applySuggestion();
 }
 
@@ -289,6 +290,8 @@ void MainToolsStudioView::applySheet() {
         return;
     auto* dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("versionLogsSheet"));
+    // A window of its own: it takes the direction of the window it hangs from.
+    dialog->setLayoutDirection(window()->layoutDirection());
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFixedSize(sheetSize);
     dialog->setWindowTitle(

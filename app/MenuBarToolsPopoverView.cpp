@@ -12,6 +12,7 @@
 #include "design/VazeGroundBackground.h"
 #include "feedback/DaziRovuziveButton.h"
 #include "foundation/VazeAppVersion.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QHBoxLayout>
@@ -230,6 +231,8 @@ QString MenuBarToolsPopoverView::text(const char* en, const char* tr) const {
 }
 
 void MenuBarToolsPopoverView::applyLanguage() {
+    // Mirrored as a whole for a right-to-left language.
+    vazeContentLayoutDirection(this, viewModel_.language());
     applySuggestion();
     colorRow_->setTitle(text("Pick Screen Pixel Color", "Ekran Piksel Renk Damlatıcı"));
     swatchHeader_->setText(text("RECENT SWATCHES", "SON RENKLER"));

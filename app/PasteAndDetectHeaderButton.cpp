@@ -7,6 +7,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -129,8 +130,17 @@ PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QR
     return layout;
 }
 
+PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::placedIn(const QRectF& bounds) const {
+    Layout layout = layoutIn(bounds);
+    // Right to left, the parts run from the right edge: each mirrors within the bounds.
+    for (QRectF* part : {&layout.symbol, &layout.title, &layout.badge, &layout.hint})
+        if (!part->isNull())
+            *part = vazeLeadingRect(this, bounds, *part);
+    return layout;
+}
+
 QRectF PasteAndDetectHeaderButton::badgeRect() const {
-    return layoutIn(QRectF(rect())).badge;
+    return placedIn(QRectF(rect())).badge;
 }
 
 QSize PasteAndDetectHeaderButton::sizeHint() const {
@@ -162,12 +172,16 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
             VazeGlassPainter::continuousRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
     }
 
-    const Layout layout = layoutIn(bounds);
+    const Layout layout = placedIn(bounds);
     VazeSymbols::paint(painter, u"wand.and.stars", layout.symbol, symbolColor());
     constexpr int kOneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(titleFont());
     painter.setPen(titleColor());
-    painter.drawText(layout.title.adjusted(0, 0, 1, 0), kOneLine, text());
+    // A one-pixel allowance at the trailing end of each text.
+    const auto room = [this](const QRectF& part) {
+        return isRightToLeft() ? part.adjusted(-1, 0, 0, 0) : part.adjusted(0, 0, 1, 0);
+    };
+    painter.drawText(room(layout.title), kOneLine, text());
     if (badge_) {
         painter.fillPath(VazeGlassPainter::capsule(layout.badge), withAlpha(accent_, 0.18));
         painter.setFont(badgeFont());
@@ -176,5 +190,5 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(hintFont());
     painter.setPen(hintColor());
-    painter.drawText(layout.hint.adjusted(0, 0, 1, 0), kOneLine, shortcut_);
+    painter.drawText(room(layout.hint), kOneLine, shortcut_);
 }

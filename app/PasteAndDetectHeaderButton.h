@@ -67,6 +67,8 @@ private:
         QRectF hint;
     };
     Layout layoutIn(const QRectF& bounds) const;
+    // The same on the button's side: mirrored within the bounds right to left.
+    Layout placedIn(const QRectF& bounds) const;
 
     QString shortcut_;
     QColor accent_;

@@ -2,6 +2,7 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,6 +28,8 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 PopoverPasteDetectButton::PopoverPasteDetectButton(const QString& shortcut, QWidget* parent)
     : VazeButton(QString(), VevoZov::VazePrimaryButtonStyle{}, parent), shortcut_(shortcut) {
+    // Where the reminder gives way to the title, the pointer still finds the chord.
+    setToolTip(shortcut_);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -45,15 +48,30 @@ void PopoverPasteDetectButton::setTitle(const QString& title, bool singleLine) {
     update();
 }
 
-qreal PopoverPasteDetectButton::titleWidth(int buttonWidth) const {
+bool PopoverPasteDetectButton::showsShortcut(int buttonWidth) const {
+    // A wrapping title makes room for itself; a single line keeps its whole text and the chord gives way
+    // (the tooltip still names it).
+    if (!singleLine_)
+        return true;
     const qreal hint = QFontMetricsF(hintFont()).horizontalAdvance(shortcut_);
-    return std::max<qreal>(0, buttonWidth - 2 * primaryPaddingX - symbolSize - 2 * spacing - hint);
+    const qreal title = QFontMetricsF(primaryLabelFont()).horizontalAdvance(title_);
+    return 2 * primaryPaddingX + symbolSize + spacing + title + shortcutGap + hint <= buttonWidth;
+}
+
+qreal PopoverPasteDetectButton::titleWidth(int buttonWidth) const {
+    const qreal hint =
+        showsShortcut(buttonWidth) ? QFontMetricsF(hintFont()).horizontalAdvance(shortcut_) + shortcutGap : 0;
+    return std::max<qreal>(0, buttonWidth - 2 * primaryPaddingX - symbolSize - spacing - hint);
 }
 
 QString PopoverPasteDetectButton::shownTitle() const {
     if (!singleLine_)
         return title_;
     return QFontMetricsF(primaryLabelFont()).elidedText(title_, Qt::ElideRight, titleWidth(width()));
+}
+
+QString PopoverPasteDetectButton::shownShortcut() const {
+    return showsShortcut(width()) ? shortcut_ : QString();
 }
 
 qreal PopoverPasteDetectButton::titleHeight(qreal width) const {
@@ -65,14 +83,13 @@ qreal PopoverPasteDetectButton::titleHeight(qreal width) const {
 
 QSize PopoverPasteDetectButton::sizeHint() const {
     const qreal title = QFontMetricsF(primaryLabelFont()).horizontalAdvance(title_);
-    const int width = ceilToInt(2 * primaryPaddingX + symbolSize + 2 * spacing + title +
+    const int width = ceilToInt(2 * primaryPaddingX + symbolSize + spacing + title + shortcutGap +
                                 QFontMetricsF(hintFont()).horizontalAdvance(shortcut_));
     return {width, ceilToInt(2 * primaryPaddingY + titleHeight(title + 1))};
 }
 
 QSize PopoverPasteDetectButton::minimumSizeHint() const {
-    const int width = ceilToInt(2 * primaryPaddingX + symbolSize + 2 * spacing +
-                                QFontMetricsF(hintFont()).horizontalAdvance(shortcut_));
+    const int width = ceilToInt(2 * primaryPaddingX + symbolSize + spacing);
     return {width, ceilToInt(2 * primaryPaddingY + QFontMetricsF(primaryLabelFont()).height())};
 }
 
@@ -94,24 +111,31 @@ void PopoverPasteDetectButton::paintEvent(QPaintEvent* event) {
         painter.translate(-bounds.center());
     }
     const QColor& ink = primaryInk();
+    // Laid out from the leading edge; a right-to-left button mirrors each part.
+    const auto place = [&](const QRectF& leading) { return VevoZov::vazeLeadingRect(this, bounds, leading); };
     const qreal left = primaryPaddingX;
-    VevoZov::VazeSymbols::paint(painter, u"wand.and.stars",
-                                QRectF(left, bounds.center().y() - symbolSize / 2, symbolSize, symbolSize),
-                                ink);
+    VevoZov::VazeSymbols::paint(
+        painter, u"wand.and.stars",
+        place(QRectF(left, bounds.center().y() - symbolSize / 2, symbolSize, symbolSize)), ink);
 
-    const QFont hint = hintFont();
-    const qreal hintWidth = QFontMetricsF(hint).horizontalAdvance(shortcut_);
-    QColor hintInk = ink;
-    hintInk.setAlphaF(ink.alphaF() * static_cast<float>(hintOpacity));
-    painter.setFont(hint);
-    painter.setPen(hintInk);
-    painter.drawText(QRectF(bounds.right() + 1 - primaryPaddingX - hintWidth, 0, hintWidth, bounds.height()),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shortcut_);
+    const QString hintText = shownShortcut();
+    if (!hintText.isEmpty()) {
+        const QFont hint = hintFont();
+        const qreal hintWidth = QFontMetricsF(hint).horizontalAdvance(hintText);
+        QColor hintInk = ink;
+        hintInk.setAlphaF(ink.alphaF() * static_cast<float>(hintOpacity));
+        painter.setFont(hint);
+        painter.setPen(hintInk);
+        painter.drawText(
+            place(QRectF(bounds.width() - primaryPaddingX - hintWidth, 0, hintWidth, bounds.height())),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, hintText);
+    }
 
-    const QRectF titleRect(left + symbolSize + spacing, primaryPaddingY, titleWidth(width()),
-                           bounds.height() - 2 * primaryPaddingY);
+    const QRectF titleRect = place(QRectF(left + symbolSize + spacing, primaryPaddingY, titleWidth(width()),
+                                          bounds.height() - 2 * primaryPaddingY));
     painter.setFont(primaryLabelFont());
     painter.setPen(ink);
+    // The painter takes the button's direction: AlignLeft is the leading edge.
     painter.drawText(titleRect,
                      singleLine_ ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine) : kTextFlags,
                      shownTitle());

@@ -7,6 +7,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -49,6 +50,14 @@ void drawOneLine(QPainter& painter, const QRectF& rect, const QString& text, con
     painter.drawText(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max<qreal>(0, rect.width())));
 }
+
+// A rectangle laid out from the leading edge, on the widget's side of it.
+QRectF onLeadingSide(const QWidget* widget, const QRectF& leading) {
+    return vazeLeadingRect(widget, QRectF(widget->rect()), leading);
+}
+
+// The room kept clear between an action's title and its chord.
+constexpr qreal kChordGap = 12;
 
 // Action row metrics.
 constexpr qreal kActionPaddingX = 8;
@@ -151,15 +160,19 @@ QSize PopoverActionRow::sizeHint() const {
     const QFontMetricsF hint(shortcutFont());
     const qreal content = std::max({title.height(), hint.height(), kIconSize});
     return {ceilToInt(2 * kActionPaddingX + kIconColumn + kActionSpacing + title.horizontalAdvance(text()) +
-                      kActionSpacing + hint.horizontalAdvance(shortcut_)),
+                      kChordGap + hint.horizontalAdvance(shortcut_)),
             ceilToInt(2 * kActionPaddingY + content)};
 }
 
 QSize PopoverActionRow::minimumSizeHint() const {
-    const QFontMetricsF hint(shortcutFont());
-    return {
-        ceilToInt(2 * kActionPaddingX + kIconColumn + 2 * kActionSpacing + hint.horizontalAdvance(shortcut_)),
-        sizeHint().height()};
+    return {ceilToInt(2 * kActionPaddingX + kIconColumn + kActionSpacing), sizeHint().height()};
+}
+
+bool PopoverActionRow::showsShortcut() const {
+    const qreal titleLeft = kActionPaddingX + kIconColumn + kActionSpacing;
+    return titleLeft + QFontMetricsF(actionTitleFont()).horizontalAdvance(text()) + kChordGap +
+               QFontMetricsF(shortcutFont()).horizontalAdvance(shortcut_) + kActionPaddingX <=
+           width();
 }
 
 void PopoverActionRow::paintEvent(QPaintEvent*) {
@@ -167,14 +180,21 @@ void PopoverActionRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
     paintPlate(painter, frame, kActionRadius, fillColor());
-    VazeSymbols::paint(painter, icon_, symbolRect(kActionPaddingX, kIconColumn, kIconSize, frame),
+    VazeSymbols::paint(painter, icon_,
+                       onLeadingSide(this, symbolRect(kActionPaddingX, kIconColumn, kIconSize, frame)),
                        iconColor_);
-    const QFont hintFont = shortcutFont();
-    const qreal hintWidth = QFontMetricsF(hintFont).horizontalAdvance(shortcut_);
-    const QRectF hintRect(frame.right() - kActionPaddingX - hintWidth, 0, hintWidth, frame.height());
-    drawOneLine(painter, hintRect, shortcut_, hintFont, VazeGlassTokens::textMuted(), Qt::AlignRight);
     const qreal titleLeft = kActionPaddingX + kIconColumn + kActionSpacing;
-    drawOneLine(painter, QRectF(titleLeft, 0, hintRect.left() - kActionSpacing - titleLeft, frame.height()),
+    qreal titleRight = frame.width() - kActionPaddingX;
+    // The title keeps its whole text; where it and the chord do not both fit, the chord gives way.
+    if (showsShortcut()) {
+        const QFont hintFont = shortcutFont();
+        const qreal hintWidth = QFontMetricsF(hintFont).horizontalAdvance(shortcut_);
+        const QRectF hintRect(frame.width() - kActionPaddingX - hintWidth, 0, hintWidth, frame.height());
+        drawOneLine(painter, onLeadingSide(this, hintRect), shortcut_, hintFont,
+                    VazeGlassTokens::textMuted());
+        titleRight = hintRect.left() - kChordGap;
+    }
+    drawOneLine(painter, onLeadingSide(this, QRectF(titleLeft, 0, titleRight - titleLeft, frame.height())),
                 text(), actionTitleFont(), titleColor());
 }
 
@@ -211,8 +231,8 @@ qreal PopoverToolRow::chevronOpacity() const {
 
 QRectF PopoverToolRow::chevronRect() const {
     const QRectF frame(rect());
-    return {frame.right() + 1 - kToolPaddingX - kChevronSize, frame.center().y() - kChevronSize / 2,
-            kChevronSize, kChevronSize};
+    return onLeadingSide(this, {frame.right() + 1 - kToolPaddingX - kChevronSize,
+                                frame.center().y() - kChevronSize / 2, kChevronSize, kChevronSize});
 }
 
 QSize PopoverToolRow::sizeHint() const {
@@ -234,15 +254,28 @@ void PopoverToolRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
     paintPlate(painter, frame, kToolRadius, fillColor());
-    VazeSymbols::paint(painter, icon_, symbolRect(kToolPaddingX, kIconColumn, kIconSize, frame), iconColor());
+    VazeSymbols::paint(painter, icon_,
+                       onLeadingSide(this, symbolRect(kToolPaddingX, kIconColumn, kIconSize, frame)),
+                       iconColor());
     const QRectF chevron = chevronRect();
     if (const qreal opacity = chevronOpacity(); opacity > 0) {
         const QColor& muted = VazeGlassTokens::textMuted();
+        painter.save();
+        // Points to the trailing edge: mirrored in right to left.
+        if (isRightToLeft()) {
+            painter.translate(chevron.center());
+            painter.scale(-1, 1);
+            painter.translate(-chevron.center());
+        }
         VazeSymbols::paint(painter, u"chevron.right", chevron, withAlpha(muted, muted.alphaF() * opacity));
+        painter.restore();
     }
     const qreal titleLeft = kToolPaddingX + kIconColumn + kToolSpacing;
-    drawOneLine(painter, QRectF(titleLeft, 0, chevron.left() - kToolSpacing - titleLeft, frame.height()),
-                text(), titleFont(), titleColor());
+    const qreal chevronLeading = frame.width() - kToolPaddingX - kChevronSize;
+    drawOneLine(
+        painter,
+        onLeadingSide(this, QRectF(titleLeft, 0, chevronLeading - kToolSpacing - titleLeft, frame.height())),
+        text(), titleFont(), titleColor());
 }
 
 // ---- PopoverSwatchChip ----

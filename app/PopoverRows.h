@@ -52,6 +52,8 @@ public:
 
     QColor titleColor() const;
     QColor fillColor() const;
+    // Whether the chord shows beside the whole title at the current width; it gives way where it does not.
+    bool showsShortcut() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

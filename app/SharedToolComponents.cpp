@@ -11,6 +11,7 @@
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeVersionBadge.h"
 #include "foundation/VazeAppVersion.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QEvent>
@@ -139,9 +140,34 @@ QString glassScrollBarStyleSheet() {
                           "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
 }
 
-QLabel* makeGlassCaption(const QString& title, QWidget* parent) {
-    return makeGlassLabel(title.toUpper(), VazeFonts::system(11.5, QFont::DemiBold),
-                          VazeGlassTokens::textSecondary(), QStringLiteral("caption"), parent);
+GlassCaption::GlassCaption(const QString& title, QWidget* parent)
+    : QLabel(parent), language_(VazeLanguage::current()) {
+    setObjectName(QStringLiteral("caption"));
+    setTextFormat(Qt::PlainText);
+    setFont(VazeFonts::system(11.5, QFont::DemiBold));
+    setTextColor(this, VazeGlassTokens::textSecondary());
+    setTitle(title);
+}
+
+void GlassCaption::setTitle(const QString& title) {
+    title_ = title;
+    setText(vazeUppercased(title_, language_));
+}
+
+void GlassCaption::setLanguage(VazeLanguage language) {
+    if (language_ == language)
+        return;
+    language_ = language;
+    setText(vazeUppercased(title_, language_));
+}
+
+GlassCaption* makeGlassCaption(const QString& title, QWidget* parent) {
+    return new GlassCaption(title, parent);
+}
+
+void applyCaptionLanguage(QWidget* root, VazeLanguage language) {
+    for (GlassCaption* caption : root->findChildren<GlassCaption*>())
+        caption->setLanguage(language);
 }
 
 // ---- GlassWell ----
@@ -173,6 +199,7 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
     contentLayout()->addLayout(captionRow(caption_, trailing_));
 
     editor_->setObjectName(QStringLiteral("codeEditorText"));
+    vazeLeftToRightContent(editor_);
     styleCodeArea(editor_, 8);
     editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A wrapping editor lays out every line again when its width changes: a scroll bar that appeared
@@ -200,7 +227,7 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
 }
 
 void GlassCodeEditor::setTitle(const QString& title) {
-    caption_->setText(title.toUpper());
+    static_cast<GlassCaption*>(caption_)->setTitle(title);
 }
 
 void GlassCodeEditor::writeBack() {
@@ -235,6 +262,7 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
     contentLayout()->addLayout(captionRow(caption_, copyButton_));
 
     view_->setObjectName(QStringLiteral("codeOutputText"));
+    vazeLeftToRightContent(view_);
     contentLayout()->addWidget(wellAround(view_, 8, 0.32, static_cast<int>(std::ceil(minHeight)), this), 1);
     connect(view_, &GlassTextViewer::textShown, this, &GlassCodeOutput::contentShown);
     setContent(content);
@@ -243,7 +271,7 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
 GlassCodeOutput::~GlassCodeOutput() = default;
 
 void GlassCodeOutput::setTitle(const QString& title) {
-    caption_->setText(title.toUpper());
+    static_cast<GlassCaption*>(caption_)->setTitle(title);
 }
 
 void GlassCodeOutput::setCopyLabel(const QString& label) {
@@ -337,6 +365,7 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
 
     value_ = new GlassElidedLabel(QString(), this);
     value_->setObjectName(QStringLiteral("copyRowValue"));
+    vazeLeftToRightContent(value_);
     value_->setFont(VazeFonts::monospaced(12));
     setTextColor(value_, VazeGlassTokens::textPrimary());
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -81,8 +81,26 @@ struct GlassTextBinding {
 QLabel* makeGlassLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                        QWidget* parent = nullptr);
 
-// The caption of a panel: upper-cased without locale rules, 11.5 px semibold, textSecondary.
-QLabel* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
+// The caption of a panel: its title in capitals by the rules of its language, 11.5 px semibold,
+// textSecondary. The tool views hand their captions the studio's language at each refresh.
+class GlassCaption : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit GlassCaption(const QString& title, QWidget* parent = nullptr);
+
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title);
+    void setLanguage(VevoZov::VazeLanguage language);
+
+private:
+    QString title_;
+    VevoZov::VazeLanguage language_;
+};
+
+GlassCaption* makeGlassCaption(const QString& title, QWidget* parent = nullptr);
+// Hands every caption in the widget's tree the language.
+void applyCaptionLanguage(QWidget* root, VevoZov::VazeLanguage language);
 
 // The thin glass scroll bars of the code areas and lists, as a style sheet to append to the widget's own.
 QString glassScrollBarStyleSheet();

@@ -7,6 +7,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -125,15 +126,20 @@ void SidebarToolRow::paintEvent(QPaintEvent*) {
             VazeGlassPainter::continuousRect(frame.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
     }
 
+    // Laid out from the leading edge; right to left, each part mirrors within the row.
+    const auto place = [this, &frame](const QRectF& leading) {
+        return vazeLeadingRect(this, frame, leading);
+    };
     const QRectF column(horizontalPadding, 0, symbolColumn, frame.height());
     const QRectF symbolRect(column.center().x() - symbolSize / 2.0, column.center().y() - symbolSize / 2.0,
                             symbolSize, symbolSize);
-    VazeSymbols::paint(painter, catalogText(VedeRirurCore::icon(tool_)), symbolRect, symbolColor());
+    VazeSymbols::paint(painter, catalogText(VedeRirurCore::icon(tool_)), place(symbolRect), symbolColor());
 
     const QFont font = titleFont();
     const qreal titleLeft = column.right() + spacing;
-    const QRectF titleRect(titleLeft, 0, std::max<qreal>(0, frame.width() - titleLeft - horizontalPadding),
-                           frame.height());
+    // AlignLeft below is the leading edge in the painter's (the row's) direction.
+    const QRectF titleRect = place(QRectF(
+        titleLeft, 0, std::max<qreal>(0, frame.width() - titleLeft - horizontalPadding), frame.height()));
     painter.setFont(font);
     painter.setPen(titleColor());
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

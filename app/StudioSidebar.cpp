@@ -13,6 +13,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QAbstractButton>
@@ -364,13 +365,14 @@ void StudioSidebar::applyLanguage() {
     launchAtLogin_->setText(text("Launch at login", "Girişte başlat"));
     launchAtLogin_->updateGeometry();
     for (Section& section : sections_) {
-        // Group titles in capitals by the default Unicode mapping, never the locale's: "Biçimle" gives
-        // "BIÇIMLE". The pinned header is written in capitals as it stands.
-        section.title->setText(section.group ? vazeText(catalogText(VedeRirurCore::titleEN(*section.group)),
-                                                        catalogText(VedeRirurCore::titleTR(*section.group)),
-                                                        std::nullopt, viewModel_.language())
-                                                   .toUpper()
-                                             : text("PINNED", "SABİTLENENLER"));
+        // Group titles in capitals by the language's rules: "Biçimle" gives "BİÇİMLE". The pinned header
+        // is written in capitals as it stands.
+        section.title->setText(
+            section.group ? vazeUppercased(vazeText(catalogText(VedeRirurCore::titleEN(*section.group)),
+                                                    catalogText(VedeRirurCore::titleTR(*section.group)),
+                                                    std::nullopt, viewModel_.language()),
+                                           viewModel_.language())
+                          : text("PINNED", "SABİTLENENLER"));
         for (SidebarToolRow* row : section.rows)
             if (row)
                 row->setTitle(toolTitle(row->tool(), viewModel_.language()));

@@ -9,6 +9,7 @@
 #include "chrome/VazeMenuAttachment.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "design/VazeButton.h"
+#include "localization/VazeQtTranslations.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,6 +35,11 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     menu_ = new StudioCommandMenu(
         viewModel, [this] { close(); }, [this] { quit_(); }, this);
     attachment_ = new VevoZov::VazeMenuAttachment(menu_, this, menuButton_);
+
+    // Qt's own texts and windows (right-click menus, dialogs) follow the studio's language.
+    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
+            [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
+    VevoZov::vazeApplyQtLanguage(viewModel_.language());
 }
 
 StudioWindow::~StudioWindow() = default;

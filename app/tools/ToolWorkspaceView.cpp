@@ -66,6 +66,8 @@ void ToolWorkspaceView::runRefresh() {
         workingMark_->setText(
             text(QStringLiteral("Working\u2026"), QStringLiteral("Hesaplan\u0131yor\u2026")));
     refresh();
+    // Titles set in this refresh, and the captions of panels made since, take the language's capitals.
+    applyCaptionLanguage(this, language());
     Q_EMIT refreshed();
 }
 

@@ -3,6 +3,7 @@
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "chrome/VazeWindowDragArea.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -32,10 +33,24 @@ VazeUnifiedHeaderBar::VazeUnifiedHeaderBar(const Options& options, QWidget* pare
 
 void VazeUnifiedHeaderBar::applyMetrics(const VazeUnifiedTitlebarMetrics& metrics) {
     leadingClearance_ = metrics.leadingClearance;
+    applyMargins();
+}
+
+void VazeUnifiedHeaderBar::applyMargins() {
     const int vertical = pixels(options_.verticalPadding);
-    const int leading = pixels(metrics.leadingClearance);
+    const int leading = pixels(leadingClearance_);
     const int trailing = pixels(options_.trailingPadding);
-    layout_->setContentsMargins(leading, vertical, trailing, vertical);
+    // A layout's margins are physical: in right to left the leading clearance is the right margin.
+    if (isRightToLeft())
+        layout_->setContentsMargins(trailing, vertical, leading, vertical);
+    else
+        layout_->setContentsMargins(leading, vertical, trailing, vertical);
+}
+
+void VazeUnifiedHeaderBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        applyMargins();
+    QWidget::changeEvent(event);
 }
 
 void VazeUnifiedHeaderBar::paintEvent(QPaintEvent*) {

@@ -36,9 +36,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyMetrics(const VazeUnifiedTitlebarMetrics& metrics);
+    void applyMargins();
 
     Options options_;
     QHBoxLayout* layout_;

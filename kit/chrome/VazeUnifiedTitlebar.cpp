@@ -77,8 +77,13 @@ void VazeUnifiedTitlebar::layoutButtons() {
 }
 
 VazeUnifiedTitlebarMetrics VazeUnifiedTitlebar::measure() const {
-    return VazeUnifiedTitlebarMetrics::measure(buttons_->buttonFrames(), window_->isFullScreen(),
-                                               fullscreenLeading_, trafficLightGap_);
+    std::vector<QRectF> frames = buttons_->buttonFrames();
+    // The metrics measure from the leading edge, which is the right one in a right-to-left window.
+    if (window_->isRightToLeft())
+        for (QRectF& frame : frames)
+            frame.moveLeft(window_->width() - frame.right());
+    return VazeUnifiedTitlebarMetrics::measure(frames, window_->isFullScreen(), fullscreenLeading_,
+                                               trafficLightGap_);
 }
 
 void VazeUnifiedTitlebar::report() {
@@ -178,6 +183,9 @@ bool VazeUnifiedTitlebar::eventFilter(QObject* watched, QEvent* event) {
         buttons_->raise();
         break;
     case QEvent::Resize:
+    case QEvent::LayoutDirectionChange:
+        // The buttons keep to the leading edge, which moves with the right edge in right to left.
+        layoutButtons();
         report();
         break;
     case QEvent::ActivationChange:

@@ -133,11 +133,11 @@ VazeWindowButtons::VazeWindowButtons(QWidget* host) : QWidget(host) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         auto* button = new VazeWindowButton(kinds[i], this);
         button->setObjectName(QString::fromLatin1(names[i]));
-        button->move(kHoverMargin + static_cast<int>(i) * kStep, kHoverMargin);
         buttons_[i] = button;
     }
     setFixedSize(2 * kHoverMargin + 2 * kStep + VazeWindowButton::diameter,
                  2 * kHoverMargin + VazeWindowButton::diameter);
+    arrangeButtons();
 
     // Each acts on the window it sits in at the moment of the click.
     connect(buttons_[0], &QAbstractButton::clicked, this, [this] { window()->close(); });
@@ -164,7 +164,18 @@ VazeWindowButton* VazeWindowButtons::button(VazeWindowButtonKind kind) const {
 
 void VazeWindowButtons::placeAt(double centerY) {
     const int top = qRound(centerY - VazeWindowButton::diameter / 2.0);
-    move(leadingInset - kHoverMargin, top - kHoverMargin);
+    const int left = isRightToLeft() ? window()->width() - leadingInset + kHoverMargin - width()
+                                     : leadingInset - kHoverMargin;
+    move(left, top - kHoverMargin);
+    arrangeButtons();
+}
+
+void VazeWindowButtons::arrangeButtons() {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const int leading = kHoverMargin + static_cast<int>(i) * kStep;
+        buttons_[i]->move(isRightToLeft() ? width() - leading - VazeWindowButton::diameter : leading,
+                          kHoverMargin);
+    }
 }
 
 std::vector<QRectF> VazeWindowButtons::buttonFrames() const {
@@ -208,6 +219,8 @@ void VazeWindowButtons::leaveEvent(QEvent* event) {
 void VazeWindowButtons::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange)
         repaintButtons();
+    if (event->type() == QEvent::LayoutDirectionChange)
+        arrangeButtons();
     QWidget::changeEvent(event);
 }
 

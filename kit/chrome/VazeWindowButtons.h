@@ -34,7 +34,8 @@ private:
     VazeWindowButtonKind kind_;
 };
 
-// The kit-drawn close, minimise and maximise/restore buttons of a frameless window, at its leading edge.
+// The kit-drawn close, minimise and maximise/restore buttons of a frameless window, at its leading edge: the
+// left, or the right in a right-to-left window, with close outermost.
 class VazeWindowButtons : public QWidget {
     Q_OBJECT
 
@@ -47,7 +48,7 @@ public:
     explicit VazeWindowButtons(QWidget* window);
 
     VazeWindowButton* button(VazeWindowButtonKind kind) const;
-    // Places the row with the buttons' centres at this height from the window's top.
+    // Places the row at the window's leading edge with the buttons' centres at this height from its top.
     void placeAt(double centerY);
     // The frames of the shown buttons in window coordinates, close first.
     std::vector<QRectF> buttonFrames() const;
@@ -64,6 +65,8 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    // Close first from the leading edge of the row.
+    void arrangeButtons();
 
     std::array<VazeWindowButton*, 3> buttons_{};
     bool hovered_ = false;

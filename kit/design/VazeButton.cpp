@@ -6,6 +6,7 @@
 #include "design/VazeMotion.h"
 #include "design/VazeProductPalette.h"
 #include "design/VazeSymbols.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -228,10 +229,12 @@ void VazeButton::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(font);
     const QSizeF label = labelSize();
     const QRectF content = bounds.adjusted(m.paddingX, m.paddingY, -m.paddingX, -m.paddingY);
+    // Laid out from the leading edge: the symbol first, then the label; a right-to-left button mirrors both.
+    const auto place = [&](const QRectF& leading) { return vazeLeadingRect(this, bounds, leading); };
     qreal x = content.left() + std::max(qreal(0), (content.width() - label.width()) / 2);
     if (!symbol_.isEmpty()) {
         const qreal side = std::round(fm.height() * 0.82);
-        VazeSymbols::paint(painter, symbol_, QRectF(x, bounds.center().y() - side / 2, side, side),
+        VazeSymbols::paint(painter, symbol_, place(QRectF(x, bounds.center().y() - side / 2, side, side)),
                            symbolColor_.isValid() ? symbolColor_ : ink);
         x += side + (text().isEmpty() ? 0 : kSymbolGap);
     }
@@ -239,7 +242,13 @@ void VazeButton::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(ink);
         const QRectF textRect(x, content.top(), content.right() - x, content.height());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        // AlignLeft is the leading edge in the painter's (the button's) direction.
+        const QRectF shown =
+            isRightToLeft()
+                ? place(QRectF(x, content.top(), std::min(textRect.width(), fm.horizontalAdvance(text()) + 1),
+                               content.height()))
+                : textRect;
+        painter.drawText(shown, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          fm.elidedText(text(), Qt::ElideRight, textRect.width() + 0.5));
     }
 }

@@ -67,13 +67,11 @@ bool VazeGlassInputFieldDecoration::eventFilter(QObject* watched, QEvent* event)
 void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalPadding,
                          qreal verticalPadding) {
     field->setFrame(false);
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
     styleField(field, cornerRadius, horizontalPadding, verticalPadding);
 }
 
 void vazeGlassInputText(QLineEdit* field) {
     field->setFrame(false);
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
     field->setTextMargins(0, 0, 0, 0);
     styleText(field);
 }

@@ -29,6 +29,8 @@ constexpr int kScrollerHeight = 14;
 constexpr qreal kRowRadius = 6;
 // Between a label and its chord column, and the trailing room of a submenu's chevron.
 constexpr int kChordGap = 24;
+// The chord column keeps from the trailing edge the room the check column keeps at the leading one.
+constexpr int kChordGutter = kCheckSide + kCheckGap;
 constexpr int kArrowWidth = 12;
 
 // The label as shown: "&&" stands for one "&", a lone "&" marks a mnemonic, which the glass never
@@ -104,8 +106,9 @@ public:
             return {kRowPaddingX * 2, kDividerHeight};
         const QFontMetrics fm(item ? item->font : widget->font());
         const int textWidth = item ? fm.horizontalAdvance(shownLabel(labelPart(item->text))) : size.width();
-        // QMenu adds the widest chord to every row; the gap before it and a submenu's chevron are ours.
-        const int chordGap = item && item->reservedShortcutWidth > 0 ? kChordGap : 0;
+        // QMenu adds the widest chord to every row; the gap before it, the chord column's trailing gutter and
+        // a submenu's chevron are ours.
+        const int chordGap = item && item->reservedShortcutWidth > 0 ? kChordGap + kChordGutter : 0;
         const int arrow =
             item && item->menuItemType == QStyleOptionMenuItem::SubMenu ? kChordGap + kArrowWidth : 0;
         return {kRowPaddingX * 2 + kCheckSide + kCheckGap + textWidth + chordGap + arrow + kRowPaddingX,
@@ -185,14 +188,15 @@ public:
         } else if (!chord.isEmpty()) {
             // Every row's chord starts at the same place: the column QMenu reserved for the widest one.
             const int column = std::max(item->reservedShortcutWidth, fm.horizontalAdvance(chord));
-            const QRect chordRect =
-                visualRect(option->direction, row,
-                           QRect(row.right() - kRowPaddingX - column + 1, row.top(), column, row.height()));
+            const QRect chordRect = visualRect(option->direction, row,
+                                               QRect(row.right() - kRowPaddingX - kChordGutter - column + 1,
+                                                     row.top(), column, row.height()));
             painter->setPen(enabled ? VazeGlassTokens::textSecondary() : VazeGlassTokens::textMuted());
             painter->drawText(chordRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, chord);
             painter->setPen(ink);
-            labelRect = visualRect(option->direction, row,
-                                   row.adjusted(textStart, 0, -kRowPaddingX - column - kCheckGap, 0));
+            labelRect =
+                visualRect(option->direction, row,
+                           row.adjusted(textStart, 0, -kRowPaddingX - kChordGutter - column - kCheckGap, 0));
         }
         painter->drawText(
             labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace VevoZov::VazeSheetParts {
@@ -39,9 +41,10 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                   QWidget* parent) {
-    auto* label = new QLabel(parent);
+namespace {
+
+QLabel* styled(QLabel* label, const QString& text, const QFont& font, const QColor& color,
+               const QString& objectName) {
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -53,13 +56,77 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     return label;
 }
 
-QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
-                      QWidget* parent) {
-    QLabel* label = plainLabel(text, font, color, objectName, parent);
+QLabel* wrapping(QLabel* label) {
     label->setWordWrap(true);
     QSizePolicy policy = label->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     label->setSizePolicy(policy);
+    return label;
+}
+
+} // namespace
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                   QWidget* parent) {
+    return styled(new QLabel(parent), text, font, color, objectName);
+}
+
+QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
+                      QWidget* parent) {
+    return wrapping(plainLabel(text, font, color, objectName, parent));
+}
+
+namespace {
+
+// QLabel lays out a selectable text in its text control's document and sets that document's wrap mode
+// to word wrap whenever the text changes; the mode is widened each time before the label measures or
+// paints, so sizes, painting and selection all use the same lines.
+class WrapAnywhereLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        QLabel::heightForWidth(width);
+        breakAnywhere();
+        return QLabel::heightForWidth(width);
+    }
+    QSize sizeHint() const override {
+        QLabel::sizeHint();
+        breakAnywhere();
+        return QLabel::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        QLabel::minimumSizeHint();
+        breakAnywhere();
+        return QLabel::minimumSizeHint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::heightForWidth(width());
+        breakAnywhere();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void breakAnywhere() const {
+        auto* document = findChild<QTextDocument*>();
+        if (!document)
+            return;
+        QTextOption option = document->defaultTextOption();
+        if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere)
+            return;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
+    }
+};
+
+} // namespace
+
+QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
+                          const QString& objectName, QWidget* parent) {
+    QLabel* label = wrapping(styled(new WrapAnywhereLabel(parent), text, font, color, objectName));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

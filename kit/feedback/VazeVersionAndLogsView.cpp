@@ -14,6 +14,7 @@
 #include "feedback/DaziRovuziveButton.h"
 #include "feedback/VazeSheetParts.h"
 #include "localization/VazeLanguageCatalog.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ QWidget* releaseRow(const VazeReleaseLogRecord& record, VazeLanguage language, c
 QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent) {
     auto* row = new RoundedFill(withAlpha(VazeGlassTokens::surface1(), 0.65), 6, parent);
     row->setObjectName(QStringLiteral("logRow"));
+    // A log line (time, level, category, message) reads left to right in every language.
+    vazeLeftToRightContent(row);
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(6, 3, 6, 3);
     cells->setSpacing(8);
@@ -178,14 +181,13 @@ QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent
     QLabel* level = plainLabel(label(entry.level), VazeFonts::monospaced(9.5, QFont::Bold),
                                levelColor(entry.level), QStringLiteral("logLevel"), row);
     level->setFixedWidth(42);
+    // A message or category with no spaces (a URL, a token) breaks anywhere within its cell.
     QLabel* category =
-        plainLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
-                   withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
+        wrapAnywhereLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
+                          withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
     category->setFixedWidth(82);
-    category->setWordWrap(true);
-    QLabel* message = wrappingLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
-                                    QStringLiteral("logMessage"), row);
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* message = wrapAnywhereLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
+                                        QStringLiteral("logMessage"), row);
 
     for (QLabel* cell : {time, level, category})
         cells->addWidget(cell, 0, Qt::AlignTop);

@@ -27,7 +27,7 @@ QString VazeVisionError::errorDescription() const {
         return vazeText(QStringLiteral("Could not compute image feature print."),
                         QStringLiteral("Görüntünün özellik izi hesaplanamadı."), std::nullopt, language);
     case Kind::invalidImage:
-        return vazeText(QStringLiteral("The image cannot be analysed: ") + detail_,
+        return vazeText(QStringLiteral("The image cannot be analyzed: ") + detail_,
                         QStringLiteral("Görüntü incelenemiyor: ") + detail_, std::nullopt, language);
     case Kind::unsupportedLanguage:
         return vazeText(QStringLiteral("Text recognition does not support the language '") + detail_ +

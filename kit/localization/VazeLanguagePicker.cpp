@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,7 +134,26 @@ public:
         // QMenu itself moves a right-to-left menu to end at the given point.
         const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
         const QPoint corner = rtl ? anchor->rect().bottomRight() : anchor->rect().bottomLeft();
+        // A menu taller than the screen scrolls; it then keeps to its window's height as well.
+        menu->setMaximumHeight(QWIDGETSIZE_MAX);
+        if (const QScreen* screen = anchor->screen();
+            screen && menu->sizeHint().height() > screen->availableGeometry().height())
+            menu->setMaximumHeight(
+                std::min(screen->availableGeometry().height(), anchor->window()->height()));
         menu->popup(anchor->mapToGlobal(corner + QPoint(0, 4)));
+        // Taller than the screen, the menu scrolls (QMenu keeps it on the screen); it opens with the
+        // checked entry in view.
+        if (QAction* checked = checkedAction())
+            menu->setActiveAction(checked);
+    }
+
+    QAction* checkedAction() const {
+        if (systemAction_ && systemAction_->isChecked())
+            return systemAction_;
+        for (const auto& entry : languageActions_)
+            if (entry.second->isChecked())
+                return entry.second;
+        return nullptr;
     }
 
 private:

@@ -75,7 +75,7 @@ VazeScreenColorOverlay::VazeScreenColorOverlay(QScreen* screen, QImage capture, 
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), screen_(screen),
       capture_(std::move(capture).convertToFormat(QImage::Format_RGB32)) {
     setObjectName(QStringLiteral("VazeScreenColorOverlay"));
-    setAccessibleName(QStringLiteral("Screen colour sampler"));
+    setAccessibleName(QStringLiteral("Screen color sampler"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -87,7 +87,7 @@ VazeScreenColorOverlay::VazeScreenColorOverlay(QScreen* screen, QImage capture, 
     if (screen)
         setScreen(screen);
     setGeometry(geometry);
-    hint_ = vazeText(QStringLiteral("Click to pick a colour · Esc to cancel"),
+    hint_ = vazeText(QStringLiteral("Click to pick a color · Esc to cancel"),
                      QString::fromUtf8("Renk seçmek için tıklayın · İptal için Esc"), std::nullopt,
                      VazeLanguage::current());
     hintSize_ = QSize(QFontMetrics(hintFont()).horizontalAdvance(hint_) + kHintHeight + 8, kHintHeight);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -36,6 +37,7 @@
 #include "feedback/VazeVersionAndLogsView.h"
 #include "localization/VazeLanguagePicker.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeBundle.h"
 #include "platform/VazeNotificationCenter.h"
 #include "platform/VazeUserDefaults.h"
 
@@ -299,16 +301,84 @@ TEST_F(MainToolsStudioViewTest, ChoosingALanguageRelabelsStoresAnnouncesAndToast
     EXPECT_EQ(studio.versionButton()->toolTip(), QStringLiteral("Version & Runtime Logs"));
 }
 
-TEST_F(MainToolsStudioViewTest, TheStudioStaysLeftToRightWhileTheLanguageMenuFollowsTheLanguage) {
+// Arabic mirrors the whole window: the sidebar at the right, the header's order reversed, the window buttons
+// at the leading (right) edge, while code panes keep left-to-right text. Turkish restores the layout in
+// place.
+TEST_F(MainToolsStudioViewTest, ArabicMirrorsTheWholeWindowAndTurkishRestoresItWithoutANewWindow) {
+    viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
     MainToolsStudioView& studio = show();
-    viewModel->setLanguage(VazeLanguage::ar);
-    EXPECT_EQ(studio.layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(studio.sidebar()->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(studio.pasteDetectButton()->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(studio.languageButton()->layoutDirection(), Qt::RightToLeft);
-    EXPECT_LT(studio.brandMark()->x(), studio.pasteDetectButton()->x());
+    VevoZov::VazeUnifiedTitlebar* chrome = VevoZov::VazeUnifiedTitlebar::of(&studio);
+    ASSERT_NE(chrome, nullptr);
+    const auto x = [&studio](const QWidget* widget) { return widget->mapTo(&studio, QPoint(0, 0)).x(); };
+    const auto right = [&](const QWidget* widget) { return x(widget) + widget->width(); };
+    const std::vector<QWidget*> header{
+        studio.brandMark(),         studio.brandTitle(),  studio.versionButton(), studio.feedbackButton(),
+        studio.pasteDetectButton(), studio.loupeButton(), studio.languageButton()};
+    QWidget* page = studio.workspace()->page(ToolIdentifier::jsonStudio);
+    ASSERT_NE(page, nullptr);
+    auto* editor = page->findChild<GlassCodeEditor*>();
+    auto* output = page->findChild<GlassCodeOutput*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(output, nullptr);
+
+    for (const VazeLanguage language : {VazeLanguage::ar, VazeLanguage::tr, VazeLanguage::he}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        viewModel->setLanguage(language);
+        QCoreApplication::processEvents();
+        const bool rtl = language.isRTL();
+        EXPECT_EQ(studio.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(studio.sidebar()->layoutDirection(), studio.layoutDirection());
+        EXPECT_EQ(page->layoutDirection(), studio.layoutDirection());
+        // The sidebar at the leading edge, the workspace beside it.
+        if (rtl) {
+            EXPECT_EQ(right(studio.sidebar()), studio.width());
+            EXPECT_LT(x(studio.workspaceScroll()), x(studio.sidebar()));
+        } else {
+            EXPECT_EQ(x(studio.sidebar()), 0);
+            EXPECT_GT(x(studio.workspaceScroll()), x(studio.sidebar()));
+        }
+        // The window buttons at the leading edge, close outermost, and the header starting past them.
+        const std::vector<QRectF> buttons = chrome->windowButtons()->buttonFrames();
+        ASSERT_EQ(buttons.size(), 3u);
+        if (rtl) {
+            EXPECT_EQ(buttons.front().right(), studio.width() - 20);
+            EXPECT_LT(buttons.back().left(), buttons.front().left());
+            EXPECT_LE(right(header.front()), buttons.back().left() - 14);
+        } else {
+            EXPECT_EQ(buttons.front().left(), 20);
+            EXPECT_GT(buttons.back().left(), buttons.front().left());
+            EXPECT_GE(x(header.front()), buttons.back().right() + 14);
+        }
+        // The header in its reading order: each control after the previous one.
+        for (std::size_t i = 1; i < header.size(); ++i) {
+            SCOPED_TRACE(header[i]->objectName().toStdString());
+            if (rtl)
+                EXPECT_LE(right(header[i]), x(header[i - 1]));
+            else
+                EXPECT_GE(x(header[i]), right(header[i - 1]));
+        }
+        // The last control keeps the trailing padding from the trailing edge.
+        EXPECT_EQ(rtl ? x(header.back()) : studio.width() - right(header.back()), 18);
+        // Code panes read left to right in every window.
+        EXPECT_EQ(editor->layoutDirection(), studio.layoutDirection());
+        EXPECT_EQ(editor->findChild<QWidget*>(QStringLiteral("codeEditorText"))->layoutDirection(),
+                  Qt::LeftToRight);
+        EXPECT_EQ(output->findChild<QWidget*>(QStringLiteral("codeOutputText"))->layoutDirection(),
+                  Qt::LeftToRight);
+    }
+}
+
+TEST_F(MainToolsStudioViewTest, TheVersionSheetTakesTheWindowsDirection) {
+    viewModel->setLanguage(VazeLanguage::fa);
+    MainToolsStudioView& studio = show();
+    VedeRirurTest::click(studio.versionButton());
+    ASSERT_NE(studio.sheet(), nullptr);
+    EXPECT_EQ(studio.sheet()->layoutDirection(), Qt::RightToLeft);
+    viewModel->setIsVersionLogsSheetPresented(false);
     viewModel->setLanguage(VazeLanguage::en);
-    EXPECT_EQ(studio.languageButton()->layoutDirection(), Qt::LeftToRight);
+    VedeRirurTest::click(studio.versionButton());
+    ASSERT_NE(studio.sheet(), nullptr);
+    EXPECT_EQ(studio.sheet()->layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(MainToolsStudioViewTest, TheToastFloatsAboveTheBottomEdgeWithoutMovingTheWorkspace) {
@@ -540,51 +610,89 @@ TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
         QStringLiteral("studio-toast-error-en")));
 }
 
-// docs/screenshots/studio-version-sheet-en.png: the version and logs sheet over the studio, below its header.
-// The sheet is its own window: the picture puts it where a window-modal sheet hangs.
-TEST_F(MainToolsStudioViewTest, VersionSheetScreenshot) {
-    MainToolsStudioView& studio = show();
-    VedeRirurTest::click(studio.versionButton());
-    QDialog* sheet = studio.sheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    QCoreApplication::processEvents();
-    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
-    ASSERT_FALSE(image.isNull());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect frame(QPoint((studio.width() - sheet->width()) / 2, studio.header()->height()),
-                      sheet->size());
-    QPainterPath outline;
-    outline.addRect(QRectF(frame));
-    VevoZov::VazeGlassPainter::paintShadow(painter, outline, QColor(0, 0, 0, 140), 28, QPointF(0, 10));
-    sheet->render(&painter, frame.topLeft(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-version-sheet-en")));
+// docs/screenshots/studio-version-sheet-en.png, studio-version-sheet-ar.png (and @2x): the version and logs
+// sheet over the studio, below its header, with the release history the studio ships. The sheet is its own
+// window: the picture puts it where a window-modal sheet hangs.
+TEST_F(MainToolsStudioViewTest, VersionSheetScreenshots) {
+    const QString resources = QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string());
+    VevoZov::VazeBundle::overrideLayout({resources, resources});
+    resetSharedStore();
+    for (const auto& [language, name] :
+         {std::pair{VazeLanguage::en, QStringLiteral("studio-version-sheet-en")},
+          std::pair{VazeLanguage::ar, QStringLiteral("studio-version-sheet-ar")}}) {
+        SCOPED_TRACE(name.toStdString());
+        viewModel->setIsVersionLogsSheetPresented(false);
+        viewModel->setLanguage(language);
+        MainToolsStudioView& studio = show();
+        VedeRirurTest::click(studio.versionButton());
+        QDialog* sheet = studio.sheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        EXPECT_EQ(sheet->layoutDirection(), VazeLanguage(language).layoutDirection());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()).isNull());
+        for (const int scale : {1, 2}) {
+            QImage image = VedeRirurTest::renderOnGround(&studio, scale);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRect frame(QPoint((studio.width() - sheet->width()) / 2, studio.header()->height()),
+                              sheet->size());
+            QPainterPath outline;
+            outline.addRect(QRectF(frame));
+            VevoZov::VazeGlassPainter::paintShadow(painter, outline, QColor(0, 0, 0, 140), 28,
+                                                   QPointF(0, 10));
+            sheet->render(&painter, frame.topLeft(), QRegion(), QWidget::DrawChildren);
+            painter.end();
+            EXPECT_TRUE(
+                VedeRirurTest::saveScreenshotImage(image, scale == 1 ? name : name + QStringLiteral("@2x")));
+        }
+    }
 }
 
-// docs/screenshots/studio-language-menu-ar.png: in Arabic the studio stays left to right; the language menu
-// opens right to left below its capsule. The menu is its own window: the picture shows it where the capsule
-// drops it, kept inside the window.
-TEST_F(MainToolsStudioViewTest, LanguageMenuScreenshot) {
-    VevoZov::VazeUserDefaults::setValue(VazeLanguage::defaultsKey, QStringLiteral("ar"));
-    viewModel->setLanguage(VazeLanguage::ar);
-    MainToolsStudioView& studio = show();
-    studio.activateWindow();
-    QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
-    QMenu* menu = studio.languageButton()->menu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
-    menu->setActiveAction(menu->actions().at(4));
-    QImage image = VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool());
-    ASSERT_FALSE(image.isNull());
-    QPainter painter(&image);
-    const QRect capsule(studio.languageButton()->mapTo(&studio, QPoint(0, 0)),
-                        studio.languageButton()->size());
-    const int x = std::clamp(capsule.right() + 1 - menu->width(), 12, studio.width() - 12 - menu->width());
-    menu->render(&painter, QPoint(x, capsule.bottom() + 5), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    menu->hide();
-    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(image, QStringLiteral("studio-language-menu-ar")));
+// The language menu of a 780-px-high window: it stays on the screen, scrolling where its 38 entries do not
+// fit, and opens with the checked language in view, Turkish far down the list as well as Arabic near its top.
+// docs/screenshots/studio-language-menu-ar.png (and @2x) show it in Arabic, with the pack's texts, where the
+// capsule drops it.
+TEST_F(MainToolsStudioViewTest, TheLanguageMenuFitsTheScreenWithTheCheckedLanguageInView) {
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
+    for (const VazeLanguage language : {VazeLanguage::tr, VazeLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        VevoZov::VazeUserDefaults::setValue(VazeLanguage::defaultsKey, language.rawValue());
+        viewModel->setLanguage(language);
+        MainToolsStudioView& studio = show();
+        studio.resize(1240, 780);
+        studio.activateWindow();
+        QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
+        QMenu* menu = studio.languageButton()->menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_EQ(menu->layoutDirection(), language.layoutDirection());
+        const QRect screen = menu->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(menu->geometry())) << "menu " << menu->geometry().height() << " px";
+        EXPECT_LE(menu->height(), 780);
+        QAction* checked =
+            VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + language.rawValue());
+        ASSERT_TRUE(checked->isChecked());
+        EXPECT_EQ(menu->activeAction(), checked);
+        const QRect row = menu->actionGeometry(checked);
+        EXPECT_TRUE(menu->rect().contains(row))
+            << "the checked row at " << row.y() << " of " << menu->height();
+        if (language == VazeLanguage::ar) {
+            for (const int scale : {1, 2}) {
+                QImage image = VedeRirurTest::renderOnGround(&studio, scale);
+                QPainter painter(&image);
+                const QPoint at = menu->mapToGlobal(QPoint(0, 0)) - studio.mapToGlobal(QPoint(0, 0));
+                const int x = std::clamp(at.x(), 12, studio.width() - 12 - menu->width());
+                const int y = std::max(0, std::min(at.y(), studio.height() - menu->height()));
+                menu->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
+                painter.end();
+                EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
+                    image, scale == 1 ? QStringLiteral("studio-language-menu-ar")
+                                      : QStringLiteral("studio-language-menu-ar@2x")));
+            }
+        }
+        menu->hide();
+    }
 }

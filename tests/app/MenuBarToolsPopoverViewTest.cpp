@@ -10,9 +10,12 @@
 
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
+#include "design/VazeFonts.h"
 #include "feedback/DaziRovuziveButton.h"
+#include "platform/VazeBundle.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QSignalSpy>
@@ -296,6 +299,45 @@ TEST_F(MenuBarToolsPopoverViewTest, ALongBadgeStaysOnOneLineCutShort) {
     EXPECT_EQ(view->width(), 296);
 }
 
+// The detected kind is the point of the button: "Paste & Detect · Color #2563EB" shows whole in English and
+// Turkish, the chord giving way where both do not fit; the same in Arabic, mirrored.
+TEST_F(MenuBarToolsPopoverViewTest, TheDetectedColorShowsWholeAndTheChordGivesWay) {
+    desktop.clipboard->text = QStringLiteral("#2563EB");
+    const struct {
+        VazeLanguage language;
+        const char* title;
+    } cases[] = {
+        {VazeLanguage::en, "Paste & Detect · Color #2563EB"},
+        {VazeLanguage::tr, "Yapıştır & Algıla · Renk #2563EB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        viewModel->setLanguage(c.language);
+        view->hide();
+        showLaidOut();
+        PopoverPasteDetectButton* button = view->pasteDetectButton();
+        ASSERT_EQ(button->title(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(button->isSingleLine());
+        EXPECT_EQ(button->shownTitle(), button->title());
+        const qreal titleWidth = QFontMetricsF(button->primaryLabelFont()).horizontalAdvance(button->title());
+        EXPECT_LE(titleWidth, button->titleWidth(button->width()));
+        // The chord shows only with its clear room beside the whole title; its tooltip names it always.
+        if (button->showsShortcut(button->width())) {
+            EXPECT_LE(
+                titleWidth + PopoverPasteDetectButton::shortcutGap +
+                    QFontMetricsF(VevoZov::VazeFonts::monospaced(10)).horizontalAdvance(button->shortcut()),
+                button->width() - 2 * VevoZov::VazeButton::primaryPaddingX -
+                    PopoverPasteDetectButton::symbolSize - PopoverPasteDetectButton::spacing);
+        }
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Ctrl+Shift+V"));
+    }
+    viewModel->setLanguage(VazeLanguage::ar);
+    EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(view->pasteDetectButton()->layoutDirection(), Qt::RightToLeft);
+    viewModel->setLanguage(VazeLanguage::en);
+    EXPECT_EQ(view->layoutDirection(), Qt::LeftToRight);
+}
+
 TEST_F(MenuBarToolsPopoverViewTest, FixedTextsReadTheSameInEveryLanguage) {
     showLaidOut();
     std::vector<PopoverToolRow*> rowsBefore;
@@ -348,8 +390,8 @@ TEST_F(MenuBarToolsPopoverViewTest, AHoveredToolRowShowsItsChevronAtAnUnchangedW
     EXPECT_TRUE(differs);
 }
 
-// docs/screenshots/popover-en.png and popover-tr.png (and @2x): eight swatches, a suggestion on the
-// clipboard.
+// docs/screenshots/popover-en.png, popover-tr.png and popover-ar.png (and @2x): eight swatches, a colour
+// suggestion on the clipboard.
 TEST_F(MenuBarToolsPopoverViewTest, Screenshots) {
     VevoZov::VazeAppIdentity::setBundleValuesSource([] {
         VevoZov::VazeAppIdentity::BundleValues values;
@@ -361,9 +403,14 @@ TEST_F(MenuBarToolsPopoverViewTest, Screenshots) {
         ColorValue(1, 0.392, 0.486, 1),     ColorValue(0.6, 0.4, 0.9, 0.6),     ColorValue(1, 0.8, 0.2, 1),
         ColorValue(0.141, 0.075, 0.047, 1), ColorValue(0.95, 0.95, 0.95, 1),    ColorValue(0.1, 0.1, 0.1, 1)};
     setSwatches(swatches);
-    desktop.clipboard->text = QStringLiteral("{\"name\": \"VedeRirur\", \"tools\": 15}");
+    desktop.clipboard->text = QStringLiteral("#2563EB");
+    // Arabic reads the shipped pack.
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
     for (const auto& [language, name] : {std::pair{VazeLanguage::en, QStringLiteral("popover-en")},
-                                         std::pair{VazeLanguage::tr, QStringLiteral("popover-tr")}}) {
+                                         std::pair{VazeLanguage::tr, QStringLiteral("popover-tr")},
+                                         std::pair{VazeLanguage::ar, QStringLiteral("popover-ar")}}) {
         viewModel->setLanguage(language);
         view->hide();
         showLaidOut();

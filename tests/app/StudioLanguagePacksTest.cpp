@@ -94,15 +94,15 @@ TEST_F(StudioLanguagePacksTest, ChoosingGermanJapaneseOrArabicRelabelsTheWindowT
             VedeRirurTest::findControl<QAbstractButton>(page, QStringLiteral("cronPreset0"))->text(),
             "Every 5 min");
 
-        // The kit's direction rule: the language menu follows the language; the studio stays left to right.
+        // The whole window takes the language's direction, the language menu with it.
         const Qt::LayoutDirection direction = language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
         EXPECT_EQ(studio.languageButton()->layoutDirection(), direction);
-        EXPECT_EQ(studio.layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(studio.layoutDirection(), direction);
     }
 }
 
-// docs/screenshots/studio-de.png, studio-ja.png and studio-ar.png: the studio window in three packs'
-// languages, each with a tool whose page holds many texts.
+// docs/screenshots/studio-de.png, studio-ja.png and studio-ar.png (and studio-ar@2x.png): the studio window
+// in three packs' languages, each with a tool whose page holds many texts; Arabic mirrored.
 TEST_F(StudioLanguagePacksTest, Screenshots) {
     const std::pair<VazeLanguage, ToolIdentifier> cases[] = {
         {VazeLanguage::de, ToolIdentifier::cronParser},
@@ -116,6 +116,14 @@ TEST_F(StudioLanguagePacksTest, Screenshots) {
                                                          QStringLiteral("studio-") + language.rawValue())
                          .isNull());
     }
+    // The mirrored window at scale 2 too.
+    viewModel->setLanguage(VazeLanguage::ar);
+    viewModel->setSelectedTool(ToolIdentifier::colorAndWCAG);
+    MainToolsStudioView window(*viewModel);
+    window.show();
+    ASSERT_FALSE(VedeRirurTest::renderStudioWindow(window, ToolIdentifier::colorAndWCAG).isNull());
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(VedeRirurTest::renderOnGround(&window, 2),
+                                                   QStringLiteral("studio-ar@2x")));
 }
 
 } // namespace

@@ -121,8 +121,8 @@ TEST_F(StudioSidebarTest, TextsFollowTheLanguageInPlace) {
         VazeLanguage language;
         QString pinned, firstGroup, lastGroup, firstTool, placeholder, launch;
     } cases[] = {
-        {VazeLanguage::tr, QStringLiteral("SABİTLENENLER"), QStringLiteral("BIÇIMLE & DÖNÜŞTÜR"),
-         QStringLiteral("ÜRETICILER"), QStringLiteral("  Cron Hesaplayıcı"),
+        {VazeLanguage::tr, QStringLiteral("SABİTLENENLER"), QString::fromUtf8("BİÇİMLE & DÖNÜŞTÜR"),
+         QString::fromUtf8("ÜRETİCİLER"), QStringLiteral("  Cron Hesaplayıcı"),
          QStringLiteral("Araçlarda ara..."), QStringLiteral("Girişte başlat")},
         {VazeLanguage::en, QStringLiteral("PINNED"), QStringLiteral("FORMAT & CONVERT"),
          QStringLiteral("GENERATORS"), QStringLiteral("  Cron Calculator"), QStringLiteral("Search tools..."),

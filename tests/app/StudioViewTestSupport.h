@@ -7,6 +7,8 @@
 #include "tools/ToolWorkspaceView.h"
 #include "viewmodel/StudioFakes.h"
 
+#include "localization/VazeQtTranslations.h"
+
 #include "../kit/KitTestSupport.h"
 #include "../support/WidgetTestSupport.h"
 
@@ -34,6 +36,9 @@ protected:
 
     void TearDown() override {
         viewModel.reset();
+        // A studio window hands the application its language's Qt texts and direction; the next test
+        // starts in English.
+        VevoZov::vazeApplyQtLanguage(VevoZov::VazeLanguage::en);
         KitEnvironment::TearDown();
     }
 

@@ -14,10 +14,13 @@
 #include "design/VazeButton.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -76,6 +79,55 @@ TEST_F(StudioWindowTest, IdentitySizesAndTheTitleInEveryLanguage) {
     viewModel->setLanguage(VazeLanguage::tr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
     EXPECT_EQ(window->commandMenu()->title(), QStringLiteral("VedeRirur"));
+}
+
+// Qt's own texts follow the studio's language: a text field's right-click menu and a dialog's buttons.
+TEST_F(StudioWindowTest, ChoosingGermanOrJapaneseTranslatesQtsOwnMenusAndDialogButtons) {
+    const auto contextMenuTexts = [] {
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text().section(u'\t', 0, 0);
+        return texts;
+    };
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    const struct {
+        VazeLanguage language;
+        const char* paste;
+        const char* cancel;
+    } cases[] = {
+        {VazeLanguage::de, "Einf&ügen", "Abbrechen"},
+        {VazeLanguage::ja, "貼り付け(&P)", "キャンセル"},
+        {VazeLanguage::en, "&Paste", "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        viewModel->setLanguage(c.language);
+        const QStringList texts = contextMenuTexts();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.paste))) << texts.join(u'|').toStdString();
+        EXPECT_EQ(cancelText(), QString::fromUtf8(c.cancel));
+    }
+}
+
+// In Arabic the window mirrors as a whole, and Qt's own windows (the command menu) with it; back in Turkish
+// everything is left to right again without a new window.
+TEST_F(StudioWindowTest, ARightToLeftLanguageMirrorsTheWindowAndItsMenusUntilTheLanguageChangesBack) {
+    ASSERT_TRUE(showActive());
+    viewModel->setLanguage(VazeLanguage::ar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->studio()->sidebar()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->commandMenu()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(window->studio()->sidebar()->mapTo(window.get(), QPoint(0, 0)).x(), window->width() / 2);
+    viewModel->setLanguage(VazeLanguage::tr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window->commandMenu()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window->studio()->sidebar()->mapTo(window.get(), QPoint(0, 0)).x(), 0);
 }
 
 TEST_F(StudioWindowTest, TheMenuButtonEndsTheHeaderRowAndOpensTheCommandMenu) {

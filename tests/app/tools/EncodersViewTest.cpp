@@ -385,12 +385,12 @@ TEST_F(EncodersViewTest, TextsRelabelInPlace) {
             const char* tr;
         };
         const Caption captions[] = {
-            {view->base64Editor(), "INPUT", "GIRDI"},
+            {view->base64Editor(), "INPUT", "GİRDİ"},
             {view->base64Output(), "OUTPUT", "ÇIKTI"},
-            {view->urlEditor(), "URL OR TEXT", "URL VEYA METIN"},
-            {view->htmlEditor(), "HTML / TEXT INPUT", "HTML / METIN GIRDISI"},
+            {view->urlEditor(), "URL OR TEXT", "URL VEYA METİN"},
+            {view->htmlEditor(), "HTML / TEXT INPUT", "HTML / METİN GİRDİSİ"},
             {view->htmlEncoded(), "ENCODED HTML ENTITIES", "KODLANMIŞ HTML VARLIKLARI"},
-            {view->htmlDecoded(), "DECODED TEXT", "ÇÖZÜLMÜŞ METIN"},
+            {view->htmlDecoded(), "DECODED TEXT", "ÇÖZÜLMÜŞ METİN"},
         };
         for (const Caption& caption : captions)
             EXPECT_EQ(findControl<QLabel>(caption.panel, QStringLiteral("caption"))->text(),

@@ -231,7 +231,7 @@ TEST_F(GeneratorsViewTest, TheNanoIDPanelTitleFollowsTheLength) {
     step("nanoIDStepper", true);
     // Captions show upper-cased.
     EXPECT_EQ(captionOf(view->nanoIDOutput()), QStringLiteral("NANOID (48)"));
-    EXPECT_EQ(captionOf(view->uuidOutput()), QStringLiteral("UUID V4"));
+    EXPECT_EQ(captionOf(view->uuidOutput()), QStringLiteral("UUID v4"));
     EXPECT_EQ(captionOf(view->ulidOutput()), QStringLiteral("MONOTONIC ULID"));
     EXPECT_TRUE(allMatch(viewModel->generatedNanoIDs(), QStringLiteral("[0-9A-Za-z_-]{48}")));
 }

@@ -18,6 +18,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QCoreApplication>
@@ -217,7 +218,8 @@ TEST_F(JSONStudioViewTest, TabsRootTypeFieldAndTitles) {
             EXPECT_TRUE(control<VazeButton>(c.tab)->isActive());
             EXPECT_EQ(rootRow->isVisible(), c.rootShown);
             EXPECT_EQ(caption->text(),
-                      QString::fromUtf8(language == VazeLanguage::en ? c.titleEN : c.titleTR).toUpper());
+                      VevoZov::vazeUppercased(
+                          QString::fromUtf8(language == VazeLanguage::en ? c.titleEN : c.titleTR), language));
         }
     }
     // The tab reads singular while the output title is plural.
@@ -281,7 +283,7 @@ TEST_F(JSONStudioViewTest, TextsRelabelInPlace) {
         EXPECT_EQ(button->text(), probes[i].tr) << probes[i].name;
     }
     EXPECT_EQ(findControl<QLabel>(view->editor(), QStringLiteral("caption"))->text(),
-              QStringLiteral("JSON GIRDISI"));
+              QString::fromUtf8("JSON GİRDİSİ"));
     viewModel->setLanguage(VazeLanguage::en);
     ASSERT_TRUE(waitSettled());
     for (const Probe& probe : probes)

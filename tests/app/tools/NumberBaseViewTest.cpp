@@ -165,7 +165,7 @@ TEST_F(NumberBaseViewTest, PickerAndRowLabelsReadTheSameInTurkish) {
             EXPECT_EQ(view->row(i)->labelView()->text(), rows[i]);
         }
         EXPECT_EQ(findControl<QLabel>(view->dumpOutput(), QStringLiteral("caption"))->text(),
-                  QStringLiteral("UTF-8 HEX DUMP (HEXDUMP -C)"));
+                  QStringLiteral("UTF-8 HEX DUMP (hexdump -C)"));
     }
     EXPECT_EQ(view->numberField()->placeholderText(), QStringLiteral("2026 / 0x7EA / 11111101010"));
     EXPECT_EQ(view->numberField()->maxLength(), 32767);

@@ -402,7 +402,7 @@ TEST_F(RegexTesterViewTest, OneEvaluationPerChangeAndNoneForALanguageChange) {
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(evaluations->load(), 1);
     EXPECT_EQ(view->editor()->findChild<QLabel*>(QStringLiteral("caption"))->text(),
-              QStringLiteral("TEST METNI"));
+              QString::fromUtf8("TEST METNİ"));
 }
 
 // ---- On the worker ----

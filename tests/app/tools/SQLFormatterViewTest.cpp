@@ -132,7 +132,7 @@ TEST_F(SQLFormatterViewTest, TextsRelabelInPlace) {
     };
     const std::pair<QString, QString> captions[] = {
         {QStringLiteral("RAW SQL QUERY"), QStringLiteral("HAM SQL SORGUSU")},
-        {QStringLiteral("FORMATTED SQL"), QStringLiteral("BIÇIMLENMIŞ SQL")},
+        {QStringLiteral("FORMATTED SQL"), QString::fromUtf8("BİÇİMLENMİŞ SQL")},
     };
     QSignalSpy refreshed(view.get(), &ToolWorkspaceView::refreshed);
     for (const VazeLanguage language : {VazeLanguage::tr, VazeLanguage::en}) {

@@ -197,7 +197,7 @@ TEST_F(SVGOptimizerViewTest, TextsRelabelInPlace) {
         EXPECT_EQ(findControl<QLabel>(view->editor(), QStringLiteral("caption"))->text(),
                   tr ? QStringLiteral("HAM SVG KODU") : QStringLiteral("RAW SVG MARKUP"));
         EXPECT_EQ(findControl<QLabel>(view->output(), QStringLiteral("caption"))->text(),
-                  tr ? QStringLiteral("OPTIMIZE EDILMIŞ SVG") : QStringLiteral("OPTIMIZED SVG"));
+                  tr ? QString::fromUtf8("OPTİMİZE EDİLMİŞ SVG") : QStringLiteral("OPTIMIZED SVG"));
         EXPECT_EQ(view->output()->copyButton()->text(),
                   tr ? QStringLiteral("Kopyala") : QStringLiteral("Copy"));
     }

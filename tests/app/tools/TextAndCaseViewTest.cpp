@@ -259,7 +259,7 @@ TEST_F(TextAndCaseViewTest, TextsRelabelInPlace) {
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(pillLabel(i), (en ? pillsEN : pillsTR)[i]);
         EXPECT_EQ(findControl<QLabel>(view->editor(), QStringLiteral("caption"))->text(),
-                  en ? QStringLiteral("SOURCE TEXT") : QStringLiteral("KAYNAK METIN"));
+                  en ? QStringLiteral("SOURCE TEXT") : QString::fromUtf8("KAYNAK METİN"));
     }
 }
 

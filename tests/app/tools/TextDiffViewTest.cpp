@@ -246,7 +246,7 @@ TEST_F(TextDiffViewTest, TurkishLabelsWithTheSameValuesAndMarkers) {
         EXPECT_EQ(heading->text(),
                   tr ? QStringLiteral("BİRLEŞİK SATIR FARKI") : QStringLiteral("UNIFIED LINE DIFF"));
         EXPECT_EQ(findControl<QLabel>(view->leftEditor(), QStringLiteral("caption"))->text(),
-                  tr ? QStringLiteral("ORIJINAL (SOL)") : QStringLiteral("ORIGINAL (LEFT)"));
+                  tr ? QString::fromUtf8("ORİJİNAL (SOL)") : QStringLiteral("ORIGINAL (LEFT)"));
         EXPECT_EQ(pills(), values);
     }
 }

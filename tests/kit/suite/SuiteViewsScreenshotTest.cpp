@@ -60,13 +60,15 @@ VazeRAMOffloadLiveProgress progress(bool running, bool completed, std::int64_t s
     p.phaseTitleTR = completed ? QStringLiteral("Rahatlatma tamamlandı")
                                : QStringLiteral("Boştaki uygulamalar donduruluyor");
     p.detailEN =
-        completed ? QStringLiteral("2.4 GB given back to the system; 3 apps stay frozen")
-                  : QStringLiteral("Safari, Mail, Xcode and 4 more are frozen; writing their idle pages to "
-                                   "swap before the release wave");
+        completed
+            ? QStringLiteral("2.4 GB given back to the system; 3 apps stay frozen")
+            : QStringLiteral("Firefox, Thunderbird, GIMP and 4 more are frozen; writing their idle pages to "
+                             "swap before the release wave");
     p.detailTR =
-        completed ? QStringLiteral("Sisteme 2.4 GB geri verildi; 3 uygulama donuk kalıyor")
-                  : QStringLiteral("Safari, Mail, Xcode ve 4 uygulama daha donduruldu; boşta kalan sayfalar "
-                                   "swap alanına yazılıyor");
+        completed
+            ? QStringLiteral("Sisteme 2.4 GB geri verildi; 3 uygulama donuk kalıyor")
+            : QStringLiteral("Firefox, Thunderbird, GIMP ve 4 uygulama daha donduruldu; boşta kalan sayfalar "
+                             "swap alanına yazılıyor");
     p.allocatedBytes = 3'200'000'000;
     p.targetBytes = 8'000'000'000;
     p.livePressure = QLatin1String(pressure);
