@@ -1,5 +1,6 @@
 #include "chrome/VazeDraggableFloatingPanel.h"
 
+#include "chrome/VazeAppMenuController.h"
 #include "chrome/VazeCustomDragTrackingView.h"
 
 #include <QAbstractSlider>
@@ -38,7 +39,8 @@ bool VazeDraggableFloatingPanel::tracksDragsItself(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
             qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-            qobject_cast<const QScrollBar*>(w) || dynamic_cast<const VazeCustomDragTrackingView*>(w))
+            qobject_cast<const QScrollBar*>(w) || dynamic_cast<const VazeCustomDragTrackingView*>(w) ||
+            vazeOffersTextCommands(w))
             return true;
         if (w->isWindow())
             break;
