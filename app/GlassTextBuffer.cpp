@@ -5,10 +5,9 @@
 
 namespace {
 
-// Earlier versions kept for reuse, and how much they may lag before they are not worth replaying.
+// Earlier versions kept for reuse, and how wide their window may grow before they are not worth it.
 constexpr std::size_t maximumSpares = 2;
-constexpr std::size_t maximumPending = 64;
-constexpr qsizetype maximumPendingCharacters = 1 << 20;
+constexpr qsizetype maximumWindow = 1 << 20;
 
 } // namespace
 
@@ -29,25 +28,26 @@ void GlassTextBuffer::clearHistory() {
 
 std::uint64_t GlassTextBuffer::startSpare() {
     spareExpected_ = true;
+    expectedVersion_ = version_;
+    expected_ = Spare{};
     return version_;
 }
 
 void GlassTextBuffer::adoptSpare(QString copy, std::uint64_t version) {
-    spareExpected_ = false;
-    const std::uint64_t behind = version_ - version;
-    if (behind > pending_.size() || spares_.size() >= maximumSpares) {
-        remember(-1, 0, {});
+    if (!spareExpected_ || version != expectedVersion_ || spares_.size() >= maximumSpares) {
+        spareExpected_ = false;
         return;
     }
-    spares_.push_back({std::move(copy), static_cast<std::size_t>(behind)});
-    remember(-1, 0, {});
+    spareExpected_ = false;
+    expected_.text = std::move(copy);
+    spares_.push_back(std::move(expected_));
+    expected_ = Spare{};
 }
 
 void GlassTextBuffer::dropSpares() {
     spareExpected_ = false;
+    expected_ = Spare{};
     spares_.clear();
-    pending_.clear();
-    pendingCharacters_ = 0;
 }
 
 GlassTextBuffer::Change GlassTextBuffer::replace(qsizetype from, qsizetype to, const QString& inserted,
@@ -114,6 +114,28 @@ void GlassTextBuffer::applyInPlace(QString& text, qsizetype position, qsizetype 
         text.truncate(newSize);
 }
 
+void GlassTextBuffer::remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength) {
+    ++version_;
+    auto widen = [=](Spare& spare) {
+        if (spare.from < 0) {
+            spare.from = position;
+            spare.spareEnd = position + removedLength;
+            spare.textEnd = position + insertedLength;
+            return;
+        }
+        // Past `unchanged` (in the text before this change) the spare and the text agree, shifted.
+        const qsizetype unchanged = std::max(spare.textEnd, position + removedLength);
+        spare.spareEnd += unchanged - spare.textEnd;
+        spare.textEnd = unchanged + insertedLength - removedLength;
+        spare.from = std::min(spare.from, position);
+    };
+    for (Spare& spare : spares_)
+        widen(spare);
+    if (spareExpected_)
+        widen(expected_);
+    std::erase_if(spares_, [](const Spare& spare) { return spare.textEnd - spare.from > maximumWindow; });
+}
+
 void GlassTextBuffer::apply(qsizetype position, qsizetype removedLength, const QString& inserted,
                             QString* removed) {
     // The whole text replaced (a paste over everything, a formatted result, an undo of either): the two
@@ -128,22 +150,31 @@ void GlassTextBuffer::apply(qsizetype position, qsizetype removedLength, const Q
     }
     if (removed)
         *removed = text_.sliced(position, removedLength);
+    remember(position, removedLength, inserted.size());
     if (text_.isDetached()) {
         applyInPlace(text_, position, removedLength, inserted);
-        remember(position, removedLength, inserted);
         return;
     }
-    // A snapshot holds the text: bring a spare nobody holds up to date instead.
-    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
-        if (!spare->text.isDetached())
+    // A snapshot holds the text: bring a spare nobody holds up to date (its window written over) instead,
+    // after this change is made to the text's pieces it takes.
+    for (Spare& spare : spares_) {
+        if (!spare.text.isDetached())
             continue;
-        for (std::size_t i = pending_.size() - spare->behind; i < pending_.size(); ++i)
-            applyInPlace(spare->text, pending_[i].position, pending_[i].removedLength, pending_[i].inserted);
-        applyInPlace(spare->text, position, removedLength, inserted);
-        std::swap(text_, spare->text);
+        // The window's text as it is after this change: the text before it around the change.
+        QString window;
+        window.reserve(spare.textEnd - spare.from);
+        const QStringView before(text_);
+        window.append(before.sliced(spare.from, position - spare.from));
+        window.append(inserted);
+        const qsizetype after = position + removedLength;
+        const qsizetype afterEnd = spare.textEnd - inserted.size() + removedLength;
+        window.append(before.sliced(after, afterEnd - after));
+        applyInPlace(spare.text, spare.from, spare.spareEnd - spare.from, window);
+        std::swap(text_, spare.text);
         // The spare now holds the version just before this change.
-        spare->behind = 0;
-        remember(position, removedLength, inserted);
+        spare.spareEnd = position + removedLength;
+        spare.textEnd = position + inserted.size();
+        spare.from = position;
         return;
     }
     // None free (a worker still reads them): one copy, and the old version becomes a spare.
@@ -154,45 +185,9 @@ void GlassTextBuffer::apply(qsizetype position, qsizetype removedLength, const Q
     fresh.append(inserted);
     fresh.append(QStringView(text_).sliced(position + removedLength));
     if (spares_.size() >= maximumSpares)
-        spares_.erase(std::max_element(spares_.begin(), spares_.end(),
-                                       [](const Spare& a, const Spare& b) { return a.behind < b.behind; }));
-    spares_.push_back({std::move(text_), 0});
+        spares_.erase(std::max_element(spares_.begin(), spares_.end(), [](const Spare& a, const Spare& b) {
+            return a.textEnd - a.from < b.textEnd - b.from;
+        }));
+    spares_.push_back({std::move(text_), position, position + removedLength, position + inserted.size()});
     text_ = std::move(fresh);
-    remember(position, removedLength, inserted);
-}
-
-void GlassTextBuffer::remember(qsizetype position, qsizetype removedLength, const QString& inserted) {
-    if (position >= 0) {
-        ++version_;
-        if (spares_.empty() && !spareExpected_) {
-            pending_.clear();
-            pendingCharacters_ = 0;
-            return;
-        }
-        pending_.push_back({position, removedLength, inserted});
-        pendingCharacters_ += inserted.size();
-        // Every spare lacks this change too.
-        for (Spare& spare : spares_)
-            ++spare.behind;
-    }
-    if (spareExpected_)
-        return;
-    // A spare too far behind costs more to replay than it saves.
-    std::erase_if(spares_, [](const Spare& spare) { return spare.behind > maximumPending; });
-    std::size_t needed = 0;
-    for (const Spare& spare : spares_)
-        needed = std::max(needed, spare.behind);
-    if (needed < pending_.size()) {
-        qsizetype dropped = 0;
-        for (std::size_t i = 0; i < pending_.size() - needed; ++i)
-            dropped += pending_[i].inserted.size();
-        pending_.erase(pending_.begin(),
-                       pending_.begin() + static_cast<std::ptrdiff_t>(pending_.size() - needed));
-        pendingCharacters_ -= dropped;
-    }
-    if (pendingCharacters_ > maximumPendingCharacters || spares_.empty()) {
-        spares_.clear();
-        pending_.clear();
-        pendingCharacters_ = 0;
-    }
 }

@@ -12,10 +12,10 @@
 //
 // text() is a shared snapshot: a caller keeping it (the view model, a worker) costs no copy. An edit goes
 // into the string in place when nobody else holds it; when a snapshot still does, the edit goes into a
-// spare string of an earlier version (the snapshot before last, given back by then) after the few edits it
-// lacks are replayed, so typing into megabytes never copies the whole text. Undo steps keep only the
-// pieces an edit removed and inserted; a step replacing the whole text keeps the two strings themselves,
-// shared.
+// spare string of an earlier version (the snapshot before last, given back by then) after the one window
+// where it differs is written over, so typing into megabytes never copies the whole text. Undo steps keep
+// only the pieces an edit removed and inserted; a step replacing the whole text keeps the two strings
+// themselves, shared.
 class GlassTextBuffer {
 public:
     // One change: at position, `removed` gave way to `inserted`.
@@ -57,33 +57,31 @@ private:
         QString removed;
         QString inserted;
     };
-    struct Pending {
-        qsizetype position = 0;
-        qsizetype removedLength = 0;
-        QString inserted;
-    };
+    // An earlier version of the text kept for reuse. It equals the text but for one window: its
+    // [from, spareEnd) stands where the text has [from, textEnd); from < 0 when they are equal.
     struct Spare {
         QString text;
-        // How many of pending_ it still lacks (the last ones).
-        std::size_t behind = 0;
+        qsizetype from = -1;
+        qsizetype spareEnd = 0;
+        qsizetype textEnd = 0;
     };
 
     // Writes the change into text_, in place when it can; returns the removed text when asked for.
     void apply(qsizetype position, qsizetype removedLength, const QString& inserted, QString* removed);
     static void applyInPlace(QString& text, qsizetype position, qsizetype removedLength,
                              QStringView inserted);
-    void remember(qsizetype position, qsizetype removedLength, const QString& inserted);
+    // Widens every spare's window by a change about to be made to text_.
+    void remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
     void dropSpares();
 
     QString text_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     bool typingOpen_ = false;
-    // Earlier versions of the text kept for reuse, and the changes since the oldest of them.
     std::vector<Spare> spares_;
-    std::vector<Pending> pending_;
-    qsizetype pendingCharacters_ = 0;
-    // Changes made so far, and whether a spare is being copied.
+    // Changes made so far; while a spare is being copied, the window of changes since its version.
     std::uint64_t version_ = 0;
     bool spareExpected_ = false;
+    std::uint64_t expectedVersion_ = 0;
+    Spare expected_;
 };

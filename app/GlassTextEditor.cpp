@@ -164,7 +164,7 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
     blinkTimer_->setInterval(std::max(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
     connect(blinkTimer_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
-        viewport()->update(caretRect(position_).adjusted(-2, 0, 2, 0));
+        viewport()->update(caretRect(position_, true).adjusted(-2, 0, 2, 0));
     });
 
     readFontMetrics();
@@ -313,9 +313,12 @@ void GlassTextEditor::copy() const {
 void GlassTextEditor::paste() {
     if (readOnly_)
         return;
+    // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
+    // as U+FFFD, as Qt decodes it.
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (data && data->hasText())
-        insertPlainText(data->text());
+    const QString pasted = data ? data->text() : QString();
+    if (!pasted.isEmpty())
+        insertPlainText(pasted);
 }
 
 void GlassTextEditor::selectAll() {
@@ -590,7 +593,7 @@ void GlassTextEditor::ensureCaretVisible() {
         horizontal->setValue(x + margin - width + width / 4);
 }
 
-QRect GlassTextEditor::caretRect(qsizetype offset) const {
+QRect GlassTextEditor::caretRect(qsizetype offset, bool afterPreedit) const {
     if (rows_.rowCount() <= 0)
         return QRect(margin, margin, 1, rowHeight_);
     const qsizetype row = rows_.rowOf(offset);
@@ -598,7 +601,7 @@ QRect GlassTextEditor::caretRect(qsizetype offset) const {
     QTextLayout layout;
     layRow(layout, row);
     int cursor = static_cast<int>(std::clamp(offset, start, end) - start);
-    if (offset == position_ && !preedit_.isEmpty())
+    if (afterPreedit && offset == position_ && !preedit_.isEmpty())
         cursor += preeditCursor_;
     const qreal x = rowLeft(row) + layout.lineAt(0).cursorToX(cursor);
     return QRectF(x, rowTop(row), 1, rowHeight_).toAlignedRect();
@@ -852,7 +855,7 @@ QVariant GlassTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled:
         return !readOnly_;
     case Qt::ImCursorRectangle:
-        return QRectF(caretRect(position_).translated(viewport()->pos()));
+        return QRectF(caretRect(position_, true).translated(viewport()->pos()));
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:

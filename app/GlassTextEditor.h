@@ -80,8 +80,8 @@ public:
     // The text offset nearest to a viewport point, and the viewport point of an offset (its row's middle).
     qsizetype offsetAt(QPoint point) const;
     QPoint pointAt(qsizetype offset) const;
-    // The viewport rectangle of the caret at an offset.
-    QRect caretRect(qsizetype offset) const;
+    // The viewport rectangle of the caret at an offset (with afterPreedit, past the input method's text).
+    QRect caretRect(qsizetype offset, bool afterPreedit = false) const;
 
     // Undo, Redo, Cut, Copy, Paste and Select All, in the studio's language.
     QMenu* makeContextMenu(QWidget* parent);

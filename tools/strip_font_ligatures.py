@@ -28,7 +28,8 @@ def strip(source, out_dir, family):
             if record.FeatureTag in JOINING_FEATURES:
                 record.Feature.LookupListIndex = []
                 record.Feature.LookupCount = 0
-    old_family = font["name"].getDebugName(1)
+    # The typographic family ("JetBrains Mono"), not the style-linked one ("JetBrains Mono Thin").
+    old_family = font["name"].getDebugName(16) or font["name"].getDebugName(1)
     old_compact = old_family.replace(" ", "")
     compact = family.replace(" ", "")
     for record in font["name"].names:

@@ -158,8 +158,8 @@ bool performOn(QWidget* focus, TextCommand command) {
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         perform(plain, command);
     else {
-        static constexpr const char* slots[] = {"undo", "redo", "cut", "copy", "paste", "selectAll"};
-        QMetaObject::invokeMethod(focus, slots[static_cast<int>(command)]);
+        static constexpr const char* commandSlots[] = {"undo", "redo", "cut", "copy", "paste", "selectAll"};
+        QMetaObject::invokeMethod(focus, commandSlots[static_cast<int>(command)]);
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "chrome/VazeDraggableFloatingPanel.h"
 
-#include "chrome/VazeAppMenuController.h"
 #include "chrome/VazeCustomDragTrackingView.h"
 
 #include <QAbstractSlider>
@@ -40,7 +39,7 @@ bool VazeDraggableFloatingPanel::tracksDragsItself(const QWidget* widget) {
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
             qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
             qobject_cast<const QScrollBar*>(w) || dynamic_cast<const VazeCustomDragTrackingView*>(w) ||
-            vazeOffersTextCommands(w))
+            w->metaObject()->indexOfClassInfo("vazeTextCommands") >= 0)
             return true;
         if (w->isWindow())
             break;
