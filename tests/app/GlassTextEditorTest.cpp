@@ -340,7 +340,7 @@ TEST(GlassTextEditor, KeysMoveAndExtendByCharacterWordLineAndDocument) {
     press(editor.get(), Qt::Key_Down);
     EXPECT_EQ(editor->cursorPosition(), 12);
     press(editor.get(), Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(editor->selectedText(), QStringLiteral("ee four"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("e four"));
     press(editor.get(), Qt::Key_Home);
     EXPECT_EQ(editor->cursorPosition(), 8);
     press(editor.get(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
