@@ -25,6 +25,8 @@ PACKAGES=(
     libtesseract-dev libleptonica-dev libfftw3-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
+    # the monospaced font without ligatures, made from JetBrains Mono at build time
+    python3-fonttools
     # the native names of the 37 languages: Arabic, Hebrew, Devanagari, Thai and Han scripts
     fonts-noto-core fonts-noto-cjk
     # emoji in kit texts (the feedback receipt's camera)

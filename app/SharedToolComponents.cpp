@@ -1,6 +1,6 @@
 #include "SharedToolComponents.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 
 #include "design/VazeButton.h"
@@ -22,7 +22,6 @@
 #include <QPen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,20 +41,6 @@ void setTextColor(QWidget* widget, const QColor& color) {
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
-}
-
-// The text area inside a well: transparent, monospaced 12.5 px textPrimary, thin glass scroll bars.
-void styleCodeArea(GlassChunkedTextEdit* area, int padding) {
-    area->setFont(VazeFonts::monospaced(12.5));
-    area->setFrameShape(QFrame::NoFrame);
-    area->viewport()->setAutoFillBackground(false);
-    area->document()->setDocumentMargin(padding);
-    const QColor selection = withAlpha(vedeRirurAccent(), 0.35);
-    area->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1;"
-                       " selection-background-color: %2; selection-color: %1; }")
-            .arg(VazeGlassTokens::textPrimary().name(QColor::HexArgb), selection.name(QColor::HexArgb)) +
-        glassScrollBarStyleSheet());
 }
 
 // A caption row: the caption, a flexible spacer, then the trailing control when there is one.
@@ -187,7 +172,7 @@ void GlassWell::paintEvent(QPaintEvent*) {
 
 GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qreal minHeight,
                                  const std::function<QWidget*()>& trailingActions, QWidget* parent)
-    : VazeGlassCard(12, 12, parent), binding_(std::move(text)), editor_(new GlassChunkedTextEdit) {
+    : VazeGlassCard(12, 12, parent), binding_(std::move(text)), editor_(new GlassTextEditor) {
     setObjectName(QStringLiteral("codeEditor"));
     contentLayout()->setSpacing(8);
     if (trailingActions) {
@@ -200,10 +185,8 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
 
     editor_->setObjectName(QStringLiteral("codeEditorText"));
     vazeLeftToRightContent(editor_);
-    styleCodeArea(editor_, 8);
-    editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // A wrapping editor lays out every line again when its width changes: a scroll bar that appeared
-    // with a 20 MB paste would cost seconds. The bar keeps its place; its handle shows only when it scrolls.
+    // A wrapping editor indexes its rows again when its width changes: the bar keeps its place, so a
+    // 20 MB paste does not change the width; its handle shows only when it scrolls.
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QScrollBar* bar = editor_->verticalScrollBar();
     auto showHandle = [bar](int, int maximum) {
@@ -219,7 +202,8 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
 
     lastText_ = binding_.get();
     editor_->setText(lastText_);
-    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+    // The binding gets the editor's own string, shared: no copy of the text per keystroke.
+    connect(editor_, &GlassTextEditor::textChanged, this, [this] {
         lastText_ = editor_->text();
         binding_.set(lastText_);
     });
@@ -233,15 +217,13 @@ void GlassCodeEditor::setTitle(const QString& title) {
 void GlassCodeEditor::writeBack() {
     const QString current = binding_.get();
     // Our own edit coming back, or the same text set again: the editor already shows it.
-    if (current == lastText_)
+    if (current.size() == lastText_.size() &&
+        (current.constData() == lastText_.constData() || current == lastText_))
         return;
     lastText_ = current;
-    const qsizetype offset = editor_->textOffset(editor_->textCursor().position());
+    // A tool's rewrite (Format In-Place, Swap Sides, a Paste button, a sample) is one undo step.
     const QSignalBlocker blocker(editor_);
-    editor_->setText(current);
-    QTextCursor cursor = editor_->textCursor();
-    cursor.setPosition(editor_->documentPosition(std::min(offset, current.size())));
-    editor_->setTextCursor(cursor);
+    editor_->replaceAll(current);
 }
 
 // ---- GlassCodeOutput ----

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <utility>
 
-class GlassChunkedTextEdit;
+class GlassTextEditor;
 class GlassTextViewer;
 
 namespace VevoZov {
@@ -128,7 +128,7 @@ public:
     GlassCodeEditor(const QString& title, GlassTextBinding text, qreal minHeight = 140,
                     const std::function<QWidget*()>& trailingActions = {}, QWidget* parent = nullptr);
 
-    GlassChunkedTextEdit* editor() const { return editor_; }
+    GlassTextEditor* editor() const { return editor_; }
     // Relabels the caption in place (shown upper-cased).
     void setTitle(const QString& title);
     // The extra controls of the caption row, or null.
@@ -139,7 +139,7 @@ private:
 
     GlassTextBinding binding_;
     QLabel* caption_ = nullptr;
-    GlassChunkedTextEdit* editor_;
+    GlassTextEditor* editor_;
     QWidget* trailing_ = nullptr;
     // The text last exchanged with the binding, in either direction.
     QString lastText_;

@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassCopyRowList.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +36,7 @@ struct EncodersBench {
     std::function<bool()> settled() const {
         return [view = view.get()] { return view->isSettled(); };
     }
-    GlassChunkedTextEdit* editor() const {
+    GlassTextEditor* editor() const {
         switch (studio.viewModel->encoderMode()) {
         case EncoderSubMode::base64:
             return view->base64Editor()->editor();
@@ -64,9 +63,7 @@ struct EncodersBench {
     }
     void placeCursorInTheMiddle() {
         const qsizetype middle = editor()->text().indexOf(u'\n', editor()->text().size() / 2);
-        QTextCursor cursor = editor()->textCursor();
-        cursor.setPosition(editor()->documentPosition(std::max<qsizetype>(middle, 0)));
-        editor()->setTextCursor(cursor);
+        editor()->setCursorPosition(std::max<qsizetype>(middle, 0));
     }
 };
 

@@ -27,7 +27,7 @@ struct GeneratorsBench : ViewBench<GeneratorsView> {
               if (seed)
                   seed(model);
           }) {}
-    GlassChunkedTextEdit* qrEditor() const { return view->qrEditor()->editor(); }
+    GlassTextEditor* qrEditor() const { return view->qrEditor()->editor(); }
     // Settled, with the preview painted (its code is scaled to the screen when painted).
     std::function<bool()> settledAndPainted() const {
         return [view = view.get()] {

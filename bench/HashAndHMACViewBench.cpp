@@ -1,11 +1,9 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/LatestOnlyWorker.h"
-
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +20,8 @@ struct HashBench : ViewBench<HashAndHMACView> {
               model.setHashHMACSecret(QStringLiteral("an-example-pepper"));
               model.setHashInput(message);
           }) {}
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
-    void placeCursorInTheMiddle() {
-        QTextCursor cursor = editor()->textCursor();
-        cursor.setPosition(editor()->documentPosition(editor()->text().size() / 2));
-        editor()->setTextCursor(cursor);
-    }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
+    void placeCursorInTheMiddle() { editor()->setCursorPosition(editor()->text().size() / 2); }
 };
 
 QString fileText(const std::string& content) {

@@ -1,11 +1,9 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/JSONStudioView.h"
 #include "tools/LatestOnlyWorker.h"
-
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -33,15 +31,13 @@ struct JSONStudioBench {
     std::function<bool()> settled() const {
         return [view = view.get()] { return view->isSettled(); };
     }
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
     // Puts the cursor inside a string value near the middle, so each keystroke keeps the JSON valid.
     void placeCursorInTheMiddle() {
         const QString text = editor()->text();
         const qsizetype key = text.indexOf(QStringLiteral("\"email\""), text.size() / 2);
         const qsizetype quote = text.indexOf(u'"', key + 8);
-        QTextCursor cursor = editor()->textCursor();
-        cursor.setPosition(editor()->documentPosition(quote + 1));
-        editor()->setTextCursor(cursor);
+        editor()->setCursorPosition(quote + 1);
     }
 };
 

@@ -1,12 +1,10 @@
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/JWTInspectorView.h"
 #include "tools/LatestOnlyWorker.h"
 
 #include "EncodeAndCryptoEngine.h"
-
-#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +36,9 @@ struct JWTBench : ViewBench<JWTInspectorView> {
               model.setJwtVerifySecret(QString::fromLatin1(secret));
               model.setJwtTokenInput(token);
           }) {}
-    GlassChunkedTextEdit* editor() const { return view->tokenEditor()->editor(); }
+    GlassTextEditor* editor() const { return view->tokenEditor()->editor(); }
     // Typing at the end changes only the signature: header and payload still decode, the check fails.
-    void placeCursorAtTheEnd() {
-        QTextCursor cursor = editor()->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        editor()->setTextCursor(cursor);
-    }
+    void placeCursorAtTheEnd() { editor()->setCursorPosition(editor()->text().size()); }
 };
 
 // One keystroke at the end of a megabyte token, measured until the verdicts and both panels show it.

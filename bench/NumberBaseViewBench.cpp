@@ -1,4 +1,4 @@
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -20,7 +20,7 @@ using namespace VedeRirurBench;
 struct NumberBaseBench : ViewBench<NumberBaseView> {
     explicit NumberBaseBench(const QString& text)
         : ViewBench([&text](ToolsStudioViewModel& model) { model.setAsciiInput(text); }) {}
-    GlassChunkedTextEdit* editor() const { return view->asciiEditor()->editor(); }
+    GlassTextEditor* editor() const { return view->asciiEditor()->editor(); }
 };
 
 // One keystroke in a megabyte of text: a letter typed, then erased, in turn; each is measured until the

@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassGrowingListView.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -36,7 +35,7 @@ struct RegexTesterBench {
     std::function<bool()> settled() const {
         return [view = view.get()] { return view->isSettled(); };
     }
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
     int rows() const { return view->matchModel()->rowCount(); }
 };
 
@@ -56,10 +55,8 @@ void BM_RegexTesterView_Keystroke(benchmark::State& state) {
     if (!input)
         return;
     RegexTesterBench bench(wholeLines(*input, 1 << 20));
-    QTextCursor cursor = bench.editor()->textCursor();
-    const QString text = bench.editor()->text();
-    cursor.setPosition(bench.editor()->documentPosition(text.indexOf(u'\n', text.size() / 2)));
-    bench.editor()->setTextCursor(cursor);
+    const QString& text = bench.editor()->text();
+    bench.editor()->setCursorPosition(text.indexOf(u'\n', text.size() / 2));
     typeAndErase(state, bench.editor(), bench.settled());
     state.counters["rows"] = bench.rows();
 }

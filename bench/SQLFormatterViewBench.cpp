@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -18,7 +18,7 @@ using namespace VedeRirurBench;
 struct SQLFormatterBench : ViewBench<SQLFormatterView> {
     explicit SQLFormatterBench(const QString& input)
         : ViewBench([&input](ToolsStudioViewModel& model) { model.setSqlInput(input); }) {}
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
     // One keystroke at the end of a word near the middle per iteration, until the output shows it.
     void typeAndErase(benchmark::State& state) {
         placeCursorAfterTheMiddle(editor(), u' ');

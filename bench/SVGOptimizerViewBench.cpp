@@ -17,7 +17,7 @@ using namespace VedeRirurBench;
 struct SVGOptimizerBench : ViewBench<SVGOptimizerView> {
     explicit SVGOptimizerBench(const QString& input)
         : ViewBench([&](ToolsStudioViewModel& model) { model.setSvgInput(input); }) {}
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
     // The cursor right after a tag's end near the middle.
     void placeCursorInTheMiddle() const {
         const QString text = editor()->text();

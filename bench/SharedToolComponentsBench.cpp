@@ -1,4 +1,4 @@
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
@@ -175,10 +175,8 @@ void editorKeystroke(benchmark::State& state, const QString& text) {
     GlassCodeEditor editor(QStringLiteral("Input"), bind(property), 300);
     editor.resize(800, 600);
     editor.show();
-    GlassChunkedTextEdit* edit = editor.editor();
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(edit->document()->characterCount() / 2);
-    edit->setTextCursor(cursor);
+    GlassTextEditor* edit = editor.editor();
+    edit->setCursorPosition(edit->text().size() / 2);
     QApplication::processEvents();
     bool typed = false;
     for (auto _ : state) {
@@ -203,7 +201,7 @@ void BM_EditorKeystroke1MBOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorKeystroke1MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same keystroke in Qt's editor without display-only breaks: the cost the chunks remove.
+// The same keystroke in Qt's own editor, for comparison.
 void BM_PlainEditorKeystroke1MBOneLine(benchmark::State& state) {
     application();
     QPlainTextEdit edit;

@@ -1,4 +1,4 @@
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -16,7 +16,7 @@ using namespace VedeRirurBench;
 struct TextAndCaseBench : ViewBench<TextAndCaseView> {
     explicit TextAndCaseBench(const QString& text)
         : ViewBench([&text](ToolsStudioViewModel& model) { model.setTextInput(text); }) {}
-    GlassChunkedTextEdit* editor() const { return view->editor()->editor(); }
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
 };
 
 // One keystroke in a megabyte of text, measured until the five pills and the nine cards show the new text.

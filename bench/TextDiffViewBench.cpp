@@ -25,8 +25,8 @@ struct TextDiffBench : ViewBench<TextDiffView> {
               model.setDiffLeftText(left);
               model.setDiffRightText(right);
           }) {}
-    GlassChunkedTextEdit* leftEditor() const { return view->leftEditor()->editor(); }
-    GlassChunkedTextEdit* rightEditor() const { return view->rightEditor()->editor(); }
+    GlassTextEditor* leftEditor() const { return view->leftEditor()->editor(); }
+    GlassTextEditor* rightEditor() const { return view->rightEditor()->editor(); }
     // The left cursor at the start of a line near the middle.
     void placeCursorInTheMiddle() const {
         const QString text = leftEditor()->text();

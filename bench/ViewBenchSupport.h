@@ -11,7 +11,7 @@
 // which reports them as counters (milliseconds).
 
 #include "BenchSupport.h"
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -19,9 +19,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QString>
-#include <QTextCursor>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -288,34 +286,26 @@ struct ViewBench {
     }
 };
 
-// Puts the editor's cursor at an offset of its real text.
-inline void placeCursor(GlassChunkedTextEdit* editor, qsizetype offset) {
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(editor->documentPosition(offset));
-    editor->setTextCursor(cursor);
+// Puts the editor's cursor at an offset of its text.
+inline void placeCursor(GlassTextEditor* editor, qsizetype offset) {
+    editor->setCursorPosition(offset);
 }
 
 // Puts the editor's cursor on the first `mark` after the middle of its text.
-inline void placeCursorAfterTheMiddle(GlassChunkedTextEdit* editor, QChar mark) {
-    const QString text = editor->text();
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(editor->documentPosition(text.indexOf(mark, text.size() / 2)));
-    editor->setTextCursor(cursor);
+inline void placeCursorAfterTheMiddle(GlassTextEditor* editor, QChar mark) {
+    const QString& text = editor->text();
+    editor->setCursorPosition(text.indexOf(mark, text.size() / 2));
 }
 
 // Puts the editor's cursor at the start of a line near the middle of its text.
-inline void placeCursorAtMiddleLine(GlassChunkedTextEdit* editor) {
-    const QString text = editor->text();
-    const qsizetype line = text.indexOf(u'\n', text.size() / 2) + 1;
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(editor->documentPosition(line));
-    editor->setTextCursor(cursor);
+inline void placeCursorAtMiddleLine(GlassTextEditor* editor) {
+    const QString& text = editor->text();
+    editor->setCursorPosition(text.indexOf(u'\n', text.size() / 2) + 1);
 }
 
 // The iterations of a keystroke benchmark: a letter typed, then erased, in turn, each measured until the
 // view settles; reported as a keystroke.
-inline void typeAndErase(benchmark::State& state, QPlainTextEdit* editor,
-                         const std::function<bool()>& settled) {
+inline void typeAndErase(benchmark::State& state, QWidget* editor, const std::function<bool()>& settled) {
     ViewTimings timings;
     bool erase = false;
     for (auto _ : state) {
@@ -327,8 +317,9 @@ inline void typeAndErase(benchmark::State& state, QPlainTextEdit* editor,
 
 // The iterations of a paste benchmark: the text pasted into the editor, measured until the view settles,
 // then (untimed) empty() clears the input again; reported as a paste.
-inline void pasteAndEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text,
-                          const std::function<bool()>& settled, const std::function<void()>& empty) {
+template <typename Editor>
+void pasteAndEmpty(benchmark::State& state, Editor* editor, const QString& text,
+                   const std::function<bool()>& settled, const std::function<void()>& empty) {
     ViewTimings timings;
     for (auto _ : state) {
         timings.add(paste(editor, text, settled));

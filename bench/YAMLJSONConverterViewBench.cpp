@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 #include "FormatAndConvertEngine.h"
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "design/VazeButton.h"
@@ -29,7 +29,7 @@ struct ConverterBench : ViewBench<YAMLJSONConverterView> {
               model.setYamlJsonLeft(panel == Panel::json ? text : QString());
               model.setYamlJsonRight(panel == Panel::yaml ? text : QString());
           }) {}
-    GlassChunkedTextEdit* editor(Panel panel) const {
+    GlassTextEditor* editor(Panel panel) const {
         return (panel == Panel::json ? view->jsonEditor() : view->yamlEditor())->editor();
     }
     void empty(Panel panel) {

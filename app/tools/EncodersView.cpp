@@ -1,6 +1,6 @@
 #include "EncodersView.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"

@@ -1,9 +1,9 @@
 #include "GeneratorsView.h"
 
-#include "GlassChunkedTextEdit.h"
 #include "GlassQRPreview.h"
 #include "GlassSlider.h"
 #include "GlassStepper.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 
 #include "GeneratorsEngine.h"

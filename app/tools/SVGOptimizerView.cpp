@@ -1,8 +1,8 @@
 #include "SVGOptimizerView.h"
 
 #include "GlassChipStrip.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassStepper.h"
+#include "GlassTextEditor.h"
 #include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"
 

@@ -95,6 +95,10 @@ std::optional<TextFieldState> textFieldState(const QWidget* focus) {
         return textViewState(view);
     if (const auto* view = qobject_cast<const QPlainTextEdit*>(focus))
         return textViewState(view);
+    if (vazeOffersTextCommands(focus))
+        return TextFieldState{
+            !focus->property("readOnly").toBool(), focus->property("undoAvailable").toBool(),
+            focus->property("redoAvailable").toBool(), focus->property("hasSelectedText").toBool()};
     return std::nullopt;
 }
 
@@ -153,6 +157,10 @@ bool performOn(QWidget* focus, TextCommand command) {
         perform(view, command);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         perform(plain, command);
+    else {
+        static constexpr const char* commandSlots[] = {"undo", "redo", "cut", "copy", "paste", "selectAll"};
+        QMetaObject::invokeMethod(focus, commandSlots[static_cast<int>(command)]);
+    }
     return true;
 }
 
@@ -164,6 +172,10 @@ void assertOnGuiThread() {
 }
 
 } // namespace
+
+bool vazeOffersTextCommands(const QWidget* widget) {
+    return widget && widget->metaObject()->indexOfClassInfo("vazeTextCommands") >= 0;
+}
 
 QKeySequence vazeKeySequence(const QString& keyEquivalent, VazeKeyModifiers modifiers) {
     if (keyEquivalent.isEmpty())

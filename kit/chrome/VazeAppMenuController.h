@@ -38,6 +38,11 @@ Q_DECLARE_FLAGS(VazeKeyModifiers, VazeKeyModifier)
 Q_DECLARE_OPERATORS_FOR_FLAGS(VazeKeyModifiers)
 
 // The chord of a key equivalent ("z", ",", "D" — an upper-case letter adds Shift); empty for an empty key.
+// Whether the widget is an application text widget that offers the text commands: it names the class info
+// "vazeTextCommands", has the slots undo, redo, cut, copy, paste and selectAll, and the properties readOnly,
+// undoAvailable, redoAvailable and hasSelectedText.
+bool vazeOffersTextCommands(const QWidget* widget);
+
 QKeySequence vazeKeySequence(const QString& keyEquivalent, VazeKeyModifiers modifiers);
 
 // One element of a declarative menu. Titles, visibility and a submenu's items are closures, evaluated

@@ -38,7 +38,8 @@ bool VazeDraggableFloatingPanel::tracksDragsItself(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
             qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-            qobject_cast<const QScrollBar*>(w) || dynamic_cast<const VazeCustomDragTrackingView*>(w))
+            qobject_cast<const QScrollBar*>(w) || dynamic_cast<const VazeCustomDragTrackingView*>(w) ||
+            w->metaObject()->indexOfClassInfo("vazeTextCommands") >= 0)
             return true;
         if (w->isWindow())
             break;

@@ -1,6 +1,7 @@
 #include "design/VazeFonts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 
 #include <cmath>
@@ -31,7 +32,20 @@ QString systemFamily() {
 }
 
 QString monospacedFamily() {
-    static const QString family = installedOr(QStringLiteral("JetBrains Mono"), QFontDatabase::FixedFont);
+    // The build's copy of JetBrains Mono without ligatures ("VedeRirur Mono"): ">=" or "==" must show as
+    // the characters typed. Scripts that need shaping keep it; only the joining features are gone.
+    static const QString family = [] {
+        const QDir fonts(QStringLiteral(":/vevozov/fonts"));
+        QString registered;
+        for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+            const int id = QFontDatabase::addApplicationFont(fonts.filePath(name));
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty())
+                registered = families.first();
+        }
+        return registered.isEmpty() ? installedOr(QStringLiteral("JetBrains Mono"), QFontDatabase::FixedFont)
+                                    : registered;
+    }();
     return family;
 }
 

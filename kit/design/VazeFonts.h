@@ -4,7 +4,8 @@
 #include <QString>
 
 // The design's two font families: Inter for the system font (the "rounded" design uses it too) and
-// JetBrains Mono for the monospaced one, each falling back to the desktop's font when not installed.
+// JetBrains Mono without its ligatures for the monospaced one, each falling back to the desktop's font
+// when not installed.
 // Sizes are logical pixels; Qt takes whole pixel sizes, so half sizes round up.
 namespace VevoZov::VazeFonts {
 

@@ -1,6 +1,6 @@
 #include "SharedToolComponents.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "WidgetTestSupport.h"
 
@@ -106,22 +106,22 @@ TEST(GlassCodeEditor, BindsTwoWaysAndKeepsCursorAndUndoForTheSameText) {
     TextHolder model;
     model.setText(QStringLiteral("{\"a\": 1}"));
     GlassCodeEditor editor(QStringLiteral("Input"), bind(model), 120);
-    GlassChunkedTextEdit* edit = findControl<GlassChunkedTextEdit>(&editor, QStringLiteral("codeEditorText"));
+    GlassTextEditor* edit = findControl<GlassTextEditor>(&editor, QStringLiteral("codeEditorText"));
     EXPECT_EQ(edit->text(), model.text());
     EXPECT_EQ(findControl<QLabel>(&editor, QStringLiteral("caption"))->text(), QStringLiteral("INPUT"));
     EXPECT_EQ(editor.trailingActions(), nullptr);
     EXPECT_GE(findControl<QWidget>(&editor, QStringLiteral("well"))->minimumHeight(), 120);
 
     // Typing reaches the property.
-    edit->moveCursor(QTextCursor::End);
+    edit->setCursorPosition(edit->text().size());
     VedeRirurTest::type(edit, QStringLiteral(" x"));
     EXPECT_EQ(model.text(), QStringLiteral("{\"a\": 1} x"));
 
     // The same text published again leaves cursor and undo alone.
-    const int cursor = edit->textCursor().position();
+    const qsizetype cursor = edit->cursorPosition();
     model.republish();
-    EXPECT_EQ(edit->textCursor().position(), cursor);
-    EXPECT_TRUE(edit->document()->isUndoAvailable());
+    EXPECT_EQ(edit->cursorPosition(), cursor);
+    EXPECT_TRUE(edit->isUndoAvailable());
 
     // An outside change rewrites the editor, without echoing back to the setter.
     const int writes = model.writes;
@@ -130,7 +130,7 @@ TEST(GlassCodeEditor, BindsTwoWaysAndKeepsCursorAndUndoForTheSameText) {
     EXPECT_EQ(model.writes, writes + 1);
 
     // Non-ASCII text goes through the same path.
-    edit->moveCursor(QTextCursor::End);
+    edit->setCursorPosition(edit->text().size());
     VedeRirurTest::type(edit, QString::fromUtf8(" ığü"));
     EXPECT_EQ(model.text(), QString::fromUtf8("[1, 2] ığü"));
 }
@@ -144,11 +144,7 @@ TEST(GlassCodeEditor, EmptyTextShowsAnEmptyWellAndTrailingActionsSitInTheCaption
     });
     editor.resize(400, 200);
     editor.show();
-    EXPECT_TRUE(
-        findControl<GlassChunkedTextEdit>(&editor, QStringLiteral("codeEditorText"))->text().isEmpty());
-    EXPECT_TRUE(findControl<GlassChunkedTextEdit>(&editor, QStringLiteral("codeEditorText"))
-                    ->placeholderText()
-                    .isEmpty());
+    EXPECT_TRUE(findControl<GlassTextEditor>(&editor, QStringLiteral("codeEditorText"))->text().isEmpty());
     auto* sample = findControl<VazeButton>(&editor, QStringLiteral("sampleButton"));
     auto* caption = findControl<QLabel>(&editor, QStringLiteral("caption"));
     EXPECT_EQ(editor.trailingActions(), sample);

@@ -100,10 +100,10 @@ protected:
 };
 
 // Runs `prepare` on the tool's page of the shown studio window (to type an input, press a button, …), waits
-// until the page has settled and renders the window on its ground at scale 1. Null when the tool has no page
-// or it did not settle.
+// until the page has settled and renders the window on its ground at the scale (1 or 2). Null when the tool
+// has no page or it did not settle.
 inline QImage renderStudioWindow(MainToolsStudioView& window, VedeRirurCore::ToolIdentifier tool,
-                                 const std::function<void(QWidget*)>& prepare = {}) {
+                                 const std::function<void(QWidget*)>& prepare = {}, qreal scale = 1) {
     QWidget* page = window.workspace()->page(tool);
     if (page == nullptr)
         return {};
@@ -115,7 +115,7 @@ inline QImage renderStudioWindow(MainToolsStudioView& window, VedeRirurCore::Too
     // Texts set by the last refresh are laid out on the next turns, as before a window's first paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    return renderOnGround(&window, 1);
+    return renderOnGround(&window, scale);
 }
 
 // Saves the image as <name>.png in screenshotFolder(); false when it is null or cannot be written.
@@ -126,14 +126,16 @@ inline bool saveScreenshotImage(const QImage& image, const QString& name) {
 }
 
 // The studio window (header, sidebar, workspace) at its default size with the tool selected, rendered as
-// renderStudioWindow does and saved as <name>.png in screenshotFolder(). Returns the image (null on failure).
+// renderStudioWindow does and saved as <name>.png (at scale 2 <name>@2x.png) in screenshotFolder(). Returns
+// the image (null on failure).
 inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
-                                   const QString& name, const std::function<void(QWidget*)>& prepare = {}) {
+                                   const QString& name, const std::function<void(QWidget*)>& prepare = {},
+                                   qreal scale = 1) {
     model.setSelectedTool(tool);
     MainToolsStudioView window(model);
     window.show();
-    const QImage image = renderStudioWindow(window, tool, prepare);
-    return saveScreenshotImage(image, name) ? image : QImage();
+    const QImage image = renderStudioWindow(window, tool, prepare, scale);
+    return saveScreenshotImage(image, scale == 2 ? name + QStringLiteral("@2x") : name) ? image : QImage();
 }
 
 } // namespace VedeRirurTest

@@ -1,6 +1,6 @@
 #include "StudioWorkspace.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "StudioCronPresets.h"
 #include "StudioPlaceholderPage.h"
@@ -97,7 +97,7 @@ TEST_F(StudioWorkspaceTest, APageKeepsItsObjectAndTextAcrossSwitching) {
     workspace.resize(960, 700);
     workspace.show();
     QWidget* jsonPage = workspace.currentPage();
-    auto* editor = jsonPage->findChild<GlassChunkedTextEdit*>();
+    auto* editor = jsonPage->findChild<GlassTextEditor*>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     VedeRirurTest::type(editor, QStringLiteral("{\"kept\": true}"));
@@ -107,7 +107,7 @@ TEST_F(StudioWorkspaceTest, APageKeepsItsObjectAndTextAcrossSwitching) {
     EXPECT_FALSE(jsonPage->isVisible());
     viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
     EXPECT_EQ(workspace.currentPage(), jsonPage);
-    EXPECT_EQ(editor->toPlainText(), QStringLiteral("{\"kept\": true}"));
+    EXPECT_EQ(editor->text(), QStringLiteral("{\"kept\": true}"));
     EXPECT_EQ(viewModel->jsonInput(), QStringLiteral("{\"kept\": true}"));
     EXPECT_EQ(built[ToolIdentifier::jsonStudio], 1);
     EXPECT_EQ(built[ToolIdentifier::textDiff], 1);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QDir>
 #include <QEnterEvent>
@@ -55,7 +56,8 @@ inline void click(QWidget* widget) {
 
 // Types text at the editor's cursor: ASCII key by key, anything else (which keyClicks cannot send) as one
 // insertion at the cursor, the way an input method commits it.
-inline void type(QPlainTextEdit* editor, const QString& text) {
+template <typename Editor>
+void type(Editor* editor, const QString& text) {
     bool ascii = true;
     for (const QChar ch : text)
         ascii = ascii && ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
@@ -63,6 +65,14 @@ inline void type(QPlainTextEdit* editor, const QString& text) {
         QTest::keyClicks(editor, text);
     else
         editor->insertPlainText(text);
+}
+
+// Puts the text on the system clipboard and pastes it over the editor's whole text, as Ctrl+A, Ctrl+V do.
+template <typename Editor>
+void pasteOver(Editor* editor, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    editor->selectAll();
+    editor->paste();
 }
 
 // The widget as it appears on the palette's ground, at a device pixel ratio (1 or 2). The widget is laid

@@ -1,7 +1,7 @@
 #include "tools/EncodersView.h"
 
-#include "GlassChunkedTextEdit.h"
 #include "GlassCopyRowList.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
@@ -94,7 +94,7 @@ TEST_F(EncodersViewTest, Base64ChangesOnlyThroughItsButtons) {
             SCOPED_TRACE(std::string(c.name) + " in " + language.rawValue().toStdString());
             const QString before = viewModel->base64Output();
             // Typing and toggling never change the output by themselves.
-            GlassChunkedTextEdit* editor = view->base64Editor()->editor();
+            GlassTextEditor* editor = view->base64Editor()->editor();
             editor->selectAll();
             editor->insertPlainText(QString::fromUtf8(c.input));
             if (control<GlassCheckBox>("urlSafeToggle")->isChecked() != c.urlSafe)
@@ -123,7 +123,7 @@ TEST_F(EncodersViewTest, Base64ChangesOnlyThroughItsButtons) {
 TEST_F(EncodersViewTest, Base64CopyCopiesTheWholeLineExactly) {
     showMode(EncoderSubMode::base64);
     // Longer than a display chunk, so the panel shows it with display-only breaks.
-    const QString input(3 * GlassChunkedTextEdit::chunkLength, u'x');
+    const QString input(3 * GlassTextRows::rowLength, u'x');
     viewModel->setBase64Input(input);
     VedeRirurTest::click(control("encodeButton"));
     ASSERT_TRUE(waitSettled());
@@ -487,6 +487,15 @@ TEST_F(EncodersViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::encoders, QString::fromLatin1(shot.name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+TEST_F(EncodersViewTest, Base64EncodesPastedLineEndingsAsTheyAre) {
+    showMode(EncoderSubMode::base64);
+    VedeRirurTest::pasteOver(view->base64Editor()->editor(), QStringLiteral("a\r\nb"));
+    VedeRirurTest::click(control("encodeButton"));
+    ASSERT_TRUE(waitSettled());
+    // printf 'a\r\nb' | base64
+    EXPECT_EQ(view->base64Output()->content(), QStringLiteral("YQ0KYg=="));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "tools/HashAndHMACView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassSecretField.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "tools/LatestOnlyWorker.h"
 
@@ -82,7 +82,7 @@ TEST_F(HashAndHMACViewTest, DigestsAndHMACRowsFollowMessageAndSecret) {
 
 TEST_F(HashAndHMACViewTest, TypedTurkishLettersHashAsUTF8) {
     hash(QString(), QString());
-    GlassChunkedTextEdit* editor = view->editor()->editor();
+    GlassTextEditor* editor = view->editor()->editor();
     editor->setFocus();
     editor->insertPlainText(QStringLiteral("Günaydın, İstanbul! Çağrı şöyle: ğüşıöç"));
     ASSERT_TRUE(waitSettled());
@@ -163,6 +163,16 @@ TEST_F(HashAndHMACViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::hashAndHMAC, QString::fromLatin1(name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+// A Windows file or webhook body hashes as its bytes: CR LF stays CR LF from the clipboard to the digest.
+TEST_F(HashAndHMACViewTest, PastedLineEndingsHashAsTheyAre) {
+    hash(QString(), QString());
+    VedeRirurTest::pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2\r\n"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->hashInput(), QStringLiteral("line1\r\nline2\r\n"));
+    // printf 'line1\r\nline2\r\n' | md5sum
+    EXPECT_EQ(value(0), QStringLiteral("c6242222cf6ccdb15a43e0e5b1a08810"));
 }
 
 } // namespace

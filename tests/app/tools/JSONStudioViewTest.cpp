@@ -1,6 +1,6 @@
 #include "tools/JSONStudioView.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
@@ -425,9 +425,15 @@ TEST_F(JSONStudioViewTest, Screenshots) {
         SCOPED_TRACE(shot.name);
         viewModel->setLanguage(shot.language);
         viewModel->setJsonOutputTab(shot.tab);
-        const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::jsonStudio, QString::fromLatin1(shot.name));
-        EXPECT_EQ(image.size(), QSize(1240, 780));
+        // The input editor's text at both scales.
+        for (const int scale : {1, 2}) {
+            if (scale == 2 && shot.tab != JSONOutputTab::formatted)
+                continue;
+            const QImage image =
+                VedeRirurTest::saveStudioScreenshot(*viewModel, VedeRirurCore::ToolIdentifier::jsonStudio,
+                                                    QString::fromLatin1(shot.name), {}, scale);
+            EXPECT_EQ(image.size(), QSize(1240, 780) * scale);
+        }
     }
 }
 

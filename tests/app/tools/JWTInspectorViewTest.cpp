@@ -1,8 +1,8 @@
 #include "tools/JWTInspectorView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassSecretField.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
@@ -214,7 +214,7 @@ TEST_F(JWTInspectorViewTest, AMalformedTokenShowsOneFailurePillAndTheEditorStays
         EXPECT_TRUE(shows("jwtTokenEditor"));
         EXPECT_TRUE(shows("jwtModeRow"));
     }
-    GlassChunkedTextEdit* editor = view->tokenEditor()->editor();
+    GlassTextEditor* editor = view->tokenEditor()->editor();
     editor->setFocus();
     VedeRirurTest::type(editor, token("hs256"));
     ASSERT_TRUE(waitSettled());

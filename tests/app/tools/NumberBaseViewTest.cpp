@@ -1,6 +1,6 @@
 #include "tools/NumberBaseView.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
@@ -270,6 +270,14 @@ TEST_F(NumberBaseViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::numberBase, QString::fromLatin1(shot.name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+TEST_F(NumberBaseViewTest, TheDumpShowsPastedLineEndingsAsTheirBytes) {
+    VedeRirurTest::pasteOver(view->asciiEditor()->editor(), QStringLiteral("{}\r\n"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->asciiInput(), QStringLiteral("{}\r\n"));
+    EXPECT_TRUE(view->dumpOutput()->content().contains(QStringLiteral("7B 7D 0D 0A")))
+        << view->dumpOutput()->content().toStdString();
 }
 
 } // namespace

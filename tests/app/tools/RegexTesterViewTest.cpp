@@ -1,7 +1,7 @@
 #include "tools/RegexTesterView.h"
 
-#include "GlassChunkedTextEdit.h"
 #include "GlassGrowingListView.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 
 #include "SharedToolComponents.h"
@@ -479,9 +479,15 @@ TEST_F(RegexTesterViewTest, Screenshots) {
         SCOPED_TRACE(shot.name);
         viewModel->setLanguage(shot.language);
         viewModel->setRegexPattern(shot.pattern ? QString::fromLatin1(shot.pattern) : seeded);
-        const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::regexTester, QString::fromLatin1(shot.name));
-        EXPECT_EQ(image.size(), QSize(1240, 780));
+        // The test text's editor at both scales.
+        for (const int scale : {1, 2}) {
+            if (scale == 2 && shot.pattern)
+                continue;
+            const QImage image =
+                VedeRirurTest::saveStudioScreenshot(*viewModel, VedeRirurCore::ToolIdentifier::regexTester,
+                                                    QString::fromLatin1(shot.name), {}, scale);
+            EXPECT_EQ(image.size(), QSize(1240, 780) * scale);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "tools/SQLFormatterView.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"

@@ -2,8 +2,8 @@
 
 #include "../StudioViewTestSupport.h"
 #include "GlassChipStrip.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassStepper.h"
+#include "GlassTextEditor.h"
 #include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "TestSupport.h"
@@ -324,9 +324,12 @@ TEST_F(SVGOptimizerViewTest, Screenshots) {
          {std::pair{"svgOptimizer-en", VazeLanguage::en}, std::pair{"svgOptimizer-tr", VazeLanguage::tr}}) {
         SCOPED_TRACE(name);
         viewModel->setLanguage(language);
-        const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::svgOptimizer, QString::fromLatin1(name));
-        EXPECT_EQ(image.size(), QSize(1240, 780));
+        for (const int scale : {1, 2}) {
+            const QImage image =
+                VedeRirurTest::saveStudioScreenshot(*viewModel, VedeRirurCore::ToolIdentifier::svgOptimizer,
+                                                    QString::fromLatin1(name), {}, scale);
+            EXPECT_EQ(image.size(), QSize(1240, 780) * scale);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tools/TextAndCaseView.h"
 
-#include "GlassChunkedTextEdit.h"
 #include "GlassLineLimitedLabel.h"
+#include "GlassTextEditor.h"
 
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
@@ -328,6 +328,15 @@ TEST_F(TextAndCaseViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::textAndCase, QString::fromLatin1(name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+TEST_F(TextAndCaseViewTest, PastedLineEndingsCountAsTheyAre) {
+    input(QString());
+    VedeRirurTest::pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2"));
+    ASSERT_TRUE(waitSettled());
+    // The counts read the pasted bytes: CR and LF each end a line, and both count as bytes.
+    EXPECT_EQ(pillValues().mid(3),
+              (QStringList{QStringLiteral("3"), VevoZov::VazeByteFormatter::format(12)}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "tools/TextDiffView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassChunkedTextEdit.h"
 #include "GlassDiffList.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "ToolsStudioViewModel.h"

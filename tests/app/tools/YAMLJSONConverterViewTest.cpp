@@ -1,6 +1,6 @@
 #include "tools/YAMLJSONConverterView.h"
 
-#include "GlassChunkedTextEdit.h"
+#include "GlassTextEditor.h"
 #include "SharedToolComponents.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -100,9 +99,9 @@ TEST_F(YAMLJSONConverterViewTest, AFailureShowsInThePillUntilTheNextSuccess) {
 
             // Typing into either panel keeps the error (a space after the JSON, a comment after the YAML).
             const QString error = pillText();
-            view->jsonEditor()->editor()->moveCursor(QTextCursor::End);
+            view->jsonEditor()->editor()->setCursorPosition(jsonShown().size());
             QTest::keyClicks(view->jsonEditor()->editor(), " ");
-            view->yamlEditor()->editor()->moveCursor(QTextCursor::End);
+            view->yamlEditor()->editor()->setCursorPosition(yamlShown().size());
             QTest::keyClicks(view->yamlEditor()->editor(), "#");
             ASSERT_TRUE(waitSettled());
             EXPECT_EQ(pillText(), error);

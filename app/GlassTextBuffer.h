@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The exact text of an editor as one contiguous UTF-16 string, the form every engine reads, with its undo
+// history. Nothing is ever normalised: CR LF, lone CRs, U+2028/U+2029 and NUL stay as they came.
+//
+// text() is a shared snapshot: a caller keeping it (the view model, a worker) costs no copy. An edit goes
+// into the string in place when nobody else holds it; when a snapshot still does, the edit goes into a
+// spare string of an earlier version (the snapshot before last, given back by then) after the one window
+// where it differs is written over, so typing into megabytes never copies the whole text. Undo steps keep
+// only the pieces an edit removed and inserted; a step replacing the whole text keeps the two strings
+// themselves, shared.
+class GlassTextBuffer {
+public:
+    // One change: at position, `removed` gave way to `inserted`.
+    struct Change {
+        qsizetype position = 0;
+        qsizetype removedLength = 0;
+        qsizetype insertedLength = 0;
+    };
+
+    GlassTextBuffer() = default;
+
+    const QString& text() const { return text_; }
+    qsizetype size() const { return text_.size(); }
+
+    // Takes the text as it is (shared) and starts the history afresh.
+    void setText(const QString& text);
+    // Replaces [from, to) by inserted as an undo step. With typing, a step that continues the previous
+    // typed step (inserting right after it) joins it.
+    Change replace(qsizetype from, qsizetype to, const QString& inserted, bool typing = false);
+    // Ends the current typed step, so the next typing starts a new one.
+    void closeTypingStep() { typingOpen_ = false; }
+
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    // Takes back (or applies again) one step; the change made, or nothing when there is no step.
+    std::optional<Change> undo();
+    std::optional<Change> redo();
+    void clearHistory();
+
+    // A spare made ahead of the first edit of a big text, on another thread: wantsSpare() says whether one
+    // would help, startSpare() notes the version a copy of text() is taken at, adoptSpare() takes the copy.
+    bool wantsSpare() const { return spares_.empty() && !spareExpected_; }
+    std::uint64_t startSpare();
+    void adoptSpare(QString copy, std::uint64_t version);
+
+private:
+    struct Step {
+        qsizetype position = 0;
+        QString removed;
+        QString inserted;
+    };
+    // An earlier version of the text kept for reuse. It equals the text but for one window: its
+    // [from, spareEnd) stands where the text has [from, textEnd); from < 0 when they are equal.
+    struct Spare {
+        QString text;
+        qsizetype from = -1;
+        qsizetype spareEnd = 0;
+        qsizetype textEnd = 0;
+    };
+
+    // Writes the change into text_, in place when it can; returns the removed text when asked for.
+    void apply(qsizetype position, qsizetype removedLength, const QString& inserted, QString* removed);
+    static void applyInPlace(QString& text, qsizetype position, qsizetype removedLength,
+                             QStringView inserted);
+    // Widens every spare's window by a change about to be made to text_.
+    void remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
+    void dropSpares();
+
+    QString text_;
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    bool typingOpen_ = false;
+    std::vector<Spare> spares_;
+    // Changes made so far; while a spare is being copied, the window of changes since its version.
+    std::uint64_t version_ = 0;
+    bool spareExpected_ = false;
+    std::uint64_t expectedVersion_ = 0;
+    Spare expected_;
+};

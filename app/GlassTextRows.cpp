@@ -1,0 +1,306 @@
+#include "GlassTextRows.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Printable ASCII only: such a run is as wide as its length in the monospaced font's advance.
+bool isPlain(const QChar* text, qsizetype length) {
+    const auto* units = reinterpret_cast<const char16_t*>(text);
+    unsigned special = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
+    return special == 0;
+}
+
+bool isIndentation(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+} // namespace
+
+void GlassTextRows::setFont(const QFont& font, qreal tabWidth) {
+    font_ = font;
+    const QFontMetricsF metrics(font);
+    // The advance as the text engine lays out a run, rounding included.
+    advance_ = metrics.horizontalAdvance(QString(64, u'x')) / 64;
+    tabWidth_ = tabWidth;
+    widths_.clear();
+}
+
+qsizetype GlassTextRows::breakLength(QStringView text, qsizetype offset) {
+    if (offset >= text.size() || !isBreak(text[offset]))
+        return 0;
+    return text[offset] == u'\r' && offset + 1 < text.size() && text[offset + 1] == u'\n' ? 2 : 1;
+}
+
+qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsizetype limit) {
+    if (found >= from)
+        return found < limit ? found : -1;
+    const qsizetype begin = std::max(from, searched);
+    const QChar* data = text.data();
+    for (qsizetype i = begin; i < limit; ++i) {
+        // Every break is at or above U+000A and at most U+2029; most characters are letters in between
+        // that one comparison turns away.
+        const char16_t u = data[i].unicode();
+        if ((u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)) {
+            found = i;
+            searched = i + 1;
+            return i;
+        }
+    }
+    searched = std::max(searched, limit);
+    return -1;
+}
+
+void GlassTextRows::reset() {
+    rowStarts_.assign(1, 0);
+    complete_ = false;
+    finder_ = {};
+    frontierLine_ = 0;
+    widestRow_ = 0;
+}
+
+qsizetype GlassTextRows::rowCount() const {
+    const auto indexed = static_cast<qsizetype>(rowStarts_.size());
+    return complete_ ? indexed : indexed - 1;
+}
+
+qsizetype GlassTextRows::rowNext(const QString& text, qsizetype row) const {
+    return row + 1 < static_cast<qsizetype>(rowStarts_.size()) ? rowStart(row + 1) : text.size();
+}
+
+std::pair<qsizetype, qsizetype> GlassTextRows::rowRange(const QString& text, qsizetype row) const {
+    const qsizetype start = rowStart(row);
+    qsizetype end = std::min(rowNext(text, row), text.size());
+    if (end > start && isBreak(text.at(end - 1))) {
+        const bool lineFeed = text.at(end - 1) == u'\n';
+        --end;
+        if (lineFeed && end > start && text.at(end - 1) == u'\r')
+            --end;
+    }
+    return {start, end};
+}
+
+qsizetype GlassTextRows::rowOf(qsizetype offset) const {
+    const auto first = rowStarts_.begin();
+    const auto found = std::upper_bound(first, first + rowCount(), offset);
+    return std::max<qsizetype>(0, found - first - 1);
+}
+
+qsizetype GlassTextRows::lineStartOf(const QString& text, qsizetype row) const {
+    while (row > 0) {
+        const qsizetype start = rowStart(row);
+        if (start <= 0 || start > text.size() || isBreak(text.at(start - 1)))
+            break;
+        --row;
+    }
+    return row;
+}
+
+qreal GlassTextRows::lineIndent(QStringView text, qsizetype lineStart) const {
+    // At most half the width, so a deeply indented line still shows some text per row.
+    const qreal most = wrapWidth_ / 2;
+    qreal x = 0;
+    for (qsizetype i = lineStart; i < text.size() && isIndentation(text[i]) && x < most; ++i)
+        x += charWidth(text, i, x);
+    return std::min(x, most);
+}
+
+qreal GlassTextRows::rowIndent(const QString& text, qsizetype row) const {
+    if (wrapWidth_ <= 0)
+        return 0;
+    const qsizetype first = lineStartOf(text, row);
+    return first == row ? 0 : lineIndent(text, rowStart(first));
+}
+
+qreal GlassTextRows::charWidth(QStringView text, qsizetype offset, qreal x) const {
+    const QChar c = text[offset];
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return advance_;
+    if (c == u'\t')
+        return (std::floor(x / tabWidth_) + 1) * tabWidth_ - x;
+    qsizetype units = 1;
+    char32_t code = c.unicode();
+    if (c.isHighSurrogate() && offset + 1 < text.size() && text[offset + 1].isLowSurrogate()) {
+        units = 2;
+        code = QChar::surrogateToUcs4(c, text[offset + 1]);
+    } else if (c.isLowSurrogate() && offset > 0 && text[offset - 1].isHighSurrogate()) {
+        return 0;
+    }
+    const auto known = widths_.constFind(code);
+    if (known != widths_.cend())
+        return *known;
+    const qreal width = QFontMetricsF(font_).horizontalAdvance(text.sliced(offset, units).toString());
+    widths_.insert(code, width);
+    return width;
+}
+
+qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent) {
+    const QChar* data = text.data();
+    qsizetype end = std::min(contentEnd, start + rowLength);
+    // Never split a surrogate pair between two rows.
+    if (end < contentEnd && data[end - 1].isHighSurrogate())
+        --end;
+    if (wrapWidth_ <= 0) {
+        const bool plain = isPlain(data + start, end - start);
+        qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
+        for (qsizetype i = start; !plain && i < end; ++i)
+            width += charWidth(text, i, width);
+        widestRow_ = std::max(widestRow_, width);
+        return end;
+    }
+    const qreal available = std::max(advance_, wrapWidth_ - indent);
+    // Only as many characters as could fit are looked at.
+    const qsizetype probe =
+        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
+    qsizetype fit = end;
+    if (isPlain(data + start, probe - start)) {
+        fit = probe;
+    } else {
+        qreal x = 0;
+        for (qsizetype i = start; i < end;) {
+            const qreal width = charWidth(text, i, x);
+            if (i > start && x + width > available) {
+                fit = i;
+                break;
+            }
+            x += width;
+            i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
+        }
+    }
+    if (fit >= end)
+        return end;
+    // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
+    if (data[fit] == u' ')
+        return fit + 1;
+    for (qsizetype i = fit - 1; i > start; --i)
+        if (data[i] == u' ')
+            return i + 1;
+    return fit;
+}
+
+GlassTextRows::Step GlassTextRows::step(const QString& text, qsizetype start, qsizetype lineStart,
+                                        BreakFinder& finder) {
+    const qsizetype size = text.size();
+    const qsizetype limit = std::min(size, start + rowLength + 1);
+    const qsizetype lineBreak = finder.next(text, start, limit);
+    const qsizetype contentEnd = lineBreak >= 0 ? lineBreak : limit;
+    const qreal indent = wrapWidth_ > 0 && start != lineStart ? lineIndent(text, lineStart) : 0;
+    const qsizetype end = rowEnd(text, start, contentEnd, indent);
+    if (end < contentEnd)
+        return {end, false};
+    if (lineBreak >= 0)
+        return {lineBreak + breakLength(text, lineBreak), true};
+    return {};
+}
+
+bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budgetMs) {
+    if (complete_)
+        return true;
+    QElapsedTimer turn;
+    turn.start();
+    qsizetype start = rowStarts_.back();
+    const qsizetype stop = limit >= text.size() - start ? text.size() : start + limit;
+    for (int rows = 1;; ++rows) {
+        const Step next = step(text, start, frontierLine_, finder_);
+        if (next.next < 0) {
+            complete_ = true;
+            break;
+        }
+        start = next.next;
+        if (next.endsLine)
+            frontierLine_ = start;
+        rowStarts_.push_back(start);
+        if (start >= stop || (rows % 64 == 0 && turn.elapsed() >= budgetMs))
+            break;
+    }
+    return complete_;
+}
+
+void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
+                           qsizetype insertedLength) {
+    finder_ = {};
+    // Past the indexed part: the rows indexed so far stay as they are.
+    if (!complete_ && position > rowStarts_.back())
+        return;
+    const qsizetype delta = insertedLength - removedLength;
+    // A row's start depends on the row before it (a deleted space can pull a word back up).
+    qsizetype first = rowOf(position);
+    if (first > 0)
+        --first;
+    const auto at = [](qsizetype row) { return static_cast<std::ptrdiff_t>(row); };
+    constexpr qsizetype bigChange = 256 * 1024;
+    if (insertedLength > bigChange || removedLength > bigChange) {
+        // Indexed again from here over the next calls.
+        rowStarts_.resize(static_cast<std::size_t>(first) + 1);
+        complete_ = false;
+        frontierLine_ = rowStart(lineStartOf(text, first));
+        return;
+    }
+    const qsizetype oldEnd = position + removedLength;
+    const qsizetype newEnd = position + insertedLength;
+    const auto count = static_cast<qsizetype>(rowStarts_.size());
+    qsizetype later =
+        std::upper_bound(rowStarts_.begin() + at(first) + 1, rowStarts_.end(), oldEnd) - rowStarts_.begin();
+    qsizetype lineStart = rowStart(lineStartOf(text, first));
+    qsizetype indentEnd = lineStart;
+    while (indentEnd < text.size() && indentEnd <= position && isIndentation(text.at(indentEnd)))
+        ++indentEnd;
+    BreakFinder finder;
+    std::vector<qsizetype> fresh;
+    qsizetype start = rowStart(first);
+    enum class Outcome {
+        synced,
+        ended,
+        pastIndexed
+    } outcome = Outcome::ended;
+    for (;;) {
+        const Step next = step(text, start, lineStart, finder);
+        if (next.next < 0)
+            break;
+        start = next.next;
+        if (next.endsLine)
+            lineStart = start;
+        fresh.push_back(start);
+        while (later < count && rowStarts_[static_cast<std::size_t>(later)] + delta < start)
+            ++later;
+        // The rows from here on are as before, shifted: past the edit, on a line whose indentation the edit
+        // did not touch.
+        const bool lineKept = lineStart >= newEnd || position > indentEnd;
+        if (later < count && rowStarts_[static_cast<std::size_t>(later)] + delta == start && start > newEnd &&
+            lineKept) {
+            outcome = Outcome::synced;
+            break;
+        }
+        if (!complete_ && later >= count) {
+            outcome = Outcome::pastIndexed;
+            break;
+        }
+    }
+    const auto from = rowStarts_.begin() + at(first) + 1;
+    const auto to = outcome == Outcome::synced ? rowStarts_.begin() + at(later) + 1 : rowStarts_.end();
+    const std::ptrdiff_t replaced = to - from;
+    const auto freshCount = static_cast<std::ptrdiff_t>(fresh.size());
+    std::ptrdiff_t shiftFrom = 0;
+    if (replaced == freshCount) {
+        std::copy(fresh.begin(), fresh.end(), from);
+        shiftFrom = at(first) + 1 + freshCount;
+    } else {
+        const auto tail = rowStarts_.erase(from, to);
+        rowStarts_.insert(tail, fresh.begin(), fresh.end());
+        shiftFrom = at(first) + 1 + freshCount;
+    }
+    if (outcome == Outcome::synced && delta != 0)
+        for (auto i = rowStarts_.begin() + shiftFrom; i != rowStarts_.end(); ++i)
+            *i += delta;
+    if (outcome == Outcome::ended)
+        complete_ = true;
+    if (!complete_)
+        frontierLine_ = rowStart(lineStartOf(text, static_cast<qsizetype>(rowStarts_.size()) - 1));
+}

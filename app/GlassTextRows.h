@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// Where the display rows of a text start, for a text shown in rows of a monospaced font. A row ends at a
+// line break (LF, CR LF, a lone CR, U+2028 or U+2029; the break itself never shows) or, when wrapping, at
+// the width to wrap at, after the row's last space when it has one; the rows after the first of a wrapped
+// line start at the line's indentation. Without wrapping a line longer than rowLength characters goes on
+// in the next row. Rows never add characters: every offset of the text belongs to one row.
+//
+// The index is built over several calls (each under a time budget) and kept up to date on each edit by
+// re-measuring only the rows around it.
+class GlassTextRows {
+public:
+    static constexpr qsizetype rowLength = 4096;
+
+    // Sets the font the rows are measured in, and the tab stop distance (in pixels).
+    void setFont(const QFont& font, qreal tabWidth);
+    qreal advance() const { return advance_; }
+    // Wraps at this width (in pixels), or not at all for 0.
+    void setWrapWidth(qreal width) { wrapWidth_ = width; }
+    qreal wrapWidth() const { return wrapWidth_; }
+
+    // Starts over for a new text: nothing indexed.
+    void reset();
+    // Indexes rows of text until it ends, limit characters more are indexed or budgetMs pass; true once
+    // the whole text is indexed.
+    bool indexSome(const QString& text, qsizetype limit, qint64 budgetMs);
+    bool isComplete() const { return complete_; }
+    qsizetype indexedLength() const { return complete_ ? -1 : rowStarts_.back(); }
+    // The text changed at position (removedLength characters gave way to insertedLength); text is the new
+    // text. Rows up to the edit stay, rows after it shift; a big change is indexed again from there over
+    // later calls.
+    void edited(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength);
+
+    qsizetype rowCount() const;
+    qsizetype rowStart(qsizetype row) const { return rowStarts_[static_cast<std::size_t>(row)]; }
+    // The offset after the row: the next row's start (its line break included), or the text's end.
+    qsizetype rowNext(const QString& text, qsizetype row) const;
+    // The characters a row shows: its start to its line break (excluded).
+    std::pair<qsizetype, qsizetype> rowRange(const QString& text, qsizetype row) const;
+    // The row showing an offset (a line break belongs to the row it ends).
+    qsizetype rowOf(qsizetype offset) const;
+    // The x where a row's text starts: the line's indentation for the rows after its first when wrapping.
+    qreal rowIndent(const QString& text, qsizetype row) const;
+    qreal widestRow() const { return widestRow_; }
+    // The width of the character at offset (a surrogate pair counts at its high half) starting at x.
+    qreal charWidth(QStringView text, qsizetype offset, qreal x) const;
+
+    static bool isBreak(QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+    }
+    // The length of the line break at offset (2 for CR LF), or 0.
+    static qsizetype breakLength(QStringView text, qsizetype offset);
+
+private:
+    struct Step {
+        // Where the next row starts, or -1 when this row is the text's last.
+        qsizetype next = -1;
+        bool endsLine = false;
+    };
+    // Finds line breaks ahead, remembering how far it has looked.
+    struct BreakFinder {
+        qsizetype found = -1;
+        qsizetype searched = 0;
+        qsizetype next(QStringView text, qsizetype from, qsizetype limit);
+    };
+
+    Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
+    qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
+    qreal lineIndent(QStringView text, qsizetype lineStart) const;
+    // The first row of the line a row belongs to.
+    qsizetype lineStartOf(const QString& text, qsizetype row) const;
+
+    std::vector<qsizetype> rowStarts_{0};
+    bool complete_ = false;
+    BreakFinder finder_;
+    qsizetype frontierLine_ = 0;
+    qreal wrapWidth_ = 0;
+    qreal widestRow_ = 0;
+    QFont font_;
+    qreal advance_ = 8;
+    qreal tabWidth_ = 80;
+    mutable QHash<char32_t, qreal> widths_;
+};

@@ -1,0 +1,256 @@
+// The input editor at 20 MB, end to end through a tool view: pastes of three shapes of text, keystrokes
+// at the start, middle and end, the undo of a paste, Format In-Place and the resident memory of a pasted
+// message. Each reports the longest event-loop turn.
+
+#include "BenchSupport.h"
+#include "SharedToolComponents.h"
+#include "ViewBenchSupport.h"
+#include "tools/HashAndHMACView.h"
+#include "tools/JSONStudioView.h"
+
+#include "GlassTextEditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace VedeRirurBench;
+
+constexpr qsizetype twentyMB = 20 * 1000 * 1000;
+
+// 20 MB of `line` repeated, each ending in a newline.
+QString repeatedLines(const QString& line) {
+    QString text;
+    text.reserve(twentyMB + line.size() + 1);
+    while (text.size() < twentyMB) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
+}
+
+QString shortLines() {
+    return repeatedLines(QStringLiteral("key: value"));
+}
+
+QString hundredCharacterLines() {
+    return repeatedLines(QString(99, u'x'));
+}
+
+QString oneLongLine() {
+    return QString(twentyMB, u'x');
+}
+
+// Runs the event loop until done() holds (or 60 s pass); returns the longest turn in milliseconds.
+double longestTurnUntil(const std::function<bool()>& done, double* elapsedMs = nullptr) {
+    QElapsedTimer since;
+    since.start();
+    QElapsedTimer turn;
+    double longest = 0;
+    while (!done() && since.elapsed() < 60000) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    }
+    if (elapsedMs)
+        *elapsedMs = since.nsecsElapsed() / 1e6;
+    return longest;
+}
+
+struct HashBench : ViewBench<HashAndHMACView> {
+    explicit HashBench(const QString& message)
+        : ViewBench([&message](ToolsStudioViewModel& model) { model.setHashInput(message); }) {}
+    GlassTextEditor* editor() const { return view->editor()->editor(); }
+    bool indexed() const { return !editor()->isIndexing(); }
+};
+
+void sendChord(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+// Pastes the text into the emptied Hash & HMAC message: the paste's own turn, the longest turn after it,
+// the time until the whole text is indexed and until the digests show.
+void editorPaste(benchmark::State& state, const QString& text) {
+    HashBench bench{QString()};
+    double pasteMs = 0;
+    double longest = 0;
+    double indexedMs = 0;
+    double settledMs = 0;
+    for (auto _ : state) {
+        QApplication::clipboard()->setText(text);
+        QElapsedTimer since;
+        since.start();
+        bench.editor()->paste();
+        pasteMs = since.nsecsElapsed() / 1e6;
+        longest = std::max(pasteMs, longestTurnUntil([&bench] { return bench.indexed(); }));
+        indexedMs = since.nsecsElapsed() / 1e6;
+        longest = std::max(longest, longestTurnUntil(bench.settled()));
+        settledMs = since.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        bench.editor()->setText(QString());
+        bench.studio.viewModel->setHashInput(QString());
+        settleFirst(bench.settled());
+        state.ResumeTiming();
+    }
+    state.counters["paste_turn_ms"] = pasteMs;
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["indexed_ms"] = indexedMs;
+    state.counters["digests_ms"] = settledMs;
+}
+
+void BM_TextEditor_Paste20MBShortLines(benchmark::State& state) {
+    editorPaste(state, shortLines());
+}
+BENCHMARK(BM_TextEditor_Paste20MBShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_TextEditor_Paste20MBLines(benchmark::State& state) {
+    editorPaste(state, hundredCharacterLines());
+}
+BENCHMARK(BM_TextEditor_Paste20MBLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_TextEditor_Paste20MBOneLine(benchmark::State& state) {
+    editorPaste(state, oneLongLine());
+}
+BENCHMARK(BM_TextEditor_Paste20MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A letter typed (then erased) at a place of a 20 MB message: the key's own turn (the editor, the view
+// model's hand-off and the repaint) and the longest turn until the digests show.
+void editorKeystroke(benchmark::State& state, const QString& text, double where) {
+    HashBench bench(text);
+    longestTurnUntil([&bench] { return bench.indexed(); });
+    bench.editor()->setCursorPosition(static_cast<qsizetype>(static_cast<double>(text.size()) * where));
+    settleFirst(bench.settled());
+    double keyMs = 0;
+    double longest = 0;
+    bool erase = false;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        sendKey(bench.editor(), erase ? Qt::Key_Backspace : Qt::Key_X,
+                erase ? QString() : QStringLiteral("x"));
+        QApplication::processEvents();
+        keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
+        longest = std::max(keyMs, longestTurnUntil(bench.settled()));
+        erase = !erase;
+    }
+    if (bench.studio.viewModel->hashInput().size() != text.size() + (erase ? 1 : 0))
+        state.SkipWithError("the keystrokes did not reach the view model");
+    state.counters["worst_key_turn_ms"] = keyMs;
+    state.counters["longest_turn_ms"] = longest;
+}
+
+#define EDITOR_KEYSTROKES(name, text)                                                                        \
+    void BM_TextEditor_Keystroke##name(benchmark::State& state) {                                            \
+        static const QString input = text;                                                                   \
+        editorKeystroke(state, input, state.range(0) / 2.0);                                                 \
+    }                                                                                                        \
+    BENCHMARK(BM_TextEditor_Keystroke##name)                                                                 \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(10)                                                                                     \
+        ->ArgName("half")                                                                                    \
+        ->Arg(0)                                                                                             \
+        ->Arg(1)                                                                                             \
+        ->Arg(2);
+
+EDITOR_KEYSTROKES(20MBShortLines, shortLines())
+EDITOR_KEYSTROKES(20MBLines, hundredCharacterLines())
+EDITOR_KEYSTROKES(20MBOneLine, oneLongLine())
+
+// Undo of a 20 MB paste into an empty message.
+void BM_TextEditor_UndoPaste20MB(benchmark::State& state) {
+    const QString text = shortLines();
+    HashBench bench{QString()};
+    double undoMs = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QApplication::clipboard()->setText(text);
+        bench.editor()->paste();
+        longestTurnUntil([&bench] { return bench.indexed(); });
+        settleFirst(bench.settled());
+        state.ResumeTiming();
+        QElapsedTimer since;
+        since.start();
+        sendChord(bench.editor(), Qt::Key_Z, Qt::ControlModifier);
+        undoMs = since.nsecsElapsed() / 1e6;
+        longest = std::max(undoMs, longestTurnUntil(bench.settled()));
+    }
+    if (!bench.studio.viewModel->hashInput().isEmpty())
+        state.SkipWithError("the undo left text");
+    state.counters["undo_turn_ms"] = undoMs;
+    state.counters["longest_turn_ms"] = longest;
+}
+BENCHMARK(BM_TextEditor_UndoPaste20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Format In-Place of 20 MB of JSON (about 1.5 million lines out), until the editor shows every row.
+void BM_TextEditor_FormatInPlace20MB(benchmark::State& state) {
+    BenchStudio studio;
+    application();
+    QString json = QStringLiteral("[");
+    while (json.size() < twentyMB)
+        json += QStringLiteral(R"({"id":1,"name":"Deep","ok":true,"tags":["a","b"]},)");
+    json += QStringLiteral("{}]");
+    studio.viewModel->setJsonInput(json);
+    JSONStudioView view(*studio.viewModel);
+    view.resize(940, 640);
+    view.show();
+    settleFirst([&view] { return view.isSettled(); });
+    auto* button = view.findChild<QAbstractButton*>(QStringLiteral("formatInPlaceButton"));
+    GlassTextEditor* editor = view.editor()->editor();
+    double longest = 0;
+    double doneMs = 0;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        button->click();
+        longest = longestTurnUntil(
+            [&] { return studio.viewModel->jsonInput().size() != json.size() && !editor->isIndexing(); },
+            &doneMs);
+        lines = studio.viewModel->jsonInput().count(u'\n');
+    }
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["until_shown_ms"] = doneMs;
+    state.counters["lines_out"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_TextEditor_FormatInPlace20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The resident memory of 20 MB pasted into the Hash & HMAC message, as a multiple of its UTF-16 size, and
+// what stays after the text is replaced by a short one and the history starts afresh.
+void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
+    const QString text = shortLines();
+    HashBench bench{QString()};
+    double grown = 0;
+    double left = 0;
+    for (auto _ : state) {
+        QApplication::clipboard()->setText(text);
+        QApplication::processEvents();
+        const double before = residentBytes("VmRSS");
+        bench.editor()->paste();
+        longestTurnUntil([&bench] { return bench.indexed(); });
+        settleFirst(bench.settled());
+        grown = (residentBytes("VmRSS") - before) / (static_cast<double>(text.size()) * 2);
+        QApplication::clipboard()->setText(QStringLiteral("short"));
+        bench.editor()->selectAll();
+        bench.editor()->paste();
+        bench.editor()->setText(QStringLiteral("a new sample"));
+        bench.studio.viewModel->setHashInput(QStringLiteral("a new sample"));
+        settleFirst(bench.settled());
+        left = (residentBytes("VmRSS") - before) / before;
+    }
+    state.counters["growth_x_utf16"] = grown;
+    state.counters["left_after_fraction"] = left;
+}
+BENCHMARK(BM_TextEditor_PasteMemory20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace

@@ -1,0 +1,429 @@
+#include "GlassTextEditor.h"
+
+#include "GlassTextBuffer.h"
+#include "GlassTextRows.h"
+#include "WidgetTestSupport.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<GlassTextEditor> shownEditor(const QString& text, QSize size = {420, 240}) {
+    auto editor = std::make_unique<GlassTextEditor>();
+    editor->resize(size);
+    editor->show();
+    editor->setText(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isIndexing(); }, 20000));
+    return editor;
+}
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = QString()) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
+// The texts a pasted file or webhook body may hold, each of which must come out as it went in.
+struct ExactCase {
+    const char* name;
+    QString text;
+};
+
+std::vector<ExactCase> exactCases() {
+    return {
+        {"CR LF", QStringLiteral("line1\r\nline2\r\n")},
+        {"lone CR", QStringLiteral("a\rb\r")},
+        {"mixed endings", QStringLiteral("unix\nwindows\r\nmac\rend")},
+        {"line and paragraph separators", QString::fromUtf16(u"one\u2028two\u2029three")},
+        {"NUL and controls", QString::fromUtf16(u"a\0b\x01\tc", 6)},
+        {"surrogate pairs", QString::fromUtf16(u"emoji 😀 and 𝄞\r\n")},
+        {"invalid UTF-8 as Qt decodes it", QString::fromUtf8("bad \xff\xfe bytes\r\n")},
+        {"CR before the end", QStringLiteral("\r")},
+    };
+}
+
+QString copied(GlassTextEditor& editor) {
+    editor.selectAll();
+    editor.copy();
+    return QGuiApplication::clipboard()->text();
+}
+
+TEST(GlassTextEditor, EveryTextComesOutAsItWentInBySetTextPasteAndTyping) {
+    auto editor = shownEditor(QString());
+    for (const ExactCase& c : exactCases()) {
+        SCOPED_TRACE(c.name);
+        editor->setText(c.text);
+        EXPECT_EQ(editor->text(), c.text);
+        EXPECT_EQ(copied(*editor), c.text);
+
+        // Pasted over everything, and pasted in two halves around the caret.
+        QGuiApplication::clipboard()->setText(c.text);
+        editor->setText(QStringLiteral("old"));
+        editor->selectAll();
+        editor->paste();
+        EXPECT_EQ(editor->text(), c.text);
+        editor->setText(QString());
+        editor->insertPlainText(c.text.sliced(c.text.size() / 2));
+        editor->setCursorPosition(0);
+        editor->insertPlainText(c.text.first(c.text.size() / 2));
+        EXPECT_EQ(editor->text(), c.text);
+
+        // Typed key by key, the way a keyboard or an input method delivers each character.
+        editor->setText(QString());
+        for (const QChar ch : c.text) {
+            if (ch == u'\n') {
+                press(editor.get(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(ch));
+                QApplication::sendEvent(editor.get(), &commit);
+            }
+        }
+        EXPECT_EQ(editor->text(), c.text);
+        EXPECT_EQ(copied(*editor), c.text);
+    }
+}
+
+TEST(GlassTextEditor, InvalidUTF8ClipboardBytesArriveAsQtDecodesThem) {
+    auto editor = shownEditor(QString());
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray("a\xff\r\nb"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    editor->paste();
+    EXPECT_EQ(editor->text(), QString::fromUtf16(u"a\uFFFD\r\nb"));
+}
+
+TEST(GlassTextEditor, BreaksOfEveryKindEndRowsThatHideThem) {
+    const QString text = QString::fromUtf16(u"a\r\nb\rc\nd\u2028e\u2029f\r\n");
+    auto editor = shownEditor(text);
+    ASSERT_EQ(editor->rowCount(), 7);
+    const std::pair<qsizetype, qsizetype> rows[] = {{0, 1},  {3, 4},   {5, 6},  {7, 8},
+                                                    {9, 10}, {11, 12}, {14, 14}};
+    for (qsizetype row = 0; row < 7; ++row)
+        EXPECT_EQ(editor->rowRange(row), rows[row]) << row;
+
+    // The caret steps over CR LF and a surrogate pair as one, and Backspace takes them whole.
+    editor->setCursorPosition(1);
+    press(editor.get(), Qt::Key_Right);
+    EXPECT_EQ(editor->cursorPosition(), 3);
+    press(editor.get(), Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), QString::fromUtf16(u"ab\rc\nd\u2028e\u2029f\r\n"));
+    editor->setText(QString::fromUtf16(u"x😀y"));
+    editor->setCursorPosition(2);
+    EXPECT_EQ(editor->cursorPosition(), 1);
+    editor->setCursorPosition(3);
+    press(editor.get(), Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), QStringLiteral("xy"));
+}
+
+TEST(GlassTextEditor, ASurrogatePairSplitAcrossTwoEditsJoins) {
+    auto editor = shownEditor(QStringLiteral("ab"));
+    const QString pair = QString::fromUtf16(u"😀");
+    editor->setCursorPosition(1);
+    editor->insertPlainText(pair.first(1));
+    editor->insertPlainText(pair.sliced(1));
+    EXPECT_EQ(editor->text(), QString::fromUtf16(u"a😀b"));
+    EXPECT_EQ(copied(*editor), QString::fromUtf16(u"a😀b"));
+    editor->undo();
+    EXPECT_EQ(editor->text(), QStringLiteral("a") + pair.first(1) + QStringLiteral("b"));
+    editor->undo();
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+}
+
+TEST(GlassTextEditor, UndoAndRedoWalkEveryStepBothWays) {
+    auto editor = shownEditor(QStringLiteral("first\r\nsecond"));
+    std::vector<QString> states{editor->text()};
+    auto step = [&](const std::function<void()>& edit) {
+        edit();
+        states.push_back(editor->text());
+    };
+    // Typed characters join one step; a new line, a paste, a deletion and a whole replacement are each one.
+    step([&] {
+        editor->setCursorPosition(5);
+        QTest::keyClicks(editor.get(), "abc");
+    });
+    step([&] { press(editor.get(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); });
+    step([&] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("p\rq"));
+        editor->paste();
+    });
+    step([&] {
+        editor->setSelection(2, 9);
+        press(editor.get(), Qt::Key_Delete);
+    });
+    step([&] { editor->replaceAll(QString::fromUtf16(u"formatted\u2028text")); });
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(editor->isUndoAvailable());
+        press(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), states[i - 1]) << i;
+    }
+    EXPECT_FALSE(editor->isUndoAvailable());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        press(editor.get(), i % 2 ? Qt::Key_Y : Qt::Key_Z,
+              i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(editor->text(), states[i]) << i;
+    }
+    EXPECT_FALSE(editor->isRedoAvailable());
+    // A new edit after an undo drops the steps that were undone.
+    editor->undo();
+    editor->insertPlainText(QStringLiteral("!"));
+    EXPECT_FALSE(editor->isRedoAvailable());
+}
+
+TEST(GlassTextBuffer, SnapshotsKeepTheirVersionWhileEditsGoOn) {
+    // Random edits with some snapshots held (as a view model and a worker hold them) and some let go:
+    // each snapshot still reads as the text was when it was taken, and the buffer matches a plain string.
+    std::mt19937 random(69);
+    QString base;
+    for (int i = 0; i < 3000; ++i)
+        base += QChar(u'a' + static_cast<char16_t>(i % 26));
+    GlassTextBuffer buffer;
+    buffer.setText(QString(base.constData(), base.size()));
+    QString expected = base;
+    std::vector<std::pair<QString, QString>> held;
+    for (int round = 0; round < 400; ++round) {
+        const qsizetype from = std::uniform_int_distribution<qsizetype>(0, expected.size())(random);
+        const qsizetype to =
+            std::min(expected.size(), from + std::uniform_int_distribution<qsizetype>(0, 4)(random));
+        const QString inserted =
+            QString(std::uniform_int_distribution<int>(0, 3)(random), QChar(u'0' + round % 10));
+        buffer.replace(from, to, inserted, round % 3 == 0);
+        expected.replace(from, to - from, inserted);
+        ASSERT_EQ(buffer.text(), expected) << round;
+        if (round % 5 == 0 && round % 100 == 50) {
+            // A spare made elsewhere, as the editor makes one for a big text.
+            const std::uint64_t version = buffer.startSpare();
+            buffer.adoptSpare(QString(buffer.text().constData(), buffer.size()), version);
+        }
+        if (round % 2 == 0)
+            held.emplace_back(buffer.text(), expected);
+        if (held.size() > 3)
+            held.erase(held.begin() + std::uniform_int_distribution<int>(0, 3)(random));
+        for (const auto& [snapshot, text] : held)
+            ASSERT_EQ(snapshot, text) << round;
+    }
+    while (buffer.canUndo())
+        buffer.undo();
+    EXPECT_EQ(buffer.text(), base);
+}
+
+// The rows of a text indexed from scratch.
+std::vector<qsizetype> freshRows(const QString& text, qreal wrapWidth, const QFont& font) {
+    GlassTextRows rows;
+    rows.setFont(font, 80);
+    rows.setWrapWidth(wrapWidth);
+    rows.reset();
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        starts.push_back(rows.rowStart(row));
+    return starts;
+}
+
+TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
+    const QFont font = GlassTextEditor().font();
+    const QString pieces[] = {QStringLiteral(" "),    QStringLiteral("word"), QStringLiteral("\n"),
+                              QStringLiteral("\r"),   QStringLiteral("\r\n"), QString::fromUtf16(u"\u2028"),
+                              QStringLiteral("    "), QStringLiteral("\t"),   QString::fromUtf16(u"😀"),
+                              QStringLiteral("x")};
+    std::mt19937 random(2026);
+    auto randomText = [&](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += pieces[std::uniform_int_distribution<int>(0, 9)(random)];
+        return text;
+    };
+    for (const qreal wrapWidth : {0.0, 60.0, 200.0}) {
+        SCOPED_TRACE(wrapWidth);
+        QString text = randomText(300);
+        GlassTextRows rows;
+        rows.setFont(font, 80);
+        rows.setWrapWidth(wrapWidth);
+        rows.reset();
+        // Edits made while the index is still partial, and after it is complete.
+        rows.indexSome(text, 200, 1000);
+        for (int round = 0; round < 300; ++round) {
+            if (round == 150)
+                while (!rows.indexSome(text, 1 << 30, 1000)) {
+                }
+            qsizetype from = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
+            qsizetype to =
+                std::min(text.size(), from + std::uniform_int_distribution<qsizetype>(0, 12)(random));
+            // Edits never cut a surrogate pair or a CR LF, as the editor's caret never stands inside one.
+            auto inside = [&text](qsizetype at) {
+                return at > 0 && at < text.size() &&
+                       ((text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate()) ||
+                        (text.at(at) == u'\n' && text.at(at - 1) == u'\r'));
+            };
+            if (inside(from))
+                --from;
+            if (inside(to))
+                ++to;
+            const QString inserted = randomText(std::uniform_int_distribution<int>(0, 3)(random));
+            text.replace(from, to - from, inserted);
+            rows.edited(text, from, to - from, inserted.size());
+            if (round < 150)
+                continue;
+            std::vector<qsizetype> starts;
+            for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                starts.push_back(rows.rowStart(row));
+            ASSERT_TRUE(rows.isComplete());
+            ASSERT_EQ(starts, freshRows(text, wrapWidth, font)) << round;
+        }
+        while (!rows.indexSome(text, 1 << 30, 1000)) {
+        }
+        std::vector<qsizetype> starts;
+        for (qsizetype row = 0; row < rows.rowCount(); ++row)
+            starts.push_back(rows.rowStart(row));
+        EXPECT_EQ(starts, freshRows(text, wrapWidth, font));
+    }
+}
+
+TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
+    const QString line = QStringLiteral("    ") + QString(400, u'x');
+    auto editor = shownEditor(line, {300, 200});
+    ASSERT_GT(editor->rowCount(), 3);
+    // Every row ends at the viewport's width, not at a fixed length, and the rows after the first start
+    // at the line's indentation.
+    const int left = editor->pointAt(editor->rowRange(1).first).x();
+    EXPECT_GT(left, editor->pointAt(4).x() - 3);
+    EXPECT_LT(editor->pointAt(editor->rowRange(1).second).x(), editor->viewport()->width());
+
+    // A selection dragged across wrapped rows copies exactly the characters between its ends.
+    const qsizetype from = editor->rowRange(0).first + 10;
+    const qsizetype to = editor->rowRange(2).first + 5;
+    QTest::mousePress(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->pointAt(from));
+    QTest::mouseMove(editor->viewport(), editor->pointAt(to));
+    QMouseEvent move(QEvent::MouseMove, editor->pointAt(to),
+                     editor->viewport()->mapToGlobal(editor->pointAt(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &move);
+    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, Qt::NoModifier, editor->pointAt(to));
+    EXPECT_EQ(editor->selectionStart(), from);
+    EXPECT_EQ(editor->selectionEnd(), to);
+    editor->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), line.sliced(from, to - from));
+}
+
+TEST(GlassTextEditor, DoubleClickSelectsAWordAndTripleClickALine) {
+    auto editor = shownEditor(QStringLiteral("alpha beta\r\ngamma"));
+    const QPoint beta = editor->pointAt(8);
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("beta"));
+    QTest::mousePress(editor->viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("alpha beta\r\n"));
+}
+
+TEST(GlassTextEditor, KeysMoveAndExtendByCharacterWordLineAndDocument) {
+    auto editor = shownEditor(QStringLiteral("one two\nthree four\nfive"));
+    editor->setFocus();
+    press(editor.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(editor->cursorPosition(), 4);
+    press(editor.get(), Qt::Key_Down);
+    EXPECT_EQ(editor->cursorPosition(), 12);
+    press(editor.get(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("e four"));
+    press(editor.get(), Qt::Key_Home);
+    EXPECT_EQ(editor->cursorPosition(), 8);
+    press(editor.get(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("three four\nfive"));
+    press(editor.get(), Qt::Key_A, Qt::ControlModifier);
+    press(editor.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one two\nthree four\nfive"));
+    press(editor.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("one two\nthree four\nfive"));
+    press(editor.get(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_TRUE(editor->text().endsWith(u'\t'));
+}
+
+TEST(GlassTextEditor, InputMethodPreeditShowsWithoutEnteringTheText) {
+    auto editor = shownEditor(QStringLiteral("ab"));
+    editor->setFocus();
+    editor->setCursorPosition(1);
+    QInputMethodEvent preedit(QString::fromUtf8("にほ"),
+                              {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1)});
+    QApplication::sendEvent(editor.get(), &preedit);
+    EXPECT_EQ(editor->preeditText(), QString::fromUtf8("にほ"));
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+    // The input method is told where the caret stands, after the preedit.
+    const QRect caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_GT(caret.x(), editor->pointAt(1).x());
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("日本"));
+    QApplication::sendEvent(editor.get(), &commit);
+    EXPECT_TRUE(editor->preeditText().isEmpty());
+    EXPECT_EQ(editor->text(), QString::fromUtf8("a日本b"));
+    EXPECT_EQ(editor->cursorPosition(), 3);
+}
+
+TEST(GlassTextEditor, AScreenReaderReadsTextCaretAndSelection) {
+    auto editor = shownEditor(QStringLiteral("line1\r\nline2"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 12);
+    EXPECT_EQ(text->text(0, 12), QStringLiteral("line1\r\nline2"));
+    editor->setSelection(2, 9);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 9);
+    text->setCursorPosition(4);
+    EXPECT_EQ(editor->cursorPosition(), 4);
+    EXPECT_FALSE(editor->hasSelection());
+    ASSERT_NE(accessible->editableTextInterface(), nullptr);
+    accessible->editableTextInterface()->insertText(5, QStringLiteral("!"));
+    EXPECT_EQ(editor->text(), QStringLiteral("line1!\r\nline2"));
+}
+
+TEST(GlassTextEditor, TheContextMenuSpeaksTheStudiosLanguage) {
+    auto editor = shownEditor(QStringLiteral("text"));
+    editor->setSelection(0, 2);
+    std::unique_ptr<QMenu> menu(editor->makeContextMenu(nullptr));
+    QStringList names;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            names << action->objectName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("undoAction"), QStringLiteral("redoAction"),
+                                  QStringLiteral("cutAction"), QStringLiteral("copyAction"),
+                                  QStringLiteral("pasteAction"), QStringLiteral("selectAllAction")}));
+    auto action = [&menu](const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_FALSE(action("undoAction")->isEnabled());
+    EXPECT_TRUE(action("cutAction")->isEnabled());
+    action("cutAction")->trigger();
+    EXPECT_EQ(editor->text(), QStringLiteral("xt"));
+}
+
+} // namespace
