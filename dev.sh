@@ -21,6 +21,8 @@ PACKAGES=(
     qt6-image-formats-plugins
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     libtesseract-dev libleptonica-dev libfftw3-dev
+    # the JSON reader's fast path
+    libsimdjson-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
     # the native names of the 37 languages: Arabic, Hebrew, Devanagari, Thai and Han scripts
@@ -49,8 +51,9 @@ ORACLE_PACKAGES=(
     procps
 )
 BENCH_PACKAGES=(
-    # benchmarks: Google Benchmark, and python3 for the input generator and the summary
-    libbenchmark-dev python3
+    # benchmarks: Google Benchmark, and python3 for the input generator and the summary; RapidJSON as a
+    # JSON reference (simdjson, the other, comes with the build)
+    libbenchmark-dev python3 rapidjson-dev
 )
 FUZZ_PACKAGES=(
     # fuzzing: clang with libFuzzer
