@@ -23,6 +23,8 @@ PACKAGES=(
     qt6-translations-l10n
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     libtesseract-dev libleptonica-dev libfftw3-dev
+    # the JSON reader's fast path
+    libsimdjson-dev
     # the design's fonts and its symbolic icons
     fonts-inter fonts-jetbrains-mono adwaita-icon-theme
     # the monospaced font without ligatures, made from JetBrains Mono at build time
@@ -53,8 +55,9 @@ ORACLE_PACKAGES=(
     procps
 )
 BENCH_PACKAGES=(
-    # benchmarks: Google Benchmark, and python3 for the input generator and the summary
-    libbenchmark-dev python3
+    # benchmarks: Google Benchmark, and python3 for the input generator and the summary; RapidJSON as a
+    # JSON reference (simdjson, the other, comes with the build)
+    libbenchmark-dev python3 rapidjson-dev
 )
 FUZZ_PACKAGES=(
     # fuzzing: clang with libFuzzer

@@ -1,5 +1,7 @@
 #include "GlassTextViewer.h"
 
+#include <cstring>
+
 #include "SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
@@ -95,6 +97,8 @@ void GlassTextViewer::setText(const QString& text) {
     const qsizetype keepRow = keep ? firstVisibleRow() : 0;
     if (!keep)
         horizontalScrollBar()->setValue(0);
+    // A recomputed output mostly shares its start with the one shown: those rows stay indexed.
+    const qsizetype shared = keep ? sharedPrefixLength(text_, text) : 0;
     text_ = text;
     anchor_ = position_ = 0;
     selecting_ = false;
@@ -104,7 +108,41 @@ void GlassTextViewer::setText(const QString& text) {
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.reserve(std::min<std::size_t>(static_cast<std::size_t>(text_.size()) / 32 + 1, 1u << 22));
     // The same row number stays at the top, as an editor replacing a few lines keeps its scroll value.
-    restartIndex(0, keepRow, keepOffset);
+    if (!resumeIndex(shared, keepRow, keepOffset))
+        restartIndex(0, keepRow, keepOffset);
+}
+
+qsizetype GlassTextViewer::sharedPrefixLength(const QString& a, const QString& b) {
+    const qsizetype length = std::min(a.size(), b.size());
+    if (a.constData() == b.constData())
+        return length;
+    constexpr qsizetype block = 4096;
+    qsizetype at = 0;
+    while (at + block <= length &&
+           std::memcmp(a.constData() + at, b.constData() + at, block * sizeof(QChar)) == 0)
+        at += block;
+    while (at < length && a.at(at) == b.at(at))
+        ++at;
+    return at;
+}
+
+bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype keepOffset) {
+    // A row's end depends on the text up to a row's length past its start; rows starting that far before
+    // the first change are the same in the new text. The widest row so far stays as an upper bound.
+    const qsizetype safe = shared - rowLength - 2;
+    if (safe <= 0 || rowStarts_.size() < 2 || (wraps_ && wrapWidth() != indexedWrapWidth_))
+        return false;
+    auto kept = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), safe);
+    if (kept - rowStarts_.begin() < 2)
+        return false;
+    indexTimer_->stop();
+    rowStarts_.erase(kept, rowStarts_.end());
+    lineEnd_ = -1;
+    searched_ = rowStarts_.back();
+    pendingTop_ = -1;
+    pendingRow_ = keepRow > 0 ? keepRow : -1;
+    indexSome(std::max<qsizetype>(keepOffset - rowStarts_.back(), 0) + firstTurnLength);
+    return true;
 }
 
 void GlassTextViewer::restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead) {

@@ -16,7 +16,7 @@ class QTimer;
 // out only the rows in view. A line longer than rowLength characters (or, when wrapping, wider than the
 // viewport) shows as several rows; rows never add characters, so selection and copy see the real text.
 // The index of a big text is built over several event-loop turns, each under a time budget; rows show as
-// soon as they are indexed.
+// soon as they are indexed. A new text that starts like the old one keeps the rows of that shared start.
 class GlassTextViewer : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -93,6 +93,10 @@ private:
     // Starts the index afresh, bringing the row that shows keepOffset (or else row keepRow) to the top once
     // it is indexed; the first turn indexes readAhead characters more than usual.
     void restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead);
+    // Keeps the rows indexed for the first `shared` characters (the new text's start is the old one's) and
+    // goes on from there; false when too little is shared, so the index starts afresh.
+    bool resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype keepOffset);
+    static qsizetype sharedPrefixLength(const QString& a, const QString& b);
     // Indexes rows until the text ends, `limit` characters are indexed or the turn's budget is spent.
     void indexSome(qsizetype limit);
     // The end of the row starting at `start` of the line whose content (CR before its break excluded)

@@ -24,11 +24,15 @@ StructuredValue parseJSON(std::string_view json) {
 }
 
 std::string formatJSON(std::string_view json, std::int64_t indentSpaces, bool sortKeys) {
-    return prettyJSON(parseJSON(json), indentSpaces, sortKeys);
+    return JSONCodec::rewrite(json, std::clamp<std::int64_t>(indentSpaces, 1, 8), sortKeys, true);
 }
 
 std::string minifyJSON(std::string_view json, bool sortKeys) {
-    return JSONCodec::serialize(parseJSON(json), 0, sortKeys, 0, false);
+    return JSONCodec::rewrite(json, 0, sortKeys, false);
+}
+
+JSONCodec::Rewritten validateAndFormatJSON(std::string_view json, std::int64_t indentSpaces, bool sortKeys) {
+    return JSONCodec::validateAndRewrite(json, std::clamp<std::int64_t>(indentSpaces, 1, 8), sortKeys, true);
 }
 
 JSONCodec::ValidationResult validateJSON(std::string_view json) {

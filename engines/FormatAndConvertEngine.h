@@ -20,6 +20,9 @@ std::string formatJSON(std::string_view json, std::int64_t indentSpaces, bool so
 std::string minifyJSON(std::string_view json, bool sortKeys);
 // Never throws: "Input is empty.", the reader's error description, or the valid root's summary.
 JSONCodec::ValidationResult validateJSON(std::string_view json);
+// validateJSON() and formatJSON() from one read of the text; the output is formatJSON's error description
+// when it fails.
+JSONCodec::Rewritten validateAndFormatJSON(std::string_view json, std::int64_t indentSpaces, bool sortKeys);
 std::string jsonToSwiftCodable(std::string_view json, std::string_view rootName);
 std::string jsonToTypeScriptInterface(std::string_view json, std::string_view rootName);
 std::string jsonToYAML(std::string_view json);

@@ -17,6 +17,10 @@ namespace VedeRirurCore::JSONCodec {
 std::string serialize(const StructuredValue& value, std::int64_t indentSpaces, bool sortKeys,
                       std::int64_t depth, bool pretty);
 
+// The JSON text written again as serialize() writes its value, read in one pass without building the
+// tree; invalid text throws the reader's VedeRirurError.
+std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty);
+
 // The body of a JSON string literal for the text, without the quotation marks: \" \\ \b \t \n \f \r, other
 // control characters as \u00xx; everything else (including "/" and non-ASCII text) unchanged.
 std::string escapeString(std::string_view text);
@@ -38,5 +42,14 @@ struct ValidationResult {
 // "Input is empty.", the reader's error description, or "Valid JSON object (N keys)",
 // "Valid JSON array (N items)", "Valid JSON primitive".
 ValidationResult validate(std::string_view text);
+
+// validate() and rewrite() of the same text from one read: the output is the rewritten text when
+// `written`, else the reader's error description.
+struct Rewritten {
+    ValidationResult validation;
+    std::string output;
+    bool written;
+};
+Rewritten validateAndRewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty);
 
 } // namespace VedeRirurCore::JSONCodec

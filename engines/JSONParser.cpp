@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "JSONFastPath.h"
 #include "JSONTextScan.h"
 #include "UnicodeText.h"
 #include "VedeRirurError.h"
@@ -494,18 +495,87 @@ private:
     std::string scratch_;
 };
 
+// The tree of a document simdjson has read: every list is sized once from the container's count.
+StructuredValue treeOf(simdjson::dom::element element) {
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        StructuredValue::Object members;
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object)
+            members.emplace_back(std::string(member.key), treeOf(member.value));
+        return StructuredValue::object(std::move(members));
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        StructuredValue::Array elements;
+        elements.reserve(array.size());
+        for (const simdjson::dom::element item : array)
+            elements.push_back(treeOf(item));
+        return StructuredValue::array(std::move(elements));
+    }
+    case simdjson::dom::element_type::STRING:
+        return StructuredValue::string(std::string(element.get_string().value_unsafe()));
+    case simdjson::dom::element_type::INT64:
+        return StructuredValue::integer(element.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        // Beyond int64, the exact reader reads the digits as a double; the conversion rounds the same way.
+        return StructuredValue::number(static_cast<double>(element.get_uint64().value_unsafe()));
+    case simdjson::dom::element_type::DOUBLE:
+        return StructuredValue::number(element.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return StructuredValue::boolean(element.get_bool().value_unsafe());
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 StructuredValue JSONParser::parseRoot() {
+    if (const auto root = JSONFastPath::read(text_))
+        return treeOf(*root);
+    return parseRootExactly();
+}
+
+StructuredValue JSONParser::parseRootExactly() {
     return Reader<true>(text_).root();
 }
 
 JSONParser::RootSummary JSONParser::summarizeRoot() {
+    if (const auto root = JSONFastPath::read(text_))
+        return summaryOf(*root);
     Reader<false> reader(text_);
     const StructuredValue root = reader.root();
     const StructuredValue::Kind kind = root.kind();
     const bool container = kind == StructuredValue::Kind::object || kind == StructuredValue::Kind::array;
     return {kind, container ? reader.rootCount() : 0};
+}
+
+} // namespace VedeRirurCore
+
+namespace VedeRirurCore {
+
+JSONParser::RootSummary JSONParser::summaryOf(simdjson::dom::element root) {
+    switch (root.type()) {
+    case simdjson::dom::element_type::OBJECT:
+        return {StructuredValue::Kind::object, root.get_object().value_unsafe().size()};
+    case simdjson::dom::element_type::ARRAY:
+        return {StructuredValue::Kind::array, root.get_array().value_unsafe().size()};
+    case simdjson::dom::element_type::STRING:
+        return {StructuredValue::Kind::string, 0};
+    case simdjson::dom::element_type::INT64:
+        return {StructuredValue::Kind::integer, 0};
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE:
+        return {StructuredValue::Kind::number, 0};
+    case simdjson::dom::element_type::BOOL:
+        return {StructuredValue::Kind::boolean, 0};
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+    return {StructuredValue::Kind::null, 0};
 }
 
 } // namespace VedeRirurCore

@@ -5,13 +5,18 @@
 
 #include "StructuredValue.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace VedeRirurCore {
 
 // The engines' one JSON reader: strict RFC 8259, no extensions. Build one over a text and call parseRoot()
-// once. Every failure throws VedeRirurError::invalidJSON with a message such as
-// "Expected ',' or ']' at line 1, column 3.", where lines and columns count Unicode scalars from 1.
-// Bytes that are not UTF-8 fail with "Invalid UTF-8 sequence"; nesting deeper than maximumDepth arrays and
-// objects fails with "Nesting deeper than 512 levels"; a number beyond the double range fails with
+// once. Valid texts are read by simdjson first (see JSONFastPath); whatever it refuses is read again by the
+// exact reader here, the one source of errors. Every failure throws VedeRirurError::invalidJSON with a
+// message such as "Expected ',' or ']' at line 1, column 3.", where lines and columns count Unicode scalars
+// from 1. Bytes that are not UTF-8 fail with "Invalid UTF-8 sequence"; nesting deeper than maximumDepth
+// arrays and objects fails with "Nesting deeper than 512 levels"; a number beyond the double range fails with
 // "Invalid numeric value '…'".
 class JSONParser {
 public:
@@ -22,6 +27,8 @@ public:
 
     // The value of the whole document.
     StructuredValue parseRoot();
+    // The same through the exact reader alone, without the fast path (to check one against the other).
+    StructuredValue parseRootExactly();
 
     // What parseRoot() would accept or throw, without building the tree: the root's kind and, for an
     // object or array, its number of pairs or elements (0 otherwise).
@@ -30,6 +37,8 @@ public:
         std::size_t count;
     };
     RootSummary summarizeRoot();
+    // The same summary of a root simdjson has read.
+    static RootSummary summaryOf(simdjson::dom::element root);
 
 private:
     std::string_view text_;

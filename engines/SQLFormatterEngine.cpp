@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -176,53 +177,74 @@ std::size_t quotedEnd(std::string_view s, std::size_t pos) {
     }
 }
 
+// Reads one token at a time, so formatting holds only the tokens it still looks at, not the whole list.
+class Tokenizer {
+public:
+    explicit Tokenizer(std::string_view s) : s_(s) {}
+
+    // The next token, or false at the end of the text.
+    bool next(Token& token) {
+        const std::string_view s = s_;
+        while (pos_ < s.size()) {
+            const std::size_t pos = pos_;
+            const Char c = charAt(s, pos);
+            const CharClass cls = classify(c);
+            std::size_t end;
+            SQLToken::Kind kind = SQLToken::Kind::word;
+            if (cls == CharClass::whitespace) {
+                pos_ = c.end;
+                continue;
+            }
+            if (pairAt(s, pos, '-', '-')) {
+                kind = SQLToken::Kind::comment;
+                end = lineCommentEnd(s, pos);
+            } else if (pairAt(s, pos, '/', '*')) {
+                kind = SQLToken::Kind::comment;
+                end = blockCommentEnd(s, pos);
+            } else if (cls == CharClass::quote) {
+                kind = SQLToken::Kind::quoted;
+                end = quotedEnd(s, pos);
+            } else if (cls == CharClass::punctuation) {
+                kind = SQLToken::Kind::punctuation;
+                end = c.end;
+            } else if (cls == CharClass::alphanumeric || cls == CharClass::wordSymbol) {
+                end = c.end;
+                while (end < s.size()) {
+                    const Char next = charAt(s, end);
+                    const CharClass nextClass = classify(next);
+                    if (nextClass != CharClass::alphanumeric && nextClass != CharClass::wordSymbol)
+                        break;
+                    end = next.end;
+                }
+            } else {
+                // An operator run; it stops before a comment so that "a=--note" keeps its comment.
+                end = c.end;
+                while (end < s.size() && !pairAt(s, end, '-', '-') && !pairAt(s, end, '/', '*')) {
+                    const Char next = charAt(s, end);
+                    const CharClass nextClass = classify(next);
+                    if (nextClass != CharClass::other && nextClass != CharClass::wordSymbol)
+                        break;
+                    end = next.end;
+                }
+            }
+            token = Token{kind, s.substr(pos, end - pos)};
+            pos_ = end;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
 template <typename Emit>
 void tokenize(std::string_view s, Emit&& emit) {
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const Char c = charAt(s, pos);
-        const CharClass cls = classify(c);
-        std::size_t end;
-        SQLToken::Kind kind = SQLToken::Kind::word;
-        if (cls == CharClass::whitespace) {
-            pos = c.end;
-            continue;
-        }
-        if (pairAt(s, pos, '-', '-')) {
-            kind = SQLToken::Kind::comment;
-            end = lineCommentEnd(s, pos);
-        } else if (pairAt(s, pos, '/', '*')) {
-            kind = SQLToken::Kind::comment;
-            end = blockCommentEnd(s, pos);
-        } else if (cls == CharClass::quote) {
-            kind = SQLToken::Kind::quoted;
-            end = quotedEnd(s, pos);
-        } else if (cls == CharClass::punctuation) {
-            kind = SQLToken::Kind::punctuation;
-            end = c.end;
-        } else if (cls == CharClass::alphanumeric || cls == CharClass::wordSymbol) {
-            end = c.end;
-            while (end < s.size()) {
-                const Char next = charAt(s, end);
-                const CharClass nextClass = classify(next);
-                if (nextClass != CharClass::alphanumeric && nextClass != CharClass::wordSymbol)
-                    break;
-                end = next.end;
-            }
-        } else {
-            // An operator run; it stops before a comment so that "a=--note" keeps its comment.
-            end = c.end;
-            while (end < s.size() && !pairAt(s, end, '-', '-') && !pairAt(s, end, '/', '*')) {
-                const Char next = charAt(s, end);
-                const CharClass nextClass = classify(next);
-                if (nextClass != CharClass::other && nextClass != CharClass::wordSymbol)
-                    break;
-                end = next.end;
-            }
-        }
-        emit(Token{kind, s.substr(pos, end - pos)});
-        pos = end;
-    }
+    Tokenizer tokenizer(s);
+    Token token;
+    while (tokenizer.next(token))
+        emit(token);
 }
 
 // ---- Keywords ---------------------------------------------------------------------------------------------
@@ -396,30 +418,38 @@ private:
 
 class Formatter {
 public:
-    Formatter(std::string_view sql, bool uppercase) : sql_(sql), uppercase_(uppercase) {
-        out_.reserve(sql.size() + 64);
+    Formatter(std::string_view sql, bool uppercase) : tokenizer_(sql), uppercase_(uppercase) {
+        // Room for the layout's line breaks and indents too: one buffer, never regrown for usual scripts.
+        // Pages reserved but never written are never mapped in.
+        out_.reserve(sql.size() + sql.size() / 2 + 64);
     }
 
     std::string run() {
-        tokenize(sql_, [this](const Token& t) { tokens_.push_back(t); });
-        // The next word after each token, found in one backward pass.
-        nextWord_.assign(tokens_.size(), npos);
-        std::size_t next = npos;
-        for (std::size_t i = tokens_.size(); i-- > 0;) {
-            nextWord_[i] = next;
-            if (tokens_[i].kind == SQLToken::Kind::word)
-                next = i;
+        while (fill(0)) {
+            token();
+            previous_ = window_.front();
+            hasPrevious_ = true;
+            window_.pop_front();
         }
-        for (std::size_t i = 0; i < tokens_.size(); ++i)
-            token(i);
         trimEnd();
         trimStart();
         return std::move(out_);
     }
 
 private:
-    void token(std::size_t i) {
-        const Token& t = tokens_[i];
+    // Whether the window holds a token at `ahead` (0: the current one), reading more as needed.
+    bool fill(std::size_t ahead) {
+        Token token;
+        while (window_.size() <= ahead) {
+            if (!tokenizer_.next(token))
+                return false;
+            window_.push_back(token);
+        }
+        return true;
+    }
+
+    void token() {
+        const Token& t = window_.front();
         switch (t.kind) {
         case SQLToken::Kind::comment:
             lineBreakBefore();
@@ -435,7 +465,7 @@ private:
             punctuation(t.text[0]);
             return;
         case SQLToken::Kind::word:
-            word(i);
+            word();
             return;
         }
     }
@@ -488,8 +518,8 @@ private:
         }
     }
 
-    void word(std::size_t i) {
-        const std::string_view text = tokens_[i].text;
+    void word() {
+        const std::string_view text = window_.front().text;
         const std::optional<Keyword> keyword = keywordOf(text);
         if (depth_ > 0 || !keyword) {
             plainWord(text, keyword);
@@ -498,8 +528,8 @@ private:
         const std::string_view name = keyword->name;
         if (name == "JOIN") {
             bool afterModifier = false;
-            if (i > 0 && tokens_[i - 1].kind == SQLToken::Kind::word) {
-                const auto previous = keywordOf(tokens_[i - 1].text);
+            if (hasPrevious_ && previous_.kind == SQLToken::Kind::word) {
+                const auto previous = keywordOf(previous_.text);
                 afterModifier = previous && (previous->flags & joinStarter) && previous->name != "JOIN";
             }
             if (afterModifier) {
@@ -514,7 +544,7 @@ private:
             return;
         }
         if (keyword->flags & joinStarter) {
-            const std::string_view following = nextWordName(i);
+            const std::string_view following = nextWordName();
             if (following == "JOIN" || following == "OUTER") {
                 lineBreakBefore();
                 appendKeyword(text);
@@ -530,7 +560,7 @@ private:
             selectList_ = name == "SELECT";
             setList_ = name == "SET";
             appendKeyword(text);
-            if ((name == "SELECT" && nextWordName(i) != "DISTINCT") || name == "SET")
+            if ((name == "SELECT" && nextWordName() != "DISTINCT") || name == "SET")
                 indent();
             return;
         }
@@ -557,15 +587,33 @@ private:
             out_.append(text);
     }
 
-    void appendKeyword(std::string_view text) { out_.append(caseMapped(text, uppercase_)); }
+    void appendKeyword(std::string_view text) {
+        if (!UnicodeText::isASCII(text)) {
+            out_.append(caseMapped(text, uppercase_));
+            return;
+        }
+        // Mapped in place: no string per keyword.
+        const std::size_t start = out_.size();
+        out_.append(text);
+        for (std::size_t k = start; k < out_.size(); ++k) {
+            char& c = out_[k];
+            if (uppercase_ && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (!uppercase_ && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
 
     // The upper-cased keyword of the next word token, or nothing when that word is no keyword or there is
     // none.
-    std::string_view nextWordName(std::size_t i) const {
-        if (nextWord_[i] == npos)
-            return {};
-        const auto keyword = keywordOf(tokens_[nextWord_[i]].text);
-        return keyword ? keyword->name : std::string_view{};
+    std::string_view nextWordName() {
+        for (std::size_t ahead = 1; fill(ahead); ++ahead) {
+            if (window_[ahead].kind == SQLToken::Kind::word) {
+                const auto keyword = keywordOf(window_[ahead].text);
+                return keyword ? keyword->name : std::string_view{};
+            }
+        }
+        return {};
     }
 
     void appendVerbatim(std::string_view text) {
@@ -615,10 +663,12 @@ private:
         out_.erase(0, begin);
     }
 
-    std::string_view sql_;
+    Tokenizer tokenizer_;
     bool uppercase_;
-    std::vector<Token> tokens_;
-    std::vector<std::size_t> nextWord_;
+    // The current token first, then those read ahead for nextWordName().
+    std::deque<Token> window_;
+    Token previous_{};
+    bool hasPrevious_ = false;
     std::string out_;
     std::size_t protected_ = 0; // the output up to here ends with a literal or comment and is never trimmed
     std::int64_t depth_ = 0;

@@ -1,10 +1,10 @@
-# The engines link only the C++ runtime, ICU, OpenSSL, libqrencode and libpng (with zlib under it).
+# The engines link only the C++ runtime, ICU, OpenSSL, libqrencode, libpng (with zlib under it) and simdjson.
 include(${CMAKE_CURRENT_LIST_DIR}/DynamicSection.cmake)
 vederirur_dynamic_section(${BINARY} _dynamic)
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" _needed "${_dynamic}")
 foreach(_entry ${_needed})
     string(REGEX REPLACE "Shared library: \\[([^]]+)\\]" "\\1" _lib "${_entry}")
-    if(NOT _lib MATCHES "^(libicu(uc|i18n|data)|libcrypto|libqrencode|libpng16|libz|libstdc\\+\\+|libm|libgcc_s|libc|libasan|libubsan|ld-linux)[.-]")
+    if(NOT _lib MATCHES "^(libicu(uc|i18n|data)|libcrypto|libsimdjson|libqrencode|libpng16|libz|libstdc\\+\\+|libm|libgcc_s|libc|libasan|libubsan|ld-linux)[.-]")
         message(FATAL_ERROR "an engine-only binary links ${_lib}")
     endif()
     message(STATUS "links ${_lib}")

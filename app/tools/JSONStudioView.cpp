@@ -252,25 +252,29 @@ void JSONStudioView::refresh() {
 
 JSONStudioView::Outputs JSONStudioView::compute(const Request& request) {
     const std::string json = request.input.toStdString();
-    const VedeRirurCore::JSONCodec::ValidationResult validation = Engine::validateJSON(json);
-    std::string output;
     try {
-        switch (request.tab) {
-        case JSONOutputTab::formatted:
-            output = Engine::formatJSON(json, request.indent, request.sortKeys);
-            break;
-        case JSONOutputTab::swiftCodable:
-            output = Engine::jsonToSwiftCodable(json, request.rootName.toStdString());
-            break;
-        case JSONOutputTab::typeScript:
-            output = Engine::jsonToTypeScriptInterface(json, request.rootName.toStdString());
-            break;
+        if (request.tab == JSONOutputTab::formatted) {
+            // The status line and the output from one read of the text.
+            const VedeRirurCore::JSONCodec::Rewritten both =
+                Engine::validateAndFormatJSON(json, request.indent, request.sortKeys);
+            return {both.validation.isValid, QString::fromStdString(both.validation.message),
+                    QString::fromStdString(both.output)};
         }
+        const VedeRirurCore::JSONCodec::ValidationResult validation = Engine::validateJSON(json);
+        std::string output;
+        try {
+            output = request.tab == JSONOutputTab::swiftCodable
+                         ? Engine::jsonToSwiftCodable(json, request.rootName.toStdString())
+                         : Engine::jsonToTypeScriptInterface(json, request.rootName.toStdString());
+        } catch (const std::exception& error) {
+            // The engine's error description (VedeRirurError's what()) is the output.
+            output = error.what();
+        }
+        return {validation.isValid, QString::fromStdString(validation.message),
+                QString::fromStdString(output)};
     } catch (const std::exception& error) {
-        // The engine's error description (VedeRirurError's what()) is the output.
-        output = error.what();
+        return {false, QString::fromStdString(error.what()), QString::fromStdString(error.what())};
     }
-    return {validation.isValid, QString::fromStdString(validation.message), QString::fromStdString(output)};
 }
 
 void JSONStudioView::showOutputs(const Outputs& outputs) {

@@ -1,5 +1,6 @@
 #include "YAMLJSONConverterView.h"
 
+#include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"
 
 #include "design/VazeButton.h"
@@ -14,13 +15,15 @@
 using VevoZov::VazeButton;
 
 YAMLJSONConverterView::YAMLJSONConverterView(ToolsStudioViewModel& viewModel, QWidget* parent)
-    : ToolWorkspaceView(viewModel, parent) {
+    : ToolWorkspaceView(viewModel, parent),
+      convertWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("yamlJsonConverter"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
     body->addWidget(buildActionCard());
     body->addWidget(buildEditorRow(), 1);
+    addWorker(convertWorker_, {pill_});
 
     // The panels follow their fields through their bindings; the refresh only shows the error.
     watch(&ToolsStudioViewModel::yamlJsonErrorChanged);
@@ -49,6 +52,7 @@ QWidget* YAMLJSONConverterView::buildActionCard() {
     connect(toJSONButton_, &QAbstractButton::clicked, this, &YAMLJSONConverterView::convertYAMLToJSON);
     row->addWidget(toJSONButton_, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    row->addWidget(workingMark(), 0, Qt::AlignVCenter);
 
     pill_ = new StatusBadgePill(QString(), true, card);
     pill_->setObjectName(QStringLiteral("statusPill"));
@@ -109,14 +113,30 @@ void YAMLJSONConverterView::refresh() {
         pill_->setStatus(text(QStringLiteral("Converter Ready"), QStringLiteral("Dönüştürücü Hazır")), true);
 }
 
-// Both conversions are the view model's synchronous actions: the result (or the error) is in the view model
-// when they return, and the panels and the pill follow its change signals.
+// Both conversions are the view model's, in halves: the engine runs inside the click for small input and on
+// the worker for big input, so the click answers at once; the panels and the pill follow the view model's
+// change signals once the result is applied.
 void YAMLJSONConverterView::convertJSONToYAML() {
-    viewModel().convertJSONToYAML();
+    const QString json = viewModel().yamlJsonLeft();
+    convertWorker_->run<ToolsStudioViewModel::Conversion>(
+        json.size(), [json] { return ToolsStudioViewModel::jsonToYAMLConversion(json); },
+        [this](const ToolsStudioViewModel::Conversion& conversion) {
+            viewModel().applyJSONToYAML(conversion);
+        });
 }
 
 void YAMLJSONConverterView::convertYAMLToJSON() {
-    viewModel().convertYAMLToJSON();
+    const QString yaml = viewModel().yamlJsonRight();
+    const qint64 indent = viewModel().jsonIndentSpaces();
+    const bool sortKeys = viewModel().jsonSortKeys();
+    convertWorker_->run<ToolsStudioViewModel::Conversion>(
+        yaml.size(),
+        [yaml, indent, sortKeys] {
+            return ToolsStudioViewModel::yamlToJSONConversion(yaml, indent, sortKeys);
+        },
+        [this](const ToolsStudioViewModel::Conversion& conversion) {
+            viewModel().applyYAMLToJSON(conversion);
+        });
 }
 
 void YAMLJSONConverterView::copyJSON() {

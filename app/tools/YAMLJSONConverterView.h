@@ -4,6 +4,7 @@
 
 class GlassCodeEditor;
 struct GlassTextBinding;
+class LatestOnlyWorker;
 class StatusBadgePill;
 
 namespace VevoZov {
@@ -11,13 +12,16 @@ class VazeButton;
 }
 
 // The YAML/JSON converter: JSON on the left, YAML on the right, converted only when an arrow button is
-// pressed. The conversions are the view model's actions; it keeps the panels and the last error.
+// pressed. The conversions are the view model's actions; it keeps the panels and the last error. Big input
+// converts on the view's worker.
 class YAMLJSONConverterView final : public ToolWorkspaceView {
     Q_OBJECT
 
 public:
     // The widest the pill's text gets (pixels); a longer error is elided in the middle.
     static constexpr int maxPillTextWidth = 560;
+    // Input sizes (UTF-16 characters) above this convert on the worker.
+    static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
 
     explicit YAMLJSONConverterView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~YAMLJSONConverterView() override;
@@ -31,6 +35,7 @@ public:
     void convertYAMLToJSON();
     void copyJSON();
     void copyYAML();
+    LatestOnlyWorker& convertWorker() const { return *convertWorker_; }
 
 protected:
     void refresh() override;
@@ -43,6 +48,7 @@ private:
                                 VevoZov::VazeButton*& copyButton, void (YAMLJSONConverterView::*copy)(),
                                 QWidget* parent);
 
+    LatestOnlyWorker* convertWorker_;
     StatusBadgePill* pill_ = nullptr;
     VevoZov::VazeButton* toYAMLButton_ = nullptr;
     VevoZov::VazeButton* toJSONButton_ = nullptr;

@@ -506,21 +506,46 @@ void ToolsStudioViewModel::runBase64Decode() {
         setBase64Error(*error);
 }
 
+ToolsStudioViewModel::Conversion ToolsStudioViewModel::jsonToYAMLConversion(const QString& json) {
+    Conversion conversion;
+    conversion.error =
+        engineFailure([&] { conversion.text = toQ(FormatAndConvertEngine::jsonToYAML(json.toStdString())); });
+    return conversion;
+}
+
+ToolsStudioViewModel::Conversion
+ToolsStudioViewModel::yamlToJSONConversion(const QString& yaml, qint64 indentSpaces, bool sortKeys) {
+    Conversion conversion;
+    conversion.error = engineFailure([&] {
+        conversion.text = toQ(FormatAndConvertEngine::yamlToJSON(yaml.toStdString(), indentSpaces, sortKeys));
+    });
+    return conversion;
+}
+
+void ToolsStudioViewModel::applyJSONToYAML(const Conversion& conversion) {
+    if (conversion.error) {
+        setYamlJsonError(*conversion.error);
+        return;
+    }
+    setYamlJsonRight(conversion.text.value_or(QString()));
+    setYamlJsonError(std::nullopt);
+}
+
+void ToolsStudioViewModel::applyYAMLToJSON(const Conversion& conversion) {
+    if (conversion.error) {
+        setYamlJsonError(*conversion.error);
+        return;
+    }
+    setYamlJsonLeft(conversion.text.value_or(QString()));
+    setYamlJsonError(std::nullopt);
+}
+
 void ToolsStudioViewModel::convertJSONToYAML() {
-    if (const auto error = engineFailure([&] {
-            setYamlJsonRight(toQ(FormatAndConvertEngine::jsonToYAML(yamlJsonLeft_.toStdString())));
-            setYamlJsonError(std::nullopt);
-        }))
-        setYamlJsonError(*error);
+    applyJSONToYAML(jsonToYAMLConversion(yamlJsonLeft_));
 }
 
 void ToolsStudioViewModel::convertYAMLToJSON() {
-    if (const auto error = engineFailure([&] {
-            setYamlJsonLeft(toQ(FormatAndConvertEngine::yamlToJSON(yamlJsonRight_.toStdString(),
-                                                                   jsonIndentSpaces_, jsonSortKeys_)));
-            setYamlJsonError(std::nullopt);
-        }))
-        setYamlJsonError(*error);
+    applyYAMLToJSON(yamlToJSONConversion(yamlJsonRight_, jsonIndentSpaces_, jsonSortKeys_));
 }
 
 void ToolsStudioViewModel::signCurrentJWT() {

@@ -299,3 +299,39 @@ TEST(GlassTextViewer, WrapsAtTheWidthOrScrollsSideways) {
 }
 
 } // namespace
+
+// A new text that shares its start with the one shown keeps those rows and indexes only what follows; the
+// rows are those a fresh viewer finds, across a change inside a long line, at a line's start and in a
+// shorter text, wrapped or not.
+TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
+    const QString base =
+        numberedLines(3000) + letters(3 * rowLength + 17) + QStringLiteral("\n") + numberedLines(3000);
+    const qsizetype longLine = base.indexOf(u'a', numberedLines(3000).size());
+    struct Edit {
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    };
+    const Edit edits[] = {
+        {base.size() / 2 + 5, 0, QStringLiteral("x")},
+        {longLine + rowLength + 3, 1, QString()},
+        {longLine + 2 * rowLength, 0, QStringLiteral("\n")},
+        {numberedLines(2000).size(), 0, QStringLiteral("new line\r\n")},
+        {base.size() - 40, 30, QString()},
+    };
+    for (const bool wraps : {false, true}) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.at);
+            auto viewer = shownViewer(base);
+            viewer->setWrapsAtWidth(wraps);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->isIndexing(); }, 20000));
+            const QString changed = QString(base).replace(edit.at, edit.removed, edit.inserted);
+            viewer->setText(changed);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->isIndexing(); }, 20000));
+            auto fresh = shownViewer(changed);
+            fresh->setWrapsAtWidth(wraps);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fresh->isIndexing(); }, 20000));
+            EXPECT_EQ(rowsOf(*viewer), rowsOf(*fresh));
+        }
+    }
+}

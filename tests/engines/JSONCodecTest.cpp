@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "JSONCodec.h"
 #include "JSONParser.h"
@@ -186,4 +187,47 @@ TEST(JSONCodec, WriterRefusesTreesDeeperThanTheReaderAllows) {
         deep = SV::array({std::move(deep)});
     EXPECT_THROW(compact(deep), VedeRirurError);
     EXPECT_NO_THROW(compact(deep.asArray()[0]));
+}
+
+// Writing straight from the text (simdjson's read when it accepts it) gives what writing the exact
+// reader's tree gives, and the studio's one read gives validate()'s line and the same output or error.
+TEST(JSONCodec, RewriteMatchesWritingTheTree) {
+    const std::string filler(300, ' ');
+    const std::vector<std::string> texts = {
+        R"({"b": [1, 2.50, -0.0, 1e21, 18446744073709551615, "x\u0041\n"], "a": {"é": 1, "e\u0301": 2, "d": {}}})",
+        R"([{"k": 1, "k": 0}, [], {}, "\u001f", true, null, 12345678901234567890123])",
+        "\n  [1, 2,\n 3]  \n",
+        "\xC2\xA0[1, 2]\n",
+        "[1, 2",
+        "\n\n{\"a\" 1}\n",
+        "",
+    };
+    for (const std::string& base : texts) {
+        for (const std::string& text : {base, base + filler, filler + base}) {
+            SCOPED_TRACE(text);
+            for (const bool pretty : {true, false}) {
+                for (const bool sortKeys : {false, true}) {
+                    const std::int64_t indent = pretty ? 4 : 0;
+                    std::string expected;
+                    bool ok = true;
+                    try {
+                        expected = JSONCodec::serialize(JSONParser(text).parseRootExactly(), indent, sortKeys,
+                                                        0, pretty);
+                    } catch (const VedeRirurError& error) {
+                        ok = false;
+                        expected = error.errorDescription();
+                        EXPECT_THROW(JSONCodec::rewrite(text, indent, sortKeys, pretty), VedeRirurError);
+                    }
+                    if (ok) {
+                        EXPECT_EQ(JSONCodec::rewrite(text, indent, sortKeys, pretty), expected);
+                    }
+                    const JSONCodec::Rewritten both =
+                        JSONCodec::validateAndRewrite(text, indent, sortKeys, pretty);
+                    EXPECT_EQ(both.validation, JSONCodec::validate(text));
+                    EXPECT_EQ(both.written, ok);
+                    EXPECT_EQ(both.output, expected);
+                }
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "JSONCodec.h"
 #include "JSONParser.h"
 #include "TestSupport.h"
 #include "VedeRirurError.h"
@@ -244,4 +245,109 @@ TEST(JSONParser, JSONTestSuiteConformance) {
         ++files;
     }
     EXPECT_GT(files, 300u);
+}
+
+namespace {
+
+// What the exact reader alone makes of a text: its tree, or its message.
+struct ExactOutcome {
+    bool accepted = true;
+    SV value;
+    std::string message;
+};
+
+ExactOutcome exactly(std::string_view text) {
+    ExactOutcome outcome;
+    try {
+        outcome.value = JSONParser(text).parseRootExactly();
+    } catch (const VedeRirurError& error) {
+        outcome.accepted = false;
+        outcome.message = error.message();
+    }
+    return outcome;
+}
+
+// The reader (simdjson first, the exact reader on whatever it refuses) against the exact reader alone:
+// the same verdict, the same tree (numbers bit for bit) and the same message. Texts are padded with JSON
+// white space past the fast path's minimum size, so both ways are taken.
+void expectFastPathAgrees(std::string text) {
+    if (text.size() < 300)
+        text.append(300 - text.size(), ' ');
+    const ExactOutcome exact = exactly(text);
+    ExactOutcome read;
+    try {
+        read.value = JSONParser(text).parseRoot();
+    } catch (const VedeRirurError& error) {
+        read.accepted = false;
+        read.message = error.message();
+    }
+    ASSERT_EQ(read.accepted, exact.accepted) << exact.message;
+    EXPECT_EQ(read.message, exact.message);
+    if (exact.accepted) {
+        EXPECT_EQ(read.value, exact.value);
+        // Equality treats 0.0 and -0.0 alike; the written text tells them apart.
+        EXPECT_EQ(JSONCodec::serialize(read.value, 0, false, 0, false),
+                  JSONCodec::serialize(exact.value, 0, false, 0, false));
+    }
+    bool summaryAccepted = true;
+    try {
+        JSONParser(text).summarizeRoot();
+    } catch (const VedeRirurError&) {
+        summaryAccepted = false;
+    }
+    EXPECT_EQ(summaryAccepted, exact.accepted);
+}
+
+std::string nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
+} // namespace
+
+TEST(JSONParser, FastPathAgreesWithTheExactReader) {
+    const std::vector<std::string> cases = {
+        R"({"a": [1, -0, -0.0, 1e-400, -1e-400, 1e400, 0.1, 1E+2, 123456789012345678901234567890]})",
+        "[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809]",
+        "[18446744073709551615, 18446744073709551616, 4.9e-324, 2.2250738585072011e-308]",
+        R"(["\uD83D\uDE00", "\uDC00", "\uD800", "\uD800\u0041", "\u0000", "a\/b", "\u00e9"])",
+        "[\"a\x01\", \"\xC3\xA9\", \"\xED\xA0\x80\", \"\xC0\x80\", \"\xF4\x90\x80\x80\"]",
+        R"({"k": 1, "k": 2, "": null, "z": true, "a": false})",
+        "[1,]",
+        "{\"a\" 1}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[+1]",
+        "[\"\t\"]",
+        "[1] x",
+        "\xEF\xBB\xBF[1]",
+        "[1]\x0c",
+        "\u00a0[1]",
+        "[nul]",
+        "[truex]",
+        nested(511),
+        nested(512),
+        nested(513),
+        nested(1025),
+        "{\"a\":" + nested(511) + "}",
+        "{\"a\":" + nested(512) + "}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        expectFastPathAgrees(text);
+    }
+}
+
+TEST(JSONParser, FastPathAgreesOnJSONTestSuite) {
+    VEDERIRUR_REQUIRE_SHARED(shared);
+    const auto dir = shared / "conformance" / "JSONTestSuite" / "test_parsing";
+    if (!std::filesystem::is_directory(dir))
+        GTEST_SKIP() << dir << " not found";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        expectFastPathAgrees(VedeRirurTest::readFile(entry.path()));
+    }
 }

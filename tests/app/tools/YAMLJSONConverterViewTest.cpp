@@ -115,6 +115,25 @@ TEST_F(YAMLJSONConverterViewTest, AFailureShowsInThePillUntilTheNextSuccess) {
     }
 }
 
+// Above the worker's threshold a click only starts the conversion; the result, or the error, shows once the
+// worker is done, exactly as the synchronous one.
+TEST_F(YAMLJSONConverterViewTest, BigInputConvertsOnTheWorker) {
+    view->convertWorker().setThreshold(0);
+    viewModel->setYamlJsonLeft(QStringLiteral("{\"a\": [1, 2]}"));
+    viewModel->setYamlJsonRight(QStringLiteral("b: true\n"));
+    ASSERT_TRUE(waitSettled());
+    press("jsonToYamlButton");
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(viewModel->yamlJsonRight(), QString::fromStdString(Engine::jsonToYAML("{\"a\": [1, 2]}")));
+    EXPECT_EQ(viewModel->yamlJsonError(), std::nullopt);
+
+    viewModel->setYamlJsonRight(QStringLiteral("b: [true\n"));
+    press("yamlToJsonButton");
+    ASSERT_TRUE(waitSettled());
+    EXPECT_TRUE(viewModel->yamlJsonError().value_or(QString()).startsWith(QStringLiteral("YAML Error: ")));
+    EXPECT_EQ(viewModel->yamlJsonLeft(), QStringLiteral("{\"a\": [1, 2]}"));
+}
+
 // The engine quotes a bad flow entry whole: the pill keeps a bounded width, head and tail shown.
 TEST_F(YAMLJSONConverterViewTest, AnErrorQuotingALongInputKeepsThePillBounded) {
     const QString entry = QStringLiteral("head") + QString(20000, u'x') + QStringLiteral("tail");

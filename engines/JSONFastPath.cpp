@@ -1,0 +1,54 @@
+#include "JSONFastPath.h"
+
+#include <cstring>
+#include <memory>
+
+#include "JSONParser.h"
+
+namespace VedeRirurCore::JSONFastPath {
+namespace {
+
+// One parser and one padded copy of the input per thread, both grown to the largest text and reused: a
+// fresh buffer per document would fault in new pages each time.
+struct ThreadState {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> padded;
+    std::size_t paddedCapacity = 0;
+    bool ready = false;
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
+} // namespace
+
+std::optional<simdjson::dom::element> read(std::string_view text) {
+    if (text.size() < minimumSize)
+        return std::nullopt;
+    ThreadState& state = threadState();
+    if (!state.ready) {
+        // simdjson counts the root container as level 1, like the exact reader.
+        if (state.parser.allocate(text.size(), JSONParser::maximumDepth) != simdjson::SUCCESS)
+            return std::nullopt;
+        state.ready = true;
+    }
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (state.paddedCapacity < needed) {
+        state.padded.reset(new (std::nothrow) char[needed + needed / 4]);
+        if (!state.padded) {
+            state.paddedCapacity = 0;
+            return std::nullopt;
+        }
+        state.paddedCapacity = needed + needed / 4;
+    }
+    std::memcpy(state.padded.get(), text.data(), text.size());
+    std::memset(state.padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    simdjson::dom::element root;
+    if (state.parser.parse(state.padded.get(), text.size(), false).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return root;
+}
+
+} // namespace VedeRirurCore::JSONFastPath

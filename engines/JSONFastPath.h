@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <simdjson.h>
+
+// simdjson as the fast path of the JSON reader and writer. It reads valid documents several times faster
+// than the exact reader; on any failure (its errors, limits or allocation) nothing is returned and the
+// exact reader runs instead, so messages and positions always come from that one reader.
+namespace VedeRirurCore::JSONFastPath {
+
+// Texts shorter than this go straight to the exact reader: simdjson's fixed costs outweigh its speed.
+inline constexpr std::size_t minimumSize = 256;
+
+// The root of the text as simdjson reads it on this thread's parser, with the exact reader's depth limit;
+// valid until the next call on the same thread. Nothing when simdjson refuses the text for any reason.
+std::optional<simdjson::dom::element> read(std::string_view text);
+
+} // namespace VedeRirurCore::JSONFastPath
