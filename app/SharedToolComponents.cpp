@@ -300,8 +300,20 @@ QString GlassElidedLabel::elideMiddle(const QString& text, const QFontMetrics& m
     return elided == bounded ? text.first(headEnd) + QChar(0x2026) + text.sliced(tailStart) : elided;
 }
 
+void GlassElidedLabel::setWrapsWhole(bool wraps) {
+    if (wraps_ == wraps)
+        return;
+    wraps_ = wraps;
+    setWordWrap(wraps);
+    reElide();
+    updateGeometry();
+}
+
 void GlassElidedLabel::reElide() {
-    setText(elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width())));
+    const QString shown =
+        wraps_ ? fullText_ : elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width()));
+    if (shown != text())
+        setText(shown);
 }
 
 QSize GlassElidedLabel::minimumSizeHint() const {
@@ -316,7 +328,8 @@ QSize GlassElidedLabel::sizeHint() const {
 
 void GlassElidedLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    reElide();
+    if (!wraps_)
+        reElide();
 }
 
 // ---- GlassCopyRow ----
