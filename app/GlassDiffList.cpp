@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -443,12 +442,13 @@ void GlassDiffList::measure() {
     updateGeometry();
 }
 
-void GlassDiffList::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
-    if (delegate_->fitWidth(viewport()->width())) {
+// The viewport's width changes with the list's and with the scroll bar coming or going.
+bool GlassDiffList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize && delegate_->fitWidth(viewport()->width())) {
         measure();
         scheduleDelayedItemsLayout();
     }
+    return QListView::viewportEvent(event);
 }
 
 void GlassDiffList::setCopyLabel(const QString& label) {

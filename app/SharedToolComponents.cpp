@@ -314,6 +314,13 @@ void GlassElidedLabel::reElide() {
         wraps_ ? fullText_ : elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width()));
     if (shown != text())
         setText(shown);
+    if (wraps_) {
+        // Not every layout between here and the page asks for the height at a width: the wrapped lines'
+        // height becomes the label's minimum.
+        const int needed = heightForWidth(std::max(1, width()));
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
 }
 
 QSize GlassElidedLabel::minimumSizeHint() const {
@@ -328,8 +335,7 @@ QSize GlassElidedLabel::sizeHint() const {
 
 void GlassElidedLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    if (!wraps_)
-        reElide();
+    reElide();
 }
 
 // ---- GlassCopyRow ----

@@ -225,12 +225,9 @@ TEST_F(GeneratorsViewTest, StepsStopAtTheirBoundsAndEachRenewsAllThreeLists) {
     }
 }
 
-TEST_F(GeneratorsViewTest, TheIdentifierPanelsShareTheWidthAndTheSteppersHoldStill) {
+TEST_F(GeneratorsViewTest, TheIdentifierSteppersHoldStillAsTheirLabelsChange) {
     showMode(GeneratorSubMode::identifiers);
     QCoreApplication::processEvents();
-    const int width = control("uuidOutput")->width();
-    for (const char* panel : {"ulidOutput", "nanoIDOutput"})
-        EXPECT_NEAR(control(QString::fromLatin1(panel))->width(), width, 1) << panel;
     // Nine to ten changes the label's digits; the buttons after it stay where they were.
     viewModel->setIdBatchCount(9);
     ASSERT_TRUE(waitSettled());

@@ -15,12 +15,14 @@
 #include "RegexEngine.h"
 #include "ToolCatalog.h"
 #include "design/VazeButton.h"
+#include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
