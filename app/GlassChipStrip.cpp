@@ -9,7 +9,16 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int chipPaddingX = 9;
+constexpr int chipPaddingY = 4;
+
+QFont chipFont() {
+    return VevoZov::VazeFonts::system(11, QFont::Medium);
+}
 
 // A capsule label: the text in the tint on the tint at 0.14.
 class GlassChip final : public QLabel {
@@ -17,8 +26,8 @@ public:
     GlassChip(const QColor& tint, QWidget* parent) : QLabel(parent), tint_(tint) {
         setObjectName(QStringLiteral("chip"));
         setTextFormat(Qt::PlainText);
-        setFont(VevoZov::VazeFonts::system(11, QFont::Medium));
-        setContentsMargins(9, 4, 9, 4);
+        setFont(chipFont());
+        setContentsMargins(chipPaddingX, chipPaddingY, chipPaddingX, chipPaddingY);
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, tint);
         setPalette(palette);
@@ -54,12 +63,14 @@ GlassChipStrip::GlassChipStrip(const QColor& tint, QWidget* parent)
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     row_->setObjectName(QStringLiteral("chipRow"));
-    row_->setAutoFillBackground(false);
-    row_->setAttribute(Qt::WA_TranslucentBackground);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
     layout_->addStretch(1);
     setWidget(row_);
+    // setWidget turns the row's background fill on, which makes Qt count the row as opaque and skip
+    // repainting what lies under it; the row paints no background of its own, so it must not claim one
+    // (with it, the previous page's pixels and earlier chips showed through).
+    row_->setAutoFillBackground(false);
 }
 
 void GlassChipStrip::setChips(const QStringList& texts) {
@@ -83,12 +94,17 @@ QList<QLabel*> GlassChipStrip::chipViews() const {
     return pool_.mid(0, texts_.size());
 }
 
+// As tall as a chip with or without chips, so the strip keeps its place while its chips change.
+int GlassChipStrip::stripHeight() const {
+    return QFontMetrics(chipFont()).height() + 2 * chipPaddingY;
+}
+
 QSize GlassChipStrip::sizeHint() const {
-    return {row_->sizeHint().width(), row_->sizeHint().height()};
+    return {row_->sizeHint().width(), std::max(stripHeight(), row_->sizeHint().height())};
 }
 
 QSize GlassChipStrip::minimumSizeHint() const {
-    return {0, row_->sizeHint().height()};
+    return {0, sizeHint().height()};
 }
 
 bool GlassChipStrip::viewportEvent(QEvent* event) {

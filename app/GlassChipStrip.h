@@ -30,6 +30,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    int stripHeight() const;
+
     QColor tint_;
     QWidget* row_;
     QHBoxLayout* layout_;

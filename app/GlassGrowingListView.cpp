@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -73,6 +74,16 @@ void GlassGrowingListView::fitHeight() {
     const int height = std::min(contentHeight(), heightLimit());
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
+}
+
+void GlassGrowingListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (viewport()->width() == laidOutWidth_)
+        return;
+    laidOutWidth_ = viewport()->width();
+    // Uniform rows: Qt keeps the first row's size until the rows are laid out again.
+    scheduleDelayedItemsLayout();
+    fitHeight();
 }
 
 bool GlassGrowingListView::eventFilter(QObject* watched, QEvent* event) {

@@ -40,6 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A row's height may follow the width (rows that wrap): a new width lays the rows out again.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitHeight();
@@ -48,4 +50,5 @@ private:
     QPointer<QWidget> limitSource_;
     int reserve_ = 0;
     QString copyLabel_ = QStringLiteral("Copy");
+    int laidOutWidth_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -50,6 +51,19 @@ void GlassStepper::setValue(int value) {
 
 void GlassStepper::setLabel(const QString& label) {
     label_->setText(label);
+    // As wide as the label with its number at the most digits, so the buttons stay put while it steps.
+    const QString number = QString::number(value_);
+    const qsizetype at = label.lastIndexOf(number);
+    if (at < 0)
+        return;
+    const QFontMetrics metrics = label_->fontMetrics();
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QString widest = label;
+    widest.replace(at, number.size(), QString(QString::number(maximum_).size(), widestDigit));
+    label_->setMinimumWidth(std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(label)));
 }
 
 void GlassStepper::step(int by) {

@@ -310,8 +310,27 @@ QString GlassElidedLabel::elideMiddle(const QString& text, const QFontMetrics& m
     return elided == bounded ? text.first(headEnd) + QChar(0x2026) + text.sliced(tailStart) : elided;
 }
 
+void GlassElidedLabel::setWrapsWhole(bool wraps) {
+    if (wraps_ == wraps)
+        return;
+    wraps_ = wraps;
+    setWordWrap(wraps);
+    reElide();
+    updateGeometry();
+}
+
 void GlassElidedLabel::reElide() {
-    setText(elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width())));
+    const QString shown =
+        wraps_ ? fullText_ : elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width()));
+    if (shown != text())
+        setText(shown);
+    if (wraps_) {
+        // Not every layout between here and the page asks for the height at a width: the wrapped lines'
+        // height becomes the label's minimum.
+        const int needed = heightForWidth(std::max(1, width()));
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
 }
 
 QSize GlassElidedLabel::minimumSizeHint() const {

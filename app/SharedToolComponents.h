@@ -193,6 +193,9 @@ public:
 
     QString fullText() const { return fullText_; }
     void setFullText(const QString& text);
+    // Shows the whole text, wrapped (at any character when a word is too long), instead of eliding it.
+    void setWrapsWhole(bool wraps);
+    bool wrapsWhole() const { return wraps_; }
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -206,6 +209,7 @@ private:
     void reElide();
 
     QString fullText_;
+    bool wraps_ = false;
 };
 
 // Label, value elided in the middle, copy button; the closure holds the whole value.

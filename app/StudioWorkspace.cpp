@@ -6,7 +6,40 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using VedeRirurCore::ToolIdentifier;
+
+namespace {
+
+// A stack as big as the page it shows. QStackedWidget asks for the largest of all its pages, so one page
+// that once needed more height or width (a visited tool, a big paste) would make every other page scroll
+// or be laid out wider than the window.
+class CurrentPageStack final : public QStackedWidget {
+public:
+    explicit CurrentPageStack(QWidget* parent) : QStackedWidget(parent) {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* page = currentWidget();
+        return page ? page->sizeHint().expandedTo(page->minimumSize()) : QSize();
+    }
+    QSize minimumSizeHint() const override {
+        const QWidget* page = currentWidget();
+        if (!page)
+            return {};
+        QSize size = page->minimumSizeHint();
+        const QSizePolicy policy = page->sizePolicy();
+        if (!(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag))
+            size.setWidth(std::max(size.width(), page->sizeHint().width()));
+        if (!(policy.verticalPolicy() & QSizePolicy::ShrinkFlag))
+            size.setHeight(std::max(size.height(), page->sizeHint().height()));
+        return size.expandedTo(page->minimumSize());
+    }
+};
+
+} // namespace
 
 ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
     return {[&viewModel] { return viewModel.language(); },
@@ -22,7 +55,7 @@ StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPage
                                  QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), factory_(std::move(factory)),
       header_(new ToolWorkspaceHeader(viewModel.selectedTool(), studioToolHeaderModel(viewModel), this)),
-      pages_(new QStackedWidget(this)) {
+      pages_(new CurrentPageStack(this)) {
     setObjectName(QStringLiteral("workspace"));
     pages_->setObjectName(QStringLiteral("workspacePages"));
     auto* column = new QVBoxLayout(this);

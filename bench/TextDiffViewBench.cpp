@@ -119,4 +119,73 @@ void BM_TextDiffView_ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TextDiffView_ScrollStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
+// Runs the event loop for `ms` milliseconds; the longest single turn.
+double longestTurnFor(int ms) {
+    QElapsedTimer since;
+    since.start();
+    double longest = 0;
+    QElapsedTimer turn;
+    while (since.elapsed() < ms) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    }
+    return longest;
+}
+
+// A diff of 125,000 rows of access-log lines (about 190 characters, wider than the list, so every row
+// wraps), one line in four changed in one character: the longest GUI turn from the texts changing until
+// the rows are laid out, and after the list's width changes (every row's height again).
+void BM_TextDiffView_LongRows(benchmark::State& state) {
+    QString left;
+    QString right;
+    for (int i = 0; i < 100000; ++i) {
+        const QString line =
+            QStringLiteral("203.0.113.%1 - - [13/Dec/2026:10:15:32 +0000] \"GET /api/v1/orders?"
+                           "page=%2&limit=50 HTTP/1.1\" 200 5123 \"https://shop.example.com/"
+                           "cart\" \"Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 "
+                           "Firefox/128.0\"\n")
+                .arg(i % 256)
+                .arg(i);
+        left += line;
+        right += i % 4 == 1
+                     ? QString(line).replace(QStringLiteral("Firefox/128"), QStringLiteral("Firefox/129"))
+                     : line;
+    }
+    TextDiffBench bench(QString(), QString());
+    GlassDiffList* list = bench.view->diffList();
+    // The worker's time is not the GUI's: measure the turns only.
+    double worstShow = 0;
+    double worstResize = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        ViewTiming timing;
+        QElapsedTimer since;
+        since.start();
+        bench.studio.viewModel->setDiffLeftText(left);
+        bench.studio.viewModel->setDiffRightText(right);
+        double longest = 0;
+        runUntilSettled(timing, since, bench.settled(), longest);
+        longest = std::max(longest, longestTurnFor(1500));
+        worstShow = std::max(worstShow, longest);
+        if (!timing.settled)
+            state.SkipWithError("the diff did not settle");
+
+        bench.view->resize(flip ? 940 : 780, 640);
+        flip = !flip;
+        worstResize = std::max(worstResize, longestTurnFor(1500));
+
+        state.PauseTiming();
+        bench.studio.viewModel->setDiffLeftText(QString());
+        bench.studio.viewModel->setDiffRightText(QString());
+        settleFirst(bench.settled());
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 125000;
+    state.counters["worst_turn_show_ms"] = worstShow;
+    state.counters["worst_turn_resize_ms"] = worstResize;
+    state.counters["content_height_px"] = static_cast<double>(list->contentHeight());
+}
+BENCHMARK(BM_TextDiffView_LongRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace

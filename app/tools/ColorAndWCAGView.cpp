@@ -353,6 +353,8 @@ QWidget* ColorAndWCAGView::buildFormatsCard() {
         auto* copyRow = new GlassCopyRow(
             fromUtf16(formatLabels[i]), QString(), [this, i] { copyFormat(i); }, glass);
         copyRow->setObjectName(QStringLiteral("formatRow%1").arg(i + 1));
+        // A value is copied, so it shows whole: a long one (a translucent SwiftUI colour) wraps.
+        copyRow->valueView()->setWrapsWhole(true);
         glass->contentLayout()->addWidget(copyRow);
         formats_[static_cast<std::size_t>(i)] = copyRow;
     }

@@ -279,11 +279,14 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
         auto* output = new GlassCodeOutput(
             QString(), QString(), 240, [this, i] { copyIdentifiers(i); }, QString(), page);
         output->setObjectName(QString::fromLatin1(names[i]));
-        panels->addWidget(output, 1, Qt::AlignTop);
+        // Three equal columns, whatever their identifiers' lengths.
+        QSizePolicy policy = output->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        output->setSizePolicy(policy);
+        panels->addWidget(output, 1);
         idOutputs_[static_cast<std::size_t>(i)] = output;
     }
-    layout->addLayout(panels);
-    layout->addStretch(1);
+    layout->addLayout(panels, 1);
     return page;
 }
 

@@ -61,7 +61,8 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
                                                        &ToolsStudioViewModel::hashInputChanged),
                                   110, {}, this);
     editor_->setObjectName(QStringLiteral("hashMessageEditor"));
-    body->addWidget(editor_);
+    // The message takes the height the page leaves.
+    body->addWidget(editor_, 1);
 
     auto* options = new VevoZov::VazeGlassCard(12, 12, this);
     options->setObjectName(QStringLiteral("hashOptionsRow"));
@@ -106,7 +107,6 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
         card->contentLayout()->addWidget(rows_[i]);
     }
     body->addWidget(card);
-    body->addStretch(1);
 
     addWorker(hashWorker_, {digestsCard_});
 

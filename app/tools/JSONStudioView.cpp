@@ -181,12 +181,12 @@ QWidget* JSONStudioView::buildEditorRow() {
         },
         editorRow);
     editor_->setObjectName(QStringLiteral("jsonInputEditor"));
-    row->addWidget(editor_, 1, Qt::AlignTop);
+    row->addWidget(editor_, 1);
 
     output_ = new GlassCodeOutput(
         QString(), QString(), 390, [this] { copyOutput(); }, QString(), editorRow);
     output_->setObjectName(QStringLiteral("jsonOutput"));
-    row->addWidget(output_, 1, Qt::AlignTop);
+    row->addWidget(output_, 1);
     return editorRow;
 }
 
@@ -279,6 +279,8 @@ JSONStudioView::Outputs JSONStudioView::compute(const Request& request) {
 
 void JSONStudioView::showOutputs(const Outputs& outputs) {
     pill_->setStatus(outputs.message, outputs.isValid);
+    // An error is prose and reads whole within the panel; JSON and code keep their lines.
+    output_->setWrapsAtWidth(!outputs.isValid);
     output_->setContent(outputs.output);
 }
 

@@ -79,8 +79,9 @@ JWTInspectorView::JWTInspectorView(ToolsStudioViewModel& viewModel, QWidget* par
     body->setSpacing(12);
     body->addWidget(buildModeRow());
     body->addWidget(buildInspector());
-    body->addWidget(buildSigner());
-    body->addStretch(1);
+    // The signer's editors take the height the page leaves; the inspector keeps its panels' heights.
+    body->addWidget(buildSigner(), 1);
+    body->addStretch(0);
 
     addWorker(inspectWorker_, {failurePill_, results_});
 
@@ -210,21 +211,21 @@ QWidget* JWTInspectorView::buildSigner() {
 
     ToolsStudioViewModel& model = viewModel();
     QBoxLayout* editors = nullptr;
-    body->addWidget(plainRow(QStringLiteral("jwtSignEditors"), 12, signer_, &editors));
+    body->addWidget(plainRow(QStringLiteral("jwtSignEditors"), 12, signer_, &editors), 1);
     headerEditor_ = new GlassCodeEditor(QStringLiteral("Header JSON"),
                                         GlassTextBinding::of(&model, &ToolsStudioViewModel::jwtSignHeader,
                                                              &ToolsStudioViewModel::setJwtSignHeader,
                                                              &ToolsStudioViewModel::jwtSignHeaderChanged),
                                         160, {}, signer_);
     headerEditor_->setObjectName(QStringLiteral("jwtSignHeaderEditor"));
-    editors->addWidget(headerEditor_, 1, Qt::AlignTop);
+    editors->addWidget(headerEditor_, 1);
     payloadEditor_ = new GlassCodeEditor(QStringLiteral("Payload JSON"),
                                          GlassTextBinding::of(&model, &ToolsStudioViewModel::jwtSignPayload,
                                                               &ToolsStudioViewModel::setJwtSignPayload,
                                                               &ToolsStudioViewModel::jwtSignPayloadChanged),
                                          160, {}, signer_);
     payloadEditor_->setObjectName(QStringLiteral("jwtSignPayloadEditor"));
-    editors->addWidget(payloadEditor_, 1, Qt::AlignTop);
+    editors->addWidget(payloadEditor_, 1);
 
     auto* card = new VazeGlassCard(12, 12, signer_);
     card->setObjectName(QStringLiteral("jwtSignSecretRow"));
@@ -251,6 +252,8 @@ QWidget* JWTInspectorView::buildSigner() {
     signedOutput_ = new GlassCodeOutput(
         QString(), QString(), 110, [this] { copySignedToken(); }, QString(), signer_);
     signedOutput_->setObjectName(QStringLiteral("jwtSignedOutput"));
+    // The whole token shows, broken anywhere, rather than one line behind a sideways scroll bar.
+    signedOutput_->setWrapsAtWidth(true);
     body->addWidget(signedOutput_);
     return signer_;
 }

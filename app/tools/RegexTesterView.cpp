@@ -15,15 +15,18 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,13 +115,61 @@ qreal chipHeight() {
     return std::ceil(QFontMetricsF(chipFont()).height() + 2 * chipPaddingY);
 }
 
+// Between two chips, and between two lines of a row.
+constexpr qreal chipGap = 6;
+constexpr qreal lineGap = 4;
+
+qreal lineHeight() {
+    return std::max(chipHeight(), QFontMetricsF(matchFont()).height());
+}
+
+// The characters the first `bytes` bytes of the UTF-8 text show as.
+qsizetype shownLength(const std::string& text, std::size_t bytes) {
+    const std::size_t end = std::min(bytes, text.size());
+    qsizetype characters = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return characters;
+}
+
+QString chipLabel(std::size_t group) {
+    return QStringLiteral("$%1: ").arg(group + 1);
+}
+
+// The row's width: the list's viewport when the row is in one, so size and paint agree.
+qreal rowWidthOf(const QStyleOptionViewItem& option) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
 } // namespace
 
 // ---- RegexMatchListModel ----
 
+RegexMatchListModel::Columns RegexMatchListModel::columnsOf(const RegexEvaluationResult& result) {
+    Columns columns;
+    const auto head = static_cast<std::size_t>(shownHead);
+    for (const RegexMatchItem& match : result.matches) {
+        columns.match = std::max(columns.match, shownLength(match.fullMatch, head));
+        if (columns.chips.size() < match.captureGroups.size())
+            columns.chips.resize(match.captureGroups.size());
+        for (std::size_t i = 0; i < match.captureGroups.size(); ++i)
+            columns.chips[i] =
+                std::max(columns.chips[i], chipLabel(i).size() + shownLength(match.captureGroups[i], head));
+    }
+    return columns;
+}
+
 void RegexMatchListModel::setResult(std::shared_ptr<const RegexEvaluationResult> result) {
+    Columns columns = result ? columnsOf(*result) : Columns();
+    setResult(std::move(result), std::move(columns));
+}
+
+void RegexMatchListModel::setResult(std::shared_ptr<const RegexEvaluationResult> result, Columns columns) {
     beginResetModel();
     result_ = std::move(result);
+    columns_ = std::move(columns);
     endResetModel();
 }
 
@@ -145,9 +196,16 @@ QVariant RegexMatchListModel::data(const QModelIndex& index, int role) const {
         QStringList chips;
         chips.reserve(static_cast<qsizetype>(match.captureGroups.size()));
         for (std::size_t i = 0; i < match.captureGroups.size(); ++i)
-            chips.append(QStringLiteral("$%1: ").arg(i + 1) +
+            chips.append(chipLabel(i) +
                          shownHeadOf(match.captureGroups[i], static_cast<std::size_t>(shownHead)));
         return chips;
+    }
+    case fullGroupsRole: {
+        QStringList groups;
+        groups.reserve(static_cast<qsizetype>(match.captureGroups.size()));
+        for (const std::string& group : match.captureGroups)
+            groups.append(fromUtf8(group));
+        return groups;
     }
     case fullMatchRole:
         return fromUtf8(match.fullMatch);
@@ -159,12 +217,85 @@ QVariant RegexMatchListModel::data(const QModelIndex& index, int role) const {
 // ---- RegexMatchDelegate ----
 
 int RegexMatchDelegate::rowHeight() {
-    const qreal line = std::max(chipHeight(), QFontMetricsF(matchFont()).height());
-    return static_cast<int>(std::ceil(line + 2 * rowPaddingY)) + rowGap;
+    return rowHeight(1);
 }
 
-QSize RegexMatchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {1, rowHeight()};
+int RegexMatchDelegate::rowHeight(int lines) {
+    return static_cast<int>(std::ceil(lines * lineHeight() + (lines - 1) * lineGap + 2 * rowPaddingY)) +
+           rowGap;
+}
+
+RegexMatchDelegate::Layout RegexMatchDelegate::layout(const QModelIndex& index, qreal width) {
+    Layout layout;
+    const QAbstractItemModel* model = index.model();
+    const auto* matches = qobject_cast<const RegexMatchListModel*>(model);
+    const int rows = model->rowCount();
+    // The number column keeps the design's 28 pixels until numbers need more; then all rows widen alike.
+    layout.numberWidth =
+        std::max(numberColumn,
+                 std::ceil(QFontMetricsF(numberFont()).horizontalAdvance(QStringLiteral("#%1").arg(rows))));
+    // The last match has the longest range.
+    const qreal rangeWidth = std::ceil(
+        QFontMetricsF(rangeFont())
+            .horizontalAdvance(model->index(rows - 1, 0).data(RegexMatchListModel::rangeRole).toString()));
+    const qreal inner = width - 2 * rowPaddingX;
+    const qreal matchLeft = layout.numberWidth + rowSpacing;
+    const qreal matchRoom = std::max<qreal>(0, inner - matchLeft - rowSpacing - rangeWidth);
+    const qreal matchAdvance = QFontMetricsF(matchFont()).horizontalAdvance(u'M');
+    const qreal chipAdvance = QFontMetricsF(chipFont()).horizontalAdvance(u'M');
+    const qsizetype matchColumns = matches ? matches->columns().match : 0;
+    layout.matchWidth = std::min(matchRoom, std::ceil(static_cast<qreal>(matchColumns) * matchAdvance) + 1);
+
+    std::vector<qreal> widths;
+    qreal together = 0;
+    if (matches)
+        for (const qsizetype columns : matches->columns().chips) {
+            const qreal natural = std::ceil(static_cast<qreal>(columns) * chipAdvance) + 2 * chipPaddingX;
+            widths.push_back(std::max(smallestChip, std::min({natural, chipLimit, inner - matchLeft})));
+            together += widths.back() + chipGap;
+        }
+    // Beside the match when every chip fits there; otherwise from the second line, under the match.
+    const qreal besideLeft = matchLeft + layout.matchWidth + rowSpacing + rangeWidth + rowSpacing;
+    const bool beside = together - chipGap <= inner - besideLeft;
+    qreal x = beside ? besideLeft : matchLeft;
+    int line = beside ? 0 : 1;
+    const qreal chipInset = (lineHeight() - chipHeight()) / 2;
+    for (const qreal chip : widths) {
+        if (!beside && x > matchLeft && x + chip > inner) {
+            ++line;
+            x = matchLeft;
+        }
+        layout.chips.emplace_back(rowPaddingX + x, rowPaddingY + line * (lineHeight() + lineGap) + chipInset,
+                                  chip, chipHeight());
+        x += chip + chipGap;
+    }
+    layout.lines = widths.empty() ? 1 : line + 1;
+    return layout;
+}
+
+QSize RegexMatchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return {1, rowHeight(layout(index, rowWidthOf(option)).lines)};
+}
+
+bool RegexMatchDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Layout layout = RegexMatchDelegate::layout(index, rowWidthOf(option));
+    const QPointF at = event->pos() - option.rect.topLeft();
+    const QStringList groups = index.data(RegexMatchListModel::fullGroupsRole).toStringList();
+    for (std::size_t i = 0; i < layout.chips.size() && i < static_cast<std::size_t>(groups.size()); ++i)
+        if (layout.chips[i].contains(at)) {
+            // Escaped: a tooltip reads markup, and a group is the user's text.
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
+                                   .arg((chipLabel(i) + groups[static_cast<qsizetype>(i)]).toHtmlEscaped()),
+                               view);
+            return true;
+        }
+    QToolTip::hideText();
+    event->ignore();
+    return false;
 }
 
 void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -180,65 +311,49 @@ void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         VevoZov::VazeGlassPainter::paintShape(*painter, row, 8, withAlpha(vedeRirurAccent(), 0.14),
                                               Qt::transparent);
 
-    const qreal right = row.right() - rowPaddingX;
-    qreal x = row.left() + rowPaddingX;
+    const Layout layout = RegexMatchDelegate::layout(index, rowWidthOf(option));
+    const QRectF firstLine(row.left() + rowPaddingX, row.top() + rowPaddingY, row.width() - 2 * rowPaddingX,
+                           lineHeight());
+    qreal x = firstLine.left();
     auto textRect = [&](qreal width) {
-        return QRectF(x, row.top(), std::max<qreal>(0, width), row.height());
+        return QRectF(x, firstLine.top(), std::max<qreal>(0, width), firstLine.height());
     };
 
-    // The number column keeps the design's 28 pixels until numbers need more; then all rows widen alike.
-    const QString number = index.data(RegexMatchListModel::numberRole).toString();
-    const QFontMetricsF numberMetrics(numberFont());
-    const int rows = index.model()->rowCount();
-    const qreal numberWidth =
-        std::max(numberColumn, std::ceil(numberMetrics.horizontalAdvance(QStringLiteral("#%1").arg(rows))));
     painter->setFont(numberFont());
     painter->setPen(vedeRirurAccent());
-    painter->drawText(textRect(numberWidth), Qt::AlignLeft | Qt::AlignVCenter, number);
-    x += numberWidth + rowSpacing;
+    painter->drawText(textRect(layout.numberWidth), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(RegexMatchListModel::numberRole).toString());
+    x += layout.numberWidth + rowSpacing;
 
-    const QString range = index.data(RegexMatchListModel::rangeRole).toString();
-    const QStringList chips = index.data(RegexMatchListModel::chipsRole).toStringList();
-    const QFontMetricsF rangeMetrics(rangeFont());
-    const QFontMetricsF chipMetrics(chipFont());
-    const qreal rangeWidth = std::ceil(rangeMetrics.horizontalAdvance(range));
-    qreal chipsWidth = 0;
-    for (const QString& chip : chips)
-        chipsWidth += std::ceil(chipMetrics.horizontalAdvance(chip)) + 2 * chipPaddingX + rowSpacing;
-
-    // The match takes what range and chips leave, but never less than a third of the row; then the chips
-    // are cut at the row's end.
-    const QString match = index.data(Qt::DisplayRole).toString();
     const QFontMetricsF matchMetrics(matchFont());
-    const qreal available = right - x;
-    const qreal matchRoom = std::max(available / 3, available - rangeWidth - rowSpacing - chipsWidth);
-    const QString shown = matchMetrics.elidedText(match, Qt::ElideRight, matchRoom);
-    const qreal matchWidth = std::ceil(matchMetrics.horizontalAdvance(shown));
+    const QString shown =
+        matchMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, layout.matchWidth);
     painter->setFont(matchFont());
     painter->setPen(Tokens::textPrimary());
-    painter->drawText(textRect(matchWidth + 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    x += matchWidth + (matchWidth > 0 ? rowSpacing : 0);
+    painter->drawText(textRect(layout.matchWidth + 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    x += layout.matchWidth + rowSpacing;
 
     painter->setFont(rangeFont());
     painter->setPen(Tokens::textMuted());
-    painter->drawText(textRect(rangeWidth + 1), Qt::AlignLeft | Qt::AlignVCenter, range);
-    x += rangeWidth + rowSpacing;
+    painter->drawText(textRect(firstLine.right() - x), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(RegexMatchListModel::rangeRole).toString());
 
+    const QStringList chips = index.data(RegexMatchListModel::chipsRole).toStringList();
+    const QFontMetricsF chipMetrics(chipFont());
     painter->setFont(chipFont());
-    const qreal chipTop = std::round(row.center().y() - chipHeight() / 2);
-    for (const QString& chip : chips) {
+    for (std::size_t i = 0; i < layout.chips.size() && i < static_cast<std::size_t>(chips.size()); ++i) {
+        const QString& chip = chips[static_cast<qsizetype>(i)];
+        const QRectF slot = layout.chips[i].translated(row.topLeft());
+        // The chip as wide as its own text, within its group's slot.
         const qreal width =
-            std::min(std::ceil(chipMetrics.horizontalAdvance(chip)) + 2 * chipPaddingX, right - x);
-        if (width < smallestChip)
-            break;
-        const QRectF shape(x, chipTop, width, chipHeight());
+            std::min(slot.width(), std::ceil(chipMetrics.horizontalAdvance(chip)) + 2 * chipPaddingX);
+        const QRectF shape(slot.left(), slot.top(), width, slot.height());
         VevoZov::VazeGlassPainter::paintShape(*painter, shape, VevoZov::VazeGlassPainter::kCapsule,
                                               withAlpha(Tokens::success(), 0.16), Qt::transparent);
         painter->setPen(Tokens::success());
         painter->drawText(shape.adjusted(chipPaddingX, 0, -chipPaddingX + 1, 0),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           chipMetrics.elidedText(chip, Qt::ElideRight, width - 2 * chipPaddingX + 1));
-        x += width + rowSpacing;
     }
     painter->restore();
 }
@@ -268,10 +383,17 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
-    body->addWidget(buildPatternCard());
-    body->addWidget(buildEditorRow(), 1);
-    body->addWidget(buildMatchCard());
+    patternCard_ = buildPatternCard();
+    body->addWidget(patternCard_);
+    // The editors' height follows the window only, never the matches: the match card takes its own
+    // height below them and the page scrolls past it.
+    editorRow_ = buildEditorRow();
+    body->addWidget(editorRow_);
+    matchCard_ = buildMatchCard();
+    body->addWidget(matchCard_);
+    body->addStretch(1);
     page->setContent(content);
+    fitEditorRow();
 
     addWorker(worker_, {countPill_, errorPill_, preview_, matchList_});
 
@@ -476,6 +598,7 @@ RegexTesterView::Outputs RegexTesterView::compute(const Request& request) {
                               request.replacement.toStdString(), request.flags));
     Outputs outputs;
     outputs.replacedText = fromUtf8(result->replacedText);
+    outputs.columns = RegexMatchListModel::columnsOf(*result);
     // The preview holds its own copy; the rows need only the matches.
     std::string().swap(result->replacedText);
     if (result->errorMessage)
@@ -499,7 +622,7 @@ void RegexTesterView::showOutputs(const Outputs& outputs) {
         countPill_->setTint(count > 0 ? Tokens::success() : Tokens::textSecondary());
     }
     preview_->setContent(outputs.replacedText);
-    matchModel_->setResult(outputs.result);
+    matchModel_->setResult(outputs.result, outputs.columns);
     noMatches_->setVisible(count == 0);
     matchList_->setVisible(count > 0);
 }
@@ -524,9 +647,23 @@ void RegexTesterView::elideErrorPill() {
     replaceRow_->layout()->activate();
 }
 
+void RegexTesterView::fitEditorRow() {
+    // The match card at its smallest: its heading and the no-matches note.
+    const int smallestMatchCard =
+        2 * cardPadding + matchHeading_->sizeHint().height() + 8 + noMatches_->sizeHint().height();
+    const int spacing = page_->widget()->layout()->spacing();
+    const int room =
+        page_->viewport()->height() - patternCard_->sizeHint().height() - smallestMatchCard - 2 * spacing;
+    const int height = std::max(editorRow_->minimumSizeHint().height(), room);
+    if (editorRow_->minimumHeight() != height || editorRow_->maximumHeight() != height)
+        editorRow_->setFixedHeight(height);
+}
+
 bool RegexTesterView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_->viewport() && event->type() == QEvent::Resize)
+    if (watched == page_->viewport() && event->type() == QEvent::Resize) {
         elideErrorPill();
+        fitEditorRow();
+    }
     return ToolWorkspaceView::eventFilter(watched, event);
 }
 

@@ -41,32 +41,64 @@ public:
         rangeRole,                     // "[4..9]", UTF-16 units
         chipsRole,                     // QStringList: "$1: text", one per group
         fullMatchRole,                 // the whole match
+        fullGroupsRole,                // QStringList: every group whole
     };
     // Characters of a match or group that a row shows at most (before eliding to its width).
     static constexpr qsizetype shownHead = 512;
 
     using QAbstractListModel::QAbstractListModel;
 
+    // The widest each column of a row gets over all matches, in characters: the match, and each group's
+    // chip ("$1: text"). Rows share one layout, so every row is as tall as the first.
+    struct Columns {
+        qsizetype match = 0;
+        std::vector<qsizetype> chips;
+    };
+    // A pass over every match and group: worked out with the evaluation, off the GUI thread.
+    static Columns columnsOf(const VedeRirurCore::RegexEvaluationResult& result);
+
     void setResult(std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result);
+    void setResult(std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result, Columns columns);
+    const Columns& columns() const { return columns_; }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result_;
+    Columns columns_;
 };
 
-// Paints one match row: number, elided match, range, one chip per group.
+// Paints one match row: number, match, range, then one chip per group in group order, wrapping onto
+// further lines of the row when they do not fit beside the match. Each group keeps one slot width over all
+// rows, so the chips of a group line up down the list and every row has the same height. A chip's text is
+// elided only past chipLimit pixels; its tooltip holds the whole value.
 class RegexMatchDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    static constexpr qreal chipLimit = 420;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Every row's height, the gap below it included.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The height of a row of one line, the gap below it included.
     static int rowHeight();
+    // The height of a row of `lines` lines, the gap below it included.
+    static int rowHeight(int lines);
+
+    // Where a row's parts go in a row `width` wide.
+    struct Layout {
+        qreal numberWidth = 0;
+        qreal matchWidth = 0;
+        // The chips' slots, relative to the row's top left.
+        std::vector<QRectF> chips;
+        int lines = 1;
+    };
+    static Layout layout(const QModelIndex& index, qreal width);
 };
 
 // The regular-expression tester: pattern and flags, presets, replacement template, the test text beside
@@ -119,12 +151,15 @@ private:
     };
     struct Outputs {
         std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result;
+        RegexMatchListModel::Columns columns;
         QString replacedText;
         QString errorMessage;
     };
     static Outputs compute(const Request& request);
     void showOutputs(const Outputs& outputs);
     void elideErrorPill();
+    // The editors' row as tall as the window leaves it above the match card at its smallest.
+    void fitEditorRow();
     void writeFlag(bool VedeRirurCore::RegexFlags::*flag, bool on);
 
     QWidget* buildPatternCard();
@@ -142,6 +177,9 @@ private:
     QLineEdit* replacementField_ = nullptr;
     StatPill* countPill_ = nullptr;
     StatusBadgePill* errorPill_ = nullptr;
+    QWidget* patternCard_ = nullptr;
+    QWidget* editorRow_ = nullptr;
+    QWidget* matchCard_ = nullptr;
     GlassCodeEditor* editor_ = nullptr;
     GlassCodeOutput* preview_ = nullptr;
     QLabel* matchHeading_ = nullptr;

@@ -104,8 +104,8 @@ QWidget* SQLFormatterView::buildEditorRow() {
         },
         editorRow);
     editor_->setObjectName(QStringLiteral("sqlInputEditor"));
-    row->addWidget(editor_, 1, Qt::AlignTop);
-    row->addWidget(output_, 1, Qt::AlignTop);
+    row->addWidget(editor_, 1);
+    row->addWidget(output_, 1);
     return editorRow;
 }
 

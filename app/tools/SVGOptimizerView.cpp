@@ -13,6 +13,7 @@
 #include "foundation/VazeByteFormatter.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <string>
@@ -34,6 +35,10 @@ SVGOptimizerView::SVGOptimizerView(ToolsStudioViewModel& viewModel, QWidget* par
     body->addWidget(buildToolbar());
     notes_ = new GlassChipStrip(Tokens::success(), this);
     notes_->setObjectName(QStringLiteral("svgNotes"));
+    // The strip keeps its place while it has no notes, so the panels below never move.
+    QSizePolicy notesPolicy = notes_->sizePolicy();
+    notesPolicy.setRetainSizeWhenHidden(true);
+    notes_->setSizePolicy(notesPolicy);
     notes_->hide();
     body->addWidget(notes_);
     body->addWidget(buildEditorRow(), 1);
@@ -97,6 +102,9 @@ QWidget* SVGOptimizerView::buildEditorRow() {
         QString(), QString(), 360, [this] { copyOutput(); }, QString(), editorRow);
     output_->setObjectName(QStringLiteral("svgOutput"));
     row->addWidget(output_, 1);
+    // Both wells start at the same height: the editor's caption row is as tall as the output's copy button.
+    editor_->findChild<QLabel*>(QStringLiteral("caption"))
+        ->setMinimumHeight(output_->copyButton()->sizeHint().height());
     return editorRow;
 }
 

@@ -31,9 +31,9 @@ TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
     body->addWidget(buildStatisticsRow());
-    body->addWidget(buildEditorRow());
-    body->addWidget(buildDiffCard());
-    body->addStretch(1);
+    // Editors and rows share the page's height whatever the diff holds, so neither moves while typing.
+    body->addWidget(buildEditorRow(), 1);
+    body->addWidget(buildDiffCard(), 1);
 
     addWorker(diffWorker_, {added_, removed_, unchanged_, notice_, list_});
 
@@ -86,16 +86,16 @@ QWidget* TextDiffView::buildEditorRow() {
                                                             &ToolsStudioViewModel::diffRightTextChanged),
                                        165, {}, editorRow);
     rightEditor_->setObjectName(QStringLiteral("diffRightEditor"));
-    row->addWidget(leftEditor_, 1, Qt::AlignTop);
-    row->addWidget(rightEditor_, 1, Qt::AlignTop);
+    row->addWidget(leftEditor_, 1);
+    row->addWidget(rightEditor_, 1);
     return editorRow;
 }
 
 QWidget* TextDiffView::buildDiffCard() {
     auto* card = new VevoZov::VazeGlassCard(12, 12, this);
     card->setObjectName(QStringLiteral("diffCard"));
-    // No taller than its rows: the page's stretch takes what is left.
-    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Its height comes from the page, never from its rows (the list scrolls within it).
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     card->contentLayout()->setSpacing(4);
     heading_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Bold), Tokens::textSecondary(),
                               QStringLiteral("diffHeading"), card);
@@ -110,6 +110,9 @@ QWidget* TextDiffView::buildDiffCard() {
     list_->setCopyHandler([this](const QString& text) { viewModel().clipboard().writeText(text); });
     list_->hide();
     card->contentLayout()->addWidget(list_);
+    card->contentLayout()->addStretch(1);
+    // Room for the heading and a few rows at the smallest.
+    card->setMinimumHeight(card->sizeHint().height() + 4 * list_->rowDelegate()->rowHeight());
     return card;
 }
 
@@ -143,15 +146,19 @@ void TextDiffView::refresh() {
         return;
     requested_ = request;
     hasRequested_ = true;
-    diffWorker_->run<std::shared_ptr<const VedeRirurCore::DiffResult>>(
+    // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread.
+    diffWorker_->run<std::shared_ptr<const DiffRows>>(
         request.left.size() + request.right.size(),
         [request] {
             const std::string left = request.left.toStdString();
             const std::string right = request.right.toStdString();
-            return std::make_shared<const VedeRirurCore::DiffResult>(
-                VedeRirurCore::InspectAndTestEngine::diffLines(left, right));
+            return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(
+                VedeRirurCore::InspectAndTestEngine::diffLines(left, right)));
         },
-        [this](const std::shared_ptr<const VedeRirurCore::DiffResult>& result) { showResult(result); });
+        [this](const std::shared_ptr<const DiffRows>& rows) {
+            list_->setRows(rows);
+            showResult(rows->result);
+        });
 }
 
 void TextDiffView::showResult(const std::shared_ptr<const VedeRirurCore::DiffResult>& result) {
@@ -159,5 +166,4 @@ void TextDiffView::showResult(const std::shared_ptr<const VedeRirurCore::DiffRes
     removed_->setValue(QStringLiteral("-") + QString::number(result->removedCount));
     unchanged_->setValue(QString::number(result->unchangedCount));
     notice_->setVisible(result->tooManyDifferences);
-    list_->setResult(result);
 }

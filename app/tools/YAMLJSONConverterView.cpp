@@ -78,8 +78,8 @@ QWidget* YAMLJSONConverterView::buildEditorRow() {
                                                   &ToolsStudioViewModel::setYamlJsonRight,
                                                   &ToolsStudioViewModel::yamlJsonRightChanged),
                              copyYAMLButton_, &YAMLJSONConverterView::copyYAML, editorRow);
-    row->addWidget(jsonEditor_, 1, Qt::AlignTop);
-    row->addWidget(yamlEditor_, 1, Qt::AlignTop);
+    row->addWidget(jsonEditor_, 1);
+    row->addWidget(yamlEditor_, 1);
     return editorRow;
 }
 

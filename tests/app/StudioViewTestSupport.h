@@ -138,4 +138,22 @@ inline QImage saveStudioScreenshot(ToolsStudioViewModel& model, VedeRirurCore::T
     return saveScreenshotImage(image, scale == 2 ? name + QStringLiteral("@2x") : name) ? image : QImage();
 }
 
+// The studio window with the tool selected, at `size` (its default size when empty), rendered as
+// renderStudioWindow does at scale 1 and 2 and saved as <name>.png and <name>@2x.png in screenshotFolder().
+// Returns the scale-1 image (null on failure).
+inline QImage saveStudioScreenshots(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
+                                    const QString& name, QSize size = {},
+                                    const std::function<void(QWidget*)>& prepare = {}) {
+    model.setSelectedTool(tool);
+    MainToolsStudioView window(model);
+    if (size.isValid())
+        window.resize(size);
+    window.show();
+    const QImage one = renderStudioWindow(window, tool, prepare);
+    const QImage two = renderOnGround(&window, 2);
+    if (!saveScreenshotImage(one, name) || !saveScreenshotImage(two, name + QStringLiteral("@2x")))
+        return {};
+    return one;
+}
+
 } // namespace VedeRirurTest

@@ -555,6 +555,38 @@ TEST_F(ColorAndWCAGViewTest, TextsFollowTheLanguage) {
 
 // docs/screenshots/colorAndWCAG-en.png and -tr.png: the sample orange on a light background (so the
 // suggestion row shows) with five recent swatches.
+TEST_F(ColorAndWCAGViewTest, ATranslucentColoursValuesShowWholeInTheStudiosWindow) {
+    // The studio window at its default size leaves the formats card half the page.
+    MainToolsStudioView window(*viewModel);
+    viewModel->setSelectedTool(VedeRirurCore::ToolIdentifier::colorAndWCAG);
+    window.show();
+    auto* page = qobject_cast<ColorAndWCAGView*>(
+        window.workspace()->page(VedeRirurCore::ToolIdentifier::colorAndWCAG));
+    ASSERT_NE(page, nullptr);
+    viewModel->setForegroundColorInput(QStringLiteral("#2563EB80"));
+    viewModel->setForegroundColor(Engine::parseColor("#2563EB80"));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isSettled(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < ColorAndWCAGView::formatCount; ++i) {
+        SCOPED_TRACE(i);
+        GlassElidedLabel* value = page->formatRow(i)->valueView();
+        EXPECT_EQ(value->text(), value->fullText()) << "never elided";
+        // Every line of the wrapped value fits the label.
+        EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+    }
+    EXPECT_TRUE(page->formatRow(5)->valueView()->fullText().contains(QStringLiteral("opacity: 0.50")));
+}
+
+// docs/screenshots/colorAndWCAG-translucent.png (and @2x): a translucent foreground, its values whole.
+TEST_F(ColorAndWCAGViewTest, TranslucentScreenshots) {
+    viewModel->setForegroundColorInput(QStringLiteral("#2563EB80"));
+    viewModel->setForegroundColor(Engine::parseColor("#2563EB80"));
+    const QImage image = VedeRirurTest::saveStudioScreenshots(
+        *viewModel, VedeRirurCore::ToolIdentifier::colorAndWCAG, QStringLiteral("colorAndWCAG-translucent"));
+    EXPECT_EQ(image.size(), QSize(1240, 780));
+}
+
 TEST_F(ColorAndWCAGViewTest, Screenshots) {
     const std::pair<VazeLanguage, const char*> shots[] = {{VazeLanguage::en, "colorAndWCAG-en"},
                                                           {VazeLanguage::tr, "colorAndWCAG-tr"}};

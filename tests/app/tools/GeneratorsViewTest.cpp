@@ -225,6 +225,23 @@ TEST_F(GeneratorsViewTest, StepsStopAtTheirBoundsAndEachRenewsAllThreeLists) {
     }
 }
 
+TEST_F(GeneratorsViewTest, TheIdentifierSteppersHoldStillAsTheirLabelsChange) {
+    showMode(GeneratorSubMode::identifiers);
+    QCoreApplication::processEvents();
+    // Nine to ten changes the label's digits; the buttons after it stay where they were.
+    viewModel->setIdBatchCount(9);
+    ASSERT_TRUE(waitSettled());
+    QCoreApplication::processEvents();
+    const auto buttonsAt = [this] {
+        return std::pair{stepper("countStepper")->incrementButton()->mapTo(view.get(), QPoint()),
+                         stepper("nanoIDStepper")->incrementButton()->mapTo(view.get(), QPoint())};
+    };
+    const auto before = buttonsAt();
+    step("countStepper", true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buttonsAt(), before);
+}
+
 TEST_F(GeneratorsViewTest, TheNanoIDPanelTitleFollowsTheLength) {
     viewModel->setNanoIDLength(47);
     ASSERT_TRUE(waitSettled());

@@ -3,6 +3,7 @@
 #include "../StudioViewTestSupport.h"
 #include "GlassSecretField.h"
 #include "GlassTextEditor.h"
+#include "GlassTextViewer.h"
 #include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -268,6 +270,20 @@ TEST_F(JWTInspectorViewTest, GenerateSignsAndTheInspectorVerifiesTheNewToken) {
     EXPECT_TRUE(view->payloadOutput()->content().contains(QStringLiteral("signed-here")));
 }
 
+TEST_F(JWTInspectorViewTest, TheSignedTokenShowsWholeBrokenAnywhere) {
+    viewModel->setJwtModeIsSigner(true);
+    viewModel->setJwtSignPayload(QStringLiteral("{\"sub\": \"%1\"}").arg(QString(300, u'x')));
+    ASSERT_TRUE(waitSettled());
+    click(control("generateJWTButton"));
+    ASSERT_TRUE(waitSettled());
+    QCoreApplication::processEvents();
+    GlassTextViewer* shown = view->signedOutput()->view();
+    ASSERT_GT(viewModel->jwtSignedOutput().size(), 400);
+    EXPECT_TRUE(shown->wrapsAtWidth());
+    EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0) << "no sideways scrolling";
+    EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0) << "every row of the token in view";
+}
+
 TEST_F(JWTInspectorViewTest, AnEmptySigningSecretToastsTheErrorAndKeepsTheOldToken) {
     const QString before = viewModel->jwtSignedOutput();
     const QString input = viewModel->jwtTokenInput();
@@ -360,7 +376,7 @@ TEST_F(JWTInspectorViewTest, AnEditWhileDecodingShowsOnlyTheNewerResult) {
 }
 
 // docs/screenshots/jwtInspector-en.png, jwtInspector-tr.png (the seeded token, verified, its claims) and
-// jwtInspector-signer-en.png: the studio window at its default size.
+// jwtInspector-signer-en.png (and @2x): the studio window at its default size.
 TEST_F(JWTInspectorViewTest, Screenshots) {
     struct Shot {
         const char* name;
@@ -374,8 +390,13 @@ TEST_F(JWTInspectorViewTest, Screenshots) {
         SCOPED_TRACE(shot.name);
         viewModel->setLanguage(shot.language);
         viewModel->setJwtModeIsSigner(shot.signer);
-        const QImage image = VedeRirurTest::saveStudioScreenshot(
-            *viewModel, VedeRirurCore::ToolIdentifier::jwtInspector, QString::fromLatin1(shot.name));
+        // The signer at scale 2 too: its token wraps.
+        const QImage image =
+            shot.signer
+                ? VedeRirurTest::saveStudioScreenshots(
+                      *viewModel, VedeRirurCore::ToolIdentifier::jwtInspector, QString::fromLatin1(shot.name))
+                : VedeRirurTest::saveStudioScreenshot(*viewModel, VedeRirurCore::ToolIdentifier::jwtInspector,
+                                                      QString::fromLatin1(shot.name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
 }

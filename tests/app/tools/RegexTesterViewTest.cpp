@@ -15,12 +15,14 @@
 #include "RegexEngine.h"
 #include "ToolCatalog.h"
 #include "design/VazeButton.h"
+#include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +461,100 @@ TEST_F(RegexTesterViewTest, TheWorkingMarkShowsWhileAResultIsPending) {
     latch.release();
     ASSERT_TRUE(waitSettled());
     EXPECT_FALSE(mark->isVisible());
+}
+
+// ---- Every group, stable editors ----
+
+// Ten groups: address, user, time, method, path, protocol, status, bytes, referrer, user agent.
+const char* const nginxPattern =
+    R"re(^(\S+) - (\S+) \[([^\]]+)\] "(\S+) (\S+) (\S+)" (\d{3}) (\d+) "([^"]*)" "([^"]*)"$)re";
+const char* const nginxLog =
+    "203.0.113.42 - - [13/Dec/2026:10:15:32 +0000] \"GET /api/v1/orders?page=2&limit=50 HTTP/1.1\" 200 5123 "
+    "\"https://shop.example.com/cart\" \"Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 "
+    "Firefox/128.0\"\n"
+    "198.51.100.7 - alice [13/Dec/2026:10:15:33 +0000] \"POST /api/v1/login HTTP/2.0\" 302 0 \"-\" "
+    "\"curl/8.5.0\"\n"
+    "192.0.2.1 - - [13/Dec/2026:10:15:40 +0000] \"GET /health HTTP/1.1\" 404 153 \"-\" \"kube-probe/1.29\"\n";
+
+void showNginx(ToolsStudioViewModel& model) {
+    RegexFlags flags;
+    flags.anchorsMatchLines = true;
+    model.setRegexFlags(flags);
+    model.setRegexPattern(QString::fromLatin1(nginxPattern));
+    model.setRegexTestText(QString::fromLatin1(nginxLog));
+}
+
+TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
+    showNginx(*viewModel);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(view->matchModel()->rowCount(), 3);
+    GlassGrowingListView* list = view->matchList();
+    QCoreApplication::processEvents();
+    for (const int width : {list->viewport()->width(), 560}) {
+        SCOPED_TRACE(width);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const QModelIndex index = view->matchModel()->index(row);
+            const RegexMatchDelegate::Layout layout = RegexMatchDelegate::layout(index, width);
+            ASSERT_EQ(layout.chips.size(), 10u);
+            const int height = RegexMatchDelegate::rowHeight(layout.lines);
+            EXPECT_GT(layout.lines, 1) << "the chips wrap onto further lines";
+            qreal previousTop = 0;
+            qreal previousRight = 0;
+            for (const QRectF& chip : layout.chips) {
+                EXPECT_LE(chip.right(), width) << "inside the row";
+                EXPECT_LE(chip.bottom(), height);
+                // In group order: left to right, then down.
+                EXPECT_TRUE(chip.top() > previousTop || chip.left() > previousRight - 1);
+                previousTop = chip.top();
+                previousRight = chip.right();
+            }
+        }
+    }
+    // A value too long for a chip is elided there, its tooltip holding the whole.
+    const QStringList chips =
+        view->matchModel()->index(0).data(RegexMatchListModel::chipsRole).toStringList();
+    EXPECT_EQ(chips.at(3), QStringLiteral("$4: GET"));
+    const RegexMatchDelegate::Layout first =
+        RegexMatchDelegate::layout(view->matchModel()->index(0), list->viewport()->width());
+    EXPECT_GE(first.chips[4].width(),
+              QFontMetricsF(VevoZov::VazeFonts::monospaced(11)).horizontalAdvance(chips.at(4)))
+        << "the path shows whole";
+    EXPECT_LE(first.chips[9].width(), RegexMatchDelegate::chipLimit) << "the user agent is elided";
+    EXPECT_EQ(list->visualRect(view->matchModel()->index(0)).height(),
+              RegexMatchDelegate::rowHeight(
+                  RegexMatchDelegate::layout(view->matchModel()->index(0), list->viewport()->width()).lines));
+}
+
+TEST_F(RegexTesterViewTest, TheEditorsHoldTheirHeightWhateverThePatternMatches) {
+    view->resize(1000, 720);
+    showNginx(*viewModel);
+    ASSERT_TRUE(waitSettled());
+    QCoreApplication::processEvents();
+    const int withMatches = view->editor()->height();
+    EXPECT_EQ(view->preview()->height(), withMatches);
+    for (const char* pattern : {"(", "nothing matches this", nginxPattern}) {
+        SCOPED_TRACE(pattern);
+        viewModel->setRegexPattern(QString::fromLatin1(pattern));
+        ASSERT_TRUE(waitSettled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->editor()->height(), withMatches);
+    }
+    // They follow the window, never below their smallest.
+    view->resize(1000, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->editor()->height(), withMatches + 180);
+    view->resize(1000, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->editor()->findChild<QWidget*>(QStringLiteral("well"))->height(), 170);
+}
+
+// docs/screenshots/regexTester-nginx.png (and @2x): the ten-group access-log pattern.
+TEST_F(RegexTesterViewTest, NginxScreenshots) {
+    showNginx(*viewModel);
+    const QImage image = VedeRirurTest::saveStudioScreenshots(
+        *viewModel, VedeRirurCore::ToolIdentifier::regexTester, QStringLiteral("regexTester-nginx"));
+    EXPECT_EQ(image.size(), QSize(1240, 780));
 }
 
 // ---- Screenshots ----

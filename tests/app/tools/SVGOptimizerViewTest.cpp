@@ -316,6 +316,24 @@ TEST_F(SVGOptimizerViewTest, ACopyWhilePendingCopiesTheNewerResult) {
     EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Copied to clipboard"));
 }
 
+TEST_F(SVGOptimizerViewTest, BothWellsStartTogetherAndHoldStillAsNotesComeAndGo) {
+    const auto wellTops = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const auto top = [this](QWidget* panel) {
+            return panel->findChild<QWidget*>(QStringLiteral("well"))->mapTo(view.get(), QPoint()).y();
+        };
+        return std::pair{top(view->findChild<QWidget*>(QStringLiteral("svgInputEditor"))),
+                         top(view->findChild<QWidget*>(QStringLiteral("svgOutput")))};
+    };
+    ASSERT_FALSE(notes().isEmpty());
+    const auto withNotes = wellTops();
+    EXPECT_EQ(withNotes.first, withNotes.second);
+    input(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="8" height="8"/></svg>)"));
+    ASSERT_TRUE(notes().isEmpty());
+    EXPECT_EQ(wellTops(), withNotes);
+}
+
 // ---- Screenshots ----
 
 // docs/screenshots/svgOptimizer-en.png and svgOptimizer-tr.png: the seeded export at two decimals.

@@ -313,6 +313,143 @@ TEST_F(TextDiffViewWorkerTest, SwapComputesOnceAndAnEditMeanwhileShowsOnlyTheNew
     EXPECT_EQ(rows()->index(0).data().toString(), QStringLiteral("second"));
 }
 
+// ---- Long lines ----
+
+// Two access-log lines that differ in one character.
+QString accessLogLine(const char* version) {
+    return QStringLiteral(
+               "203.0.113.42 - - [13/Dec/2026:10:15:32 +0000] \"GET /api/v1/orders?page=2&limit=50 "
+               "HTTP/1.1\" 200 5123 \"https://shop.example.com/cart\" \"Mozilla/5.0 (X11; Linux "
+               "x86_64; rv:128.0) Gecko/20100101 Firefox/%1\"")
+        .arg(QString::fromLatin1(version));
+}
+
+TEST(DiffRowsTest, PairedLinesMarkTheSpanWhereTheyDiffer) {
+    using VedeRirurCore::DiffLine;
+    using VedeRirurCore::DiffResult;
+    struct Case {
+        const char* name;
+        // One letter a row, u(nchanged), r(emoved), a(dded), with its text.
+        std::vector<std::pair<char, std::string>> lines;
+        // Per row: the changed span of its shown text, or {0, 0}.
+        std::vector<std::pair<qint64, qint64>> spans;
+        std::vector<qint64> columns;
+    };
+    const Case cases[] = {
+        {"one digit", {{'r', "Firefox/128.0"}, {'a', "Firefox/129.0"}}, {{10, 11}, {10, 11}}, {13, 13}},
+        {"added tail", {{'r', "abc"}, {'a', "abcd"}}, {{0, 0}, {3, 4}}, {3, 4}},
+        {"two-byte characters", {{'r', "caf\xc3\xa9!"}, {'a', "caf\xc3\xa8!"}}, {{3, 4}, {3, 4}}, {5, 5}},
+        {"a tab before the change is four columns",
+         {{'r', "\tx=1"}, {'a', "\tx=2"}},
+         {{6, 7}, {6, 7}},
+         {7, 7}},
+        {"wide characters take two columns",
+         {{'r', "\xe6\x97\xa5\xe6\x9c\xac"}, {'a', "\xe6\x97\xa5"}},
+         {{1, 2}, {0, 0}},
+         {4, 2}},
+        {"pairs in order, the rest unpaired",
+         {{'u', "same"}, {'r', "one"}, {'r', "two"}, {'a', "One"}, {'u', "end"}, {'a', "new"}},
+         {{0, 0}, {0, 1}, {0, 0}, {0, 1}, {0, 0}, {0, 0}},
+         {4, 3, 3, 3, 3, 3}},
+        {"an empty line is one column", {{'u', ""}}, {{0, 0}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = std::make_shared<DiffResult>();
+        for (const auto& [kind, text] : c.lines) {
+            DiffLine line;
+            line.kind = kind == 'u'   ? DiffLineKind::unchanged
+                        : kind == 'r' ? DiffLineKind::removed
+                                      : DiffLineKind::added;
+            line.text = text;
+            result->lines.push_back(line);
+        }
+        const std::shared_ptr<const DiffRows> rows = DiffRows::make(result);
+        ASSERT_EQ(rows->shapes.size(), c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            const DiffRowShape& shape = rows->shapes[i];
+            const auto span = shape.hasChange() ? std::pair{shape.changedStart, shape.changedEnd}
+                                                : std::pair<qint64, qint64>{0, 0};
+            EXPECT_EQ(span, c.spans[i]);
+            EXPECT_EQ(shape.columns, c.columns[i]);
+        }
+    }
+}
+
+TEST_F(TextDiffViewTest, ALongChangedLineWrapsWithItsNumbersAtTheTopAndItsChangedSpanTinted) {
+    texts(accessLogLine("128.0"), accessLogLine("129.0"));
+    ASSERT_EQ(rows()->rowCount(), 2);
+    DiffRowDelegate* delegate = list()->rowDelegate();
+    const QString line = accessLogLine("128.0");
+    ASSERT_GT(line.size(), delegate->wrapColumns()) << "the line is wider than the list";
+    const qint64 lines = (line.size() + delegate->wrapColumns() - 1) / delegate->wrapColumns();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QRect removed = list()->visualRect(rows()->index(0));
+    EXPECT_EQ(removed.height(), delegate->rowHeight(lines)) << "the whole line shows, wrapped";
+    EXPECT_EQ(list()->visualRect(rows()->index(1)).top(), removed.bottom() + 1);
+    EXPECT_GE(list()->height(), 2 * delegate->rowHeight(lines)) << "both rows show whole";
+    // Copy keeps the line as it is.
+    selectRows(0, 0);
+    EXPECT_EQ(list()->selectedText(), line);
+
+    // The span sits on the last visual line, where "128" and "129" differ.
+    const DiffRowShape& shape = rows()->shape(0);
+    ASSERT_TRUE(shape.hasChange());
+    EXPECT_EQ(line.mid(shape.changedStart, shape.changedEnd - shape.changedStart), QStringLiteral("8"));
+    QImage image(removed.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), removed.size());
+    delegate->paint(&painter, option, rows()->index(0));
+    painter.end();
+    const QFontMetricsF metrics(VevoZov::VazeFonts::monospaced(12));
+    const int lineHeight = delegate->rowHeight(2) - delegate->rowHeight(1);
+    const int textLeft = DiffRowDelegate::paddingX + 2 * (delegate->numberWidth() + DiffRowDelegate::gap) +
+                         DiffRowDelegate::markerWidth + DiffRowDelegate::gap;
+    const qint64 column = shape.changedStart % delegate->wrapColumns();
+    const int spanX = textLeft + static_cast<int>((column + 0.5) * metrics.horizontalAdvance(u'M'));
+    const int lastTop = DiffRowDelegate::paddingY + static_cast<int>(lines - 1) * lineHeight;
+    QColor row = Tokens::danger();
+    row.setAlphaF(0.16f);
+    QColor span = Tokens::danger();
+    span.setAlphaF(0.42f);
+    const QColor rowOnly = VedeRirurTest::composite(row, Qt::white);
+    // Above the glyphs of the span's line: the stronger tint there, the row's tint a few columns before.
+    EXPECT_TRUE(VedeRirurTest::colorNear(image.pixelColor(spanX, lastTop + 1),
+                                         VedeRirurTest::composite(span, rowOnly), 4));
+    EXPECT_TRUE(VedeRirurTest::colorNear(
+        image.pixelColor(spanX - static_cast<int>(4 * metrics.horizontalAdvance(u'M')), lastTop + 1),
+        rowOnly));
+    // Nothing in the number columns below the first line: both numbers sit at the row's top.
+    for (int y = DiffRowDelegate::paddingY + lineHeight;
+         y < removed.height() - DiffRowDelegate::rowSpacing - 4; ++y)
+        for (int x = DiffRowDelegate::paddingX; x < textLeft - DiffRowDelegate::gap; ++x)
+            ASSERT_TRUE(VedeRirurTest::colorNear(image.pixelColor(x, y), rowOnly)) << x << "," << y;
+}
+
+// docs/screenshots/textDiff-long-lines.png (and @2x): two access logs whose lines differ in a few
+// characters, one line in a dozen changed.
+TEST_F(TextDiffViewTest, LongLinesScreenshots) {
+    QStringList left;
+    QStringList right;
+    for (int i = 0; i < 12; ++i) {
+        left.append(
+            accessLogLine("128.0").replace(QStringLiteral("page=2"), QStringLiteral("page=%1").arg(i)));
+        right.append(i % 4 == 1 ? accessLogLine("129.0").replace(QStringLiteral("page=2"),
+                                                                 QStringLiteral("page=%1").arg(i))
+                                : left.last());
+    }
+    right[6].replace(QStringLiteral(" 200 "), QStringLiteral(" 404 "));
+    viewModel->setDiffLeftText(left.join(u'\n'));
+    viewModel->setDiffRightText(right.join(u'\n'));
+    const QImage image = VedeRirurTest::saveStudioScreenshots(
+        *viewModel, VedeRirurCore::ToolIdentifier::textDiff, QStringLiteral("textDiff-long-lines"));
+    EXPECT_EQ(image.size(), QSize(1240, 780));
+}
+
 // ---- Screenshots ----
 
 // docs/screenshots/textDiff-en.png and textDiff-tr.png: the studio window with the seeded pair.
