@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 
 StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()> quit, QWidget* parent)
     : QMainWindow(parent), viewModel_(viewModel), quit_(std::move(quit)),
@@ -34,6 +35,7 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     menu_ = new StudioCommandMenu(
         viewModel, [this] { close(); }, [this] { quit_(); }, this);
     attachment_ = new VevoZov::VazeMenuAttachment(menu_, this, menuButton_);
+    studio_->installEventFilter(this);
 }
 
 StudioWindow::~StudioWindow() = default;
@@ -61,9 +63,21 @@ void StudioWindow::showEvent(QShowEvent* event) {
     });
 }
 
+bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The start-up suggestion is read once the window is on the screen, never before it shows.
+    if (watched == studio_ && event->type() == QEvent::Paint && !suggestionAsked_) {
+        suggestionAsked_ = true;
+        ToolsStudioViewModel* model = &viewModel_;
+        QTimer::singleShot(0, model, [model] { model->refreshClipboardSuggestion(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void StudioWindow::closeEvent(QCloseEvent* event) {
     // Hidden, not destroyed: the view model and every tool's state stay for the next opening.
     event->accept();
-    if (!tray_ || !tray_->hasTrayIcon())
+    // Decided now, not at start: a tray host that has gone since shows the icon nowhere, and a hidden
+    // studio without it could only be reached by hotkey.
+    if (!tray_ || !tray_->isTrayIconShown())
         quit_();
 }
