@@ -58,6 +58,8 @@ BENCH_PACKAGES=(
     # benchmarks: Google Benchmark, and python3 for the input generator and the summary; RapidJSON as a
     # JSON reference (simdjson, the other, comes with the build)
     libbenchmark-dev python3 rapidjson-dev
+    # the shell's benchmarks on their own X server, with another client owning the clipboard
+    xvfb xauth xclip
 )
 FUZZ_PACKAGES=(
     # fuzzing: clang with libFuzzer
@@ -207,14 +209,18 @@ test)
     ;;
 bench)
     ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-    build release --target vederirur_bench
+    build release --target vederirur_bench --target vederirur_bench_x11
     if [ -z "${VEDERIRUR_BENCH_DATA:-}" ]; then generate_bench_data; fi
     export VEDERIRUR_BENCH_DATA=${VEDERIRUR_BENCH_DATA:-$ROOT/build/bench-data}
     filter=${1:-.}
     ./build/release/bench/vederirur_bench --benchmark_filter="$filter" \
         --benchmark_out=build/release/bench-results.json --benchmark_out_format=json
+    # The shell's benchmarks need an X server of their own: a private Xvfb display.
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" ./build/release/bench/vederirur_bench_x11 \
+        --benchmark_filter="$filter" --benchmark_out=build/release/bench-results-x11.json \
+        --benchmark_out_format=json
     log "throughput by engine"
-    python3 bench/summarize.py build/release/bench-results.json
+    python3 bench/summarize.py build/release/bench-results.json build/release/bench-results-x11.json
     ;;
 fuzz)
     ensure_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"

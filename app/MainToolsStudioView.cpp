@@ -12,7 +12,6 @@
 
 #include "InspectAndTestEngine.h"
 
-#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "chrome/VazeWindowButtons.h"
+#include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
@@ -282,38 +282,29 @@ void MainToolsStudioView::applyToast() {
 
 void MainToolsStudioView::applySheet() {
     if (!viewModel_.isVersionLogsSheetPresented()) {
-        if (sheet_)
-            sheet_->reject();
+        if (sheet_) {
+            sheet_->hide();
+            sheet_->deleteLater();
+            sheet_ = nullptr;
+        }
         return;
     }
     if (sheet_)
         return;
-    auto* dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("versionLogsSheet"));
-    // A window of its own: it takes the direction of the window it hangs from.
-    dialog->setLayoutDirection(window()->layoutDirection());
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setFixedSize(sheetSize);
-    dialog->setWindowTitle(
-        text(QStringLiteral("Version & Runtime Logs"), QString::fromUtf8("Sürüm & Uygulama Logları")));
     const VazeAppVersion version =
         VazeAppVersion::current(bundleInfo_(), QStringLiteral("1.0.0"), QStringLiteral("100"));
+    const auto dismiss = [this] { viewModel_.setIsVersionLogsSheetPresented(false); };
     auto* view = new VazeVersionAndLogsView(
         kAppName, version, VazeAppLogger::shared(QString::fromLatin1(ToolsStudioViewModel::loggerName)),
-        VazeProductPalette::deepAmber, viewModel_.language(), {},
-        [this] { viewModel_.setIsVersionLogsSheetPresented(false); }, dialog);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    // Escape, the window manager's close and the view's own close all end here.
-    connect(dialog, &QDialog::finished, this, [this, dialog] {
-        if (sheet_ == dialog)
-            sheet_ = nullptr;
-        dialog->deleteLater();
-        viewModel_.setIsVersionLogsSheetPresented(false);
-    });
-    sheet_ = dialog;
-    dialog->show();
+        VazeProductPalette::deepAmber, viewModel_.language(), {}, dismiss);
+    // The sheet's panel paints the ground inside its rounded corners.
+    view->setGroundVisible(false);
+    auto* sheet = new VazeWindowSheet(view, sheetSize, VazeProductPalette::deepAmber, this);
+    sheet->setObjectName(QStringLiteral("versionLogsSheet"));
+    // Escape and the view's own close both end here.
+    connect(sheet, &VazeWindowSheet::dismissRequested, this, dismiss);
+    sheet_ = sheet;
+    sheet->present();
 }
 
 void MainToolsStudioView::chooseLanguage(VazeLanguage language) {

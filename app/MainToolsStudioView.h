@@ -1,8 +1,8 @@
 #pragma once
 
+#include "chrome/VazeWindowSheet.h"
 #include "localization/VazeLanguage.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -44,7 +44,8 @@ public:
     static constexpr int kDefaultHeight = 780;
     static constexpr int kMinimumWidth = 1060;
     static constexpr int kMinimumHeight = 680;
-    static constexpr QSize sheetSize{680, 540};
+    // The version and logs sheet's panel, where the window leaves room for it.
+    static constexpr QSize sheetSize{680, 600};
 
     explicit MainToolsStudioView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     // Reads the version from bundleInfo instead of the main bundle.
@@ -66,8 +67,8 @@ public:
     VevoZov::VazeButton* loupeButton() const { return loupe_; }
     VevoZov::VazeLanguageMenuButton* languageButton() const { return languageButton_; }
     StudioToast* toast() const { return toast_; }
-    // The version and logs sheet while it is open, else null.
-    QDialog* sheet() const { return sheet_; }
+    // The version and logs sheet, inside the window over its dimmed content, while it is open; else null.
+    VevoZov::VazeWindowSheet* sheet() const { return sheet_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,7 +103,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     StudioWorkspace* workspace_ = nullptr;
     StudioToast* toast_ = nullptr;
-    QPointer<QDialog> sheet_;
+    QPointer<VevoZov::VazeWindowSheet> sheet_;
     // The window whose chrome this view set up.
     QPointer<QWidget> chromeWindow_;
     bool configuring_ = false;

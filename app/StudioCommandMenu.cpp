@@ -5,6 +5,7 @@
 #include "localization/VazeLocalizationStore.h"
 
 #include <QAction>
+#include <QTimer>
 
 using VedeRirurCore::ToolIdentifier;
 
@@ -42,8 +43,7 @@ StudioCommandMenu::StudioCommandMenu(ToolsStudioViewModel& viewModel, std::funct
         "Super+Alt+T");
     addCommand(
         "pickScreenPixelColor", "Pick Screen Pixel Color", "Ekrandan Piksel Rengi Al",
-        QKeySequence(Qt::META | Qt::ALT | Qt::Key_P), [model] { model->pickColorFromScreen(true); },
-        "Super+Alt+P");
+        QKeySequence(Qt::META | Qt::ALT | Qt::Key_P), [this] { pickColorOnceRepainted(); }, "Super+Alt+P");
     addSeparator();
     // Only the selection: these never open or front the window.
     for (const ToolCommand& command : toolCommands)
@@ -56,6 +56,17 @@ StudioCommandMenu::StudioCommandMenu(ToolsStudioViewModel& viewModel, std::funct
 
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, &StudioCommandMenu::applyLanguage);
     applyLanguage();
+}
+
+void StudioCommandMenu::pickColorOnceRepainted() {
+    // The menu may still be on the screen, or only just gone with its place not yet repainted: a capture now
+    // would freeze it in. Hidden, the window under it repainted and flushed at once, and a moment left for
+    // other windows it covered to repaint theirs.
+    hide();
+    if (QWidget* owner = parentWidget())
+        owner->window()->repaint();
+    ToolsStudioViewModel* model = &viewModel_;
+    QTimer::singleShot(screenRepaintDelay, model, [model] { model->pickColorFromScreen(true); });
 }
 
 QAction* StudioCommandMenu::addCommand(const char* objectName, const char* en, const char* tr,

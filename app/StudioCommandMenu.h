@@ -2,6 +2,7 @@
 
 #include "design/VazeGlassMenu.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     StudioCommandMenu(ToolsStudioViewModel& viewModel, std::function<void()> closeWindow,
                       std::function<void()> quit, QWidget* parent = nullptr);
 
+    // How long a colour pick from the menu waits after the menu closes, for the screen under it to repaint.
+    static constexpr std::chrono::milliseconds screenRepaintDelay{120};
+
     // The command actions in menu order, separators left out.
     std::vector<QAction*> commandActions() const;
 
@@ -33,6 +37,7 @@ private:
     QAction* addCommand(const char* objectName, const char* en, const char* tr, const QKeySequence& chord,
                         std::function<void()> run, const char* shownChord = nullptr);
     void applyLanguage();
+    void pickColorOnceRepainted();
 
     ToolsStudioViewModel& viewModel_;
     std::vector<Command> commands_;

@@ -5,14 +5,18 @@
 #include "ToolsStudioViewModel.h"
 #include "foundation/VazeGlobalHotkeyManager.h"
 #include "foundation/VazeLaunchAtLogin.h"
+#include "platform/VazeClipboardReader.h"
+#include "platform/VazeFileChooser.h"
 #include "platform/VazeNotificationCenter.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <map>
@@ -21,11 +25,8 @@ namespace {
 
 class DesktopClipboard final : public StudioClipboard {
 public:
-    std::optional<QString> readText() override {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (!data || !data->hasText())
-            return std::nullopt;
-        return data->text();
+    void readText(std::size_t maximumBytes, QObject* context, TextCompletion done) override {
+        reader_.readText(maximumBytes, context, std::move(done));
     }
     void writeText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     // The hint clipboard managers (Klipper and others) honour by not recording the text.
@@ -41,6 +42,9 @@ public:
         data->setData(QStringLiteral("image/png"), png);
         QGuiApplication::clipboard()->setMimeData(data);
     }
+
+private:
+    VevoZov::VazeClipboardReader reader_;
 };
 
 class DesktopHotkeyRegistrar final : public StudioHotkeyRegistrar {
@@ -69,20 +73,36 @@ private:
     ScreenColorSamplerService service_;
 };
 
+// The desktop's file chooser, starting in the user's Pictures folder and then, for the rest of the run, in
+// the folder of the last save.
 class DesktopSaveDialog final : public StudioSaveDialog {
 public:
+    explicit DesktopSaveDialog(VevoZov::VazeFileChooserOptions options) : options_(std::move(options)) {}
+
     std::optional<QString> askForPNGPath(const QString& proposedFileName) override {
-        QFileDialog dialog(QApplication::activeWindow());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("PNG image (*.png)"));
+        VevoZov::VazeSaveFileRequest request;
+        request.proposedName = proposedFileName;
+        request.folder = lastFolder_.isEmpty() ? picturesFolder() : lastFolder_;
+        request.filterName = QStringLiteral("PNG image");
+        request.pattern = QStringLiteral("*.png");
+        request.mimeType = QStringLiteral("image/png");
         // A name typed without an extension is saved as .png.
-        dialog.setDefaultSuffix(QStringLiteral("png"));
-        dialog.selectFile(proposedFileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        request.defaultSuffix = QStringLiteral("png");
+        request.parent = QApplication::activeWindow();
+        std::optional<QString> chosen = VevoZov::VazeFileChooser::askForSavePath(request, options_);
+        if (chosen)
+            lastFolder_ = QFileInfo(*chosen).absolutePath();
+        return chosen;
     }
+
+private:
+    static QString picturesFolder() {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    }
+
+    VevoZov::VazeFileChooserOptions options_;
+    QString lastFolder_;
 };
 
 class DesktopURLOpener final : public StudioURLOpener {
@@ -151,13 +171,17 @@ public:
 
 } // namespace
 
+std::shared_ptr<StudioSaveDialog> makeDesktopSaveDialog(VevoZov::VazeFileChooserOptions options) {
+    return std::make_shared<DesktopSaveDialog>(std::move(options));
+}
+
 StudioServices makeStudioDesktopServices() {
     StudioServices services;
     services.clipboard = std::make_shared<DesktopClipboard>();
     services.makeColorSampler = [] { return std::make_shared<DesktopColorSampler>(); };
     services.makeHotkeyRegistrar = [] { return std::make_shared<DesktopHotkeyRegistrar>(); };
     services.loginItem = std::make_shared<DesktopLoginItem>();
-    services.saveDialog = std::make_shared<DesktopSaveDialog>();
+    services.saveDialog = makeDesktopSaveDialog();
     services.urlOpener = std::make_shared<DesktopURLOpener>();
     services.appActivator = std::make_shared<DesktopAppActivator>();
     services.applicationActiveSource = std::make_shared<DesktopApplicationActiveSource>();

@@ -9,9 +9,11 @@
 #include "design/VazeSymbols.h"
 #include "foundation/VazeAppLogger.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeTrayHost.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
 
@@ -51,6 +53,7 @@ StudioMenuBarExtra::StudioMenuBarExtra(ToolsStudioViewModel& viewModel, std::fun
                                 QStringLiteral("No system tray host: running without a tray icon"));
         return;
     }
+    statusNotifierIcon_ = VevoZov::VazeTrayHost::statusNotifierHostRegistered();
     trayIcon_ = new QSystemTrayIcon(trayIconImage(), this);
     trayIcon_->setToolTip(QStringLiteral("VedeRirur"));
     trayIcon_->setContextMenu(menu_);
@@ -66,6 +69,16 @@ StudioMenuBarExtra::~StudioMenuBarExtra() {
     delete trayIcon_;
     delete popup_;
     delete menu_;
+}
+
+bool StudioMenuBarExtra::isTrayIconShown() const {
+    if (!trayIcon_)
+        return false;
+    if (statusNotifierIcon_)
+        return VevoZov::VazeTrayHost::statusNotifierHostRegistered();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return VevoZov::VazeTrayHost::xembedTrayPresent();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void StudioMenuBarExtra::buildMenu() {

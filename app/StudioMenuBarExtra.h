@@ -34,6 +34,9 @@ public:
     ~StudioMenuBarExtra() override;
 
     bool hasTrayIcon() const { return trayIcon_ != nullptr; }
+    // Whether the icon is shown somewhere now: its host (the StatusNotifierItem watcher Qt handed it to, or
+    // the XEmbed tray) is still there. Asked of the desktop at each call.
+    bool isTrayIconShown() const;
     // Null without a tray host.
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
     StudioTrayPopup* popup() const { return popup_; }
@@ -59,4 +62,6 @@ private:
     QAction* openStudioAction_ = nullptr;
     QAction* quitAction_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    // Which kind of host Qt chose for the icon, as it does, once, when the icon is made.
+    bool statusNotifierIcon_ = false;
 };

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 
 StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()> quit, QWidget* parent)
     : QMainWindow(parent), viewModel_(viewModel), quit_(std::move(quit)),
@@ -40,6 +41,7 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
             [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
     VevoZov::vazeApplyQtLanguage(viewModel_.language());
+    studio_->installEventFilter(this);
 }
 
 StudioWindow::~StudioWindow() = default;
@@ -67,9 +69,21 @@ void StudioWindow::showEvent(QShowEvent* event) {
     });
 }
 
+bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The start-up suggestion is read once the window is on the screen, never before it shows.
+    if (watched == studio_ && event->type() == QEvent::Paint && !suggestionAsked_) {
+        suggestionAsked_ = true;
+        ToolsStudioViewModel* model = &viewModel_;
+        QTimer::singleShot(0, model, [model] { model->refreshClipboardSuggestion(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void StudioWindow::closeEvent(QCloseEvent* event) {
     // Hidden, not destroyed: the view model and every tool's state stay for the next opening.
     event->accept();
-    if (!tray_ || !tray_->hasTrayIcon())
+    // Decided now, not at start: a tray host that has gone since shows the icon nowhere, and a hidden
+    // studio without it could only be reached by hotkey.
+    if (!tray_ || !tray_->isTrayIconShown())
         quit_();
 }

@@ -18,8 +18,8 @@ class VazeMenuAttachment;
 
 // The studio window: a frameless main window named "studio" around MainToolsStudioView, with the
 // "VedeRirur" command menu on a button at the header's trailing end. Closing it hides it while a tray
-// icon is shown (the tray and the hotkeys can bring it back); without one it quits, since a hidden studio
-// could only be reached by hotkey.
+// icon is really shown (the tray and the hotkeys can bring it back); without one it quits, since a hidden
+// studio could only be reached by hotkey. After its first paint it asks for the clipboard suggestion.
 class StudioWindow : public QMainWindow {
     Q_OBJECT
 
@@ -46,6 +46,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ToolsStudioViewModel& viewModel_;
@@ -55,4 +56,5 @@ private:
     StudioCommandMenu* menu_;
     VevoZov::VazeMenuAttachment* attachment_;
     QPointer<StudioMenuBarExtra> tray_;
+    bool suggestionAsked_ = false;
 };

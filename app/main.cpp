@@ -4,6 +4,7 @@
 
 #include "chrome/VazeAppActivationDelegate.h"
 #include "design/VazeFonts.h"
+#include "design/VazeGlassToolTip.h"
 #include "foundation/VazeLaunchAtLogin.h"
 #include "platform/VazeSingleInstance.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
 
     VevoZov::VazeFonts::installApplicationFont();
+    VevoZov::VazeGlassToolTip::install();
     // Closing the studio window decides itself whether the application ends (see StudioWindow).
     QApplication::setQuitOnLastWindowClosed(false);
     ToolsStudioViewModel viewModel;

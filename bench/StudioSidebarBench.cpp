@@ -23,7 +23,7 @@ QApplication& sidebarApplication() {
 
 // Desktop services that refuse or ignore everything; the sidebar needs none of them.
 struct IdleDesktop final : StudioClipboard, StudioLoginItem, StudioApplicationActiveSource, StudioWallClock {
-    std::optional<QString> readText() override { return std::nullopt; }
+    void readText(std::size_t, QObject*, TextCompletion done) override { done({}); }
     void writeText(const QString&) override {}
     void writeSecretText(const QString&) override {}
     void writePNG(const QByteArray&) override {}

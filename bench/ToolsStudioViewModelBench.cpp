@@ -45,7 +45,7 @@ static void BM_ToolsStudioViewModel_RefreshClipboardSuggestion199999JSON(benchma
 }
 BENCHMARK(BM_ToolsStudioViewModel_RefreshClipboardSuggestion199999JSON)->Unit(benchmark::kMillisecond);
 
-// A clipboard far over the detector's limit (ten megabytes of log text) is passed over, not examined.
+// A clipboard far over the detector's limit (ten megabytes of log text) is passed over, not read.
 static void BM_ToolsStudioViewModel_RefreshClipboardSuggestion10MBText(benchmark::State& state) {
     BenchStudio studio;
     QString text;

@@ -56,7 +56,16 @@ struct QuietDesktop final : StudioClipboard,
                             StudioApplicationActiveSource,
                             StudioWallClock {
     std::optional<QString> text;
-    std::optional<QString> readText() override { return text; }
+    // At once, inside the call: the benchmarks measure what the answer costs, not the wait for it.
+    void readText(std::size_t maximumBytes, QObject*, TextCompletion done) override {
+        using Kind = VevoZov::VazeClipboardText::Kind;
+        if (!text || text->isEmpty())
+            done({});
+        else if (static_cast<std::size_t>(text->size()) > maximumBytes)
+            done({Kind::tooLarge, {}});
+        else
+            done({Kind::text, *text});
+    }
     void writeText(const QString& value) override { text = value; }
     void writeSecretText(const QString& value) override { text = value; }
     void writePNG(const QByteArray&) override { text.reset(); }

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Turns the benchmark executable's JSON output into one throughput table, grouped by engine.
+"""Turns the benchmark executables' JSON outputs into one throughput table, grouped by engine.
 
 Benchmarks are named BM_<Engine>_<what>; the engine is the part before the second underscore."""
 import json
 import sys
 
 
-def main(path):
-    with open(path) as f:
-        report = json.load(f)
+def main(*paths):
+    benchmarks = []
+    for path in paths:
+        try:
+            with open(path) as f:
+                benchmarks += json.load(f).get("benchmarks", [])
+        except (OSError, ValueError):
+            print(f"{path}: no results", file=sys.stderr)
     rows = []
-    for b in report.get("benchmarks", []):
+    for b in benchmarks:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b["name"]
@@ -44,4 +49,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:])

@@ -9,6 +9,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
+#include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -304,8 +305,11 @@ void JSONStudioView::minify() {
 }
 
 void JSONStudioView::paste() {
-    if (const std::optional<QString> pasted = viewModel().clipboard().readText())
-        viewModel().setJsonInput(*pasted);
+    viewModel().clipboard().readText(VevoZov::VazeClipboardReader::unlimited, this,
+                                     [this](VevoZov::VazeClipboardText pasted) {
+                                         if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
+                                             viewModel().setJsonInput(pasted.text);
+                                     });
 }
 
 void JSONStudioView::formatInPlace() {

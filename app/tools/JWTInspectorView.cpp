@@ -10,6 +10,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -379,8 +380,11 @@ void JWTInspectorView::relabelInspection() {
 }
 
 void JWTInspectorView::pasteToken() {
-    if (const std::optional<QString> pasted = viewModel().clipboard().readText())
-        viewModel().setJwtTokenInput(*pasted);
+    viewModel().clipboard().readText(VevoZov::VazeClipboardReader::unlimited, this,
+                                     [this](VevoZov::VazeClipboardText pasted) {
+                                         if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
+                                             viewModel().setJwtTokenInput(pasted.text);
+                                     });
 }
 
 void JWTInspectorView::generate() {

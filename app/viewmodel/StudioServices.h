@@ -3,11 +3,14 @@
 #include "ColorValue.h"
 #include "Date.h"
 #include "foundation/VazeHotkeyDescriptor.h"
+#include "platform/VazeClipboardText.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,8 +28,11 @@ class VazeNotificationCenter;
 class StudioClipboard {
 public:
     virtual ~StudioClipboard() = default;
-    // The clipboard's plain text, or nothing when it holds no text.
-    virtual std::optional<QString> readText() = 0;
+    using TextCompletion = std::function<void(VevoZov::VazeClipboardText)>;
+    // Reads the clipboard's plain text without blocking the GUI thread and calls done with it later (never
+    // inside the call), on the GUI thread, unless context is gone by then. A text of more than maximumBytes
+    // in UTF-8 is answered as too large without being read whole. Reads are answered in the order asked.
+    virtual void readText(std::size_t maximumBytes, QObject* context, TextCompletion done) = 0;
     // Replaces the clipboard's contents with the text.
     virtual void writeText(const QString& text) = 0;
     // Replaces the clipboard's contents with a secret text (a password), marked so that clipboard managers

@@ -73,7 +73,6 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
     seedInitialOutputs();
     registerGlobalHotkeys();
     observeApplicationActivation();
-    refreshClipboardSuggestion();
     logger_->log(VazeLogLevel::info, QStringLiteral("lifecycle"),
                  QStringLiteral("VedeRirur initialized (favorites=%1, offlineOnly=true)")
                      .arg(config_.favoriteTools.size()));
@@ -209,11 +208,23 @@ void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool 
     toastTimer_->start(toastDurationMs);
 }
 
+// UTF-8 takes at most four bytes a character.
+const std::size_t ToolsStudioViewModel::clipboardDetectByteLimit =
+    SmartClipboardDetector::maximumCharacters * 4;
+
 void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
-    std::optional<std::string> text;
-    if (const auto clipboardText = services_.clipboard->readText())
-        text = clipboardText->toStdString();
-    const PasteDetectOutcome outcome = SmartClipboardDetector::evaluatePasteboard(std::move(text));
+    services_.clipboard->readText(
+        clipboardDetectByteLimit, this,
+        [this, autoRoute](VevoZov::VazeClipboardText read) { finishDetect(std::move(read), autoRoute); });
+}
+
+void ToolsStudioViewModel::finishDetect(VevoZov::VazeClipboardText read, bool autoRoute) {
+    using Kind = VevoZov::VazeClipboardText::Kind;
+    // A text too long to read is one the detector would not examine: unrecognised, not empty.
+    const PasteDetectOutcome outcome =
+        read.kind == Kind::tooLarge ? PasteDetectOutcome::unrecognized({})
+        : read.kind == Kind::text   ? SmartClipboardDetector::evaluatePasteboard(read.text.toStdString())
+                                    : PasteDetectOutcome::empty();
     const SmartDetectMatch* match = outcome.match();
     setClipboardSuggestion(match ? std::optional<SmartDetectMatch>(*match) : std::nullopt);
     if (!autoRoute)

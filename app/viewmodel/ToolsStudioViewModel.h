@@ -91,10 +91,15 @@ public:
 
     // Shows a toast in the current language for 2.8 s; a new toast replaces a pending one at once.
     void showToast(const QString& en, const QString& tr, bool isError);
-    // Paste & Detect: updates clipboardSuggestion and, when routing, logs, then fills the matching tool or
-    // says why nothing was recognised.
+    // The most the detector reads of the clipboard, in UTF-8 bytes: beyond it no text can be within the
+    // detector's character limit, so a longer clipboard is not fetched at all.
+    static const std::size_t clipboardDetectByteLimit;
+    // Paste & Detect: asks for the clipboard's text and returns at once; when it arrives, updates
+    // clipboardSuggestion and, when routing, logs, then fills the matching tool or says why nothing was
+    // recognised.
     void detectClipboard(bool autoRoute);
-    // Recomputes clipboardSuggestion from the clipboard's text, without routing, toasting or logging.
+    // Recomputes clipboardSuggestion from the clipboard's text once it arrives, without routing, toasting or
+    // logging.
     void refreshClipboardSuggestion();
     // Starts the screen colour sampler; a picked colour becomes the foreground colour, the newest swatch and
     // the clipboard's text, and with openStudio the colour tool is shown in the studio.
@@ -196,6 +201,7 @@ private:
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
     // Applies one settings change on screen and saves it (with earlier changes whose save failed).
     void changeConfig(const ConfigChange& change);
+    void finishDetect(VevoZov::VazeClipboardText read, bool autoRoute);
     void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
     // Calls the bound opener, or asks for the studio window by notification and fronts the application.
     void openStudioWindow();

@@ -57,11 +57,6 @@ QStringView chordPart(const QString& text) {
     return tab < 0 ? QStringView() : QStringView(text).mid(tab + 1);
 }
 
-// A menu floats over any window, not over the ground, so its glass lies on a dark base to stay legible.
-QColor panelBase() {
-    return QColor::fromRgbF(0.09f, 0.09f, 0.11f, 0.96f);
-}
-
 class GlassMenuStyle : public QProxyStyle {
 public:
     GlassMenuStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -123,9 +118,7 @@ public:
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             const QRectF bounds(option->rect);
-            VazeGlassPainter::paintShape(*painter, bounds, kRadius, panelBase(), Qt::transparent);
-            VazeGlassPainter::paintShape(*painter, bounds, kRadius, VazeGlassTokens::surface2(),
-                                         VazeGlassTokens::borderSubtle());
+            VazeGlassPainter::paintFloatingPanel(*painter, bounds, kRadius);
             painter->restore();
             return;
         }
@@ -267,8 +260,7 @@ void VazeGlassMenu::updateShape() {
         clearMask();
         return;
     }
-    const QPainterPath shape = VazeGlassPainter::continuousRect(QRectF(rect()), kRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    setMask(VazeGlassPainter::windowShape(QRectF(rect()), kRadius));
 }
 
 } // namespace VevoZov

@@ -1,5 +1,7 @@
 #include "design/VazeGlassPainter.h"
 
+#include "design/VazeGlassTokens.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -182,6 +184,19 @@ void paintShadow(QPainter& painter, const QPainterPath& path, const QColor& colo
     }
     shadow.setDevicePixelRatio(scale);
     painter.drawImage(bounds.topLeft() + offset, shadow);
+}
+
+QColor floatingBase() {
+    return QColor::fromRgbF(0.09f, 0.09f, 0.11f, 0.96f);
+}
+
+void paintFloatingPanel(QPainter& painter, const QRectF& rect, qreal radius) {
+    paintShape(painter, rect, radius, floatingBase(), Qt::transparent);
+    paintShape(painter, rect, radius, VazeGlassTokens::surface2(), VazeGlassTokens::borderSubtle());
+}
+
+QRegion windowShape(const QRectF& rect, qreal radius) {
+    return QRegion(continuousRect(rect, radius).toFillPolygon().toPolygon());
 }
 
 } // namespace VevoZov::VazeGlassPainter

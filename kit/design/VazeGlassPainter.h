@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 
 class QPainter;
 
@@ -27,8 +28,18 @@ void paintShape(QPainter& painter, const QRectF& rect, qreal radius, const QColo
 void paintShadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal blurRadius,
                  const QPointF& offset);
 
+// The base under glass that floats over any window (menus, tooltips) rather than over the ground: dark, so
+// the glass on it stays legible whatever lies below.
+QColor floatingBase();
+// A floating glass panel: the dark base, then the inactive glass fill with the subtle border.
+void paintFloatingPanel(QPainter& painter, const QRectF& rect, qreal radius);
+
 // The device pixels per logical pixel the painter draws at (2 on a 2x screen or image).
 qreal deviceScale(const QPainter& painter);
+
+// The window shape of a rounded panel, for a window cut to it where no compositing manager shows
+// transparent pixels.
+QRegion windowShape(const QRectF& rect, qreal radius);
 
 // Capsule radius marker for paintShape.
 inline constexpr qreal kCapsule = -1;

@@ -338,13 +338,16 @@ QWidget* VazeVersionAndLogsView::buildLogsCard() {
     VazeGlassCard* card = glassCard(16, QStringLiteral("logsCard"), 12, this);
     QVBoxLayout* column = card->contentLayout();
 
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setSpacing(8);
-    toolbar->addWidget(
+    // The title and the filter on one line; the log actions on the next, at its trailing end, so the title
+    // never wraps in a narrow sheet.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    QWidget* title =
         symbolTitle(QStringLiteral("doc.text.magnifyingglass"),
                     text(QStringLiteral("Rotating Runtime Logs"), QStringLiteral("Uygulama Çalışma Logları")),
-                    headlineFont(), VazeGlassTokens::textPrimary(), QStringLiteral("logsCardTitle"), card),
-        1);
+                    headlineFont(), VazeGlassTokens::textPrimary(), QStringLiteral("logsCardTitle"), card);
+    title->findChild<QLabel*>(QStringLiteral("logsCardTitle"))->setWordWrap(false);
+    titleRow->addWidget(title, 1);
 
     auto* picker = new FilterPicker(card);
     picker->setObjectName(QStringLiteral("logFilter"));
@@ -365,7 +368,12 @@ QWidget* VazeVersionAndLogsView::buildLogsCard() {
     }
     connect(filter_, &QButtonGroup::idClicked, this,
             [this](int id) { setMinimumLevel(kFilterChoices.at(static_cast<std::size_t>(id)).level); });
-    toolbar->addWidget(picker, 0, Qt::AlignVCenter);
+    titleRow->addWidget(picker, 0, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    toolbar->addStretch(1);
 
     auto makeButton = [&](const QString& label, const QString& symbol, const QString& objectName) {
         auto* button = new VazeButton(label, VazeGlassButtonStyle{false}, card);
@@ -407,6 +415,11 @@ void VazeVersionAndLogsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         reloadAll();
+}
+
+void VazeVersionAndLogsView::setGroundVisible(bool visible) {
+    if (ground_)
+        ground_->setVisible(visible);
 }
 
 void VazeVersionAndLogsView::resizeEvent(QResizeEvent* event) {

@@ -55,6 +55,9 @@ public:
     const std::vector<VazeLogEntry>& entries() const { return entries_; }
     const std::vector<VazeReleaseLogRecord>& releases() const { return releases_; }
     bool hasCopied() const { return copied_; }
+    // Whether the view paints the palette's ground under itself (with onClose it does); a presenter that
+    // paints the ground itself turns it off.
+    void setGroundVisible(bool visible);
 
 protected:
     void showEvent(QShowEvent* event) override;

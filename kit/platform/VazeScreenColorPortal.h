@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/VazePortalRequest.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <chrono>
@@ -36,7 +37,7 @@ public:
     };
     using Handler = std::function<void(Outcome, std::optional<VazeSampledColor>)>;
 
-    static constexpr const char* kService = "org.freedesktop.portal.Desktop";
+    static constexpr const char* kService = VazePortalRequest::kService;
 
     // replyTimeout bounds the call itself (no answer: unavailable); responseTimeout bounds the wait for the
     // user's pick once the portal took the request (then the request is closed and the outcome is cancelled).
@@ -51,25 +52,13 @@ public:
     void start(Handler handler);
 
     // The request object path the portal is expected to answer on (known once start() ran).
-    QString requestPath() const { return requestPath_; }
-
-private Q_SLOTS:
-    void onResponse(uint response, const QVariantMap& results);
+    QString requestPath() const { return request_->requestPath(); }
 
 private:
-    void watch(const QString& path);
-    void unwatch();
-    void closeRequest();
     void report(Outcome outcome, std::optional<VazeSampledColor> color = std::nullopt);
 
-    QDBusConnection bus_;
-    std::chrono::milliseconds replyTimeout_;
-    std::chrono::milliseconds responseTimeout_;
     Handler handler_;
-    QString requestPath_;
-    bool watching_ = false;
-    bool requestOpen_ = false;
-    QTimer* responseTimer_ = nullptr;
+    VazePortalRequest* request_;
 };
 
 } // namespace VevoZov

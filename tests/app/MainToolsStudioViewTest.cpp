@@ -1,6 +1,7 @@
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -26,10 +27,12 @@
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "chrome/VazeUnifiedTitlebar.h"
 #include "chrome/VazeWindowButtons.h"
+#include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeGlassToolTip.h"
 #include "design/VazeMotion.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
@@ -259,6 +262,7 @@ TEST_F(MainToolsStudioViewTest, AClickOnThePillsMarginDetectsOnceAndTheLoupeOpen
     desktop.log->calls.clear();
     PasteAndDetectHeaderButton* pill = studio.pasteDetectButton();
     QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(3, pill->height() / 2));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(callsOf(*desktop.log, "clipboard.readText"), 1);
     EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::jsonStudio);
     ASSERT_TRUE(viewModel->clipboardSuggestion().has_value());
@@ -455,18 +459,27 @@ TEST_F(MainToolsStudioViewTest, TheToastClearsItselfAfterItsTime) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !studio.toast()->banner()->isVisible(); }, 6000));
 }
 
-TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetAndEveryCloseLeavesTheFlagFalse) {
+// The widgets shown as windows of their own.
+int visibleTopLevels() {
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetInsideTheWindowAndEveryCloseLeavesTheFlagFalse) {
     MainToolsStudioView& studio = show([] { return QVariantMap(); });
+    studio.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&studio));
     EXPECT_EQ(studio.sheet(), nullptr);
     EXPECT_EQ(studio.versionPill()->badge()->text(), QStringLiteral("v1.0.0"));
+    const int windowsBefore = visibleTopLevels();
 
-    auto open = [&]() -> QDialog* {
+    auto open = [&]() -> VevoZov::VazeWindowSheet* {
         VedeRirurTest::click(studio.versionButton());
         EXPECT_TRUE(viewModel->isVersionLogsSheetPresented());
-        QDialog* sheet = studio.sheet();
-        if (sheet == nullptr)
-            return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        VevoZov::VazeWindowSheet* sheet = studio.sheet();
+        EXPECT_TRUE(sheet && sheet->isVisible());
         return sheet;
     };
     auto closed = [&](const char* how) {
@@ -474,18 +487,31 @@ TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetAndEveryCloseLeavesT
         EXPECT_FALSE(viewModel->isVersionLogsSheetPresented()) << how;
     };
 
-    QDialog* sheet = open();
+    VevoZov::VazeWindowSheet* sheet = open();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->size(), QSize(680, 540));
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet->parentWidget(), &studio);
+    // A child over the whole window, not a window of its own.
+    EXPECT_FALSE(sheet->isWindow());
+    EXPECT_EQ(sheet->window(), &studio);
+    EXPECT_EQ(visibleTopLevels(), windowsBefore);
+    EXPECT_EQ(sheet->geometry(), studio.rect());
+    EXPECT_EQ(sheet->panel()->size(), MainToolsStudioView::sheetSize);
+    EXPECT_EQ(sheet->panel()->geometry().center(), studio.rect().center());
     auto* logs = sheet->findChild<VevoZov::VazeVersionAndLogsView*>();
     ASSERT_NE(logs, nullptr);
     // No version keys in the bundle: the fallbacks.
     auto* badge = logs->findChild<VevoZov::VazeVersionBadge*>(QStringLiteral("versionBadge"));
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->version(), (VevoZov::VazeAppVersion{QStringLiteral("1.0.0"), QStringLiteral("100")}));
-    QTest::keyClick(sheet, Qt::Key_Escape);
+    // The focus is inside and Tab keeps it there, round the sheet's controls.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, 2000));
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+        ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget())) << i;
+    }
+    // Focus sent into the workspace comes back.
+    studio.sidebar()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, 2000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     closed("Escape");
 
     sheet = open();
@@ -495,14 +521,28 @@ TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetAndEveryCloseLeavesT
 
     sheet = open();
     ASSERT_NE(sheet, nullptr);
-    sheet->close();
-    closed("a close of the window");
-
-    sheet = open();
-    ASSERT_NE(sheet, nullptr);
     viewModel->setIsVersionLogsSheetPresented(false);
     closed("the flag turning false");
     EXPECT_TRUE(open() != nullptr) << "it opens again";
+}
+
+// At the window's minimum size the sheet is as narrow as it gets: the logs card's title keeps to one line.
+TEST_F(MainToolsStudioViewTest, TheLogsCardTitleIsOneLineAtTheSheetsMinimumWidth) {
+    for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::tr}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        viewModel->setIsVersionLogsSheetPresented(false);
+        viewModel->setLanguage(language);
+        MainToolsStudioView& studio = show();
+        studio.resize(MainToolsStudioView::kMinimumWidth, MainToolsStudioView::kMinimumHeight);
+        viewModel->setIsVersionLogsSheetPresented(true);
+        ASSERT_NE(studio.sheet(), nullptr);
+        EXPECT_EQ(studio.sheet()->panel()->width(), MainToolsStudioView::sheetSize.width());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* title = VedeRirurTest::findControl<QLabel>(studio.sheet(), QStringLiteral("logsCardTitle"));
+        const QFontMetrics metrics(title->font());
+        EXPECT_LT(title->height(), 2 * metrics.lineSpacing()) << "one line";
+        EXPECT_GE(title->width(), metrics.horizontalAdvance(title->text())) << "not cut";
+    }
 }
 
 // The studio on a real X server with a window manager, at the scale the run asks for (1 and 2).
@@ -539,18 +579,24 @@ TEST_F(MainToolsStudioViewX11Test, TheHeadersFirstControlStartsRightOfTheWindowB
     EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("studio-header-x11-scale%1.png").arg(scale))));
 }
 
-TEST_F(MainToolsStudioViewX11Test, TheWindowManagersCloseOfTheSheetLeavesTheFlagFalse) {
+// Under a window manager the sheet is no window of its own (no second frame, no title of its own), and a
+// real Escape from the keyboard closes it.
+TEST_F(MainToolsStudioViewX11Test, TheSheetIsNoWindowOfItsOwnAndARealEscapeClosesIt) {
     VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
     MainToolsStudioView& studio = show();
     studio.move(60, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isActiveWindow(); }, 5000));
     for (int round = 0; round < 2; ++round) {
         VedeRirurTest::click(studio.versionButton());
-        QDialog* sheet = studio.sheet();
-        ASSERT_NE(sheet, nullptr) << round;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet)) << round;
-        const QString id = QStringLiteral("0x%1").arg(sheet->winId(), 0, 16);
-        ASSERT_TRUE(VevoZovTest::runX11Tool(QStringLiteral("wmctrl"),
-                                            {QStringLiteral("-i"), QStringLiteral("-c"), id}))
+        ASSERT_NE(studio.sheet(), nullptr) << round;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(studio.sheet()->internalWinId()) << "no native window of its own";
+        EXPECT_FALSE(VevoZovTest::runX11Tool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Version & Runtime Logs")}))
+            << "no window titled for the sheet";
+        ASSERT_TRUE(VevoZovTest::runX11Tool(QStringLiteral("xdotool"),
+                                            {QStringLiteral("key"), QStringLiteral("Escape")}))
             << round;
         EXPECT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 5000)) << round;
         EXPECT_FALSE(viewModel->isVersionLogsSheetPresented()) << round;
@@ -610,43 +656,103 @@ TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
         QStringLiteral("studio-toast-error-en")));
 }
 
-// docs/screenshots/studio-version-sheet-en.png, studio-version-sheet-ar.png (and @2x): the version and logs
-// sheet over the studio, below its header, with the release history the studio ships. The sheet is its own
-// window: the picture puts it where a window-modal sheet hangs.
-TEST_F(MainToolsStudioViewTest, VersionSheetScreenshots) {
+// docs/screenshots/studio-version-sheet-<en|tr|ar>.png (and @2x): the version and logs sheet inside the
+// studio window over its dimmed workspace, at scale 1 and 2. Arabic shows the window mirrored, as the
+// language's direction puts it on the window.
+TEST_F(MainToolsStudioViewTest, VersionSheetScreenshot) {
     const QString resources = QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string());
     VevoZov::VazeBundle::overrideLayout({resources, resources});
     resetSharedStore();
-    for (const auto& [language, name] :
-         {std::pair{VazeLanguage::en, QStringLiteral("studio-version-sheet-en")},
-          std::pair{VazeLanguage::ar, QStringLiteral("studio-version-sheet-ar")}}) {
-        SCOPED_TRACE(name.toStdString());
+    for (const auto& [language, name] : {std::pair{VazeLanguage::en, "studio-version-sheet-en"},
+                                         std::pair{VazeLanguage::tr, "studio-version-sheet-tr"},
+                                         std::pair{VazeLanguage::ar, "studio-version-sheet-ar"}}) {
         viewModel->setIsVersionLogsSheetPresented(false);
         viewModel->setLanguage(language);
         MainToolsStudioView& studio = show();
+        studio.activateWindow();
         VedeRirurTest::click(studio.versionButton());
-        QDialog* sheet = studio.sheet();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        EXPECT_EQ(sheet->layoutDirection(), VazeLanguage(language).layoutDirection());
-        QCoreApplication::processEvents();
+        ASSERT_NE(studio.sheet(), nullptr);
+        EXPECT_EQ(studio.sheet()->layoutDirection(), studio.window()->layoutDirection())
+            << "the window's own";
+        EXPECT_EQ(studio.window()->layoutDirection(), VazeLanguage(language).layoutDirection());
         ASSERT_FALSE(VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()).isNull());
         for (const int scale : {1, 2}) {
-            QImage image = VedeRirurTest::renderOnGround(&studio, scale);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QRect frame(QPoint((studio.width() - sheet->width()) / 2, studio.header()->height()),
-                              sheet->size());
-            QPainterPath outline;
-            outline.addRect(QRectF(frame));
-            VevoZov::VazeGlassPainter::paintShadow(painter, outline, QColor(0, 0, 0, 140), 28,
-                                                   QPointF(0, 10));
-            sheet->render(&painter, frame.topLeft(), QRegion(), QWidget::DrawChildren);
-            painter.end();
-            EXPECT_TRUE(
-                VedeRirurTest::saveScreenshotImage(image, scale == 1 ? name : name + QStringLiteral("@2x")));
+            const QImage image = VedeRirurTest::renderOnGround(&studio, scale);
+            EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
+                image, QString::fromLatin1(name) + (scale == 2 ? QStringLiteral("@2x") : QString())));
         }
     }
+}
+
+// Asks for the tooltip of a widget the way a resting pointer does, at the widget's middle.
+VevoZov::VazeGlassToolTip* requestToolTip(QWidget* widget) {
+    const QPoint local = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &help);
+    return VevoZov::VazeGlassToolTip::shown();
+}
+
+// docs/screenshots/studio-tooltip-version-badge.png (and @2x): the header's version badge with its tooltip
+// in the glass look, where it shows below the pointer.
+TEST_F(MainToolsStudioViewTest, VersionBadgeToolTipScreenshot) {
+    MainToolsStudioView& studio = show();
+    studio.activateWindow();
+    VevoZov::VazeGlassToolTip* tip = requestToolTip(studio.versionButton());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text(), studio.versionButton()->toolTip());
+    EXPECT_EQ(tip->owner(), studio.versionButton());
+    ASSERT_FALSE(VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()).isNull());
+    const QPoint at = tip->pos() - studio.mapToGlobal(QPoint(0, 0));
+    const QRect area = QRect(0, 0, std::max(at.x() + tip->width() + 24, 420), at.y() + tip->height() + 24);
+    for (const int scale : {1, 2}) {
+        QImage image = VedeRirurTest::renderOnGround(&studio, scale);
+        QPainter painter(&image);
+        tip->render(&painter, at, QRegion(), QWidget::DrawChildren);
+        painter.end();
+        const QImage cut = image.copy(QRect(area.topLeft() * scale, area.size() * scale));
+        EXPECT_TRUE(
+            VedeRirurTest::saveScreenshotImage(cut, QStringLiteral("studio-tooltip-version-badge") +
+                                                        (scale == 2 ? QStringLiteral("@2x") : QString())));
+    }
+    // A click anywhere puts it away.
+    QTest::mouseClick(studio.sidebar(), Qt::LeftButton);
+    EXPECT_EQ(VevoZov::VazeGlassToolTip::shown(), nullptr);
+}
+
+// On the screen (X11, scale 1 and 2): the tooltip is the floating glass panel, the glass fill over the
+// dark base (over black where no compositor blends), the window's own pixels beyond its rounded corner.
+TEST_F(MainToolsStudioViewX11Test, TheToolTipIsDrawnInTheGlassTokens) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    MainToolsStudioView& studio = show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isActiveWindow(); }, 5000));
+    VevoZov::VazeGlassToolTip* tip = requestToolTip(studio.versionButton());
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+    const qreal scale = tip->devicePixelRatio();
+    const QColor fill = VedeRirurTest::composite(
+        VevoZov::VazeGlassTokens::surface2(),
+        VedeRirurTest::composite(VevoZov::VazeGlassPainter::floatingBase(), Qt::black));
+    const QRect frame = tip->geometry();
+    QImage shot;
+    // Left of the text, halfway down: fill only.
+    const QPoint inside(3, frame.height() / 2);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot =
+                tip->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            return VedeRirurTest::colorNear(shot.pixelColor((QPointF(inside) * scale).toPoint()), fill, 3);
+        },
+        5000))
+        << shot.pixelColor((QPointF(inside) * scale).toPoint()).name().toStdString() << " for "
+        << fill.name().toStdString();
+    // Some pixel of the text is near the primary text colour.
+    bool textSeen = false;
+    for (int y = 0; y < shot.height() && !textSeen; ++y)
+        for (int x = 0; x < shot.width() && !textSeen; ++x)
+            textSeen = shot.pixelColor(x, y).lightness() > 200;
+    EXPECT_TRUE(textSeen);
+    EXPECT_LT(tip->geometry().width(), VevoZov::VazeGlassToolTip::maximumTextWidth + 40);
+    VevoZov::VazeGlassToolTip::hideText();
 }
 
 // The language menu of a 780-px-high window: it stays on the screen, scrolling where its 38 entries do not

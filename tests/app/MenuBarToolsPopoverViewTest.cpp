@@ -204,15 +204,18 @@ TEST_F(MenuBarToolsPopoverViewTest, PasteAndDetectOpensTheStudioWhateverTheClipb
     showLaidOut();
     desktop.clipboard->text.reset();
     VedeRirurTest::click(view->pasteDetectButton());
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Clipboard is empty"));
     EXPECT_EQ(events, (std::vector<std::string>{"dismiss", "open studio (jsonStudio)"}));
 
     events.clear();
     desktop.clipboard->text = QStringLiteral("*/5 * * * *");
     VedeRirurTest::click(view->pasteDetectButton());
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::cronParser);
     EXPECT_EQ(viewModel->cronExpression(), QStringLiteral("*/5 * * * *"));
-    EXPECT_EQ(events, (std::vector<std::string>{"dismiss", "open studio (cronParser)"}));
+    // The studio opens at once; the routing follows once the clipboard's text is in.
+    EXPECT_EQ(events, (std::vector<std::string>{"dismiss", "open studio (jsonStudio)"}));
 }
 
 TEST_F(MenuBarToolsPopoverViewTest, AQuickToolSelectsThenOpens) {
@@ -271,8 +274,9 @@ TEST_F(MenuBarToolsPopoverViewTest, PasteAndDetectTitleFollowsTheSuggestionAndTh
         viewModel->setLanguage(c.language);
         desktop.clipboard->text = c.suggestion ? std::optional<QString>(jwt) : std::nullopt;
         view->hide();
-        // Each showing refreshes the suggestion from the clipboard.
+        // Each showing refreshes the suggestion from the clipboard, once its text has come.
         showLaidOut();
+        desktop.clipboard->answerReads();
         ASSERT_EQ(viewModel->clipboardSuggestion().has_value(), c.suggestion);
         QString expected = c.prefix;
         if (c.suggestion)
@@ -414,6 +418,7 @@ TEST_F(MenuBarToolsPopoverViewTest, Screenshots) {
         viewModel->setLanguage(language);
         view->hide();
         showLaidOut();
+        desktop.clipboard->answerReads();
         ASSERT_TRUE(viewModel->clipboardSuggestion().has_value());
         ASSERT_EQ(view->chips().size(), 8u);
         VedeRirurTest::hover(view->toolRow(ToolIdentifier::regexTester));

@@ -120,6 +120,7 @@ TEST_F(StudioMenuBarExtraTest, TheContextMenuRunsThePopoverActionsInTheCurrentLa
     for (QAction* action : extra.contextMenu()->actions())
         action->trigger();
     EXPECT_EQ(events, (std::vector<std::string>{"open studio", "open studio", "quit"}));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Pano boş"));
     EXPECT_EQ(desktop.sampler->pending.size(), 1u);
 }

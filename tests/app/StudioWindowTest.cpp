@@ -2,6 +2,7 @@
 
 #include "MainToolsStudioView.h"
 #include "MenuBarToolsPopoverView.h"
+#include "ScreenColorSamplerService.h"
 #include "StudioCommandMenu.h"
 #include "StudioMenuBarExtra.h"
 #include "StudioSidebar.h"
@@ -12,6 +13,7 @@
 #include "chrome/VazeAppActivationDelegate.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "design/VazeButton.h"
+#include "platform/VazeScreenColorOverlay.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -21,11 +23,13 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,11 +220,14 @@ TEST_F(StudioWindowTest, ChordsAnswerInTheActiveWindowWithTheMenuClosed) {
 
     desktop.clipboard->text = hs256Token;
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->selectedTool(), ToolIdentifier::jwtInspector) << "Paste & Detect routed the token";
     EXPECT_EQ(viewModel->jwtTokenInput(), hs256Token);
 
     QTest::keyClick(focus, Qt::Key_P, Qt::MetaModifier | Qt::AltModifier);
-    ASSERT_EQ(desktop.sampler->pending.size(), 1u) << "the colour pick started";
+    EXPECT_TRUE(desktop.sampler->pending.empty()) << "not before the screen under the menu has repainted";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.sampler->pending.size() == 1u; }, 3000))
+        << "the colour pick started";
     EXPECT_FALSE(window->commandMenu()->isVisible());
 
     QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
@@ -236,6 +243,30 @@ TEST_F(StudioWindowTest, ClosingWithoutATrayIconQuits) {
     QTest::keyClick(window->studio()->sidebar(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(quits, 1);
+}
+
+// The start-up suggestion comes from the clipboard once the window has painted, never before it shows.
+TEST_F(StudioWindowTest, TheClipboardIsReadForTheSuggestionOnlyAfterTheFirstPaint) {
+    const auto reads = [&] {
+        return std::ranges::count(desktop.log->calls, std::string("clipboard.readText"));
+    };
+    desktop.clipboard->text = QStringLiteral("{\"a\": 1}");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads(), 0) << "not before the window shows";
+    VedeRirurTest::EventCounter paints(window->studio(), QEvent::Paint);
+    int paintsAtRead = -1;
+    desktop.clipboard->onRead = [&] { paintsAtRead = paints.count; };
+    ASSERT_TRUE(showActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads() == 1; }, 3000));
+    EXPECT_GT(paintsAtRead, 0) << "after the first paint";
+    desktop.clipboard->answerReads();
+    ASSERT_TRUE(viewModel->clipboardSuggestion().has_value());
+    EXPECT_EQ(viewModel->clipboardSuggestion()->tool, ToolIdentifier::jsonStudio);
+    // Later showings leave it to activation.
+    window->hide();
+    ASSERT_TRUE(showActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads(), 1);
 }
 
 TEST_F(StudioWindowTest, EachShowingBindsTheOpenerWhichRestoresAndFrontsTheWindow) {
@@ -268,15 +299,23 @@ protected:
     }
 
     void TearDown() override {
-        if (trayer_.state() != QProcess::NotRunning) {
-            trayer_.kill();
-            trayer_.waitForFinished();
-        }
+        for (QProcess* process : {&trayer_, &host_})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
         if (viewModel)
             StudioWindowTest::TearDown();
     }
 
+    // Ends the host the way a crashed or quitting panel does.
+    static void vanish(QProcess& host) {
+        host.kill();
+        ASSERT_TRUE(host.waitForFinished(10000));
+    }
+
     QProcess trayer_;
+    QProcess host_;
 };
 
 TEST_F(StudioWindowTrayTest, XEmbedTray) {
@@ -299,6 +338,37 @@ TEST_F(StudioWindowTrayTest, XEmbedTray) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
     EXPECT_EQ(&window->viewModel(), model);
     EXPECT_EQ(&window->viewModel(), viewModel.get());
+    EXPECT_TRUE(tray.isTrayIconShown());
+
+    // The tray goes away: closing now quits, as the icon is shown nowhere.
+    vanish(trayer_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tray.isTrayIconShown(); }, 5000));
+    ASSERT_TRUE(showActive());
+    QTest::keyClick(window->studio()->sidebar(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(StudioWindowTrayTest, StatusNotifierHost) {
+    host_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host_.start(QStringLiteral(VEDERIRUR_FAKE_STATUS_NOTIFIER_WATCHER), {});
+    ASSERT_TRUE(host_.waitForReadyRead(10000));
+    ASSERT_EQ(host_.readLine().trimmed(), QByteArray("ready"));
+    StudioMenuBarExtra tray(
+        *viewModel, [this] { window->openStudio(); }, [] {});
+    ASSERT_TRUE(tray.hasTrayIcon());
+    window->setTray(&tray);
+    ASSERT_TRUE(showActive());
+    QTest::keyClick(window->studio()->sidebar(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_EQ(quits, 0) << "kept running for the tray";
+
+    vanish(host_);
+    window->openStudio();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->studio()->sidebar(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1) << "no host is left to show the icon";
 }
 
 TEST_F(StudioWindowTrayTest, NoTrayHost) {
@@ -310,6 +380,105 @@ TEST_F(StudioWindowTrayTest, NoTrayHost) {
     command("closeWindow")->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(quits, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The real screen colour sampler (the overlay over a capture, no portal) behind the view model.
+class OverlaySampler final : public StudioColorSampler {
+public:
+    OverlaySampler() : service_(options()) {}
+    void pickColor(Completion completion) override { service_.pickColor(std::move(completion)); }
+    ScreenColorSamplerService& service() { return service_; }
+
+private:
+    static VevoZov::VazeScreenColorSamplerOptions options() {
+        VevoZov::VazeScreenColorSamplerOptions options;
+        options.usePortal = false;
+        return options;
+    }
+    ScreenColorSamplerService service_;
+};
+
+// On a real X server with a window manager (the app_tests_under_x11_* entries, at scale 1 and 2).
+class StudioWindowX11Test : public StudioWindowTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_X11"))
+                GTEST_FAIL() << "not on X11 although this run is meant to be";
+            GTEST_SKIP() << "needs an X server: runs under Xvfb in the app_tests_under_x11_* entries";
+        }
+        StudioWindowTest::SetUp();
+        window.reset();
+        viewModel.reset();
+        sampler_ = std::make_shared<OverlaySampler>();
+        StudioServices services = desktop.services(path() / "config" / "config.json");
+        services.makeColorSampler = [this] { return sampler_; };
+        viewModel = std::make_unique<ToolsStudioViewModel>(std::move(services));
+        viewModel->setLanguage(VazeLanguage::en);
+        window = std::make_unique<StudioWindow>(*viewModel, [this] { ++quits; });
+    }
+
+    void TearDown() override {
+        if (viewModel)
+            StudioWindowTest::TearDown();
+        sampler_.reset();
+    }
+
+    static QRgb screenPixel(QPoint global) {
+        QScreen* screen = QGuiApplication::screenAt(global);
+        const QPoint local = global - screen->geometry().topLeft();
+        const QImage grabbed = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+        return grabbed.isNull() ? 0 : grabbed.pixel(0, 0) | 0xFF000000u;
+    }
+
+    std::shared_ptr<OverlaySampler> sampler_;
+};
+
+// ☰ → "Pick Screen Pixel Color": the loupe's capture shows the window where the menu was, not the menu.
+TEST_F(StudioWindowX11Test, APickFromTheCommandMenuSamplesWhatLiesUnderTheClosedMenu) {
+    window->move(40, 30);
+    ASSERT_TRUE(showActive());
+    QAction* pick = command("pickScreenPixelColor");
+    QMenu* menu = window->commandMenu();
+    // Where the menu will lie, with the window alone drawn there first.
+    window->menuButton()->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect menuArea = menu->geometry();
+    const QRect pickRow = menu->actionGeometry(pick);
+    menu->hide();
+    const QPoint probe = menuArea.topLeft() + QPoint(menuArea.width() / 2, menuArea.height() - 10);
+    QRgb underneath = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window->repaint();
+            underneath = screenPixel(probe);
+            QTest::qWait(50);
+            return screenPixel(probe) == underneath;
+        },
+        5000));
+
+    window->menuButton()->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_EQ(menu->geometry(), menuArea);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenPixel(probe) != underneath; }, 5000))
+        << "the menu is drawn";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, pickRow.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sampler_->service().sampler().overlays().empty(); }, 5000));
+    VevoZov::VazeScreenColorOverlay* overlay = nullptr;
+    for (auto* candidate : sampler_->service().sampler().overlays())
+        if (candidate->geometry().contains(probe))
+            overlay = candidate;
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->mapFromGlobal(probe));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel->toastMessage().has_value(); }, 5000));
+    const QColor picked(viewModel->foregroundColorInput());
+    EXPECT_TRUE(VedeRirurTest::colorNear(picked, QColor::fromRgb(underneath), 3))
+        << "menu colour captured instead of the window's";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 //   fake_screenshot_portal silent         takes the request, never answers it
 //   fake_screenshot_portal noreply        never answers the call itself
 //   fake_screenshot_portal refuse         the call fails (no such method)
+//   fake_screenshot_portal save PATH      answers FileChooser.SaveFile with PATH, after reporting what it
+//                                         was asked ("save <parent> <name> <folder> modal=<b> <filter>")
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -20,6 +22,7 @@
 #include <QDBusVirtualObject>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -42,6 +45,9 @@ public:
             connection.send(message.createReply());
             return true;
         }
+        if (message.interface() == QLatin1String("org.freedesktop.portal.FileChooser") &&
+            message.member() == QLatin1String("SaveFile"))
+            return saveFile(message, connection);
         if (message.interface() != QLatin1String("org.freedesktop.portal.Screenshot") ||
             message.member() != QLatin1String("PickColor"))
             return false;
@@ -70,6 +76,56 @@ public:
     }
 
 private:
+    static QString requestPath(const QDBusMessage& message, const QVariantMap& options) {
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+            .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+    }
+
+    // SaveFile(parent_window, title, options): reports the parent, proposed name, folder, modality and
+    // the first filter's name and rules, then answers with the path given on the command line.
+    bool saveFile(const QDBusMessage& message, const QDBusConnection& connection) {
+        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(2));
+        const QString path = requestPath(message, options);
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        QByteArray folder = options.value(QStringLiteral("current_folder")).toByteArray();
+        if (folder.endsWith('\0'))
+            folder.chop(1);
+        QString filter;
+        const auto filters = qvariant_cast<QDBusArgument>(options.value(QStringLiteral("filters")));
+        filters.beginArray();
+        if (!filters.atEnd()) {
+            filters.beginStructure();
+            QString name;
+            filters >> name;
+            filter = name;
+            filters.beginArray();
+            while (!filters.atEnd()) {
+                uint kind = 0;
+                QString text;
+                filters.beginStructure();
+                filters >> kind >> text;
+                filters.endStructure();
+                filter += QStringLiteral(" %1:%2").arg(kind).arg(text);
+            }
+            filters.endArray();
+            filters.endStructure();
+        }
+        say(QStringLiteral("save %1 %2 %3 modal=%4 %5")
+                .arg(message.arguments().value(0).toString().left(4),
+                     options.value(QStringLiteral("current_name")).toString(), QString::fromUtf8(folder),
+                     options.value(QStringLiteral("modal")).toBool() ? QStringLiteral("true")
+                                                                     : QStringLiteral("false"),
+                     filter));
+        const QString chosen = arguments_.value(1);
+        QTimer::singleShot(0, [connection, path, chosen] {
+            const QStringList uris{QUrl::fromLocalFile(chosen).toString()};
+            connection.send(response(path, 0, {{QStringLiteral("uris"), uris}}));
+        });
+        return true;
+    }
+
     static QDBusMessage response(const QString& path, uint code, const QVariantMap& results) {
         QDBusMessage signal = QDBusMessage::createSignal(
             path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));

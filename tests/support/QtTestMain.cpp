@@ -1,4 +1,5 @@
 #include "design/VazeFonts.h"
+#include "design/VazeGlassToolTip.h"
 #include "design/VazeMotion.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     VevoZov::VazeFonts::installApplicationFont();
+    // Tooltips as the studio shows them.
+    VevoZov::VazeGlassToolTip::install();
     // Settled frames only: no test waits on an easing curve.
     VevoZov::VazeMotion::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -26,6 +26,22 @@
 
 namespace VedeRirurTest {
 
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
 // The control of that object name below root; fails the test naming what was looked for.
 template <typename T = QWidget>
 T* findControl(const QObject* root, const QString& objectName) {

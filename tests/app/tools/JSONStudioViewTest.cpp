@@ -248,10 +248,12 @@ TEST_F(JSONStudioViewTest, PasteReplacesTheInputOnlyWhenTheClipboardHasText) {
     const QString before = viewModel->jsonInput();
     desktop.clipboard->text.reset();
     VedeRirurTest::click(control("pasteButton"));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->jsonInput(), before);
 
     desktop.clipboard->text = QStringLiteral("[\"pasted\"]");
     VedeRirurTest::click(control("pasteButton"));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->jsonInput(), QStringLiteral("[\"pasted\"]"));
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(view->editor()->editor()->text(), QStringLiteral("[\"pasted\"]"));

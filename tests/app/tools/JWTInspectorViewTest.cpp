@@ -309,12 +309,14 @@ TEST_F(JWTInspectorViewTest, PasteTokenTakesTheClipboardTextUnchangedOrNothing) 
     const QString before = viewModel->jwtTokenInput();
     desktop.clipboard->text.reset();
     click(control("pasteTokenButton"));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->jwtTokenInput(), before);
     EXPECT_EQ(viewModel->toastMessage(), std::nullopt);
 
     const QString pasted = QStringLiteral("  Bearer ") + token("hs384") + QStringLiteral("\n");
     desktop.clipboard->text = pasted;
     click(control("pasteTokenButton"));
+    desktop.clipboard->answerReads();
     EXPECT_EQ(viewModel->jwtTokenInput(), pasted);
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(statValue("algorithmPill"), QStringLiteral("HS384"));

@@ -3,7 +3,9 @@
 #include "StudioServices.h"
 #include "platform/VazeNotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +26,29 @@ struct CallLog {
 class Clipboard : public StudioClipboard {
 public:
     explicit Clipboard(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    std::optional<QString> readText() override {
+    // Answers on the next turn of the event loop, as the desktop's reader does, with the text as it was
+    // when asked.
+    void readText(std::size_t maximumBytes, QObject* context, TextCompletion done) override {
         log_->add("clipboard.readText");
-        return text;
+        if (onRead)
+            onRead();
+        using Kind = VevoZov::VazeClipboardText::Kind;
+        VevoZov::VazeClipboardText read;
+        if (text && !text->isEmpty())
+            read = static_cast<std::size_t>(text->toUtf8().size()) > maximumBytes
+                       ? VevoZov::VazeClipboardText{Kind::tooLarge, {}}
+                       : VevoZov::VazeClipboardText{Kind::text, *text};
+        ++unanswered;
+        QTimer::singleShot(0, context ? context : QCoreApplication::instance(),
+                           [this, done = std::move(done), read = std::move(read)] {
+                               --unanswered;
+                               done(read);
+                           });
+    }
+    // Runs the event loop until every read asked so far is answered.
+    void answerReads() {
+        for (int i = 0; i < 50 && unanswered > 0; ++i)
+            QCoreApplication::processEvents();
     }
     void writeText(const QString& value) override {
         log_->add("clipboard.writeText");
@@ -47,6 +69,9 @@ public:
         isSecret = false;
     }
     std::optional<QString> text;
+    int unanswered = 0;
+    // Called at each read, when set.
+    std::function<void()> onRead;
     QByteArray png;
     // Whether the text was written as a secret.
     bool isSecret = false;

@@ -236,11 +236,10 @@ TEST_F(ToolsStudioViewModelTest, StartUpCallsTheDesktopInOrder) {
         "hotkey.register 17/0x900", // Super+Alt+T
         "hotkey.register 35/0x900", // Super+Alt+P
         "activeSource.addObserver", //
-        "clipboard.readText",       // the first suggestion
     };
-    EXPECT_EQ(desktop.log->calls, expected);
-    ASSERT_TRUE(vm->clipboardSuggestion().has_value());
-    EXPECT_EQ(vm->clipboardSuggestion()->tool, ToolIdentifier::jsonStudio);
+    EXPECT_EQ(desktop.log->calls, expected) << "the clipboard is read once the window shows, not before";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
 }
 
 TEST_F(ToolsStudioViewModelTest, ARefusedHotkeyLeavesTheOtherAndStartUpAlone) {
@@ -248,7 +247,7 @@ TEST_F(ToolsStudioViewModelTest, ARefusedHotkeyLeavesTheOtherAndStartUpAlone) {
     const auto vm = make();
     ASSERT_EQ(desktop.hotkeys->actions.size(), 1u);
     EXPECT_EQ(desktop.hotkeys->actions.front().first, ToolsStudioViewModel::quickColorHotkey);
-    EXPECT_EQ(desktop.log->calls.back(), "clipboard.readText");
+    EXPECT_EQ(desktop.log->calls.back(), "activeSource.addObserver");
     EXPECT_EQ(vm->toastMessage(), std::nullopt);
     const std::vector<std::string> expected = {
         "warn lifecycle Global hotkey Super+Alt+T could not be registered",
@@ -263,12 +262,15 @@ TEST_F(ToolsStudioViewModelTest, ActivationRefreshesTheSuggestionAfterDelivery) 
     desktop.activeSource->activate();
     EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt) << "the refresh runs after the notification returns";
     QCoreApplication::processEvents();
+    EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt) << "and its suggestion once the text has come";
+    desktop.clipboard->answerReads();
     ASSERT_TRUE(vm->clipboardSuggestion().has_value());
     EXPECT_EQ(vm->clipboardSuggestion()->kind, SmartDetectKind::uuid);
 
     desktop.clipboard->text = QStringLiteral("   \n");
     desktop.activeSource->activate();
     QCoreApplication::processEvents();
+    desktop.clipboard->answerReads();
     EXPECT_EQ(vm->clipboardSuggestion(), std::nullopt);
 }
 
@@ -285,6 +287,7 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
 
     desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
     EXPECT_EQ(reopenRequests, 1) << "no opener bound yet: the window is asked for by notification";
+    desktop.clipboard->answerReads();
     const std::vector<std::string> expected = {"post reopen", "activator.activate",
                                                "activator.bringStudioWindowToFront", "clipboard.readText"};
     EXPECT_EQ(desktop.log->calls, expected);
@@ -299,6 +302,7 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     desktop.log->calls.clear();
     desktop.clipboard->text = QStringLiteral("  \n");
     desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    desktop.clipboard->answerReads();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(reopenRequests, 1);
     EXPECT_EQ(desktop.log->calls, std::vector<std::string>{"clipboard.readText"});
@@ -667,6 +671,7 @@ TEST_F(ToolsStudioViewModelTest, PasteAndDetectRoutesEachKindIntoItsTool) {
                 c.prepare(*vm);
             desktop.clipboard->text = text;
             vm->detectClipboard(true);
+            desktop.clipboard->answerReads();
             ASSERT_TRUE(vm->clipboardSuggestion().has_value());
             EXPECT_EQ(vm->clipboardSuggestion()->kind, c.kind);
             EXPECT_EQ(vm->selectedTool(), c.tool);
@@ -692,6 +697,7 @@ TEST_F(ToolsStudioViewModelTest, PasteAndDetectsToastNamesTheToolInAPacksLanguag
     vm->setLanguage(VevoZov::VazeLanguage::de);
     desktop.clipboard->text = QStringLiteral("*/5 * * * *");
     vm->detectClipboard(true);
+    desktop.clipboard->answerReads();
     EXPECT_EQ(vm->selectedTool(), ToolIdentifier::cronParser);
     EXPECT_EQ(vm->toastMessage(), QStringLiteral("Cron-Ausdruck in Cron-Rechner geladen"));
 }
@@ -734,6 +740,7 @@ TEST_F(ToolsStudioViewModelTest, PasteAndDetectSaysWhyNothingWasRouted) {
         vm->setClipboardSuggestion(SmartDetectMatch(SmartDetectKind::uuid, ToolIdentifier::generators, 0.9,
                                                     "UUID", "UUID", "s", "s", "stale"));
         vm->detectClipboard(c.autoRoute);
+        desktop.clipboard->answerReads();
         EXPECT_EQ(vm->toastMessage(), c.toast);
         EXPECT_EQ(vm->toastIsError(), c.isError);
         EXPECT_EQ(logLines(), c.log);
@@ -1108,8 +1115,10 @@ TEST_F(ToolsStudioViewModelTest, NoClipboardTextTokenOrSecretReachesTheLogsOrThe
     vm->setHashHMACSecret(hmacSecret);
     desktop.clipboard->text = clipboardToken;
     vm->detectClipboard(true);
+    desktop.clipboard->answerReads();
     desktop.clipboard->text = u"#12AB34"_qs;
     vm->detectClipboard(true);
+    desktop.clipboard->answerReads();
     vm->setJwtSignSecret(jwtSecret);
     vm->signCurrentJWT();
     const QString signedToken = vm->jwtSignedOutput();

@@ -1,0 +1,182 @@
+#include "design/VazeGlassToolTip.h"
+
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+#include "platform/VazeX11WindowHints.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace VevoZov {
+
+namespace {
+
+// Long enough to read a sentence; Qt's own box stays about as long.
+constexpr int shownMilliseconds = 10000;
+// Below and beside the pointer, clear of its arrow.
+constexpr QPoint pointerOffset{2, 18};
+
+// Made for a showing and gone with its hiding, so none outlives the application.
+QPointer<VazeGlassToolTip>& instance() {
+    static QPointer<VazeGlassToolTip> tip;
+    return tip;
+}
+
+// Watches the whole application: tooltip requests, and what ends a shown tooltip.
+class ToolTipFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            if (!watched->isWidgetType())
+                return false;
+            // The first widget up to its window that has a tooltip, as Qt looks for one.
+            for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+                if (!widget->toolTip().isEmpty()) {
+                    VazeGlassToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                               widget->toolTip(), widget);
+                    return true;
+                }
+                if (widget->isWindow())
+                    break;
+            }
+            VazeGlassToolTip::hideText();
+            return false;
+        }
+        case QEvent::Leave:
+        case QEvent::Hide:
+            if (VazeGlassToolTip* tip = VazeGlassToolTip::shown(); tip && tip->owner() == watched)
+                VazeGlassToolTip::hideText();
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            VazeGlassToolTip::hideText();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void VazeGlassToolTip::install() {
+    static ToolTipFilter* filter = nullptr;
+    if (filter)
+        return;
+    filter = new ToolTipFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+VazeGlassToolTip* VazeGlassToolTip::shown() {
+    VazeGlassToolTip* tip = instance();
+    return tip && tip->isVisible() ? tip : nullptr;
+}
+
+void VazeGlassToolTip::showText(const QPoint& globalPos, const QString& text, QWidget* owner) {
+    if (text.isEmpty()) {
+        hideText();
+        return;
+    }
+    if (!instance())
+        instance() = new VazeGlassToolTip;
+    instance()->present(globalPos, text, owner);
+}
+
+void VazeGlassToolTip::hideText() {
+    if (VazeGlassToolTip* tip = instance()) {
+        instance() = nullptr;
+        tip->expiry_.stop();
+        tip->hide();
+        tip->deleteLater();
+    }
+}
+
+VazeGlassToolTip::VazeGlassToolTip()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      label_(new QLabel(this)) {
+    setObjectName(QStringLiteral("glassToolTip"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    label_->setObjectName(QStringLiteral("glassToolTipText"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setFont(VazeFonts::system(12));
+    QPalette colours = label_->palette();
+    colours.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
+    label_->setPalette(colours);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(9, 5, 9, 6);
+    layout->addWidget(label_);
+    expiry_.setSingleShot(true);
+    connect(&expiry_, &QTimer::timeout, this, &VazeGlassToolTip::hideText);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &VazeGlassToolTip::hideText);
+}
+
+QString VazeGlassToolTip::text() const {
+    return label_->text();
+}
+
+void VazeGlassToolTip::present(const QPoint& globalPos, const QString& text, QWidget* owner) {
+    owner_ = owner;
+    shaped_ = QGuiApplication::platformName() == QLatin1String("xcb") &&
+              !VazeX11WindowHints::compositingManagerRunning();
+    const Qt::LayoutDirection direction =
+        owner ? owner->layoutDirection() : QGuiApplication::layoutDirection();
+    setLayoutDirection(direction);
+    label_->setText(text);
+    // One line where it fits, else wrapped at the readable width.
+    const int oneLine = label_->fontMetrics().horizontalAdvance(text);
+    label_->setWordWrap(oneLine > maximumTextWidth || text.contains(u'\n'));
+    label_->setFixedWidth(std::min(oneLine + 1, maximumTextWidth));
+    adjustSize();
+
+    QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    QPoint at = direction == Qt::RightToLeft
+                    ? QPoint(globalPos.x() - pointerOffset.x() - width(), globalPos.y() + pointerOffset.y())
+                    : globalPos + pointerOffset;
+    // Above the pointer where there is no room below it; always inside the screen.
+    if (at.y() + height() > room.bottom())
+        at.setY(globalPos.y() - 4 - height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+    move(at);
+
+    show();
+    raise();
+    update();
+    expiry_.start(shownMilliseconds);
+}
+
+void VazeGlassToolTip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    VazeGlassPainter::paintFloatingPanel(painter, QRectF(rect()), cornerRadius);
+}
+
+void VazeGlassToolTip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Where no compositing manager shows transparent pixels, the window is cut to the panel's shape.
+    if (shaped_)
+        setMask(VazeGlassPainter::windowShape(QRectF(rect()), cornerRadius));
+    else
+        clearMask();
+}
+
+} // namespace VevoZov

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace VevoZov {
+
+// Tooltips in the glass look: the floating glass panel (the dark base under the inactive glass fill, the
+// subtle border) with the text in the system font, plain text, wrapped at a readable width, mirrored with
+// the widget it belongs to. Once installed it shows every widget's toolTip() in place of Qt's own box: on
+// the tooltip request it shows next to the pointer, and it goes on a click, a key, the wheel, or when the
+// pointer leaves its widget.
+class VazeGlassToolTip : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr qreal cornerRadius = 8;
+    static constexpr int maximumTextWidth = 360;
+
+    // Takes over the tooltips of every widget of the application; calling it again changes nothing.
+    static void install();
+    // The tooltip on the screen, or null.
+    static VazeGlassToolTip* shown();
+    // Shows the text for the widget near the global point (the pointer's place); an empty text hides it.
+    static void showText(const QPoint& globalPos, const QString& text, QWidget* owner);
+    static void hideText();
+
+    QString text() const;
+    QWidget* owner() const { return owner_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    VazeGlassToolTip();
+    void present(const QPoint& globalPos, const QString& text, QWidget* owner);
+
+    QLabel* label_;
+    QPointer<QWidget> owner_;
+    QTimer expiry_;
+    bool shaped_ = false;
+};
+
+} // namespace VevoZov

@@ -1,0 +1,338 @@
+#include "VazeClipboardReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace VevoZov {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long an owner may take to answer one step of a transfer before the read gives up on it.
+constexpr std::chrono::milliseconds ownerAnswerTimeout{2000};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+
+// Fits a text's UTF-16 length against a UTF-8 byte limit without converting it when the length decides.
+bool fitsInUTF8Bytes(const QString& text, std::size_t maximumBytes) {
+    const auto units = static_cast<std::size_t>(text.size());
+    if (units > maximumBytes)
+        return false;
+    if (maximumBytes / 3 >= units)
+        return true;
+    return static_cast<std::size_t>(text.toUtf8().size()) <= maximumBytes;
+}
+
+// One private connection to the X server, used only by the reader's worker thread.
+class X11SelectionFetcher {
+public:
+    X11SelectionFetcher() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        clipboard_ = intern("CLIPBOARD");
+        utf8String_ = intern("UTF8_STRING");
+        incr_ = intern("INCR");
+        property_ = intern("VEDERIRUR_CLIPBOARD");
+    }
+    ~X11SelectionFetcher() {
+        if (connection_)
+            xcb_disconnect(connection_);
+    }
+    X11SelectionFetcher(const X11SelectionFetcher&) = delete;
+    X11SelectionFetcher& operator=(const X11SelectionFetcher&) = delete;
+
+    bool usable() const { return connection_ && !xcb_connection_has_error(connection_); }
+
+    // Answers through `answer`, once; a transfer refused at the limit is answered at once and then run to
+    // its end without keeping its bytes, since an owner (xclip, for one) serves nobody else until it ends.
+    void fetch(std::size_t maximumBytes, const std::function<void(VazeClipboardText)>& answer) {
+        answer_ = &answer;
+        answered_ = false;
+        reply(run(maximumBytes));
+        answer_ = nullptr;
+    }
+
+private:
+    void reply(VazeClipboardText result) {
+        if (!answered_ && answer_)
+            (*answer_)(std::move(result));
+        answered_ = true;
+    }
+
+    VazeClipboardText run(std::size_t maximumBytes) {
+        if (!usable())
+            return {};
+        const XcbPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+        if (!owner || owner->owner == XCB_NONE)
+            return {};
+        // A fresh window per read: a transfer abandoned at the limit cannot write into the next read's
+        // property, since its window is gone.
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, 0, window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        Answer answer = convert(window, utf8String_, maximumBytes);
+        if (answer.refused)
+            answer = convert(window, XCB_ATOM_STRING, maximumBytes);
+        xcb_destroy_window(connection_, window);
+        xcb_flush(connection_);
+        return answer.result;
+    }
+
+    struct Answer {
+        VazeClipboardText result;
+        bool refused = false; // the owner has no such form: the next target may do
+    };
+
+    xcb_atom_t intern(const char* name) {
+        const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    // Waits for the first event the predicate accepts, dropping the others; nothing after the timeout.
+    template <typename Match>
+    XcbPtr<xcb_generic_event_t> waitFor(Match match) {
+        const auto deadline = Clock::now() + ownerAnswerTimeout;
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                XcbPtr<xcb_generic_event_t> owned(event);
+                if (match(owned.get()))
+                    return owned;
+            }
+            if (xcb_connection_has_error(connection_))
+                return nullptr;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return nullptr;
+            pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(left.count()));
+        }
+    }
+
+    XcbPtr<xcb_get_property_reply_t> property(xcb_window_t window, bool remove, std::uint32_t words) {
+        return XcbPtr<xcb_get_property_reply_t>(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, remove ? 1 : 0, window, property_,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+                                   nullptr));
+    }
+
+    static QString decode(xcb_atom_t target, xcb_atom_t utf8, const std::string& bytes) {
+        const auto size = static_cast<qsizetype>(bytes.size());
+        return target == utf8 ? QString::fromUtf8(bytes.data(), size)
+                              : QString::fromLatin1(bytes.data(), size);
+    }
+
+    Answer convert(xcb_window_t window, xcb_atom_t target, std::size_t maximumBytes) {
+        xcb_convert_selection(connection_, window, clipboard_, target, property_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        const auto notify = waitFor([window](xcb_generic_event_t* event) {
+            return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                   reinterpret_cast<xcb_selection_notify_event_t*>(event)->requestor == window;
+        });
+        if (!notify)
+            return {};
+        if (reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
+            return {{}, true};
+        // First only the type and the size.
+        const auto head = property(window, false, 0);
+        if (!head)
+            return {};
+        if (head->type == incr_)
+            return incremental(window, target, maximumBytes);
+        if (head->bytes_after > maximumBytes)
+            return {{VazeClipboardText::Kind::tooLarge, {}}};
+        const auto whole = property(window, true, (head->bytes_after + 3) / 4);
+        if (!whole)
+            return {};
+        const std::string bytes(static_cast<const char*>(xcb_get_property_value(whole.get())),
+                                static_cast<std::size_t>(xcb_get_property_value_length(whole.get())));
+        return {{VazeClipboardText::Kind::text, decode(target, utf8String_, bytes)}};
+    }
+
+    // The owner announced an incremental transfer, with a lower bound of its size; deleting the property
+    // asks for each next piece, and an empty piece ends it.
+    Answer incremental(xcb_window_t window, xcb_atom_t target, std::size_t maximumBytes) {
+        const auto announce = property(window, false, 1);
+        if (!announce)
+            return {};
+        if (xcb_get_property_value_length(announce.get()) >= 4) {
+            std::uint32_t lowerBound = 0;
+            std::memcpy(&lowerBound, xcb_get_property_value(announce.get()), 4);
+            if (lowerBound > maximumBytes)
+                return refuseAndDrain(window);
+            if (maximumBytes != VazeClipboardReader::unlimited)
+                lowerBound = std::min<std::uint32_t>(lowerBound, static_cast<std::uint32_t>(maximumBytes));
+            bytes_.clear();
+            bytes_.reserve(lowerBound);
+        }
+        bytes_.clear();
+        xcb_delete_property(connection_, window, property_);
+        xcb_flush(connection_);
+        for (;;) {
+            const auto piece =
+                waitFor([this, window](xcb_generic_event_t* event) { return isNewPiece(event, window); });
+            if (!piece)
+                return {};
+            // Everything there, deleted with the reading, which asks the owner for the next piece.
+            const auto chunk = property(window, true, 0x1fffffff);
+            if (!chunk)
+                return {};
+            const auto length = static_cast<std::size_t>(xcb_get_property_value_length(chunk.get()));
+            if (length == 0)
+                break;
+            if (bytes_.size() + length > maximumBytes) {
+                std::string().swap(bytes_);
+                return refuseAndDrain(window, false);
+            }
+            bytes_.append(static_cast<const char*>(xcb_get_property_value(chunk.get())), length);
+        }
+        Answer answer{{VazeClipboardText::Kind::text, decode(target, utf8String_, bytes_)}};
+        // A big transfer's buffer is not kept between reads.
+        std::string().swap(bytes_);
+        return answer;
+    }
+
+    // Answers tooLarge now, then lets the owner send the rest, each piece deleted unread, until the empty
+    // piece that ends the transfer (or the owner stops answering).
+    Answer refuseAndDrain(xcb_window_t window, bool started = true) {
+        reply({VazeClipboardText::Kind::tooLarge, {}});
+        if (started) {
+            xcb_delete_property(connection_, window, property_);
+            xcb_flush(connection_);
+        }
+        for (;;) {
+            if (!waitFor([this, window](xcb_generic_event_t* event) { return isNewPiece(event, window); }))
+                break;
+            const auto size = property(window, false, 0);
+            xcb_delete_property(connection_, window, property_);
+            xcb_flush(connection_);
+            if (!size || size->bytes_after == 0)
+                break;
+        }
+        return {{VazeClipboardText::Kind::tooLarge, {}}};
+    }
+
+    bool isNewPiece(xcb_generic_event_t* event, xcb_window_t window) const {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        return change->window == window && change->atom == property_ &&
+               change->state == XCB_PROPERTY_NEW_VALUE;
+    }
+
+    const std::function<void(VazeClipboardText)>* answer_ = nullptr;
+    bool answered_ = false;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t utf8String_ = XCB_ATOM_NONE;
+    xcb_atom_t incr_ = XCB_ATOM_NONE;
+    xcb_atom_t property_ = XCB_ATOM_NONE;
+    std::string bytes_;
+};
+
+} // namespace
+
+VazeClipboardReader::VazeClipboardReader(QObject* parent)
+    : QObject(parent), x11_(QGuiApplication::platformName() == QLatin1String("xcb")) {}
+
+VazeClipboardReader::~VazeClipboardReader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void VazeClipboardReader::readText(std::size_t maximumBytes, QObject* context, Completion done) {
+    const std::uint64_t id = nextId_++;
+    pending_[id] = Pending{context, context != nullptr, std::move(done)};
+    if (!x11_) {
+        // Qt's own clipboard, read on this thread, but still answered later like the worker's reads.
+        QTimer::singleShot(0, this, [this, id, maximumBytes] {
+            QString text = QGuiApplication::clipboard()->text();
+            VazeClipboardText result;
+            if (text.isEmpty())
+                result = {};
+            else if (!fitsInUTF8Bytes(text, maximumBytes))
+                result = {VazeClipboardText::Kind::tooLarge, {}};
+            else
+                result = {VazeClipboardText::Kind::text, std::move(text)};
+            finish(id, std::move(result));
+        });
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({id, maximumBytes});
+        if (!worker_.joinable())
+            worker_ = std::thread([this] { workerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void VazeClipboardReader::workerLoop() {
+    // Made on the worker, lazily: a studio that never reads the clipboard never connects.
+    std::unique_ptr<X11SelectionFetcher> fetcher;
+    for (;;) {
+        Job job{};
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            job = queue_.front();
+            queue_.pop_front();
+        }
+        if (!fetcher || !fetcher->usable())
+            fetcher = std::make_unique<X11SelectionFetcher>();
+        fetcher->fetch(job.maximumBytes, [this, id = job.id](const VazeClipboardText& result) {
+            QMetaObject::invokeMethod(
+                this, [this, id, result] { finish(id, result); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void VazeClipboardReader::finish(std::uint64_t id, VazeClipboardText result) {
+    const auto found = pending_.find(id);
+    if (found == pending_.end())
+        return;
+    Pending pending = std::move(found->second);
+    pending_.erase(found);
+    if (pending.hasContext && !pending.context)
+        return;
+    if (pending.done)
+        pending.done(std::move(result));
+}
+
+} // namespace VevoZov
