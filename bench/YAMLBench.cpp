@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "BenchSupport.h"
 #include "JSONCodec.h"
 #include "JSONParser.h"
@@ -62,6 +65,61 @@ static void yamlSerialize(benchmark::State& state, const char* path) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
+
+// A 2 MB flow line (the pretty JSON of doc-1m three times, in a list, joined onto one line: JSON written with
+// ", " and ": " is a YAML flow collection) against the same value written as an ordinary block document,
+// both read in each iteration: the per-byte speeds and the flow line's as a share of the block's.
+static void yamlFlowLineAgainstBlock(benchmark::State& state) {
+    const std::string* json = inputOrSkip(state, "json/doc-1m.json");
+    if (!json)
+        return;
+    std::string flow = "[";
+    for (int copy = 0; copy < 3; ++copy) {
+        if (copy > 0)
+            flow += ", ";
+        std::size_t start = 0;
+        while (start < json->size()) {
+            std::size_t end = json->find('\n', start);
+            if (end == std::string::npos)
+                end = json->size();
+            std::size_t first = json->find_first_not_of(' ', start);
+            if (first < end) {
+                if (flow.back() != '[' && flow.back() != ' ')
+                    flow += ' ';
+                flow.append(*json, first, end - first);
+            }
+            start = end + 1;
+        }
+    }
+    flow += "]\n";
+    const StructuredValue value = YAMLParser::parse(flow);
+    const std::string block = YAMLCodec::serializeYAML(value, 0);
+    if (!(JSONParser(*json).parseRoot() == value.asArray()[0]) || !(YAMLParser::parse(block) == value)) {
+        state.SkipWithError("the flow line does not read as the document");
+        return;
+    }
+    double flowSeconds = 0, blockSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(YAMLParser::parse(flow));
+        auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(YAMLParser::parse(block));
+        const auto end = std::chrono::steady_clock::now();
+        flowSeconds += std::chrono::duration<double>(middle - start).count();
+        blockSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    const double flowSpeed =
+        static_cast<double>(flow.size()) * static_cast<double>(state.iterations()) / flowSeconds;
+    const double blockSpeed =
+        static_cast<double>(block.size()) * static_cast<double>(state.iterations()) / blockSeconds;
+    state.counters["flowBytes"] = static_cast<double>(flow.size());
+    state.counters["flowMBps"] = flowSpeed / 1e6;
+    state.counters["blockMBps"] = blockSpeed / 1e6;
+    state.counters["flowOfBlockPerByte"] = flowSpeed / blockSpeed;
+}
+BENCHMARK(yamlFlowLineAgainstBlock)
+    ->Name("BM_YAML_Parse_FlowLine2MAgainstBlock")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(yamlToJSON, 1m, "yaml/doc-1m.yaml")
     ->Name("BM_YAML_YAMLToJSON_Doc1M")
