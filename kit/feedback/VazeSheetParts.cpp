@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace VevoZov::VazeSheetParts {
@@ -74,60 +72,6 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                       QWidget* parent) {
     return wrapping(plainLabel(text, font, color, objectName, parent));
-}
-
-namespace {
-
-// QLabel lays out a selectable text in its text control's document and sets that document's wrap mode
-// to word wrap whenever the text changes; the mode is widened each time before the label measures or
-// paints, so sizes, painting and selection all use the same lines.
-class WrapAnywhereLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override {
-        QLabel::heightForWidth(width);
-        breakAnywhere();
-        return QLabel::heightForWidth(width);
-    }
-    QSize sizeHint() const override {
-        QLabel::sizeHint();
-        breakAnywhere();
-        return QLabel::sizeHint();
-    }
-    QSize minimumSizeHint() const override {
-        QLabel::minimumSizeHint();
-        breakAnywhere();
-        return QLabel::minimumSizeHint();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::heightForWidth(width());
-        breakAnywhere();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    void breakAnywhere() const {
-        auto* document = findChild<QTextDocument*>();
-        if (!document)
-            return;
-        QTextOption option = document->defaultTextOption();
-        if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere)
-            return;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        document->setDefaultTextOption(option);
-    }
-};
-
-} // namespace
-
-QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
-                          const QString& objectName, QWidget* parent) {
-    QLabel* label = wrapping(styled(new WrapAnywhereLabel(parent), text, font, color, objectName));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
 }
 
 QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& font, const QColor& color,

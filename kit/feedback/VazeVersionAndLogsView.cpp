@@ -181,13 +181,14 @@ QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent
     QLabel* level = plainLabel(label(entry.level), VazeFonts::monospaced(9.5, QFont::Bold),
                                levelColor(entry.level), QStringLiteral("logLevel"), row);
     level->setFixedWidth(42);
-    // A message or category with no spaces (a URL, a token) breaks anywhere within its cell.
     QLabel* category =
-        wrapAnywhereLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
-                          withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
+        plainLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
+                   withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
     category->setFixedWidth(82);
-    QLabel* message = wrapAnywhereLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
-                                        QStringLiteral("logMessage"), row);
+    category->setWordWrap(true);
+    QLabel* message = wrappingLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
+                                    QStringLiteral("logMessage"), row);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     for (QLabel* cell : {time, level, category})
         cells->addWidget(cell, 0, Qt::AlignTop);

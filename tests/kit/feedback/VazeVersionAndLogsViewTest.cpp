@@ -17,8 +17,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <QTextDocument>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -327,31 +325,6 @@ TEST_F(VazeVersionAndLogsViewTest, RowsShowTheTimeOfDayAndTheirTextsAsPlainText)
     EXPECT_EQ(texts(rows[0], QStringLiteral("logCategory")), QStringList{QStringLiteral("[net]")});
     for (const QLabel* label : view->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
-}
-
-// A message or a category with no spaces (a URL, a token) wraps within its cell instead of running past it,
-// and still copies as it stands.
-TEST_F(VazeVersionAndLogsViewTest, AMessageOrCategoryWithoutSpacesBreaksAnywhereWithinItsCell) {
-    const QString url = QStringLiteral("https://updates.example.org/") + QString(160, u'a') +
-                        QStringLiteral("?token=") + QString(120, u'Z');
-    const QString category = QStringLiteral("networkclientconnectionpool");
-    writeLines({entry(QStringLiteral("2025-03-04T10:11:12Z"), VazeLogLevel::error, category, url)});
-    auto view = makeView();
-    QCoreApplication::processEvents();
-    const auto rows = view->findChildren<QWidget*>(QStringLiteral("logRow"));
-    ASSERT_EQ(rows.size(), 1);
-    for (const char* name : {"logMessage", "logCategory"}) {
-        SCOPED_TRACE(name);
-        auto* cell = VedeRirurTest::findControl<QLabel>(rows[0], QString::fromLatin1(name));
-        EXPECT_TRUE(cell->text() == url || cell->text() == QLatin1Char('[') + category + QLatin1Char(']'));
-        const QRect inRow(cell->mapTo(rows[0], QPoint(0, 0)), cell->size());
-        EXPECT_LE(inRow.right(), rows[0]->width()) << "the cell stays inside its row";
-        auto* document = cell->findChild<QTextDocument*>();
-        ASSERT_NE(document, nullptr);
-        EXPECT_LE(document->idealWidth(), cell->width() + 1) << "no line runs past the cell";
-        const int lineHeight = QFontMetrics(cell->font()).height();
-        EXPECT_GE(cell->height(), 2 * lineHeight) << "the text took several lines";
-    }
 }
 
 TEST_F(VazeVersionAndLogsViewTest, ClearRemovesTheLogFilesAndShowsTheEmptyText) {
