@@ -504,6 +504,7 @@ TEST_F(ToolsStorageAsUser, TwoProcessesSavingMergeTheirChanges) {
 // A helper process saving in a loop, killed with SIGKILL at random points a few hundred times: the file
 // always decodes, and whatever temporary files the kills left are gone after the next start.
 TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
+    ASSERT_EQ(user.run([&] { return ToolsStorageService(file).saveConfig(withIndent(0)) ? 0 : 1; }), 0);
     std::mt19937 random(20261213);
     for (int kill = 0; kill < 300; ++kill) {
         // A process group of its own, so that the helper's child (when it drops root's rights) dies with it.
@@ -518,7 +519,7 @@ TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
             }));
         }
         ::setpgid(child, child);
-        ::usleep(static_cast<useconds_t>(random() % 20000));
+        ::usleep(static_cast<useconds_t>(random() % 40000));
         ::kill(-child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
