@@ -4,6 +4,7 @@
 #include "SharedToolComponents.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "tools/LatestOnlyWorker.h"
 
 #include "../StudioViewTestSupport.h"
 
