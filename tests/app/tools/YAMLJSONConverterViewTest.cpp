@@ -4,6 +4,7 @@
 #include "SharedToolComponents.h"
 #include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "tools/LatestOnlyWorker.h"
 
 #include "../StudioViewTestSupport.h"
 
@@ -127,7 +128,7 @@ TEST_F(YAMLJSONConverterViewTest, BigInputConvertsOnTheWorker) {
     EXPECT_EQ(viewModel->yamlJsonRight(), QString::fromStdString(Engine::jsonToYAML("{\"a\": [1, 2]}")));
     EXPECT_EQ(viewModel->yamlJsonError(), std::nullopt);
 
-    viewModel->setYamlJsonRight(QStringLiteral("b: [true\n"));
+    viewModel->setYamlJsonRight(QStringLiteral("a: 1\n    b: 2\n"));
     press("yamlToJsonButton");
     ASSERT_TRUE(waitSettled());
     EXPECT_TRUE(viewModel->yamlJsonError().value_or(QString()).startsWith(QStringLiteral("YAML Error: ")));
