@@ -15,7 +15,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace VevoZov {
 
@@ -55,6 +57,7 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         clipboard_ = intern("CLIPBOARD");
         utf8String_ = intern("UTF8_STRING");
+        targets_ = intern("TARGETS");
         incr_ = intern("INCR");
         property_ = intern("VEDERIRUR_CLIPBOARD");
     }
@@ -96,12 +99,36 @@ private:
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection_, 0, window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        Answer answer = convert(window, utf8String_, maximumBytes);
-        if (answer.refused)
+        // Only a text form the owner lists: some owners answer any target with what they hold (an image).
+        const std::optional<std::vector<xcb_atom_t>> offered = targets(window);
+        const auto offers = [&offered](xcb_atom_t target) {
+            return !offered || std::find(offered->begin(), offered->end(), target) != offered->end();
+        };
+        Answer answer{{}, true};
+        if (offers(utf8String_))
+            answer = convert(window, utf8String_, maximumBytes);
+        if (answer.refused && offers(XCB_ATOM_STRING))
             answer = convert(window, XCB_ATOM_STRING, maximumBytes);
         xcb_destroy_window(connection_, window);
         xcb_flush(connection_);
         return answer.result;
+    }
+
+    // The targets the owner offers, or nothing when it does not say.
+    std::optional<std::vector<xcb_atom_t>> targets(xcb_window_t window) {
+        xcb_convert_selection(connection_, window, clipboard_, targets_, property_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        const auto notify = waitFor([window](xcb_generic_event_t* event) {
+            return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                   reinterpret_cast<xcb_selection_notify_event_t*>(event)->requestor == window;
+        });
+        if (!notify || reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
+            return std::nullopt;
+        const auto list = property(window, true, 4096);
+        if (!list || list->type != XCB_ATOM_ATOM || list->format != 32)
+            return std::nullopt;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+        return std::vector<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(list.get()) / 4);
     }
 
     struct Answer {
@@ -255,6 +282,7 @@ private:
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
     xcb_atom_t utf8String_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
+    xcb_atom_t targets_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     std::string bytes_;
 };
