@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -470,7 +472,8 @@ TEST_F(VazeAppLoggerTest, FullFileSizeLimitLeavesNoTornLine) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::string err = testing::internal::GetCapturedStderr();
         logger->info("after", "full");
-        return err.find("File too large") != std::string::npos ? 0 : 1;
+        // In the process locale's words: the suite also runs under Turkish and German.
+        return err.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "killed by a signal, or no EFBIG reported";
     std::ifstream in(live(), std::ios::binary);
