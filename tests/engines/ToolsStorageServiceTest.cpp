@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -71,6 +72,14 @@ std::vector<std::string> temporaryFiles(const fs::path& folder) {
         if (const std::string name = entry.path().filename().string();
             name.starts_with(".config.json.") && name != ".config.json.lock")
             names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
     return names;
 }
 
@@ -366,10 +375,9 @@ TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
         VedeRirurTest::TempDir dir;
         const fs::path outside = dir.path() / "outside.json";
         writeFile(outside, storedRecord);
-        const fs::path folder = dir.path() / "VedeRirur";
-        fs::create_directories(folder);
         user.give(dir.path());
-        user.give(folder);
+        const fs::path folder = dir.path() / "VedeRirur";
+        user.freshFolder(folder);
         const fs::path file = folder / "config.json";
         const bool linksOut = c.plant == VedeRirurTest::Plant::linkToOutside;
         if (linksOut && ::geteuid() != 0)
@@ -503,13 +511,13 @@ TEST_F(ToolsStorageAsUser, TwoProcessesSavingMergeTheirChanges) {
 
 // A helper process saving in a loop, killed with SIGKILL at random points a few hundred times: the file
 // always decodes, and whatever temporary files the kills left are gone after the next start.
-// Off until the settings file found missing after the kills on the merged tree is explained.
-TEST_F(ToolsStorageAsUser, DISABLED_KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
+TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
     ASSERT_EQ(user.run([&] { return ToolsStorageService(file).saveConfig(withIndent(0)) ? 0 : 1; }), 0);
     std::mt19937 random(20261213);
     for (int kill = 0; kill < 300; ++kill) {
         // A process group of its own, so that the helper's child (when it drops root's rights) dies with it.
         const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
         if (child == 0) {
             ::setpgid(0, 0);
             ::_exit(user.run([&] {
@@ -538,7 +546,7 @@ TEST_F(ToolsStorageAsUser, DISABLED_KilledSavesLeaveNoTemporaryFileAfterTheNextS
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(temporaryFiles(folder).empty());
-    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(file)) << "left in the folder: " << testing::PrintToString(folderEntries(folder));
 }
 
 TEST(ToolsStorageService, OnlyStaleTemporaryFilesOfOursAreRemoved) {

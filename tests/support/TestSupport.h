@@ -117,6 +117,12 @@ public:
             EXPECT_EQ(::lchown(path.c_str(), *uid_, *gid_), 0) << path;
         }
     }
+    // An empty folder at `path` (whatever was there is gone) handed to this user.
+    void freshFolder(const std::filesystem::path& path) const {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        give(path);
+    }
     uid_t uid() const { return *uid_; }
     gid_t gid() const { return *gid_; }
 

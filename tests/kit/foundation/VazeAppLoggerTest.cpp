@@ -388,9 +388,7 @@ TEST_F(VazeAppLoggerTest, PlantedFilesAtTheLogPathAreRefused) {
     user.give(path());
     for (const auto& c : VedeRirurTest::plantCases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(logs());
-        fs::create_directories(logs());
-        user.give(logs());
+        user.freshFolder(logs());
         if (!VedeRirurTest::plant(c.plant, live(), outside))
             continue;
         const int status = user.run([&] {

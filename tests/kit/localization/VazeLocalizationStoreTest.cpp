@@ -212,9 +212,7 @@ TEST_F(VazeLocalizationStoreTest, PlantedCustomPacksArePassedOver) {
         user.give(path() / folder);
     for (const auto& c : VedeRirurTest::plantCases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(path() / customFolder());
-        std::filesystem::create_directories(path() / customFolder());
-        user.give(path() / customFolder());
+        user.freshFolder(path() / customFolder());
         if (!VedeRirurTest::plant(c.plant, path() / customFolder() / "de.json", outside))
             continue;
         const int status = user.run([&] {

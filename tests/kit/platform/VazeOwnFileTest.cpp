@@ -32,9 +32,8 @@ TEST(VazeOwnFile, RefusesEverythingButAnOwnRegularFile) {
         const fs::path folder = dir.path() / "own";
         const fs::path outside = dir.path() / "outside.txt";
         std::ofstream(outside) << "outside\n";
-        fs::create_directories(folder);
         user.give(dir.path());
-        user.give(folder);
+        user.freshFolder(folder);
         const fs::path file = folder / "file";
         if (!VedeRirurTest::plant(c.plant, file, outside))
             continue;

@@ -165,9 +165,7 @@ TEST_F(VazeSuiteTelemetryBusTest, PlantedFilesAtARecordPathReadAsNothing) {
     const QDateTime now = nowSeconds();
     for (const auto& c : VedeRirurTest::plantCases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(base().toStdString());
-        fs::create_directories(base().toStdString());
-        user.give(base().toStdString());
+        user.freshFolder(base().toStdString());
         const fs::path file = (base() + QStringLiteral("/vivivod-live.json")).toStdString();
         if (!VedeRirurTest::plant(c.plant, file, outside))
             continue;
