@@ -8,8 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace VevoZov;
 
@@ -45,4 +51,44 @@ TEST(VazeSuiteBoundedReaderTest, ReadsPrivateFilesUpToTheLimit) {
     }
     EXPECT_EQ(vazeSuiteReadBounded(QString::fromStdString((dir.path() / "absent").string())), std::nullopt);
     EXPECT_EQ(vazeSuiteReadBounded(QString()), std::nullopt);
+}
+
+// A process publishing a record in a loop, killed with SIGKILL at random points a few hundred times: the
+// record always reads whole, and the temporary files the kills left are gone after the next process's
+// first write.
+TEST(VazeSuiteBoundedReaderTest, KilledWritersLeaveNoTemporaryFileAfterTheNextStart) {
+    VedeRirurTest::TempDir dir;
+    const QString record = QString::fromStdString((dir.path() / "live.json").string());
+    const QByteArray bytes(2048, 'r');
+    ASSERT_TRUE(vazeSuiteWritePrivateFile(record, bytes));
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename() != "live.json")
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    std::mt19937 random(20261213);
+    for (int kill = 0; kill < 300; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                vazeSuiteWritePrivateFile(record, bytes);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 5000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_EQ(vazeSuiteReadBounded(record), bytes) << "after kill " << kill;
+    }
+    for (const auto& name : temporaries())
+        VedeRirurTest::age(dir.path() / name, 120);
+    const pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0)
+        ::_exit(vazeSuiteWritePrivateFile(record, bytes) ? 0 : 1);
+    int status = -1;
+    ::waitpid(next, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
