@@ -203,6 +203,15 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// ".<file's name><suffix>", the hidden names beside the settings file. Appended piece by piece: GCC 12's
+// -Wrestrict misjudges `"." + std::string` at -O3.
+std::string hiddenName(const std::filesystem::path& file, std::string_view suffix) {
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += suffix;
+    return name;
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
@@ -212,7 +221,7 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 // replaces keeps its permissions; a new one is 0600.
 bool writeAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
     const std::filesystem::path folder = folderOf(target);
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / hiddenName(target, ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = describe(folder, errorText(errno));
@@ -248,8 +257,10 @@ bool keepAside(const std::filesystem::path& file, std::string& error) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::filesystem::path kept = file;
         kept += ".invalid";
-        if (attempt > 1)
-            kept += "." + std::to_string(attempt);
+        if (attempt > 1) {
+            kept += '.';
+            kept += std::to_string(attempt);
+        }
         struct stat info {};
         if (::lstat(kept.c_str(), &info) == 0 || errno != ENOENT)
             continue;
@@ -296,7 +307,7 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error) {
 
 // The lock every studio saving this file holds while it reads, merges and writes.
 std::optional<Descriptor> lockSettings(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path path = folderOf(file) / ("." + file.filename().string() + ".lock");
+    const std::filesystem::path path = folderOf(file) / hiddenName(file, ".lock");
     Descriptor lock(openNoFollow(path, O_RDWR | O_CREAT, settingsFileMode));
     struct stat info {};
     if (!lock || ::fstat(lock.fd(), &info) != 0) {
@@ -411,7 +422,7 @@ int ToolsStorageService::removeStaleTemporaryFiles() const {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
-    const std::string prefix = "." + fileURL_.filename().string() + ".";
+    const std::string prefix = hiddenName(fileURL_, ".");
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
