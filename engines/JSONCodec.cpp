@@ -648,7 +648,7 @@ inline std::uint64_t bitsEqual(const __m128i (&block)[4], char c) {
 struct BlockBits {
     std::uint64_t quote = 0;
     std::uint64_t backslash = 0;
-    std::uint64_t numeric = 0; // a digit or '-'
+    std::uint64_t numeric = 0; // a digit, '-', '.' or '/'
 };
 
 BlockBits blockBits(const char* p) {
@@ -659,21 +659,20 @@ BlockBits blockBits(const char* p) {
         block[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     bits.quote = bitsEqual(block, '"');
     bits.backslash = bitsEqual(block, '\\');
-    std::uint64_t digits = 0;
+    // '-' to '9' (the digits, '-', '.' and '/') in one unsigned range test.
     for (int k = 0; k < 4; ++k) {
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block[k], _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(block[k], _mm_set1_epi8('9' + 1)));
-        digits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(digit)))
-                  << (16 * k);
+        const __m128i offset = _mm_sub_epi8(block[k], _mm_set1_epi8('-'));
+        const __m128i inRange = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('9' - '-')), offset);
+        bits.numeric |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inRange)))
+                        << (16 * k);
     }
-    bits.numeric = digits | bitsEqual(block, '-');
 #else
     for (int i = 0; i < 64; ++i) {
         const char c = p[i];
         const std::uint64_t bit = std::uint64_t(1) << i;
         bits.quote |= c == '"' ? bit : 0;
         bits.backslash |= c == '\\' ? bit : 0;
-        bits.numeric |= (isDigit(c) || c == '-') ? bit : 0;
+        bits.numeric |= (c >= '-' && c <= '9') ? bit : 0;
     }
 #endif
     return bits;
@@ -693,9 +692,9 @@ inline std::uint64_t prefixParity(std::uint64_t x) {
 // The compact text of a document simdjson has accepted, from its white-space-free text. Only numbers and
 // escapes that the writer spells otherwise are rewritten; everything between them is copied as it is. They
 // are found 64 bytes at a time: quotation marks not escaped by a backslash open and close strings, a number
-// starts outside strings at a digit or "-" that does not follow one (the others inside a number, after "."
-// or "e", are passed over once the number is read), and an escape starts at a backslash that no other
-// backslash escapes. False where the text holds what only the tree can tell (a
+// starts outside strings at a digit or "-" that follows no digit, "-" or "." ('/' never stands outside
+// strings; the digits after an "e" are passed over once the number is read), and an escape starts at a
+// backslash that no other backslash escapes. False where the text holds what only the tree can tell (a
 // number beyond the double range).
 bool writeMinified(std::string_view minified, std::string& out) {
     out.reserve(minified.size() + 64);
@@ -704,7 +703,7 @@ bool writeMinified(std::string_view minified, std::string& out) {
     const char* run = begin;
     std::uint64_t inString = 0;     // all ones when a string is open at the block's start
     std::uint64_t escapedCarry = 0; // 1 when the block's first byte is escaped
-    std::uint64_t numericCarry = 0; // 1 when the byte before the block is a digit or '-'
+    std::uint64_t numericCarry = 0; // 1 when the byte before the block is numeric
     const char* scanned = begin;    // numbers are read up to here
     char tail[64];
     for (const char* block = begin; block < end; block += 64) {
@@ -740,7 +739,7 @@ bool writeMinified(std::string_view minified, std::string& out) {
         for (std::uint64_t events = numbers | (rewrittenEscapes & strings); events != 0;
              events &= events - 1) {
             const char* at = block + __builtin_ctzll(events);
-            if (at < run || at < scanned || at >= end)
+            if (at < std::max(run, scanned) || at >= end)
                 continue; // inside a surrogate pair already written, or a number already read
             if (*at == '\\') {
                 out.append(run, at);
