@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "JSONParser.h"
 
@@ -59,8 +60,10 @@ std::optional<simdjson::dom::element> read(std::string_view text) {
 std::string_view minifiedLastRead() {
     ThreadState& state = threadState();
     if (state.minifiedCapacity < state.readSize) {
-        state.minified.reset(new char[state.readSize + state.readSize / 4]);
-        state.minifiedCapacity = state.readSize + state.readSize / 4;
+        state.minified.reset(new (std::nothrow) char[state.readSize + state.readSize / 4]);
+        state.minifiedCapacity = state.minified ? state.readSize + state.readSize / 4 : 0;
+        if (!state.minified)
+            return {};
     }
     std::size_t size = 0;
     if (state.readSize == 0 ||

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -118,8 +118,9 @@ TEST(JSONCodec, NumberTextMatchesReferenceForRandomDoubles) {
         // And it reads back as the same double.
         ASSERT_EQ(parse(expected).asNumber(), value) << hex;
         char longer[40];
-        std::snprintf(longer, sizeof longer, "%.17g", value);
-        array += ", " + expected + ", " + longer;
+        const auto written =
+            std::to_chars(longer, longer + sizeof longer, value, std::chars_format::general, 17);
+        array += ", " + expected + ", " + std::string(longer, written.ptr);
         ++count;
     }
     EXPECT_GT(count, 3000);
