@@ -7,6 +7,10 @@
 #include <deque>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "JSONFastPath.h"
 #include "JSONParser.h"
 #include "JSONTextScan.h"
@@ -339,37 +343,13 @@ std::string escapeString(std::string_view text) {
     return out;
 }
 
-void appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out.append("null");
-        return;
-    }
-    char buffer[64];
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        if (std::signbit(value))
-            out.push_back('-');
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(std::fabs(value)));
-        out.append(buffer, result.ptr);
-        out.append(".0");
-        return;
-    }
-    // Shortest round-trip digits and their exponent, laid out by hand: to_chars alone picks plain or
-    // exponent notation by length, not by the exponent range this output uses.
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const char* p = buffer;
-    const char* end = result.ptr;
-    if (*p == '-') {
+namespace {
+
+// A number laid out from its shortest significant digits (no leading or trailing zeros) and the decimal
+// exponent of the first: plain for exponents -4…15 (integral values end in ".0"), else like 1.5e+300.
+void appendDigits(std::string& out, bool negative, const char* digits, std::size_t count, int exponent) {
+    if (negative)
         out.push_back('-');
-        ++p;
-    }
-    char digits[24];
-    std::size_t count = 0;
-    for (; p != end && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     const int pointPosition = exponent + 1; // digits before the decimal point
     if (exponent >= -4 && exponent < 16) {
         if (pointPosition <= 0) {
@@ -397,8 +377,44 @@ void appendNumber(std::string& out, double value) {
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude < 10)
         out.push_back('0');
+    char buffer[16];
     const auto exponentText = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
     out.append(buffer, exponentText.ptr);
+}
+
+} // namespace
+
+void appendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    char buffer[64];
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        if (std::signbit(value))
+            out.push_back('-');
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(std::fabs(value)));
+        out.append(buffer, result.ptr);
+        out.append(".0");
+        return;
+    }
+    // Shortest round-trip digits and their exponent, laid out by hand: to_chars alone picks plain or
+    // exponent notation by length, not by the exponent range this output uses.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char* p = buffer;
+    const char* end = result.ptr;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    std::size_t count = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    appendDigits(out, negative, digits, count, exponent);
 }
 
 std::string numberText(double value) {
@@ -412,9 +428,358 @@ std::string serialize(const StructuredValue& value, std::int64_t indentSpaces, b
     return writeValue<TreeSource>(&value, indentSpaces, sortKeys, depth, pretty);
 }
 
+namespace {
+
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The number text [start, end) of a valid document appended as the writer prints the reader's value of it.
+// Integers that fit in int64 are their own text ("-0" aside). Decimals of at most 15 significant digits in
+// the normal range are the digits of their shortest round-trip form already (no two such decimals share a
+// double), so they are laid out without converting; others are converted. False when the value is out of
+// the double range: the caller then writes from the tree.
+bool appendNumberText(std::string& out, const char* start, const char* end) {
+    const char* p = start;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* integerEnd = p;
+    while (integerEnd != end && isDigit(*integerEnd))
+        ++integerEnd;
+    if (integerEnd == end) {
+        const auto length = integerEnd - p;
+        if (length == 1 && *p == '0') {
+            out.push_back('0');
+            return true;
+        }
+        std::int64_t integer = 0;
+        if (length <= 18 || (std::from_chars(start, end, integer).ec == std::errc())) {
+            out.append(start, end);
+            return true;
+        }
+    } else {
+        char digits[16];
+        std::size_t count = 0;
+        std::int64_t position = -1; // exponent of the first significant digit, before the written exponent
+        bool significant = false;
+        bool tooLong = false;
+        std::int64_t zeros = 0; // zeros read after the last stored digit
+        for (const char* q = p; q != end && *q != 'e' && *q != 'E'; ++q) {
+            if (*q == '.')
+                continue;
+            const bool integerPart = q < integerEnd;
+            if (!significant) {
+                if (*q == '0') {
+                    if (!integerPart)
+                        --position;
+                    continue;
+                }
+                significant = true;
+                if (integerPart)
+                    position = integerEnd - q - 1;
+            }
+            if (*q == '0') {
+                ++zeros;
+                continue;
+            }
+            if (count + static_cast<std::size_t>(zeros) >= sizeof digits) {
+                tooLong = true;
+                break;
+            }
+            for (; zeros > 0; --zeros)
+                digits[count++] = '0';
+            digits[count++] = *q;
+        }
+        if (!significant) {
+            out.append(negative ? "-0.0" : "0.0");
+            return true;
+        }
+        const char* exponentText = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
+        std::int64_t exponent = 0;
+        if (exponentText != end) {
+            const char* q = exponentText + 1;
+            const bool negativeExponent = *q == '-';
+            if (*q == '+' || *q == '-')
+                ++q;
+            for (; q != end; ++q)
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (*q - '0');
+            if (negativeExponent)
+                exponent = -exponent;
+        }
+        exponent += position;
+        if (!tooLong && count <= 15 && exponent >= -300 && exponent <= 300) {
+            appendDigits(out, negative, digits, count, static_cast<int>(exponent));
+            return true;
+        }
+    }
+    double value = 0;
+    const auto result = std::from_chars(start, end, value);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    appendNumber(out, value);
+    return true;
+}
+
+// One escape of a string at `p` (its backslash) appended as the writer escapes the character it stands for;
+// returns the position after it, or null when it is not one a valid document holds.
+const char* appendEscapeText(std::string& out, const char* p, const char* end) {
+    if (end - p < 2)
+        return nullptr;
+    switch (p[1]) {
+    case '"':
+    case '\\':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+        out.append(p, 2);
+        return p + 2;
+    case '/':
+        out.push_back('/');
+        return p + 2;
+    case 'u':
+        break;
+    default:
+        return nullptr;
+    }
+    const auto hex4 = [end](const char* q) -> int {
+        if (end - q < 4)
+            return -1;
+        int value = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = q[k];
+            const int digit = isDigit(c)               ? c - '0'
+                              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                       : -1;
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    const int first = hex4(p + 2);
+    if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF))
+        return nullptr;
+    char32_t scalar = static_cast<char32_t>(first);
+    p += 6;
+    if (first >= 0xD800 && first <= 0xDBFF) {
+        if (end - p < 6 || p[0] != '\\' || p[1] != 'u')
+            return nullptr;
+        const int second = hex4(p + 2);
+        if (second < 0xDC00 || second > 0xDFFF)
+            return nullptr;
+        scalar = 0x10000 + ((scalar - 0xD800) << 10) + static_cast<char32_t>(second - 0xDC00);
+        p += 6;
+    }
+    std::string character;
+    UnicodeText::appendUTF8(character, scalar);
+    appendEscaped(out, character);
+    return p;
+}
+
+// The end of the number text of a valid document that starts at `start`, and whether the writer prints it
+// as it stands: an integer of up to 18 digits other than "-0", or a plain decimal of at most 15 significant
+// digits without trailing zeros (one "0" after the point of an integral value) whose first significant digit
+// is at most four places after the point.
+const char* scanNumber(const char* start, const char* end, bool& asItStands) {
+    const char* q = start + (*start == '-' ? 1 : 0);
+    const char* const integer = q;
+    while (q != end && isDigit(*q))
+        ++q;
+    const auto integerDigits = q - integer;
+    asItStands = false;
+    if (q == end || (*q != '.' && *q != 'e' && *q != 'E')) {
+        asItStands = integerDigits > 0 && integerDigits <= 18 &&
+                     !(integerDigits == 1 && *integer == '0' && integer != start);
+        return q;
+    }
+    const char* fraction = nullptr;
+    const char* fractionEnd = nullptr;
+    if (*q == '.') {
+        fraction = ++q;
+        while (q != end && isDigit(*q))
+            ++q;
+        fractionEnd = q;
+    }
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q != end && (*q == '+' || *q == '-'))
+            ++q;
+        while (q != end && isDigit(*q))
+            ++q;
+        return q;
+    }
+    const auto fractionDigits = fractionEnd - fraction;
+    if (integerDigits == 0 || fractionDigits == 0)
+        return q;
+    if (fractionDigits == 1 && *fraction == '0') {
+        asItStands = integerDigits <= 15;
+    } else if (fractionEnd[-1] != '0') {
+        if (integerDigits == 1 && *integer == '0') {
+            const char* first = fraction;
+            while (*first == '0')
+                ++first;
+            asItStands = first - fraction <= 3 && fractionEnd - first <= 15;
+        } else {
+            asItStands = integerDigits + fractionDigits <= 15;
+        }
+    }
+    return q;
+}
+
+// The bits of a 64-byte block equal to `c`, bit i for byte i.
+#if defined(__SSE2__)
+inline std::uint64_t bitsEqual(const __m128i (&block)[4], char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= static_cast<std::uint64_t>(
+                    static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block[k], wanted))))
+                << (16 * k);
+    return bits;
+}
+#endif
+
+// What the minified text holds in one 64-byte block, one bit per byte.
+struct BlockBits {
+    std::uint64_t quote = 0;
+    std::uint64_t backslash = 0;
+    std::uint64_t numeric = 0; // a digit, '-', '.' or '/'
+};
+
+BlockBits blockBits(const char* p) {
+    BlockBits bits;
+#if defined(__SSE2__)
+    __m128i block[4];
+    for (int k = 0; k < 4; ++k)
+        block[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    bits.quote = bitsEqual(block, '"');
+    bits.backslash = bitsEqual(block, '\\');
+    // '-' to '9' (the digits, '-', '.' and '/') in one unsigned range test.
+    for (int k = 0; k < 4; ++k) {
+        const __m128i offset = _mm_sub_epi8(block[k], _mm_set1_epi8('-'));
+        const __m128i inRange = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('9' - '-')), offset);
+        bits.numeric |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inRange)))
+                        << (16 * k);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        const char c = p[i];
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        bits.quote |= c == '"' ? bit : 0;
+        bits.backslash |= c == '\\' ? bit : 0;
+        bits.numeric |= (c >= '-' && c <= '9') ? bit : 0;
+    }
+#endif
+    return bits;
+}
+
+// Bit i set when an odd number of bits at or below i are set.
+inline std::uint64_t prefixParity(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The compact text of a document simdjson has accepted, from its white-space-free text. Only numbers and
+// escapes that the writer spells otherwise are rewritten; everything between them is copied as it is. They
+// are found 64 bytes at a time: quotation marks not escaped by a backslash open and close strings, a number
+// starts outside strings at a digit or "-" that follows no digit, "-" or "." ('/' never stands outside
+// strings; the digits after an "e" are passed over once the number is read), and an escape starts at a
+// backslash that no other backslash escapes. False where the text holds what only the tree can tell (a
+// number beyond the double range).
+bool writeMinified(std::string_view minified, std::string& out) {
+    out.reserve(minified.size() + 64);
+    const char* const begin = minified.data();
+    const char* const end = begin + minified.size();
+    const char* run = begin;
+    std::uint64_t inString = 0;     // all ones when a string is open at the block's start
+    std::uint64_t escapedCarry = 0; // 1 when the block's first byte is escaped
+    std::uint64_t numericCarry = 0; // 1 when the byte before the block is numeric
+    const char* scanned = begin;    // numbers are read up to here
+    char tail[64];
+    for (const char* block = begin; block < end; block += 64) {
+        const char* bytes = block;
+        if (end - block < 64) {
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, block, static_cast<std::size_t>(end - block));
+            bytes = tail;
+        }
+        const BlockBits bits = blockBits(bytes);
+        // Escaped bytes and the escapes to rewrite (\/ and \u), walked one by one: backslashes are rare.
+        std::uint64_t escaped = escapedCarry;
+        std::uint64_t rewrittenEscapes = 0;
+        escapedCarry = 0;
+        for (std::uint64_t rest = bits.backslash & ~escaped; rest != 0;) {
+            const int i = __builtin_ctzll(rest);
+            if (i == 63) {
+                escapedCarry = 1;
+            } else {
+                escaped |= std::uint64_t(1) << (i + 1);
+                const char next = bytes[i + 1];
+                if (next == 'u' || next == '/')
+                    rewrittenEscapes |= std::uint64_t(1) << i;
+            }
+            rest &= ~((std::uint64_t(2) << i) - 1) & ~escaped;
+        }
+        if (escapedCarry && block + 64 < end && (block[64] == 'u' || block[64] == '/'))
+            rewrittenEscapes |= std::uint64_t(1) << 63;
+        const std::uint64_t strings = prefixParity(bits.quote & ~escaped) ^ inString;
+        inString = (strings >> 63) ? ~std::uint64_t(0) : 0;
+        const std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
+        numericCarry = bits.numeric >> 63;
+        for (std::uint64_t events = numbers | (rewrittenEscapes & strings); events != 0;
+             events &= events - 1) {
+            const char* at = block + __builtin_ctzll(events);
+            if (at < std::max(run, scanned) || at >= end)
+                continue; // inside a surrogate pair already written, or a number already read
+            if (*at == '\\') {
+                out.append(run, at);
+                run = appendEscapeText(out, at, end);
+                if (!run)
+                    return false;
+                continue;
+            }
+            bool asItStands = false;
+            const char* numberEnd = scanNumber(at, end, asItStands);
+            scanned = numberEnd;
+            if (asItStands)
+                continue;
+            out.append(run, at);
+            if (!appendNumberText(out, at, numberEnd))
+                return false;
+            run = numberEnd;
+        }
+    }
+    out.append(run, end);
+    return true;
+}
+
+// The text written from simdjson's read of `json`: the compact unsorted text straight from the bytes, any
+// other layout (or what the bytes cannot tell) from the read tree.
+std::string writeFast(simdjson::dom::element root, std::int64_t indentSpaces, bool sortKeys, bool pretty) {
+    if (!pretty && !sortKeys) {
+        std::string out;
+        const std::string_view minified = JSONFastPath::minifiedLastRead();
+        if (!minified.empty() && writeMinified(minified, out))
+            return out;
+    }
+    return writeValue<FastSource>(root, indentSpaces, sortKeys, 0, pretty);
+}
+
+} // namespace
+
 std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty) {
     if (const auto root = JSONFastPath::read(json))
-        return writeValue<FastSource>(*root, indentSpaces, sortKeys, 0, pretty);
+        return writeFast(*root, indentSpaces, sortKeys, pretty);
     return serialize(JSONParser(json).parseRoot(), indentSpaces, sortKeys, 0, pretty);
 }
 
@@ -447,7 +812,7 @@ Rewritten validateAndRewrite(std::string_view json, std::int64_t indentSpaces, b
         isJSONWhitespace(json.substr(offset + trimmedText.size()))) {
         if (const auto root = JSONFastPath::read(trimmedText))
             return {validationOf(JSONParser::summaryOf(*root)),
-                    writeValue<FastSource>(*root, indentSpaces, sortKeys, 0, pretty), true};
+                    writeFast(*root, indentSpaces, sortKeys, pretty), true};
     }
     Rewritten result{validate(json), {}, false};
     try {

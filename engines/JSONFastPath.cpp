@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "JSONParser.h"
 
@@ -14,6 +15,9 @@ struct ThreadState {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> padded;
     std::size_t paddedCapacity = 0;
+    std::size_t readSize = 0; // the text of the last successful read, at the start of `padded`
+    std::unique_ptr<char[]> minified;
+    std::size_t minifiedCapacity = 0;
     bool ready = false;
 };
 
@@ -46,9 +50,26 @@ std::optional<simdjson::dom::element> read(std::string_view text) {
     std::memcpy(state.padded.get(), text.data(), text.size());
     std::memset(state.padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
+    state.readSize = 0;
     if (state.parser.parse(state.padded.get(), text.size(), false).get(root) != simdjson::SUCCESS)
         return std::nullopt;
+    state.readSize = text.size();
     return root;
+}
+
+std::string_view minifiedLastRead() {
+    ThreadState& state = threadState();
+    if (state.minifiedCapacity < state.readSize) {
+        state.minified.reset(new (std::nothrow) char[state.readSize + state.readSize / 4]);
+        state.minifiedCapacity = state.minified ? state.readSize + state.readSize / 4 : 0;
+        if (!state.minified)
+            return {};
+    }
+    std::size_t size = 0;
+    if (state.readSize == 0 ||
+        simdjson::minify(state.padded.get(), state.readSize, state.minified.get(), size) != simdjson::SUCCESS)
+        return {};
+    return {state.minified.get(), size};
 }
 
 } // namespace VedeRirurCore::JSONFastPath

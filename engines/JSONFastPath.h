@@ -17,4 +17,8 @@ inline constexpr std::size_t minimumSize = 256;
 // valid until the next call on the same thread. Nothing when simdjson refuses the text for any reason.
 std::optional<simdjson::dom::element> read(std::string_view text);
 
+// The text of the last successful read() on this thread with the white space outside its strings removed,
+// in a buffer of this thread reused by the next call; everything else is kept as written.
+std::string_view minifiedLastRead();
+
 } // namespace VedeRirurCore::JSONFastPath

@@ -163,26 +163,38 @@ struct Scan {
 
 constexpr CharacterSet kScanned = characterSet("#:");
 
-Scan scan(std::string_view s, bool stopAtComment) {
+// The walk of scan() visiting `Visited`; the characters other than '#' and ':' go to also(index).
+template <const CharacterSet& Visited, typename Also>
+Scan scanWith(std::string_view s, bool stopAtComment, Also&& also) {
     Scan result{s.size()};
-    walkOutsideQuotes<kScanned>(s, [&](std::size_t i, std::size_t depth) {
+    walkOutsideQuotes<Visited>(s, [&](std::size_t i, std::size_t depth) {
         const char c = s[i];
-        if (c == '#' && stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
-            result.commentStart = i;
-            return false;
-        }
-        if (c == ':' && depth == 0) {
-            if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1])) {
-                result.firstSpacedColon = i;
-                // Without comments nothing after the separator matters (a flow entry's value may be long).
-                if (!stopAtComment)
-                    return false;
+        if (c == '#') {
+            if (stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
+                result.commentStart = i;
+                return false;
             }
-            result.lastColon = i;
+        } else if (c == ':') {
+            if (depth == 0) {
+                if (result.firstSpacedColon == npos && i + 1 < s.size() && isBlank(s[i + 1])) {
+                    result.firstSpacedColon = i;
+                    // Without comments nothing after the separator matters (a flow entry's value may be
+                    // long).
+                    if (!stopAtComment)
+                        return false;
+                }
+                result.lastColon = i;
+            }
+        } else {
+            also(i);
         }
         return true;
     });
     return result;
+}
+
+Scan scan(std::string_view s, bool stopAtComment) {
+    return scanWith<kScanned>(s, stopAtComment, [](std::size_t) {});
 }
 
 // The key-value separator of `content` (trimmed, comment-free, starting at offset `contentStart` of the
@@ -304,6 +316,7 @@ std::string atLine(std::size_t number) {
 }
 
 constexpr CharacterSet kFlowStructure = characterSet("[]{},");
+constexpr CharacterSet kScannedAndFlow = characterSet("#:[]{},");
 
 // The commas of one flow collection's text, from one walk with the quote rules, each with the innermost
 // bracket open around it (its owner). A nested collection whose inner text starts at `begin` splits at the
@@ -315,38 +328,56 @@ constexpr CharacterSet kFlowStructure = characterSet("[]{},");
 // linear time. Otherwise a tree of minimum owners, built on first need, finds them.
 class FlowIndex {
 public:
-    explicit FlowIndex(std::string_view text) : text_(text) {
-        std::vector<std::size_t> open;
+    FlowIndex() = default;
+    explicit FlowIndex(std::string_view text) {
+        reset(text);
         walkOutsideQuotes<kFlowStructure>(text, [&](std::size_t i, std::size_t) {
-            switch (text[i]) {
-            case '[':
-            case '{':
-                open.push_back(brackets_.size());
-                brackets_.push_back(Bracket{i, kNone, Chain{}});
-                break;
-            case ']':
-            case '}':
-                if (!open.empty()) {
-                    brackets_[open.back()].close = i;
-                    open.pop_back();
-                }
-                break;
-            default: { // ','
-                const std::size_t k = commas_.size();
-                Chain& chain = open.empty() ? outermost_ : brackets_[open.back()].commas;
-                if (chain.count++ == 0)
-                    chain.first = k;
-                else
-                    next_[chain.last] = k;
-                chain.last = k;
-                commas_.push_back(i);
-                next_.push_back(kNone);
-                owners_.push_back(open.empty() ? kNone : open.back());
-                break;
-            }
-            }
+            add(i);
             return true;
         });
+    }
+
+    // Starts an index of `text`, keeping the buffers; add() then takes its structure characters in order.
+    void reset(std::string_view text) {
+        text_ = text;
+        commas_.clear();
+        next_.clear();
+        owners_.clear();
+        brackets_.clear();
+        open_.clear();
+        outermost_ = Chain{};
+        tree_.reset();
+    }
+
+    // The bracket or comma at text[i], outside quotes.
+    void add(std::size_t i) {
+        switch (text_[i]) {
+        case '[':
+        case '{':
+            open_.push_back(brackets_.size());
+            brackets_.push_back(Bracket{i, kNone, Chain{}});
+            break;
+        case ']':
+        case '}':
+            if (!open_.empty()) {
+                brackets_[open_.back()].close = i;
+                open_.pop_back();
+            }
+            break;
+        default: { // ','
+            const std::size_t k = commas_.size();
+            Chain& chain = open_.empty() ? outermost_ : brackets_[open_.back()].commas;
+            if (chain.count++ == 0)
+                chain.first = k;
+            else
+                next_[chain.last] = k;
+            chain.last = k;
+            commas_.push_back(i);
+            next_.push_back(kNone);
+            owners_.push_back(open_.empty() ? kNone : open_.back());
+            break;
+        }
+        }
     }
 
     std::string_view text() const { return text_; }
@@ -436,6 +467,7 @@ private:
     std::vector<std::size_t> next_;   // the next comma of the same owner
     std::vector<std::size_t> owners_; // index in brackets_, or kNone
     std::vector<Bracket> brackets_;   // in the order they open
+    std::vector<std::size_t> open_;   // brackets open while adding
     Chain outermost_;                 // the commas no bracket owns
     mutable std::unique_ptr<Tree> tree_;
 };
@@ -467,6 +499,9 @@ private:
     void advance() {
         consumed_ = line_.number;
         consumedEnd_ = line_.end;
+        std::swap(consumedIndex_, lineIndex_);
+        consumedIndexed_ = lineIndexed_;
+        lineIndexed_ = false;
         loadNext();
     }
 
@@ -511,7 +546,15 @@ private:
     }
 
     bool scanLine(std::string_view piece) {
-        const Scan s = scan(piece, true);
+        // A long line is indexed for its flow collections in the same walk that scans it.
+        lineIndexed_ = piece.size() >= indexedLineSize;
+        Scan s;
+        if (lineIndexed_) {
+            lineIndex_.reset(piece);
+            s = scanWith<kScannedAndFlow>(piece, true, [&](std::size_t i) { lineIndex_.add(i); });
+        } else {
+            s = scan(piece, true);
+        }
         const std::string_view raw = piece.substr(0, s.commentStart);
         const std::string_view content = trimWhitespace(raw);
         if (content.empty() || content == "---" || content == "...")
@@ -709,8 +752,20 @@ private:
         if (!isFlowCollection(text))
             return plainScalar(text);
         enter(depth + 1, consumed_);
+        if (consumedIndexed_ && isIndexedAlone(consumedIndex_.text(), text))
+            return flowCollection(consumedIndex_, text, depth + 1);
         const FlowIndex index(text.substr(1, text.size() - 2));
         return flowCollection(index, text, depth + 1);
+    }
+
+    // Whether the line's index serves a flow collection `text` within the line: nothing before it on the
+    // line (a dash or a plain key) opens a quote or a bracket, so the line's walk agrees with one of the
+    // collection alone.
+    static bool isIndexedAlone(std::string_view line, std::string_view text) {
+        if (text.data() < line.data() || text.data() + text.size() > line.data() + line.size())
+            return false;
+        const std::string_view before = line.substr(0, static_cast<std::size_t>(text.data() - line.data()));
+        return before.find_first_of("\"'[]{}") == npos;
     }
 
     static bool isFlowCollection(std::string_view text) {
@@ -798,6 +853,12 @@ private:
     bool has_ = false;
     std::size_t consumed_ = 0;    // number of the line read last
     std::size_t consumedEnd_ = 0; // offset just past that line
+    // Flow indexes of the line at the cursor and of the line read last, when long enough to be indexed.
+    static constexpr std::size_t indexedLineSize = 4096;
+    FlowIndex lineIndex_;
+    FlowIndex consumedIndex_;
+    bool lineIndexed_ = false;
+    bool consumedIndexed_ = false;
 };
 
 [[noreturn]] void failInvalidUTF8(std::string_view text) {

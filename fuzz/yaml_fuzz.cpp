@@ -1,6 +1,7 @@
 // The YAML writer and reader: any JSON value written as YAML reads back as the same value, and any text the
 // YAML reader accepts gives a value that also survives a write and a read. Bad input only ever fails with
-// the engines' error.
+// the engines' error. A one-line text after a key reads the same on a line long enough to be indexed in the
+// walk that scans it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,19 @@
 #include "YAMLParser.h"
 
 using namespace VedeRirurCore;
+
+namespace {
+
+// The written value of the text, or the error's message.
+std::string reading(const std::string& text) {
+    try {
+        return YAMLCodec::serializeYAML(YAMLParser::parse(text), 0);
+    } catch (const VedeRirurError& error) {
+        return "error: " + error.message();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -28,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (YAMLCodec::serializeYAML(YAMLParser::parse(written), 0) != written)
             std::abort();
     } catch (const VedeRirurError&) {
+    }
+    if (text.find_first_of("\r\n") == std::string_view::npos) {
+        const std::string line = "v: " + std::string(text);
+        if (reading(line) != reading(line + std::string(4096, ' ')))
+            std::abort();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -110,14 +111,23 @@ TEST(JSONCodec, NumberTextMatchesReferenceForRandomDoubles) {
     std::string hex;
     std::string expected;
     int count = 0;
+    std::string array = "[0";
     while (lines >> hex >> expected) {
         const double value = std::bit_cast<double>(std::stoull(hex, nullptr, 16));
         ASSERT_EQ(JSONCodec::numberText(value), expected) << hex;
         // And it reads back as the same double.
         ASSERT_EQ(parse(expected).asNumber(), value) << hex;
+        char longer[40];
+        const auto written =
+            std::to_chars(longer, longer + sizeof longer, value, std::chars_format::general, 17);
+        array += ", " + expected + ", " + std::string(longer, written.ptr);
         ++count;
     }
     EXPECT_GT(count, 3000);
+    // Minified straight from the bytes, these spellings and their 17-digit ones read as the tree writes them.
+    array += "]";
+    EXPECT_EQ(JSONCodec::rewrite(array, 0, false, false),
+              JSONCodec::serialize(JSONParser(array).parseRootExactly(), 0, false, 0, false));
 }
 
 TEST(JSONCodec, EscapeString) {
@@ -187,6 +197,31 @@ TEST(JSONCodec, WriterRefusesTreesDeeperThanTheReaderAllows) {
         deep = SV::array({std::move(deep)});
     EXPECT_THROW(compact(deep), VedeRirurError);
     EXPECT_NO_THROW(compact(deep.asArray()[0]));
+}
+
+// The compact text is written from the bytes where it can be: every number spelling and escape the writer
+// spells otherwise, at every offset of the 64-byte blocks the bytes are read in, gives what writing the
+// exact reader's tree gives.
+TEST(JSONCodec, CompactRewriteOfNumbersAndEscapesAtEveryOffset) {
+    const std::vector<std::string> values = {
+        "[1, -0, -0.0, 0.0, 0.00, 1.0, 1.50, 1e2, 1E+2, 1e-5, 0.0001, 0.00001, 0.5e1, 50e-1, 5e0, 0e0, "
+        "-0e-0]",
+        "[123456789012345678, 1234567890123456789, 12345678901234567890, -9223372036854775808, "
+        "-9223372036854775809, 999999999999999.0, 9999999999999999.0, 1e15, 1e16, 123456789012345.6, "
+        "1234567890123456.7, 0.000123456789012345, 0.41513686292334984, 3.690382747843137e-11]",
+        "[1e-400, -1e-400, 4.9e-324, 2.2250738585072011e-308, 1.7976931348623157e308]",
+        R"(["a\/b", "\u0041", "\u00e9\u00E9", "\u001F\u001f\u0000", "\uD83D\uDE00", "\\", "\\u0041", "\"", "x\\\\\/"])",
+        R"(["\b\f\n\r\t", "\u0022\u005c\u002F", "digits 1,2 :3 [4 -5", {"a,b": -2, "c:": [3, "[4"], "d\"": 5, "e\\": 6}])",
+    };
+    for (const std::string& value : values) {
+        for (std::size_t offset = 0; offset < 64; ++offset) {
+            const std::string text =
+                "[\"" + std::string(offset, 'x') + "\", " + value + "]" + std::string(256, ' ');
+            SCOPED_TRACE(text);
+            EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false),
+                      JSONCodec::serialize(JSONParser(text).parseRootExactly(), 0, false, 0, false));
+        }
+    }
 }
 
 // Writing straight from the text (simdjson's read when it accepts it) gives what writing the exact

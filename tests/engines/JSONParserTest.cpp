@@ -286,8 +286,10 @@ void expectFastPathAgrees(std::string text) {
     if (exact.accepted) {
         EXPECT_EQ(read.value, exact.value);
         // Equality treats 0.0 and -0.0 alike; the written text tells them apart.
-        EXPECT_EQ(JSONCodec::serialize(read.value, 0, false, 0, false),
-                  JSONCodec::serialize(exact.value, 0, false, 0, false));
+        const std::string compact = JSONCodec::serialize(exact.value, 0, false, 0, false);
+        EXPECT_EQ(JSONCodec::serialize(read.value, 0, false, 0, false), compact);
+        // Minified straight from the bytes, as the writer writes the tree.
+        EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), compact);
     }
     bool summaryAccepted = true;
     try {
@@ -336,6 +338,18 @@ TEST(JSONParser, FastPathAgreesWithTheExactReader) {
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 80));
         expectFastPathAgrees(text);
+    }
+}
+
+TEST(JSONParser, FastPathAgreesOnTheJSONFixtures) {
+    VEDERIRUR_REQUIRE_SHARED(shared);
+    for (const auto& dir : {shared / "fixtures", VedeRirurTest::sourceDir() / "tests/engines/fixtures"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (entry.path().extension() != ".json")
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            expectFastPathAgrees(VedeRirurTest::readFile(entry.path()));
+        }
     }
 }
 

@@ -298,13 +298,17 @@ TEST(YAMLParser, FlowCollectionsReadAsAPlainWalkReadsThem) {
             text += alphabet[random() % sizeof alphabet];
         text += text[0] == '[' ? ']' : '}';
         SCOPED_TRACE(text);
-        std::string ours;
-        try {
-            ours = show(*YAMLParser::parse("v: " + text).find("v"));
-        } catch (const VedeRirurError& error) {
-            ours = error.what();
+        const std::string naive = NaiveFlowReader::read(text);
+        // A line this long is indexed in the walk that scans it; a short one gets an index of its own.
+        for (const std::string& line : {"v: " + text, "v: " + text + std::string(4096, ' ')}) {
+            std::string ours;
+            try {
+                ours = show(*YAMLParser::parse(line).find("v"));
+            } catch (const VedeRirurError& error) {
+                ours = error.what();
+            }
+            ASSERT_EQ(ours, naive) << line.size();
         }
-        ASSERT_EQ(ours, NaiveFlowReader::read(text));
     }
 }
 
