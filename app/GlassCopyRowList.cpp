@@ -4,6 +4,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QAbstractListModel>
 #include <QFontMetrics>
@@ -112,6 +113,8 @@ GlassCopyRowList::GlassCopyRowList(QWidget* parent)
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
+    // The stamp gives each part's place from the leading edge; a right-to-left list mirrors them.
+    stamp_->setLayoutDirection(Qt::LeftToRight);
     rowHeight_ = stamp_->sizeHint().height();
     verticalScrollBar()->setSingleStep((rowHeight_ + rowSpacing) / 2);
     renderChrome();
@@ -140,11 +143,29 @@ QSize GlassCopyRowList::minimumSizeHint() const {
     return {0, model_->rows().isEmpty() ? 0 : rowHeight_};
 }
 
-QRect GlassCopyRowList::copyButtonRect(int row) const {
+QRect GlassCopyRowList::placed(const QRect& leading, const QRect& row) const {
+    // Mirrored within the row's chrome, which is as wide as the viewport unless that is narrower.
+    const QRect bounds(row.left(), row.top(), stamp_->width(), rowHeight_);
+    return VevoZov::vazeLeadingRect(this, QRectF(bounds), QRectF(leading.translated(row.topLeft()))).toRect();
+}
+
+QRect GlassCopyRowList::partRect(int row, const QRect& leading) const {
     const QModelIndex index = model_->index(row);
     if (!index.isValid())
         return {};
-    return buttonRect_.translated(visualRect(index).topLeft());
+    return placed(leading, visualRect(index));
+}
+
+QRect GlassCopyRowList::copyButtonRect(int row) const {
+    return partRect(row, buttonRect_);
+}
+
+QRect GlassCopyRowList::labelRect(int row) const {
+    return partRect(row, labelRect_);
+}
+
+QRect GlassCopyRowList::valueRect(int row) const {
+    return partRect(row, valueRect_);
 }
 
 int GlassCopyRowList::buttonRowAt(const QPoint& point) const {
@@ -200,32 +221,57 @@ void GlassCopyRowList::renderChrome() {
     buttonRect_ = stamp_->copyButton()->geometry();
 
     const qreal ratio = viewport()->devicePixelRatioF();
-    for (QPixmap* chrome : {&chrome_, &pressedChrome_}) {
-        *chrome = QPixmap(QSize(width, rowHeight_) * ratio);
-        chrome->setDevicePixelRatio(ratio);
-        chrome->fill(Qt::transparent);
-        QPainter painter(chrome);
-        // Only the row's own painting and its button's: the label and value are drawn per row.
+    const auto blank = [ratio](QSize size) {
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    };
+    // The row's own painting (the same seen from either side); the button apart, put on the row's
+    // trailing side as it is painted. The label and value are drawn per row.
+    chrome_ = blank(QSize(width, rowHeight_));
+    {
+        QPainter painter(&chrome_);
         stamp_->render(&painter, QPoint(), QRegion(), {});
-        stamp_->copyButton()->setDown(chrome == &pressedChrome_);
-        stamp_->copyButton()->render(&painter, buttonRect_.topLeft(), QRegion(), {});
+    }
+    for (QPixmap* button : {&button_, &pressedButton_}) {
+        *button = blank(buttonRect_.size());
+        QPainter painter(button);
+        stamp_->copyButton()->setDown(button == &pressedButton_);
+        stamp_->copyButton()->render(&painter, QPoint(), QRegion(), {});
         stamp_->copyButton()->setDown(false);
     }
 }
 
 void GlassCopyRowList::paintRow(QPainter& painter, const QRect& rect, const Row& row, bool pressed) const {
-    painter.drawPixmap(rect.topLeft(), pressed ? pressedChrome_ : chrome_);
+    painter.drawPixmap(rect.topLeft(), chrome_);
+    painter.drawPixmap(placed(buttonRect_, rect).topLeft(), pressed ? pressedButton_ : button_);
+    // Each text on the row's leading side, read in its own direction as a label reads it.
+    const Qt::Alignment leading = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const QFont labelFont = stamp_->labelView()->font();
     painter.setFont(labelFont);
     painter.setPen(VevoZov::VazeGlassTokens::textSecondary());
-    const QRect label = labelRect_.translated(rect.topLeft());
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     elidedLabel(row.label, QFontMetrics(labelFont), label.width()));
+    const QRect label = placed(labelRect_, rect);
+    const QString shownLabel = elidedLabel(row.label, QFontMetrics(labelFont), label.width());
+    painter.drawText(label,
+                     int(leading | Qt::AlignVCenter) | Qt::TextSingleLine |
+                         (shownLabel.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight),
+                     shownLabel);
 
+    // A value (a key, a token, a hash) is left-to-right content in every language, as the copy row's value
+    // is: it reads and aligns left to right within its place.
     const QFont valueFont = stamp_->valueView()->font();
     painter.setFont(valueFont);
     painter.setPen(VevoZov::VazeGlassTokens::textPrimary());
-    const QRect value = valueRect_.translated(rect.topLeft());
-    painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    const QRect value = placed(valueRect_, rect);
+    painter.drawText(value,
+                     Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine |
+                         Qt::TextForceLeftToRight,
                      GlassElidedLabel::elideMiddle(row.value, QFontMetrics(valueFont), value.width()));
+}
+
+void GlassCopyRowList::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        viewport()->update();
 }

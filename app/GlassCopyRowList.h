@@ -33,8 +33,11 @@ public:
     void setRows(const Rows& rows);
     // A row's height without the gap below it.
     int rowHeight() const { return rowHeight_; }
-    // Where the row's copy button is, in viewport coordinates (empty for a row out of range).
+    // Where the row's copy button, label and value are, in viewport coordinates (empty for a row out of
+    // range); mirrored in a right-to-left list.
     QRect copyButtonRect(int row) const;
+    QRect labelRect(int row) const;
+    QRect valueRect(int row) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,6 +52,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class Model;
@@ -59,6 +63,9 @@ private:
     // Paints the row's chrome (background and copy button, at rest and pressed) at the viewport's width.
     void renderChrome();
     void paintRow(QPainter& painter, const QRect& rect, const Row& row, bool pressed) const;
+    // A part laid out from the leading edge of the row at `row`, put on the list's side of it.
+    QRect placed(const QRect& leading, const QRect& row) const;
+    QRect partRect(int row, const QRect& leading) const;
 
     Model* model_;
     // A copy row that is never shown: it gives the rows their metrics and their chrome.
@@ -68,6 +75,7 @@ private:
     QRect valueRect_;
     QRect buttonRect_;
     QPixmap chrome_;
-    QPixmap pressedChrome_;
+    QPixmap button_;
+    QPixmap pressedButton_;
     int pressedRow_ = -1;
 };

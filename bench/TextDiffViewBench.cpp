@@ -157,6 +157,7 @@ void BM_TextDiffView_LongRows(benchmark::State& state) {
     // The worker's time is not the GUI's: measure the turns only.
     double worstShow = 0;
     double worstResize = 0;
+    qint64 contentHeight = 0;
     bool flip = false;
     for (auto _ : state) {
         ViewTiming timing;
@@ -170,6 +171,7 @@ void BM_TextDiffView_LongRows(benchmark::State& state) {
         worstShow = std::max(worstShow, longest);
         if (!timing.settled)
             state.SkipWithError("the diff did not settle");
+        contentHeight = list->contentHeight();
 
         bench.view->resize(flip ? 940 : 780, 640);
         flip = !flip;
@@ -184,7 +186,9 @@ void BM_TextDiffView_LongRows(benchmark::State& state) {
     state.counters["rows"] = 125000;
     state.counters["worst_turn_show_ms"] = worstShow;
     state.counters["worst_turn_resize_ms"] = worstResize;
-    state.counters["content_height_px"] = static_cast<double>(list->contentHeight());
+    state.counters["content_height_px"] = static_cast<double>(contentHeight);
+    // The verdict against the frame budget: 1 when no GUI turn passed 50 ms.
+    state.counters["within_50ms"] = std::max(worstShow, worstResize) <= 50 ? 1 : 0;
 }
 BENCHMARK(BM_TextDiffView_LongRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

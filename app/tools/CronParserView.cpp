@@ -88,7 +88,8 @@ QWidget* CronParserView::buildInputCard() {
     field_ = new QLineEdit(card);
     field_->setObjectName(QStringLiteral("cronExpressionField"));
     field_->setPlaceholderText(QStringLiteral("*/15 9-18 * * MON-FRI"));
-    VevoZov::vazeGlassInputField(field_, 8, 10, 7);
+    // The compact rounded field of the other tools: the page fits the default window whole.
+    VevoZov::vazeGlassInputField(field_, 7, 8, 4);
     field_->setFont(monospaced(16, QFont::Bold));
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& expression) { viewModel().setCronExpression(expression); });
@@ -150,7 +151,9 @@ QWidget* CronParserView::buildRunsCard() {
         run.row = new GlassWell(8, 0.24, card);
         run.row->setObjectName(QStringLiteral("cronRun%1").arg(i));
         auto* row = new QHBoxLayout(run.row);
-        row->setContentsMargins(10, 7, 10, 7);
+        // Our monospaced line is two pixels taller than the design's: 6 above and below keep the rows the
+        // design's height, so the ten rows fit the default window.
+        row->setContentsMargins(10, 6, 10, 6);
         run.number = makeGlassLabel(QString(), monospaced(11.5, QFont::Bold), vedeRirurAccent(),
                                     QStringLiteral("runNumber"), run.row);
         run.number->setFixedWidth(26);

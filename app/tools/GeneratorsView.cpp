@@ -270,8 +270,7 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
     row->addWidget(regenerateIdentifiers_, 0, Qt::AlignVCenter);
     layout->addWidget(card);
 
-    idPanels_ = new QHBoxLayout;
-    QHBoxLayout* panels = idPanels_;
+    auto* panels = new QHBoxLayout;
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(12);
     const char* names[] = {"uuidOutput", "ulidOutput", "nanoIDOutput"};
@@ -279,7 +278,9 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
         auto* output = new GlassCodeOutput(
             QString(), QString(), 240, [this, i] { copyIdentifiers(i); }, QString(), page);
         output->setObjectName(QString::fromLatin1(names[i]));
-        // Three equal columns, whatever their identifiers' lengths.
+        // Three equal columns, whatever their identifiers' lengths; an identifier longer than its column
+        // wraps there and shows whole.
+        output->setWrapsAtWidth(true);
         QSizePolicy policy = output->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         output->setSizePolicy(policy);
@@ -488,13 +489,7 @@ void GeneratorsView::refreshIdentifiers() {
                               QStringLiteral("NanoID (%1)").arg(model.nanoIDLength())};
     const QStringList* lists[] = {&model.generatedUUIDs(), &model.generatedULIDs(),
                                   &model.generatedNanoIDs()};
-    // Each panel's share of the row follows its identifiers' length (plus room for the caption), so the
-    // longest fit side by side.
-    constexpr qint64 captionRoom = 10;
-    const qint64 widths[] = {(model.uuidStripHyphens() ? 32 : 36) + captionRoom, 26 + captionRoom,
-                             std::clamp<qint64>(model.nanoIDLength(), 4, 128) + captionRoom};
     for (std::size_t i = 0; i < idOutputs_.size(); ++i) {
-        idPanels_->setStretch(static_cast<int>(i), static_cast<int>(widths[i]));
         idOutputs_[i]->setTitle(titles[i]);
         idOutputs_[i]->setCopyLabel(text(QStringLiteral("Copy All"), QStringLiteral("Tümünü Kopyala")));
         showContent(idOutputs_[i], lists[i]->join(u'\n'));

@@ -13,7 +13,6 @@ class GlassQRPreview;
 class GlassSegmentedPicker;
 class GlassSlider;
 class GlassStepper;
-class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class QTextEdit;
@@ -89,7 +88,6 @@ private:
     GlassCheckBox* stripHyphens_ = nullptr;
     GlassStepper* nanoIDStepper_ = nullptr;
     VevoZov::VazeButton* regenerateIdentifiers_ = nullptr;
-    QHBoxLayout* idPanels_ = nullptr;
     std::array<GlassCodeOutput*, 3> idOutputs_{};
 
     QTextEdit* password_ = nullptr;

@@ -102,8 +102,11 @@ QWidget* NumberBaseView::buildConversionCard() {
     field_ = new QLineEdit(card);
     field_->setObjectName(QStringLiteral("numberField"));
     field_->setPlaceholderText(QStringLiteral("2026 / 0x7EA / 11111101010"));
-    VevoZov::vazeGlassInputField(field_);
+    // The compact rounded field of the other tools, as tall as the picker beside it: the page fits the
+    // default window whole.
+    VevoZov::vazeGlassInputField(field_, 7, 8, 4);
     field_->setFont(VevoZov::VazeFonts::monospaced(13.5, QFont::DemiBold));
+    field_->setFixedHeight(picker_->sizeHint().height());
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& number) { viewModel().setNumberInput(number); });
     input->addWidget(field_, 1, Qt::AlignVCenter);

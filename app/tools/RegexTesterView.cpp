@@ -648,12 +648,16 @@ void RegexTesterView::elideErrorPill() {
 }
 
 void RegexTesterView::fitEditorRow() {
-    // The match card at its smallest: its heading and the no-matches note.
-    const int smallestMatchCard =
-        2 * cardPadding + matchHeading_->sizeHint().height() + 8 + noMatches_->sizeHint().height();
+    // Below the editors the match card keeps room for its heading and a first match whose groups take
+    // three more lines (an access log's ten), so those show without scrolling; the same room whatever
+    // the pattern matches, so the editors hold still.
+    constexpr int shownMatchLines = 4;
+    const int shownMatchCard =
+        2 * cardPadding + matchHeading_->sizeHint().height() + 8 +
+        std::max(noMatches_->sizeHint().height(), RegexMatchDelegate::rowHeight(shownMatchLines));
     const int spacing = page_->widget()->layout()->spacing();
     const int room =
-        page_->viewport()->height() - patternCard_->sizeHint().height() - smallestMatchCard - 2 * spacing;
+        page_->viewport()->height() - patternCard_->sizeHint().height() - shownMatchCard - 2 * spacing;
     const int height = std::max(editorRow_->minimumSizeHint().height(), room);
     if (editorRow_->minimumHeight() != height || editorRow_->maximumHeight() != height)
         editorRow_->setFixedHeight(height);

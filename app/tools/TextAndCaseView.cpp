@@ -152,7 +152,9 @@ QWidget* TextAndCaseView::buildCaseGrid() {
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(10);
-    layout->setVerticalSpacing(10);
+    // Rows of cards as far apart as the parts inside a card, so the page fits the default window with the
+    // editor at its smallest.
+    layout->setVerticalSpacing(8);
     constexpr int columns = 3;
     for (int column = 0; column < columns; ++column) {
         layout->setColumnStretch(column, 1);

@@ -14,7 +14,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace VevoZov::VazeSheetParts {
 
@@ -72,6 +76,69 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                       QWidget* parent) {
     return wrapping(plainLabel(text, font, color, objectName, parent));
+}
+
+namespace {
+
+// QLabel lays a selectable text out in its text control's document, and puts that document back to word
+// wrap whenever the text, font or alignment changed, at its next measure or paint. So each measure and
+// paint first lets QLabel do that, then widens the wrap to break anywhere; a row's height, the lines
+// painted and the selection all come from the same wrapped document. The hints are worked out here, since
+// QLabel keeps those it measured at word wrap.
+class WrapAnywhereLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        const int height = QLabel::heightForWidth(width);
+        return breakAnywhere() ? QLabel::heightForWidth(width) : height;
+    }
+    QSize minimumSizeHint() const override {
+        // One character a line at the narrowest.
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().maxWidth() + margins.left() + margins.right();
+        return {width, fontMetrics().height() + margins.top() + margins.bottom()};
+    }
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        // A hint, not a measure of the whole text: its start is enough to say a long one wants a wide row.
+        const int ideal =
+            fontMetrics().horizontalAdvance(text().first(std::min<qsizetype>(text().size(), 200)));
+        const int width =
+            std::min(ideal, 80 * fontMetrics().averageCharWidth()) + margins.left() + margins.right() + 1;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::heightForWidth(width());
+        breakAnywhere();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    // Whether the document was at another wrap.
+    bool breakAnywhere() const {
+        auto* document = findChild<QTextDocument*>();
+        if (!document)
+            return false;
+        QTextOption option = document->defaultTextOption();
+        if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere)
+            return false;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
+        return true;
+    }
+};
+
+} // namespace
+
+QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
+                          const QString& objectName, QWidget* parent) {
+    auto* label = new WrapAnywhereLabel(parent);
+    // Selectable, so the text lives in a document whose wrap can be widened.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return wrapping(styled(label, text, font, color, objectName));
 }
 
 QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& font, const QColor& color,

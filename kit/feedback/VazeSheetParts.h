@@ -32,6 +32,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 // The same, wrapping, taking whatever width its row leaves it.
 QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                       QWidget* parent);
+// A wrapping label whose words, where one does not fit the line (a URL, a path, a token), break anywhere
+// rather than run past its edge; selectable, so the text copies as it stands.
+QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& color,
+                          const QString& objectName, QWidget* parent);
 // A symbol before a wrapping title, the way a titled label reads; the title is the label `objectName`.
 QWidget* symbolTitle(const QString& symbol, const QString& title, const QFont& font, const QColor& color,
                      const QString& objectName, QWidget* parent);

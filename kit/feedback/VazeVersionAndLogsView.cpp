@@ -181,14 +181,18 @@ QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent
     QLabel* level = plainLabel(label(entry.level), VazeFonts::monospaced(9.5, QFont::Bold),
                                levelColor(entry.level), QStringLiteral("logLevel"), row);
     level->setFixedWidth(42);
+    // A message or category with no spaces (a path, a URL, a token) breaks anywhere within its cell.
     QLabel* category =
-        plainLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
-                   withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
+        wrapAnywhereLabel(QLatin1Char('[') + entry.category + QLatin1Char(']'), VazeFonts::monospaced(10),
+                          withAlpha(accent, 0.9), QStringLiteral("logCategory"), row);
+    // Its own 82 pixels: a width the row's layout keeps (a label that takes what its row leaves would be
+    // given none, and the message would start over it).
     category->setFixedWidth(82);
-    category->setWordWrap(true);
-    QLabel* message = wrappingLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
-                                    QStringLiteral("logMessage"), row);
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QSizePolicy fixed = category->sizePolicy();
+    fixed.setHorizontalPolicy(QSizePolicy::Fixed);
+    category->setSizePolicy(fixed);
+    QLabel* message = wrapAnywhereLabel(entry.message, VazeFonts::system(11), VazeGlassTokens::textPrimary(),
+                                        QStringLiteral("logMessage"), row);
 
     for (QLabel* cell : {time, level, category})
         cells->addWidget(cell, 0, Qt::AlignTop);

@@ -63,6 +63,8 @@ protected:
         viewModel->setConfig(config);
     }
 
+    void expectTheDetectedColorWhole();
+
     std::vector<QString> chipHexes() const {
         std::vector<QString> hexes;
         for (const PopoverSwatchChip* chip : view->chips())
@@ -306,6 +308,26 @@ TEST_F(MenuBarToolsPopoverViewTest, ALongBadgeStaysOnOneLineCutShort) {
 // The detected kind is the point of the button: "Paste & Detect · Color #2563EB" shows whole in English and
 // Turkish, the chord giving way where both do not fit; the same in Arabic, mirrored.
 TEST_F(MenuBarToolsPopoverViewTest, TheDetectedColorShowsWholeAndTheChordGivesWay) {
+    expectTheDetectedColorWhole();
+}
+
+// The same at the scale of the run: ctest runs it at scale 1 and 2 (app_tests_scaled_scale_*).
+class MenuBarToolsPopoverViewScaledTest : public MenuBarToolsPopoverViewTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SCALED_RUN"))
+            GTEST_SKIP() << "runs at the scales of its own ctest entries (ctest -R app_tests_scaled)";
+        MenuBarToolsPopoverViewTest::SetUp();
+    }
+};
+
+TEST_F(MenuBarToolsPopoverViewScaledTest, TheDetectedColorShowsWholeAtTheRunsScale) {
+    expectTheDetectedColorWhole();
+    EXPECT_EQ(view->pasteDetectButton()->devicePixelRatioF(),
+              qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
+}
+
+void MenuBarToolsPopoverViewTest::expectTheDetectedColorWhole() {
     desktop.clipboard->text = QStringLiteral("#2563EB");
     const struct {
         VazeLanguage language;

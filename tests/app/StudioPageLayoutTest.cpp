@@ -79,10 +79,8 @@ TEST_F(StudioPageLayoutTest, NoPageScrollsOrWidensBeforeOrAfterVisitingEveryTool
         visit(tool);
         expectFits(tool);
     }
-    // The pages the studio opens on most fit whole.
-    for (const ToolIdentifier tool :
-         {ToolIdentifier::jsonStudio, ToolIdentifier::yamlJsonConverter, ToolIdentifier::regexTester,
-          ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer, ToolIdentifier::colorAndWCAG})
+    // Every page fits the default window whole.
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers)
         EXPECT_EQ(ranges[tool], 0) << name(tool).toStdString();
     // A long line in the JSON studio at a bigger window, then back to the default size.
     viewModel->setJsonInput(QStringLiteral("{\"a\": \"%1\"}").arg(QString(200000, u'x')));

@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // A run on a real X server may ask for another scale (the scale-2 entries); every other run draws at 1.
-    if (!qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_X11") || qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+    // A run on a real X server or a scaled offscreen run may ask for another scale (the scale-2 entries);
+    // every other run draws at 1.
+    const bool scaledRun = qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_X11") ||
+                           qEnvironmentVariableIsSet("VEDERIRUR_SCALED_RUN");
+    if (!scaledRun || qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "1");
     qputenv("QT_FONT_DPI", "96");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -240,6 +241,31 @@ TEST_F(GeneratorsViewTest, TheIdentifierSteppersHoldStillAsTheirLabelsChange) {
     step("countStepper", true);
     QCoreApplication::processEvents();
     EXPECT_EQ(buttonsAt(), before);
+}
+
+// Three panels of one kind share their row equally, whatever their identifiers' lengths and the width.
+TEST_F(GeneratorsViewTest, TheThreeIdentifierPanelsShareTheirRowEqually) {
+    showMode(GeneratorSubMode::identifiers);
+    const struct {
+        int width;
+        int nanoIDLength;
+        bool stripHyphens;
+    } cases[] = {{1000, 21, false}, {1000, 48, true}, {1000, 8, false}, {760, 48, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px, NanoID " << c.nanoIDLength);
+        view->resize(c.width, 720);
+        viewModel->setNanoIDLength(c.nanoIDLength);
+        viewModel->setUuidStripHyphens(c.stripHyphens);
+        viewModel->regenerateIdentifiers();
+        ASSERT_TRUE(waitSettled());
+        QCoreApplication::processEvents();
+        const QWidget* panels[] = {view->uuidOutput(), view->ulidOutput(), view->nanoIDOutput()};
+        for (const QWidget* panel : panels) {
+            EXPECT_LE(std::abs(panel->width() - panels[0]->width()), 1) << panel->objectName().toStdString();
+            EXPECT_EQ(panel->y(), panels[0]->y());
+        }
+        EXPECT_GT(panels[0]->width(), c.width / 4);
+    }
 }
 
 TEST_F(GeneratorsViewTest, TheNanoIDPanelTitleFollowsTheLength) {

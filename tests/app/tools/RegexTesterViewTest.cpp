@@ -549,6 +549,44 @@ TEST_F(RegexTesterViewTest, TheEditorsHoldTheirHeightWhateverThePatternMatches) 
     EXPECT_GE(view->editor()->findChild<QWidget*>(QStringLiteral("well"))->height(), 170);
 }
 
+// In the studio window at its default size, the first access-log match shows with all ten chips, without
+// scrolling the page.
+TEST_F(RegexTesterViewTest, TheTenChipsOfTheFirstMatchShowAtTheDefaultSize) {
+    showNginx(*viewModel);
+    viewModel->setSelectedTool(VedeRirurCore::ToolIdentifier::regexTester);
+    MainToolsStudioView window(*viewModel);
+    window.show();
+    ASSERT_EQ(window.size(), QSize(1240, 780));
+    auto* page =
+        qobject_cast<RegexTesterView*>(window.workspace()->page(VedeRirurCore::ToolIdentifier::regexTester));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isSettled(); }, 10000));
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(page->matchModel()->rowCount(), 3);
+    // What the window shows of the page: the workspace's viewport and the page's own.
+    const auto shownArea = [&window](const QWidget* viewport) {
+        return QRect(viewport->mapTo(&window, QPoint()), viewport->size());
+    };
+    const QRect workspace = shownArea(window.workspaceScroll()->viewport());
+    const QRect regexPage = shownArea(page->findChild<QScrollArea*>(QStringLiteral("regexPage"))->viewport());
+    GlassGrowingListView* list = page->matchList();
+    const QModelIndex first = page->matchModel()->index(0);
+    const RegexMatchDelegate::Layout layout = RegexMatchDelegate::layout(first, list->viewport()->width());
+    ASSERT_EQ(layout.chips.size(), 10u);
+    const QRect row = list->visualRect(first);
+    for (const QRectF& chip : layout.chips) {
+        const QRect inList = chip.translated(row.topLeft()).toAlignedRect();
+        const QRect inWindow(list->viewport()->mapTo(&window, inList.topLeft()), inList.size());
+        EXPECT_TRUE(list->viewport()->rect().contains(inList)) << "within the list's own height";
+        EXPECT_TRUE(workspace.contains(inWindow)) << inWindow.bottom() << " below " << workspace.bottom();
+        EXPECT_TRUE(regexPage.contains(inWindow)) << inWindow.bottom() << " below " << regexPage.bottom();
+    }
+    EXPECT_GE(page->editor()->findChild<QWidget*>(QStringLiteral("well"))->height(), 170);
+}
+
 // docs/screenshots/regexTester-nginx.png (and @2x): the ten-group access-log pattern.
 TEST_F(RegexTesterViewTest, NginxScreenshots) {
     showNginx(*viewModel);

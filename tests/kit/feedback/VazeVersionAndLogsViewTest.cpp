@@ -13,9 +13,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,103 @@ TEST_F(VazeVersionAndLogsViewTest, RowsShowTheTimeOfDayAndTheirTextsAsPlainText)
     EXPECT_EQ(texts(rows[0], QStringLiteral("logCategory")), QStringList{QStringLiteral("[net]")});
     for (const QLabel* label : view->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+// A message or a category with no spaces (a path, a URL, a token) wraps within its own cell at any
+// character: the row is as tall as the wrapped lines, no cell reaches into another or past its row, the
+// rows below start after it, and the text copies as it stands.
+TEST_F(VazeVersionAndLogsViewTest, AMessageOrCategoryWithoutSpacesBreaksAnywhereWithinItsCell) {
+    const QString url = QStringLiteral("https://updates.example.org/") + QString(160, u'a') +
+                        QStringLiteral("?token=") + QString(120, u'Z');
+    const QString path = QStringLiteral("/home/user/.local/share/VedeRirur/") + QString(90, u'p') +
+                         QStringLiteral("/config.json");
+    const QString category = QStringLiteral("networkclientconnectionpool");
+    writeLines(
+        {entry(QStringLiteral("2025-03-04T10:11:10Z"), VazeLogLevel::info, QStringLiteral("files"), path),
+         entry(QStringLiteral("2025-03-04T10:11:11Z"), VazeLogLevel::warn, QStringLiteral("net"),
+               QStringLiteral("short")),
+         entry(QStringLiteral("2025-03-04T10:11:12Z"), VazeLogLevel::error, category, url)});
+    auto view = makeView();
+    for (const int width : {680, 520}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 540);
+        for (int level = 0; level < 6; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        // Painted, so each document holds the lines drawn.
+        view->grab();
+        const auto rows = view->findChildren<QWidget*>(QStringLiteral("logRow"));
+        ASSERT_EQ(rows.size(), 3);
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i)
+            EXPECT_LT(rows[i]->geometry().bottom(), rows[i + 1]->geometry().top()) << "rows " << i;
+        const QWidget* card = rows[0]->parentWidget();
+        for (const QWidget* row : rows) {
+            EXPECT_LE(row->geometry().right(), card->width()) << "the row stays inside its card";
+            QRect previous;
+            for (const char* name : {"logTime", "logLevel", "logCategory", "logMessage"}) {
+                SCOPED_TRACE(name);
+                auto* cell = VedeRirurTest::findControl<QLabel>(row, QString::fromLatin1(name));
+                const QRect inRow = cell->geometry();
+                EXPECT_GE(inRow.left(), previous.right())
+                    << "after the cell before it " << inRow.x() << "," << inRow.width() << " prev "
+                    << previous.x() << "," << previous.width();
+                EXPECT_LE(inRow.right(), row->width()) << "inside its row";
+                EXPECT_LE(inRow.bottom(), row->height()) << "inside its row";
+                previous = inRow;
+                if (auto* document = cell->findChild<QTextDocument*>()) {
+                    // The lines painted are the lines measured.
+                    EXPECT_LE(document->idealWidth(), cell->width() + 1) << "no line runs past the cell";
+                    EXPECT_LE(document->size().height(), cell->height() + 1) << "every line inside the cell";
+                }
+            }
+        }
+        const QLabel* message = VedeRirurTest::findControl<QLabel>(rows[0], QStringLiteral("logMessage"));
+        const QLabel* wrapped = VedeRirurTest::findControl<QLabel>(rows[0], QStringLiteral("logCategory"));
+        const int line = QFontMetrics(message->font()).height();
+        EXPECT_GE(message->height(), 4 * line) << "the URL took several lines";
+        EXPECT_GE(wrapped->height(), 2 * QFontMetrics(wrapped->font()).height()) << "so did the category";
+        EXPECT_EQ(rows[0]->height(), rows[0]->layout()->contentsMargins().top() + message->height() +
+                                         rows[0]->layout()->contentsMargins().bottom())
+            << "the row is as tall as its tallest cell";
+        EXPECT_GE(VedeRirurTest::findControl<QLabel>(rows[2], QStringLiteral("logMessage"))->height(),
+                  2 * line);
+    }
+    // Selected whole, the message is the text logged, with nothing put in where it breaks.
+    auto* message = VedeRirurTest::findControl<QLabel>(
+        view->findChildren<QWidget*>(QStringLiteral("logRow"))[0], QStringLiteral("logMessage"));
+    message->setSelection(0, static_cast<int>(url.size()));
+    EXPECT_EQ(message->selectedText(), url);
+}
+
+// In every shipped language the logs card's title reads whole on one line beside the level filter, at the
+// sheet's width: Arabic's "Rotating Runtime Logs" among them.
+TEST_F(VazeVersionAndLogsViewTest, TheLogsTitleReadsOnOneLineInEveryLanguage) {
+    VazeBundle::overrideLayout(
+        {toQ(VedeRirurTest::sourceDir() / "tests/kit/feedback/fixtures/version-logs-bundle"),
+         QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
+    for (const VazeLanguage language : VazeLanguage::allCases()) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        auto view = makeView(
+            QStringLiteral("VedeRirur"), [] {}, language);
+        for (int level = 0; level < 6; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* title = VedeRirurTest::findControl<QLabel>(view.get(), QStringLiteral("logsCardTitle"));
+        const QWidget* filter = VedeRirurTest::findControl(view.get(), QStringLiteral("logFilter"));
+        ASSERT_FALSE(title->text().isEmpty());
+        if (language != VazeLanguage::en) {
+            EXPECT_NE(title->text(), QStringLiteral("Rotating Runtime Logs")) << "the pack's own words";
+        }
+        const QFontMetrics metrics(title->font());
+        EXPECT_FALSE(title->wordWrap());
+        EXPECT_LT(title->height(), 2 * metrics.height()) << "one line";
+        EXPECT_LE(metrics.horizontalAdvance(title->text()), title->width()) << "whole";
+        // Beside the filter, on the same line, neither over the other.
+        const QRect titleArea(title->mapTo(view.get(), QPoint()), title->size());
+        const QRect filterArea(filter->mapTo(view.get(), QPoint()), filter->size());
+        EXPECT_FALSE(titleArea.intersects(filterArea));
+        EXPECT_NEAR(titleArea.center().y(), filterArea.center().y(), 2);
+    }
 }
 
 TEST_F(VazeVersionAndLogsViewTest, ClearRemovesTheLogFilesAndShowsTheEmptyText) {
