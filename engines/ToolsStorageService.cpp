@@ -212,7 +212,8 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 // replaces keeps its permissions; a new one is 0600.
 bool writeAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
     const std::filesystem::path folder = folderOf(target);
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (folder / (std::string(".").append(target.filename().string()).append(".XXXXXX"))).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = describe(folder, errorText(errno));
@@ -249,7 +250,7 @@ bool keepAside(const std::filesystem::path& file, std::string& error) {
         std::filesystem::path kept = file;
         kept += ".invalid";
         if (attempt > 1)
-            kept += "." + std::to_string(attempt);
+            kept += std::string(".").append(std::to_string(attempt));
         struct stat info {};
         if (::lstat(kept.c_str(), &info) == 0 || errno != ENOENT)
             continue;
@@ -296,7 +297,8 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error) {
 
 // The lock every studio saving this file holds while it reads, merges and writes.
 std::optional<Descriptor> lockSettings(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path path = folderOf(file) / ("." + file.filename().string() + ".lock");
+    const std::filesystem::path path =
+        folderOf(file) / (std::string(".").append(file.filename().string()).append(".lock"));
     Descriptor lock(openNoFollow(path, O_RDWR | O_CREAT, settingsFileMode));
     struct stat info {};
     if (!lock || ::fstat(lock.fd(), &info) != 0) {
@@ -411,7 +413,7 @@ int ToolsStorageService::removeStaleTemporaryFiles() const {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
-    const std::string prefix = "." + fileURL_.filename().string() + ".";
+    const std::string prefix = std::string(".").append(fileURL_.filename().string()).append(".");
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
