@@ -4,6 +4,7 @@
 // screen is on the display whole: every widget of the window that shows on it (for the studio the header,
 // the sidebar and the selected tool's page with its texts) has painted and the paint has been flushed.
 
+#include "FirstScreen.h"
 #include "MainToolsStudioView.h"
 #include "StudioLaunch.h"
 #include "StudioWindow.h"
@@ -12,10 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QProcessEnvironment>
-#include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -33,73 +32,10 @@ namespace X11Bench {
 
 namespace {
 
-constexpr char startedVariable[] = "VEDERIRUR_BENCH_STARTED_NS";
 // The studio may take this much longer than the bare program.
 constexpr double allowedRatio = 1.3;
 constexpr int rounds = 7;
-constexpr int childTimeoutMs = 60000;
-
-qint64 monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Every widget of the window that shows on the screen: visible, with some of it not covered or clipped.
-void collectShown(QWidget* widget, std::vector<QWidget*>& shown) {
-    if (!widget->isVisible() || widget->visibleRegion().isEmpty())
-        return;
-    shown.push_back(widget);
-    for (QObject* child : widget->children())
-        if (auto* childWidget = qobject_cast<QWidget*>(child); childWidget && !childWidget->isWindow())
-            collectShown(childWidget, shown);
-}
-
-// The child's application: notes each widget's paints and, once the outermost event that painted has been
-// handled (the backing store is flushed there), checks whether the whole first screen has painted.
-class FirstScreenApplication final : public QApplication {
-public:
-    // window answers the program's window once it is ready to be checked, else null.
-    FirstScreenApplication(int& argc, char** argv, std::function<QWidget*()> window)
-        : QApplication(argc, argv), window_(std::move(window)) {}
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
-            painted_.insert(receiver);
-            paintedSinceCheck_ = true;
-        }
-        ++depth_;
-        const bool handled = QApplication::notify(receiver, event);
-        --depth_;
-        if (depth_ == 0 && paintedSinceCheck_) {
-            paintedSinceCheck_ = false;
-            checkFirstScreen();
-        }
-        return handled;
-    }
-
-private:
-    void checkFirstScreen() {
-        QWidget* window = window_();
-        if (!window || !window->isVisible())
-            return;
-        std::vector<QWidget*> shown;
-        collectShown(window, shown);
-        for (QWidget* widget : shown)
-            if (!painted_.contains(widget))
-                return;
-        const double ms = (monotonicNanoseconds() - qEnvironmentVariable(startedVariable).toLongLong()) / 1e6;
-        std::printf("first-screen-ms %.3f widgets %zu\n", ms, shown.size());
-        std::fflush(stdout);
-        // Nothing after the first screen is measured; the X server reclaims the window.
-        std::_Exit(0);
-    }
-
-    std::function<QWidget*()> window_;
-    QSet<QObject*> painted_;
-    bool paintedSinceCheck_ = false;
-    int depth_ = 0;
-};
+constexpr int childTimeoutMs = FirstScreen::timeoutMs;
 
 // The studio's window once its selected tool's page is there.
 QWidget* studioWindow() {
@@ -110,27 +46,35 @@ QWidget* studioWindow() {
     return nullptr;
 }
 
-QWidget* bareWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(widget))
-            return widget;
-    return nullptr;
-}
+struct Start {
+    double ms = 0;
+    // The child's processor time until then, all its threads: steadier than the wall time on a busy
+    // machine, and what the start costs when the machine is not waiting for anything else.
+    double cpuMs = 0;
+};
 
-// One start of a child in a fresh process: the milliseconds to its first full screen, or nothing.
-std::optional<double> startChild(const char* which, const QString& home) {
+// One start of a child in a fresh process, or nothing when it did not report its first screen.
+std::optional<Start> startChild(const char* which, const QString& home, const QString& sessionBus) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(startUpChildVariable), QString::fromLatin1(which));
+    if (!sessionBus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
+    // The studio is this executable in its child role; the bare program one of its own.
+    const bool bare = QByteArray(which) == "bare";
+    if (!bare)
+        environment.insert(QString::fromLatin1(startUpChildVariable), QString::fromLatin1(which));
     // Its settings, logs and caches in a scratch home of the benchmark's, kept between starts as a
     // user's are.
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(folder),
                            home + QLatin1Char('/') + QString::fromLatin1(folder));
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    environment.insert(QString::fromLatin1(startedVariable), QString::number(monotonicNanoseconds()));
+    environment.insert(QString::fromLatin1(FirstScreen::startedVariable),
+                       QString::number(FirstScreen::monotonicNanoseconds()));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(bare ? QCoreApplication::applicationDirPath() + QStringLiteral("/vederirur_bench_bare_window")
+                     : QCoreApplication::applicationFilePath(),
+                {});
     if (!child.waitForFinished(childTimeoutMs)) {
         child.kill();
         child.waitForFinished();
@@ -140,10 +84,38 @@ std::optional<double> startChild(const char* which, const QString& home) {
     const qsizetype at = out.indexOf("first-screen-ms ");
     if (at < 0)
         return std::nullopt;
+    const QList<QByteArray> words = out.mid(at).split(' ');
     bool ok = false;
-    const double ms = out.mid(at + 16).split(' ').value(0).toDouble(&ok);
-    return ok ? std::optional<double>(ms) : std::nullopt;
+    bool cpuOk = false;
+    const Start start{words.value(1).toDouble(&ok), words.value(3).toDouble(&cpuOk)};
+    return ok && cpuOk ? std::optional<Start>(start) : std::nullopt;
 }
+
+// A session bus of the benchmark's own, as a desktop session has one: without it the studio's
+// single-instance claim would wait for the bus library's attempt to start one.
+class SessionBus {
+public:
+    SessionBus() {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return;
+        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                      QStringLiteral("--print-address")});
+        if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
+            address_ = QString::fromUtf8(daemon_.readLine().trimmed());
+    }
+    ~SessionBus() {
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    // Empty without dbus-daemon: the children then get the environment's own.
+    const QString& address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -158,8 +130,11 @@ void BM_ShellX11_StartUpVsBareWindow(benchmark::State& state) {
     }
     const QByteArray text = state.range(0) == 0 ? QByteArray("{\"a\": 1}\n\n") : textOfSize(20 << 20);
     const QString home = QDir::tempPath() + QStringLiteral("/vederirur-bench-startup");
+    const SessionBus bus;
     std::vector<double> studio;
     std::vector<double> bare;
+    std::vector<double> studioCpu;
+    std::vector<double> bareCpu;
     for (auto _ : state) {
         // A fresh owner each round: an owner left mid-transfer by a child that ended would serve nobody else.
         ClipboardOwner owner(text);
@@ -167,20 +142,25 @@ void BM_ShellX11_StartUpVsBareWindow(benchmark::State& state) {
             state.SkipWithError("xclip could not own the clipboard");
             return;
         }
-        const auto bareMs = startChild("bare", home);
-        const auto studioMs = startChild("studio", home);
-        if (!bareMs || !studioMs) {
+        const auto bareStart = startChild("bare", home, bus.address());
+        const auto studioStart = startChild("studio", home, bus.address());
+        if (!bareStart || !studioStart) {
             state.SkipWithError("a child did not report its first screen");
             return;
         }
-        bare.push_back(*bareMs);
-        studio.push_back(*studioMs);
-        state.SetIterationTime(*studioMs / 1e3);
+        bare.push_back(bareStart->ms);
+        studio.push_back(studioStart->ms);
+        bareCpu.push_back(bareStart->cpuMs);
+        studioCpu.push_back(studioStart->cpuMs);
+        state.SetIterationTime(studioStart->ms / 1e3);
     }
     const double ratio = median(studio) / median(bare);
     state.counters["studio_ms"] = median(studio);
     state.counters["bare_ms"] = median(bare);
     state.counters["ratio"] = ratio;
+    state.counters["studio_cpu_ms"] = median(studioCpu);
+    state.counters["bare_cpu_ms"] = median(bareCpu);
+    state.counters["cpu_ratio"] = median(studioCpu) / median(bareCpu);
     state.SetLabel(QStringLiteral("%1 clipboard: studio/bare %2, target <= %3: %4")
                        .arg(state.range(0) == 0 ? QStringLiteral("10-byte") : QStringLiteral("20 MB"))
                        .arg(ratio, 0, 'f', 2)
@@ -199,17 +179,12 @@ BENCHMARK(BM_ShellX11_StartUpVsBareWindow)
 int runStartUpChild(int argc, char** argv, const QByteArray& which) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (which == "studio") {
-        FirstScreenApplication app(argc, argv, studioWindow);
+        FirstScreen::Application app(argc, argv, studioWindow);
         QTimer::singleShot(childTimeoutMs, [] { std::_Exit(2); });
         return runStudio();
     }
-    FirstScreenApplication app(argc, argv, bareWindow);
-    QMainWindow window;
-    window.setCentralWidget(new QPlainTextEdit);
-    window.resize(MainToolsStudioView::kDefaultWidth, MainToolsStudioView::kDefaultHeight);
-    window.show();
-    QTimer::singleShot(childTimeoutMs, [] { std::_Exit(2); });
-    return QApplication::exec();
+    std::fprintf(stderr, "unknown start-up child: %s\n", which.constData());
+    return 2;
 }
 
 } // namespace X11Bench
