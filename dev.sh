@@ -58,8 +58,9 @@ BENCH_PACKAGES=(
     # benchmarks: Google Benchmark, and python3 for the input generator and the summary; RapidJSON as a
     # JSON reference (simdjson, the other, comes with the build)
     libbenchmark-dev python3 rapidjson-dev
-    # the shell's benchmarks on their own X server, with another client owning the clipboard
-    xvfb xauth xclip
+    # the shell's benchmarks on their own X server, with another client owning the clipboard and a
+    # session bus for the started studios
+    xvfb xauth xclip dbus
 )
 FUZZ_PACKAGES=(
     # fuzzing: clang with libFuzzer

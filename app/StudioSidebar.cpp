@@ -313,12 +313,17 @@ void StudioSidebar::applySearch() {
         for (ToolIdentifier tool : tools)
             kept[indexOf(tool)] = true;
     }
+    // Only changes: showing a widget again lays its contents out again, for every row at start-up.
+    const auto show = [](QWidget* widget, bool visible) {
+        if (widget->isVisibleTo(widget->parentWidget()) != visible)
+            widget->setVisible(visible);
+    };
     for (std::size_t s = 1; s < sections_.size(); ++s) {
         Section& section = sections_[s];
         for (std::size_t t = 0; t < section.rows.size(); ++t)
             if (section.rows[t])
-                section.rows[t]->setVisible(kept[t]);
-        section.widget->setVisible(groupKept[static_cast<std::size_t>(*section.group)]);
+                show(section.rows[t], kept[t]);
+        show(section.widget, groupKept[static_cast<std::size_t>(*section.group)]);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "StudioDesktopServices.h"
 #include "StudioMenuBarExtra.h"
 #include "StudioTrayPopup.h"
+#include "StudioWindow.h"
 #include "ToolsStudioViewModel.h"
+#include "X11BenchSupport.h"
 #include "platform/VazeClipboardReader.h"
 #include "platform/VazeNotificationCenter.h"
 
@@ -22,6 +24,10 @@
 #include <QTemporaryFile>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,65 +38,9 @@
 
 namespace {
 
-// The X11 application of the whole run; null without a display.
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "vederirur_bench_x11";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = []() -> QApplication* {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return nullptr;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return new QApplication(argc, argv);
-    }();
-    return app;
-}
-
-// Text of the size: short JSON lines, as a log or an export would be.
-QByteArray textOfSize(qsizetype bytes) {
-    QByteArray text;
-    text.reserve(bytes);
-    while (text.size() < bytes)
-        text += "{\"id\": 12345, \"name\": \"Deep Sea Glass\", \"ok\": true},\n";
-    text.truncate(bytes);
-    return text;
-}
-
-// Another X client owning the CLIPBOARD selection with the bytes, for the life of the object.
-class ClipboardOwner {
-public:
-    explicit ClipboardOwner(const QByteArray& bytes) {
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-            return;
-        if (!file_.open())
-            return;
-        file_.write(bytes);
-        file_.flush();
-        xclip_.start(QStringLiteral("xclip"),
-                     {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                      QStringLiteral("-i"), file_.fileName()});
-        if (!xclip_.waitForStarted(5000))
-            return;
-        // Owned once another client can see the owner's targets.
-        for (int i = 0; i < 100 && !ready_; ++i) {
-            QProcess probe;
-            probe.start(QStringLiteral("xclip"),
-                        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                         QStringLiteral("-t"), QStringLiteral("TARGETS")});
-            ready_ = probe.waitForFinished(5000) && probe.readAll().contains("UTF8_STRING");
-        }
-    }
-    ~ClipboardOwner() {
-        xclip_.kill();
-        xclip_.waitForFinished();
-    }
-    bool ready() const { return ready_; }
-
-private:
-    QTemporaryFile file_;
-    QProcess xclip_;
-    bool ready_ = false;
-};
+using X11Bench::application;
+using X11Bench::ClipboardOwner;
+using X11Bench::textOfSize;
 
 // Refuses every hotkey: the benchmark grabs no keys on the display.
 struct NoHotkeys final : StudioHotkeyRegistrar {
@@ -101,28 +51,72 @@ struct NoHotkeys final : StudioHotkeyRegistrar {
 };
 
 // A view model over the real desktop services, its files in a scratch folder.
-std::unique_ptr<ToolsStudioViewModel> desktopViewModel(VevoZov::VazeNotificationCenter& center) {
+std::unique_ptr<ToolsStudioViewModel>
+desktopViewModel(VevoZov::VazeNotificationCenter& center,
+                 const std::function<void(StudioServices&)>& adjust = {}) {
     const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-shell";
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch / "data").string()));
     StudioServices services = makeStudioDesktopServices();
     services.makeHotkeyRegistrar = [] { return std::make_shared<NoHotkeys>(); };
     services.configFile = scratch / "config" / "config.json";
     services.notificationCenter = &center;
+    if (adjust)
+        adjust(services);
     return std::make_unique<ToolsStudioViewModel>(std::move(services));
 }
 
-// Runs the event loop a turn at a time until done() or the timeout; answers the longest turn in ms.
-double runTurnsUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+// The GUI thread's turns: the longest in wall time, and the processor time of the thread in it, which
+// tells work on the thread (the two alike) from a thread waiting for a processor (wall far above it).
+struct Turns {
+    double longestMs = 0;
+    double longestCpuMs = 0;
+
+    void add(double wallMs, double cpuMs) {
+        if (wallMs > longestMs) {
+            longestMs = wallMs;
+            longestCpuMs = cpuMs;
+        }
+    }
+    void add(const Turns& other) { add(other.longestMs, other.longestCpuMs); }
+};
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times one call on the GUI thread as a turn.
+template <typename Call>
+Turns timeTurn(Call&& call) {
+    QElapsedTimer wall;
+    const double cpu = threadCpuMs();
+    wall.start();
+    std::forward<Call>(call)();
+    Turns turn;
+    turn.add(wall.nsecsElapsed() / 1e6, threadCpuMs() - cpu);
+    return turn;
+}
+
+// Runs the event loop a turn at a time until done() or the timeout.
+Turns runTurnsUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer since;
     since.start();
-    QElapsedTimer turn;
-    double longest = 0;
-    while (!done() && since.elapsed() < timeoutMs) {
-        turn.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
-    }
-    return longest;
+    Turns turns;
+    while (!done() && since.elapsed() < timeoutMs)
+        turns.add(timeTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); }));
+    return turns;
+}
+
+void reportTurns(benchmark::State& state, const Turns& worst, double allowedMs) {
+    state.counters["worst_turn_ms"] = worst.longestMs;
+    state.counters["its_cpu_ms"] = worst.longestCpuMs;
+    state.SetLabel(QStringLiteral("longest GUI turn %1 ms (its CPU %2 ms), target <= %3 ms: %4")
+                       .arg(worst.longestMs, 0, 'f', 1)
+                       .arg(worst.longestCpuMs, 0, 'f', 1)
+                       .arg(allowedMs)
+                       .arg(worst.longestMs <= allowedMs ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                       .toStdString());
 }
 
 // Counts the paints of a widget.
@@ -164,26 +158,30 @@ void BM_ShellX11_PopoverShown(benchmark::State& state) {
         *viewModel, [] {}, [] {});
     PaintCounter counter(extra.popover());
     double worstShown = 0;
-    double worstTurn = 0;
+    Turns worst;
     for (auto _ : state) {
         extra.hidePopup();
         runTurnsUntil([] { return false; }, 150);
         const int before = counter.paints;
         QElapsedTimer since;
         since.start();
-        extra.showPopup();
-        const double turn = std::max(since.nsecsElapsed() / 1e6, runTurnsUntil([&] {
-                                         return counter.paints > before && extra.popup()->windowHandle() &&
-                                                extra.popup()->windowHandle()->isExposed();
-                                     }));
+        worst.add(timeTurn([&] { extra.showPopup(); }));
+        worst.add(runTurnsUntil([&] {
+            return counter.paints > before && extra.popup()->windowHandle() &&
+                   extra.popup()->windowHandle()->isExposed();
+        }));
         const double shown = since.nsecsElapsed() / 1e6;
         state.SetIterationTime(shown / 1e3);
         worstShown = std::max(worstShown, shown);
-        worstTurn = std::max(worstTurn, turn);
     }
     extra.hidePopup();
     state.counters["worst_shown_ms"] = worstShown;
-    state.counters["worst_turn_ms"] = worstTurn;
+    state.counters["worst_turn_ms"] = worst.longestMs;
+    state.counters["its_cpu_ms"] = worst.longestCpuMs;
+    state.SetLabel(QStringLiteral("shown within %1 ms, target <= 100 ms: %2")
+                       .arg(worstShown, 0, 'f', 1)
+                       .arg(worstShown <= 100 ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                       .toStdString());
 }
 BENCHMARK(BM_ShellX11_PopoverShown)
     ->DenseRange(0, 2)
@@ -191,28 +189,78 @@ BENCHMARK(BM_ShellX11_PopoverShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// Window activation with 20 MB on the clipboard: the suggestion refresh it starts, until the clipboard's
-// answer has been handled; the longest GUI-thread turn in that time.
+// The clipboard of the desktop, counting the reads it has answered.
+class CountingClipboard final : public StudioClipboard {
+public:
+    explicit CountingClipboard(std::shared_ptr<StudioClipboard> inner) : inner_(std::move(inner)) {}
+    void readText(std::size_t maximumBytes, QObject* context, TextCompletion done) override {
+        inner_->readText(maximumBytes, context,
+                         [this, done = std::move(done)](VevoZov::VazeClipboardText text) {
+                             ++answered;
+                             done(std::move(text));
+                         });
+    }
+    void writeText(const QString& text) override { inner_->writeText(text); }
+    void writeSecretText(const QString& text) override { inner_->writeSecretText(text); }
+    void writePNG(const QByteArray& png) override { inner_->writePNG(png); }
+    int answered = 0;
+
+private:
+    std::shared_ptr<StudioClipboard> inner_;
+};
+
+// Window activation with 20 MB on the clipboard: the studio window, shown, loses the X input focus and
+// is given it back; from its activation until the clipboard suggestion it starts has been answered and
+// handled, the longest GUI-thread turn (the window's own repaint included).
 void BM_ShellX11_ActivationWith20MB(benchmark::State& state) {
     ClipboardOwner owner(textOfSize(sizes[2]));
     if (!prepare(state, owner))
         return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        state.SkipWithError("not on the xcb platform");
+        return;
+    }
     VevoZov::VazeNotificationCenter center;
-    const auto viewModel = desktopViewModel(center);
-    double worstTurn = 0;
+    std::shared_ptr<CountingClipboard> clipboard;
+    const auto viewModel = desktopViewModel(center, [&clipboard](StudioServices& services) {
+        clipboard = std::make_shared<CountingClipboard>(services.clipboard);
+        services.clipboard = clipboard;
+    });
+    StudioWindow window(*viewModel, [] {});
+    window.show();
+    window.activateWindow();
+    runTurnsUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+    // The start-up suggestion's read out of the way first.
+    runTurnsUntil([&] { return clipboard->answered > 0; }, 10000);
+    Turns worst;
     for (auto _ : state) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+        runTurnsUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000);
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+            state.SkipWithError("the window did not lose the focus");
+            return;
+        }
+        runTurnsUntil([] { return false; }, 100);
+        const int before = clipboard->answered;
         QElapsedTimer since;
         since.start();
-        viewModel->refreshClipboardSuggestion();
-        // Reads are answered in order: once this one is in, the refresh's has been handled.
-        bool answered = false;
-        viewModel->clipboard().readText(ToolsStudioViewModel::clipboardDetectByteLimit, nullptr,
-                                        [&](VevoZov::VazeClipboardText) { answered = true; });
-        const double turn = std::max(since.nsecsElapsed() / 1e6, runTurnsUntil([&] { return answered; }));
+        // Given the focus from outside, as a window manager does (Qt's own request would carry a time older
+        // than the last focus change, which the server ignores).
+        worst.add(timeTurn([&] {
+            xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+                                static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+            xcb_flush(x11->connection());
+        }));
+        worst.add(runTurnsUntil([&] { return clipboard->answered > before; }));
+        // The answer's own handling is the turn after it arrives.
+        worst.add(runTurnsUntil([] { return false; }, 50));
         state.SetIterationTime(since.nsecsElapsed() / 1e9);
-        worstTurn = std::max(worstTurn, turn);
+        if (clipboard->answered == before)
+            state.SkipWithError("activation did not ask for the clipboard");
     }
-    state.counters["worst_turn_ms"] = worstTurn;
+    reportTurns(state, worst, 50);
 }
 BENCHMARK(BM_ShellX11_ActivationWith20MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -223,24 +271,25 @@ void BM_ShellX11_Paste20MBThroughTheReader(benchmark::State& state) {
     if (!prepare(state, owner))
         return;
     VevoZov::VazeClipboardReader reader;
-    double worstTurn = 0;
+    Turns worst;
     for (auto _ : state) {
         QElapsedTimer since;
         since.start();
         VevoZov::VazeClipboardText pasted;
         bool answered = false;
-        reader.readText(VevoZov::VazeClipboardReader::unlimited, nullptr,
-                        [&](VevoZov::VazeClipboardText text) {
-                            pasted = std::move(text);
-                            answered = true;
-                        });
-        const double turn = std::max(since.nsecsElapsed() / 1e6, runTurnsUntil([&] { return answered; }));
+        worst.add(timeTurn([&] {
+            reader.readText(VevoZov::VazeClipboardReader::unlimited, nullptr,
+                            [&](VevoZov::VazeClipboardText text) {
+                                pasted = std::move(text);
+                                answered = true;
+                            });
+        }));
+        worst.add(runTurnsUntil([&] { return answered; }));
         state.SetIterationTime(since.nsecsElapsed() / 1e9);
-        worstTurn = std::max(worstTurn, turn);
         if (pasted.text.size() != sizes[2])
             state.SkipWithError("the text did not arrive whole");
     }
-    state.counters["worst_turn_ms"] = worstTurn;
+    reportTurns(state, worst, 50);
     state.SetBytesProcessed(state.iterations() * sizes[2]);
 }
 BENCHMARK(BM_ShellX11_Paste20MBThroughTheReader)
@@ -265,5 +314,3 @@ BENCHMARK(BM_ShellX11_QtClipboardTextOnTheGUIThread)
     ->Iterations(3);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <cmath>
 
@@ -38,7 +39,13 @@ QString monospacedFamily() {
         const QDir fonts(QStringLiteral(":/vevozov/fonts"));
         QString registered;
         for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-            const int id = QFontDatabase::addApplicationFont(fonts.filePath(name));
+            // Registered from the resource's own bytes where it is stored uncompressed, without a copy.
+            const QResource resource(fonts.filePath(name));
+            const int id = resource.compressionAlgorithm() == QResource::NoCompression && resource.data()
+                               ? QFontDatabase::addApplicationFontFromData(
+                                     QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                             static_cast<qsizetype>(resource.size())))
+                               : QFontDatabase::addApplicationFont(fonts.filePath(name));
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty())
                 registered = families.first();

@@ -31,10 +31,12 @@ void VazeGroundBackground::paint(QPainter& painter, const QRectF& rect, VazeProd
 
     // White at 0.09 inside 20 px of the corner, fading to clear at 520 px. The clear end is white at zero
     // opacity so the fade never passes through grey.
-    QRadialGradient glow(rect.topLeft(), 520, rect.topLeft(), 20);
+    constexpr qreal glowRadius = 520;
+    QRadialGradient glow(rect.topLeft(), glowRadius, rect.topLeft(), 20);
     glow.setColorAt(0, QColor(255, 255, 255, qRound(0.09 * 255)));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.fillRect(rect, glow);
+    // Clear beyond its radius: only the corner square it reaches is filled, a third of a studio window.
+    painter.fillRect(rect.intersected(QRectF(rect.topLeft(), QSizeF(glowRadius, glowRadius))), glow);
 }
 
 void VazeGroundBackground::paintEvent(QPaintEvent*) {

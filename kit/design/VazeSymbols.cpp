@@ -4,7 +4,6 @@
 #include "design/VazeGlassPainter.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -157,27 +156,40 @@ const Entry* find(QStringView symbol) {
     return it == index.constEnd() ? nullptr : *it;
 }
 
-// Every Adwaita symbolic SVG below the data folders, found once: icon name → file.
-const QHash<QString, QString>& themeFiles() {
-    static const QHash<QString, QString> files = [] {
-        QHash<QString, QString> map;
+// The Adwaita folders symbolic SVGs lie in, one per icon context, below each data folder; found once.
+const QStringList& themeFolders() {
+    static const QStringList folders = [] {
+        QStringList found;
         QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
         roots << QStringLiteral("/usr/share");
         for (const QString& root : roots) {
-            for (const char* folder : {"scalable", "scalable-up-to-32"}) {
-                QDirIterator it(root + QStringLiteral("/icons/Adwaita/") + QLatin1String(folder),
-                                {QStringLiteral("*-symbolic.svg")}, QDir::Files,
-                                QDirIterator::Subdirectories);
-                while (it.hasNext()) {
-                    const QFileInfo info(it.next());
-                    if (!map.contains(info.completeBaseName()))
-                        map.insert(info.completeBaseName(), info.filePath());
-                }
+            for (const char* size : {"scalable", "scalable-up-to-32"}) {
+                const QDir base(root + QStringLiteral("/icons/Adwaita/") + QLatin1String(size));
+                for (const QString& context : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+                    found << base.filePath(context) + QLatin1Char('/');
             }
         }
-        return map;
+        return found;
     }();
-    return files;
+    return folders;
+}
+
+// The icon's file in the first folder that has it, looked up once per icon: a few file checks instead of
+// listing the whole theme before the first symbol can be drawn.
+QString themeFileOf(const QString& icon) {
+    static QHash<QString, QString> files;
+    if (const auto it = files.constFind(icon); it != files.constEnd())
+        return *it;
+    QString file;
+    for (const QString& folder : themeFolders()) {
+        const QString candidate = folder + icon + QStringLiteral(".svg");
+        if (QFileInfo::exists(candidate)) {
+            file = candidate;
+            break;
+        }
+    }
+    files.insert(icon, file);
+    return file;
 }
 
 QSvgRenderer* renderer(const QString& file) {
@@ -431,7 +443,7 @@ QString themeFile(QStringView symbol) {
     const Entry* entry = find(symbol);
     if (!entry || entry->themeIcon.isEmpty())
         return {};
-    return themeFiles().value(entry->themeIcon);
+    return themeFileOf(entry->themeIcon);
 }
 
 QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio) {

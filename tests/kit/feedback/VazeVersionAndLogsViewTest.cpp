@@ -2,6 +2,7 @@
 
 #include "FeedbackTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "feedback/DaziRovuziveButton.h"
@@ -541,12 +542,21 @@ TEST_F(VazeVersionAndLogsViewTest, Screenshot) {
     };
     writeLines(lines);
     for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::tr}) {
-        auto view = makeView(
-            QStringLiteral("VedeRirur"), [] {}, language);
+        // As the studio shows it: inside its window, in a sheet over the dimmed content.
+        const QSize panel(680, 600);
+        QWidget host;
+        host.resize(panel + QSize(2, 2) * VazeWindowSheet::margin);
+        auto* view = new VazeVersionAndLogsView(QStringLiteral("VedeRirur"), kVersion, logger_,
+                                                VazeProductPalette::deepAmber, language, {}, [] {});
+        view->setGroundVisible(false);
+        auto* sheet = new VazeWindowSheet(view, panel, VazeProductPalette::deepAmber, &host);
+        host.show();
+        sheet->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         // The rows' layouts settle through posted layout requests, one level at a time.
         for (int level = 0; level < 6; ++level)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_TRUE(VedeRirurTest::saveScreenshots(view.get(), VedeRirurTest::screenshotFolder(),
+        EXPECT_TRUE(VedeRirurTest::saveScreenshots(&host, VedeRirurTest::screenshotFolder(),
                                                    QStringLiteral("version-logs-") + language.rawValue()));
     }
 }

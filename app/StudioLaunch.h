@@ -1,0 +1,6 @@
+#pragma once
+
+// Everything the studio does from a constructed QApplication to the end of its event loop: the
+// single-instance claim, the fonts and tooltips, the view model, the window and the tray. main() is a
+// QApplication and this; the start-up benchmark runs the same path under its own application object.
+int runStudio();
