@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -124,13 +125,18 @@ void BM_TextEditor_Paste20MBOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextEditor_Paste20MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// A letter typed (then erased) at a place of a 20 MB message: the key's own turn (the editor, the view
-// model's hand-off and the repaint) and the longest turn until the digests show.
+// A letter typed (then erased) at a place of a 20 MB message: the key event itself (the editor's edit, its
+// rows and the view model's hand-off of the new text), the key with the event-loop turn after it (the
+// repaint and the view's refresh), and the longest turn until the digests show. The target is 16 ms.
 void editorKeystroke(benchmark::State& state, const QString& text, double where) {
     HashBench bench(text);
     longestTurnUntil([&bench] { return bench.indexed(); });
     bench.editor()->setCursorPosition(static_cast<qsizetype>(static_cast<double>(text.size()) * where));
     settleFirst(bench.settled());
+    // The spare the editor makes ahead on another thread is in (the user's first key comes later than that).
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    double eventMs = 0;
     double keyMs = 0;
     double longest = 0;
     bool erase = false;
@@ -139,6 +145,7 @@ void editorKeystroke(benchmark::State& state, const QString& text, double where)
         since.start();
         sendKey(bench.editor(), erase ? Qt::Key_Backspace : Qt::Key_X,
                 erase ? QString() : QStringLiteral("x"));
+        eventMs = std::max(eventMs, since.nsecsElapsed() / 1e6);
         QApplication::processEvents();
         keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
         longest = std::max(keyMs, longestTurnUntil(bench.settled()));
@@ -146,8 +153,11 @@ void editorKeystroke(benchmark::State& state, const QString& text, double where)
     }
     if (bench.studio.viewModel->hashInput().size() != text.size() + (erase ? 1 : 0))
         state.SkipWithError("the keystrokes did not reach the view model");
+    state.counters["worst_key_event_ms"] = eventMs;
     state.counters["worst_key_turn_ms"] = keyMs;
     state.counters["longest_turn_ms"] = longest;
+    state.SetLabel(std::string("key event <= 16 ms: ") + (eventMs <= 16 ? "met" : "MISSED") +
+                   ", key turn <= 16 ms: " + (keyMs <= 16 ? "met" : "MISSED"));
 }
 
 #define EDITOR_KEYSTROKES(name, text)                                                                        \
