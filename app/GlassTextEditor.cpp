@@ -316,6 +316,14 @@ void GlassTextEditor::copy() const {
 void GlassTextEditor::paste() {
     if (readOnly_)
         return;
+    if (clipboardReader_) {
+        // The text goes over the selection as it is when the text arrives.
+        clipboardReader_(this, [self = QPointer<GlassTextEditor>(this)](const QString& pasted) {
+            if (self && !self->readOnly_ && !pasted.isEmpty())
+                self->insertPlainText(pasted);
+        });
+        return;
+    }
     // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
     // as U+FFFD, as Qt decodes it.
     const QMimeData* data = QApplication::clipboard()->mimeData();

@@ -306,6 +306,32 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// A key at the start of a line of megabytes with nowhere to wrap but the width moves every row after it:
+// those are indexed again over later calls instead of in the key's own.
+TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
+    const QFont font = GlassTextEditor().font();
+    QString text = QString(400000, u'x') + QStringLiteral("\nend");
+    GlassTextRows rows;
+    rows.setFont(font, 80);
+    rows.setWrapWidth(60);
+    rows.reset();
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    text.insert(1, u'y');
+    rows.edited(text, 1, 0, 1);
+    EXPECT_FALSE(rows.isComplete());
+    const std::vector<qsizetype> fresh = freshRows(text, 60, font);
+    ASSERT_LT(rows.rowCount(), static_cast<qsizetype>(fresh.size()));
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        ASSERT_EQ(rows.rowStart(row), fresh[static_cast<std::size_t>(row)]) << row;
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        starts.push_back(rows.rowStart(row));
+    EXPECT_EQ(starts, fresh);
+}
+
 TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
     const QString line = QStringLiteral("    ") + QString(400, u'x');
     auto editor = shownEditor(line, {300, 200});
