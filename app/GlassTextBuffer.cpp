@@ -8,12 +8,15 @@ namespace {
 // Earlier versions kept for reuse, and how wide their window may grow before they are not worth it.
 constexpr std::size_t maximumSpares = 2;
 constexpr qsizetype maximumWindow = 1 << 20;
+// Room a spare keeps past the text's size, so that typing does not make it grow.
+constexpr qsizetype spareSlack = 4096;
 
 } // namespace
 
 void GlassTextBuffer::setText(const QString& text) {
     text_ = text;
     dropSpares();
+    edited_ = false;
     ++version_;
     clearHistory();
 }
@@ -26,6 +29,20 @@ void GlassTextBuffer::clearHistory() {
     typingOpen_ = false;
 }
 
+bool GlassTextBuffer::wantsSpare() const {
+    if (spareExpected_)
+        return false;
+    const std::size_t wanted = edited_ ? maximumSpares : 1;
+    if (spares_.size() < wanted)
+        return true;
+    // Every spare still read elsewhere or too small for the text grown since: a fresh one replaces one.
+    return std::none_of(spares_.begin(), spares_.end(), [this](const Spare& spare) { return isFree(spare); });
+}
+
+bool GlassTextBuffer::isFree(const Spare& spare) const {
+    return spare.text.isDetached() && spare.text.capacity() >= text_.size() + spareSlack;
+}
+
 std::uint64_t GlassTextBuffer::startSpare() {
     spareExpected_ = true;
     expectedVersion_ = version_;
@@ -34,12 +51,22 @@ std::uint64_t GlassTextBuffer::startSpare() {
 }
 
 void GlassTextBuffer::adoptSpare(QString copy, std::uint64_t version) {
-    if (!spareExpected_ || version != expectedVersion_ || spares_.size() >= maximumSpares) {
+    if (!spareExpected_ || version != expectedVersion_) {
         spareExpected_ = false;
         return;
     }
     spareExpected_ = false;
     expected_.text = std::move(copy);
+    // In place of a spare nobody can use now (still read elsewhere, or too small).
+    if (spares_.size() >= maximumSpares) {
+        const auto unusable = std::find_if(spares_.begin(), spares_.end(),
+                                           [this](const Spare& spare) { return !isFree(spare); });
+        if (unusable == spares_.end()) {
+            expected_ = Spare{};
+            return;
+        }
+        spares_.erase(unusable);
+    }
     spares_.push_back(std::move(expected_));
     expected_ = Spare{};
 }
@@ -145,9 +172,11 @@ void GlassTextBuffer::apply(qsizetype position, qsizetype removedLength, const Q
             *removed = text_;
         text_ = inserted;
         dropSpares();
+        edited_ = false;
         ++version_;
         return;
     }
+    edited_ = true;
     if (removed)
         *removed = text_.sliced(position, removedLength);
     remember(position, removedLength, inserted.size());
@@ -158,7 +187,9 @@ void GlassTextBuffer::apply(qsizetype position, qsizetype removedLength, const Q
     // A snapshot holds the text: bring a spare nobody holds up to date (its window written over) instead,
     // after this change is made to the text's pieces it takes.
     for (Spare& spare : spares_) {
-        if (!spare.text.isDetached())
+        // Growing a spare would copy it here, as the fallback below does.
+        if (!spare.text.isDetached() ||
+            spare.text.capacity() < text_.size() - removedLength + inserted.size())
             continue;
         // The window's text as it is after this change: the text before it around the change.
         QString window;

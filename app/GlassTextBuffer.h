@@ -45,9 +45,11 @@ public:
     std::optional<Change> redo();
     void clearHistory();
 
-    // A spare made ahead of the first edit of a big text, on another thread: wantsSpare() says whether one
-    // would help, startSpare() notes the version a copy of text() is taken at, adoptSpare() takes the copy.
-    bool wantsSpare() const { return spares_.empty() && !spareExpected_; }
+    // Spares made ahead on another thread, so that no edit has to copy the text: wantsSpare() says whether
+    // one more would help, startSpare() notes the version a copy of text() is taken at, adoptSpare() takes
+    // the copy. A text just set gets one; once it is edited, a second, since while a worker still reads
+    // an earlier version and the view model holds the current one, an edit needs a third string to go to.
+    bool wantsSpare() const;
     std::uint64_t startSpare();
     void adoptSpare(QString copy, std::uint64_t version);
 
@@ -73,6 +75,8 @@ private:
     // Widens every spare's window by a change about to be made to text_.
     void remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
     void dropSpares();
+    // Whether an edit can go into the spare now: nobody else reads it and the text fits in it.
+    bool isFree(const Spare& spare) const;
 
     QString text_;
     std::vector<Step> undo_;
@@ -82,6 +86,8 @@ private:
     // Changes made so far; while a spare is being copied, the window of changes since its version.
     std::uint64_t version_ = 0;
     bool spareExpected_ = false;
+    // Whether the text took a small edit since it was last set or replaced whole.
+    bool edited_ = false;
     std::uint64_t expectedVersion_ = 0;
     Spare expected_;
 };

@@ -194,8 +194,8 @@ void GlassTextEditor::setText(const QString& text) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     restartIndex(0);
-    prepareSpare();
     Q_EMIT textChanged();
+    prepareSpare();
     Q_EMIT cursorPositionChanged();
 }
 
@@ -253,20 +253,23 @@ void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype c
             QAccessible::updateAccessibility(&inserted);
         }
     }
-    prepareSpare();
     Q_EMIT textChanged();
+    // After the view model has the new text, so the version it held before counts as free.
+    prepareSpare();
     Q_EMIT cursorPositionChanged();
 }
 
 void GlassTextEditor::prepareSpare() {
-    // A big text's first edit would otherwise copy it on this thread while the view model holds it.
+    // An edit of a big text with no spare free would otherwise copy it on this thread while the view model
+    // holds it.
     if (buffer_.size() < spareFrom || !buffer_.wantsSpare())
         return;
     const std::uint64_t version = buffer_.startSpare();
     QPointer<GlassTextEditor> self(this);
     QThreadPool::globalInstance()->start([snapshot = buffer_.text(), version, self] {
         QString copy;
-        copy.reserve(snapshot.size() + snapshot.size() / 8 + 4096);
+        // Room to grow, so that typing into it never makes it move.
+        copy.reserve(snapshot.size() + snapshot.size() / 8 + 8192);
         copy.append(snapshot);
         QMetaObject::invokeMethod(
             qApp,
@@ -313,6 +316,14 @@ void GlassTextEditor::copy() const {
 void GlassTextEditor::paste() {
     if (readOnly_)
         return;
+    if (clipboardReader_) {
+        // The text goes over the selection as it is when the text arrives.
+        clipboardReader_(this, [self = QPointer<GlassTextEditor>(this)](const QString& pasted) {
+            if (self && !self->readOnly_ && !pasted.isEmpty())
+                self->insertPlainText(pasted);
+        });
+        return;
+    }
     // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
     // as U+FFFD, as Qt decodes it.
     const QMimeData* data = QApplication::clipboard()->mimeData();

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class QMimeData;
 class QTextLayout;
@@ -82,6 +84,13 @@ public:
     QPoint pointAt(qsizetype offset) const;
     // The viewport rectangle of the caret at an offset (with afterPreedit, past the input method's text).
     QRect caretRect(qsizetype offset, bool afterPreedit = false) const;
+
+    // Where paste() reads the clipboard's text: a reader that calls done later, on this thread, unless the
+    // context is gone by then, so that a clipboard of many megabytes is fetched off this thread. Without one,
+    // Qt's clipboard is read on the spot.
+    using ClipboardReader =
+        std::function<void(QObject* context, std::function<void(const QString& text)> done)>;
+    void setClipboardReader(ClipboardReader reader) { clipboardReader_ = std::move(reader); }
 
     // Undo, Redo, Cut, Copy, Paste and Select All, in the studio's language.
     QMenu* makeContextMenu(QWidget* parent);
@@ -186,4 +195,5 @@ private:
     qint64 lastDoubleClickMs_ = -1;
     QPoint lastMouse_;
     bool spareWanted_ = false;
+    ClipboardReader clipboardReader_;
 };

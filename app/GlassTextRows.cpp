@@ -59,6 +59,9 @@ qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsi
 }
 
 void GlassTextRows::reset() {
+    // A huge index goes back; the next text reserves what it needs.
+    if (rowStarts_.capacity() > (1u << 20))
+        std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.assign(1, 0);
     complete_ = false;
     finder_ = {};
@@ -205,6 +208,10 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
         return true;
     QElapsedTimer turn;
     turn.start();
+    // Room for as many rows as the text could have, reserved once: only the part written to is ever
+    // touched, and the index never moves (a move of millions of rows would take a turn of its own).
+    if (text.size() > (1 << 20) && rowStarts_.capacity() <= static_cast<std::size_t>(text.size()))
+        rowStarts_.reserve(static_cast<std::size_t>(text.size()) + 1);
     qsizetype start = rowStarts_.back();
     const qsizetype stop = limit >= text.size() - start ? text.size() : start + limit;
     for (int rows = 1;; ++rows) {
@@ -236,6 +243,7 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
         --first;
     const auto at = [](qsizetype row) { return static_cast<std::ptrdiff_t>(row); };
     constexpr qsizetype bigChange = 256 * 1024;
+    constexpr qsizetype freshRowsAtMost = 1024;
     if (insertedLength > bigChange || removedLength > bigChange) {
         // Indexed again from here over the next calls.
         rowStarts_.resize(static_cast<std::size_t>(first) + 1);
@@ -279,6 +287,13 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
             break;
         }
         if (!complete_ && later >= count) {
+            outcome = Outcome::pastIndexed;
+            break;
+        }
+        // A long wrapped line whose rows all moved (no space to wrap at): the rest is indexed again over
+        // the next calls, so one key never re-measures megabytes.
+        if (static_cast<qsizetype>(fresh.size()) >= freshRowsAtMost) {
+            complete_ = false;
             outcome = Outcome::pastIndexed;
             break;
         }

@@ -1,4 +1,5 @@
-// The input editor at 20 MB, end to end through a tool view: pastes of three shapes of text, keystrokes
+// The input editor at 20 MB, end to end through a tool view: pastes of three shapes of text (through the
+// studio's clipboard service, answered at once here; bench/x11 has the real one), keystrokes
 // at the start, middle and end, the undo of a paste, Format In-Place and the resident memory of a pasted
 // message. Each reports the longest event-loop turn.
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +90,7 @@ void editorPaste(benchmark::State& state, const QString& text) {
     double indexedMs = 0;
     double settledMs = 0;
     for (auto _ : state) {
-        QApplication::clipboard()->setText(text);
+        bench.studio.desktop->text = text;
         QElapsedTimer since;
         since.start();
         bench.editor()->paste();
@@ -107,6 +109,8 @@ void editorPaste(benchmark::State& state, const QString& text) {
     state.counters["longest_turn_ms"] = longest;
     state.counters["indexed_ms"] = indexedMs;
     state.counters["digests_ms"] = settledMs;
+    state.SetLabel(std::string("longest turn <= 50 ms: ") + (longest <= 50 ? "met" : "MISSED") +
+                   ", indexed <= 1 s: " + (indexedMs <= 1000 ? "met" : "MISSED"));
 }
 
 void BM_TextEditor_Paste20MBShortLines(benchmark::State& state) {
@@ -124,13 +128,19 @@ void BM_TextEditor_Paste20MBOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextEditor_Paste20MBOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// A letter typed (then erased) at a place of a 20 MB message: the key's own turn (the editor, the view
-// model's hand-off and the repaint) and the longest turn until the digests show.
+// A letter typed (then erased) at a place of a 20 MB message: the key event itself (the editor's edit, its
+// rows and the view model's hand-off of the new text), the key with the event-loop turn after it (the
+// repaint and the view's refresh), and the longest turn until the digests show. The target is 16 ms.
 void editorKeystroke(benchmark::State& state, const QString& text, double where) {
-    HashBench bench(text);
+    // The message's own string, as a pasted one is: nothing else holds it.
+    HashBench bench(QString(text.constData(), text.size()));
     longestTurnUntil([&bench] { return bench.indexed(); });
     bench.editor()->setCursorPosition(static_cast<qsizetype>(static_cast<double>(text.size()) * where));
     settleFirst(bench.settled());
+    // The spare the editor makes ahead on another thread is in (the user's first key comes later than that).
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    double eventMs = 0;
     double keyMs = 0;
     double longest = 0;
     bool erase = false;
@@ -139,6 +149,7 @@ void editorKeystroke(benchmark::State& state, const QString& text, double where)
         since.start();
         sendKey(bench.editor(), erase ? Qt::Key_Backspace : Qt::Key_X,
                 erase ? QString() : QStringLiteral("x"));
+        eventMs = std::max(eventMs, since.nsecsElapsed() / 1e6);
         QApplication::processEvents();
         keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
         longest = std::max(keyMs, longestTurnUntil(bench.settled()));
@@ -146,8 +157,11 @@ void editorKeystroke(benchmark::State& state, const QString& text, double where)
     }
     if (bench.studio.viewModel->hashInput().size() != text.size() + (erase ? 1 : 0))
         state.SkipWithError("the keystrokes did not reach the view model");
+    state.counters["worst_key_event_ms"] = eventMs;
     state.counters["worst_key_turn_ms"] = keyMs;
     state.counters["longest_turn_ms"] = longest;
+    state.SetLabel(std::string("key event <= 16 ms: ") + (eventMs <= 16 ? "met" : "MISSED") +
+                   ", key turn <= 16 ms: " + (keyMs <= 16 ? "met" : "MISSED"));
 }
 
 #define EDITOR_KEYSTROKES(name, text)                                                                        \
@@ -176,7 +190,7 @@ void BM_TextEditor_UndoPaste20MB(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QApplication::clipboard()->setText(text);
+        bench.studio.desktop->text = text;
         bench.editor()->paste();
         longestTurnUntil([&bench] { return bench.indexed(); });
         settleFirst(bench.settled());
@@ -191,6 +205,7 @@ void BM_TextEditor_UndoPaste20MB(benchmark::State& state) {
         state.SkipWithError("the undo left text");
     state.counters["undo_turn_ms"] = undoMs;
     state.counters["longest_turn_ms"] = longest;
+    state.SetLabel(std::string("undo <= 50 ms: ") + (undoMs <= 50 ? "met" : "MISSED"));
 }
 BENCHMARK(BM_TextEditor_UndoPaste20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -221,6 +236,7 @@ void BM_TextEditor_FormatInPlace20MB(benchmark::State& state) {
     }
     state.counters["longest_turn_ms"] = longest;
     state.counters["until_shown_ms"] = doneMs;
+    state.SetLabel(std::string("longest turn <= 50 ms: ") + (longest <= 50 ? "met" : "MISSED"));
     state.counters["lines_out"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_TextEditor_FormatInPlace20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -233,14 +249,14 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
     double grown = 0;
     double left = 0;
     for (auto _ : state) {
-        QApplication::clipboard()->setText(text);
+        bench.studio.desktop->text = text;
         QApplication::processEvents();
         const double before = residentBytes("VmRSS");
         bench.editor()->paste();
         longestTurnUntil([&bench] { return bench.indexed(); });
         settleFirst(bench.settled());
         grown = (residentBytes("VmRSS") - before) / (static_cast<double>(text.size()) * 2);
-        QApplication::clipboard()->setText(QStringLiteral("short"));
+        bench.studio.desktop->text = QStringLiteral("short");
         bench.editor()->selectAll();
         bench.editor()->paste();
         bench.editor()->setText(QStringLiteral("a new sample"));
@@ -250,6 +266,8 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
     }
     state.counters["growth_x_utf16"] = grown;
     state.counters["left_after_fraction"] = left;
+    state.SetLabel(std::string("growth <= 3x: ") + (grown <= 3 ? "met" : "MISSED") +
+                   ", left within 10 %: " + (left <= 0.10 ? "met" : "MISSED"));
 }
 BENCHMARK(BM_TextEditor_PasteMemory20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -1,11 +1,13 @@
 #include "ToolWorkspaceView.h"
 
+#include "GlassTextEditor.h"
 #include "LatestOnlyWorker.h"
 #include "SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeClipboardReader.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -73,6 +75,15 @@ void ToolWorkspaceView::runRefresh() {
 
 void ToolWorkspaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The editors' own pastes read the clipboard through the studio's reader, off the GUI thread.
+    for (GlassTextEditor* editor : findChildren<GlassTextEditor*>())
+        editor->setClipboardReader([&model = viewModel_](QObject* context, auto done) {
+            model.clipboard().readText(VevoZov::VazeClipboardReader::unlimited, context,
+                                       [done = std::move(done)](VevoZov::VazeClipboardText pasted) {
+                                           if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
+                                               done(pasted.text);
+                                       });
+        });
     // Before the first paint, so a page never shows what it held when it was hidden.
     if (stale_)
         runRefresh();

@@ -1,9 +1,12 @@
 // The studio's shell on a real X server (./dev.sh bench runs this executable under its own Xvfb): the tray
 // popover and window activation with 1 kB, 1 MB and 20 MB on the clipboard, owned by another X client
-// (xclip), and the editors' 20 MB paste as it comes through the clipboard reader. The figures are the
-// time until the popover is on the screen and the longest single GUI-thread turn on the way.
+// (xclip), and the editors' 20 MB paste as it comes through the clipboard reader, alone and into an editor.
+// The figures are the time until the popover is on the screen and the longest single GUI-thread turn on the
+// way.
 
+#include "GlassTextEditor.h"
 #include "MenuBarToolsPopoverView.h"
+#include "SharedToolComponents.h"
 #include "StudioDesktopServices.h"
 #include "StudioMenuBarExtra.h"
 #include "StudioTrayPopup.h"
@@ -12,12 +15,14 @@
 #include "X11BenchSupport.h"
 #include "platform/VazeClipboardReader.h"
 #include "platform/VazeNotificationCenter.h"
+#include "tools/HashAndHMACView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -35,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -296,6 +302,43 @@ BENCHMARK(BM_ShellX11_Paste20MBThroughTheReader)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Ctrl+V of 20 MB into the Hash & HMAC message, the clipboard owned by another X client: from the key until
+// the editor holds the whole text with every row indexed; the longest GUI-thread turn on the way (target
+// 50 ms).
+void BM_ShellX11_Paste20MBIntoAnEditor(benchmark::State& state) {
+    const QByteArray bytes = textOfSize(sizes[2]);
+    ClipboardOwner owner(bytes);
+    if (!prepare(state, owner))
+        return;
+    VevoZov::VazeNotificationCenter center;
+    const auto viewModel = desktopViewModel(center);
+    viewModel->setHashInput(QString());
+    HashAndHMACView view(*viewModel);
+    view.resize(940, 640);
+    view.show();
+    GlassTextEditor* editor = view.editor()->editor();
+    runTurnsUntil([&view] { return view.isSettled(); });
+    double worstTurn = 0;
+    for (auto _ : state) {
+        editor->setText(QString());
+        runTurnsUntil([&view] { return view.isSettled(); });
+        QElapsedTimer since;
+        since.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(editor, &press);
+        const double turn = std::max(
+            since.nsecsElapsed() / 1e6,
+            runTurnsUntil([&] { return editor->text().size() == bytes.size() && !editor->isIndexing(); }));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        worstTurn = std::max(worstTurn, turn);
+        if (editor->text().size() != bytes.size())
+            state.SkipWithError("the text did not arrive whole");
+    }
+    state.counters["worst_turn_ms"] = worstTurn;
+    state.SetLabel(std::string("longest turn <= 50 ms: ") + (worstTurn <= 50 ? "met" : "MISSED"));
+}
+BENCHMARK(BM_ShellX11_Paste20MBIntoAnEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What reading the clipboard through Qt's own clipboard costs the GUI thread, as every popover and
 // activation did before the reader: one call, all of it on the GUI thread.

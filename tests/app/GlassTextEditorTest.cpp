@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,6 +198,7 @@ TEST(GlassTextBuffer, SnapshotsKeepTheirVersionWhileEditsGoOn) {
     buffer.setText(QString(base.constData(), base.size()));
     QString expected = base;
     std::vector<std::pair<QString, QString>> held;
+    std::optional<std::pair<QString, std::uint64_t>> pendingSpare;
     for (int round = 0; round < 400; ++round) {
         const qsizetype from = std::uniform_int_distribution<qsizetype>(0, expected.size())(random);
         const qsizetype to =
@@ -206,10 +208,18 @@ TEST(GlassTextBuffer, SnapshotsKeepTheirVersionWhileEditsGoOn) {
         buffer.replace(from, to, inserted, round % 3 == 0);
         expected.replace(from, to - from, inserted);
         ASSERT_EQ(buffer.text(), expected) << round;
-        if (round % 5 == 0 && round % 100 == 50) {
-            // A spare made elsewhere, as the editor makes one for a big text.
+        // A spare made elsewhere, as the editor makes one for a big text, arrives an edit later: with room
+        // to grow, or (now and then) without, which edits must not write into.
+        if (pendingSpare) {
+            buffer.adoptSpare(std::move(pendingSpare->first), pendingSpare->second);
+            pendingSpare.reset();
+        }
+        if (round % 7 == 3 && buffer.wantsSpare()) {
             const std::uint64_t version = buffer.startSpare();
-            buffer.adoptSpare(QString(buffer.text().constData(), buffer.size()), version);
+            QString spare;
+            spare.reserve(buffer.size() + (round % 3 == 0 ? 0 : 8192));
+            spare.append(buffer.text());
+            pendingSpare.emplace(std::move(spare), version);
         }
         if (round % 2 == 0)
             held.emplace_back(buffer.text(), expected);
@@ -296,6 +306,32 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// A key at the start of a line of megabytes with nowhere to wrap but the width moves every row after it:
+// those are indexed again over later calls instead of in the key's own.
+TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
+    const QFont font = GlassTextEditor().font();
+    QString text = QString(400000, u'x') + QStringLiteral("\nend");
+    GlassTextRows rows;
+    rows.setFont(font, 80);
+    rows.setWrapWidth(60);
+    rows.reset();
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    text.insert(1, u'y');
+    rows.edited(text, 1, 0, 1);
+    EXPECT_FALSE(rows.isComplete());
+    const std::vector<qsizetype> fresh = freshRows(text, 60, font);
+    ASSERT_LT(rows.rowCount(), static_cast<qsizetype>(fresh.size()));
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        ASSERT_EQ(rows.rowStart(row), fresh[static_cast<std::size_t>(row)]) << row;
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        starts.push_back(rows.rowStart(row));
+    EXPECT_EQ(starts, fresh);
+}
+
 TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
     const QString line = QStringLiteral("    ") + QString(400, u'x');
     auto editor = shownEditor(line, {300, 200});
@@ -320,6 +356,60 @@ TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
     EXPECT_EQ(editor->selectionEnd(), to);
     editor->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), line.sliced(from, to - from));
+}
+
+// A right-to-left word inside a row shows in its own order: the caret, a click and a selection each land
+// on the letters as they are shown, not where a left-to-right reading would put them.
+TEST(GlassTextEditor, RightToLeftWordsTakeCaretClicksAndSelectionWhereTheyShow) {
+    struct Case {
+        const char* name;
+        QString line;
+        // The right-to-left word's offsets.
+        qsizetype from;
+        qsizetype to;
+    };
+    const Case cases[] = {
+        {"Hebrew", QString::fromUtf16(u"ab \u05E9\u05DC\u05D5\u05DD cd"), 3, 7},
+        {"Arabic", QString::fromUtf16(u"x = \u0645\u0631\u062D\u0628\u0627;"), 4, 9},
+        {"Hebrew after CR LF", QString::fromUtf16(u"top\r\n\u05D0\u05D1\u05D2\u05D3 end"), 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = shownEditor(c.line + QStringLiteral("\nnext"));
+        // Inside the word each later letter stands further left, and a click there finds that offset.
+        for (qsizetype offset = c.from + 1; offset < c.to; ++offset) {
+            SCOPED_TRACE(offset);
+            if (offset + 1 < c.to) {
+                EXPECT_LT(editor->pointAt(offset + 1).x(), editor->pointAt(offset).x());
+            }
+            EXPECT_EQ(editor->offsetAt(editor->pointAt(offset)), offset);
+        }
+        // A drag between two places inside the word selects the letters between them.
+        const QPoint start = editor->pointAt(c.to - 1);
+        const QPoint end = editor->pointAt(c.from + 1);
+        QTest::mousePress(editor->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent move(QEvent::MouseMove, end, editor->viewport()->mapToGlobal(end), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &move);
+        QTest::mouseRelease(editor->viewport(), Qt::LeftButton, Qt::NoModifier, end);
+        EXPECT_EQ(editor->selectedText(), c.line.sliced(c.from + 1, c.to - c.from - 2));
+
+        // One letter selected lights up that letter's place, and not its neighbour's.
+        editor->setCursorPosition(0);
+        const QImage plain = editor->viewport()->grab().toImage();
+        const qsizetype letter = c.from + 1;
+        editor->setSelection(letter, letter + 1);
+        const QImage selected = editor->viewport()->grab().toImage();
+        const int y = editor->pointAt(letter).y();
+        const int inside = (editor->pointAt(letter).x() + editor->pointAt(letter + 1).x()) / 2;
+        const int neighbour = (editor->pointAt(letter + 1).x() + editor->pointAt(letter + 2).x()) / 2;
+        const qreal ratio = plain.devicePixelRatio();
+        auto pixel = [ratio](const QImage& image, int x, int y) {
+            return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        };
+        EXPECT_NE(pixel(selected, inside, y), pixel(plain, inside, y));
+        EXPECT_EQ(pixel(selected, neighbour, y), pixel(plain, neighbour, y));
+    }
 }
 
 TEST(GlassTextEditor, DoubleClickSelectsAWordAndTripleClickALine) {

@@ -87,6 +87,15 @@ protected:
     T* control(const QString& name) {
         return findControl<T>(view.get(), name);
     }
+    // Pastes the text over an editor's whole text, as Ctrl+A, Ctrl+V do: through the studio's clipboard
+    // reader, which answers on a later turn.
+    template <typename Editor>
+    void pasteOver(Editor* editor, const QString& text) {
+        desktop.clipboard->text = text;
+        editor->selectAll();
+        editor->paste();
+        desktop.clipboard->answerReads();
+    }
     // Clicks the named control and waits until the page shows the outcome.
     void press(const QString& name) {
         click(control(name));

@@ -491,7 +491,7 @@ TEST_F(EncodersViewTest, Screenshots) {
 
 TEST_F(EncodersViewTest, Base64EncodesPastedLineEndingsAsTheyAre) {
     showMode(EncoderSubMode::base64);
-    VedeRirurTest::pasteOver(view->base64Editor()->editor(), QStringLiteral("a\r\nb"));
+    pasteOver(view->base64Editor()->editor(), QStringLiteral("a\r\nb"));
     VedeRirurTest::click(control("encodeButton"));
     ASSERT_TRUE(waitSettled());
     // printf 'a\r\nb' | base64

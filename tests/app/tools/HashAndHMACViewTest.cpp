@@ -11,6 +11,8 @@
 #include "ToolCatalog.h"
 #include "design/VazeButton.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -168,7 +170,13 @@ TEST_F(HashAndHMACViewTest, Screenshots) {
 // A Windows file or webhook body hashes as its bytes: CR LF stays CR LF from the clipboard to the digest.
 TEST_F(HashAndHMACViewTest, PastedLineEndingsHashAsTheyAre) {
     hash(QString(), QString());
-    VedeRirurTest::pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2\r\n"));
+    // Ctrl+V reads through the studio's clipboard reader, never Qt's clipboard on the GUI thread.
+    QApplication::clipboard()->setText(QStringLiteral("not this"));
+    QTest::keyClick(view->editor()->editor(), Qt::Key_A, Qt::ControlModifier);
+    desktop.clipboard->text = QStringLiteral("line1\r\nline2\r\n");
+    QTest::keyClick(view->editor()->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(view->editor()->editor()->text(), QStringLiteral("not this"));
+    desktop.clipboard->answerReads();
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(viewModel->hashInput(), QStringLiteral("line1\r\nline2\r\n"));
     // printf 'line1\r\nline2\r\n' | md5sum

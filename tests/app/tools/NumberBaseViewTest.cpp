@@ -273,7 +273,7 @@ TEST_F(NumberBaseViewTest, Screenshots) {
 }
 
 TEST_F(NumberBaseViewTest, TheDumpShowsPastedLineEndingsAsTheirBytes) {
-    VedeRirurTest::pasteOver(view->asciiEditor()->editor(), QStringLiteral("{}\r\n"));
+    pasteOver(view->asciiEditor()->editor(), QStringLiteral("{}\r\n"));
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(viewModel->asciiInput(), QStringLiteral("{}\r\n"));
     EXPECT_TRUE(view->dumpOutput()->content().contains(QStringLiteral("7B 7D 0D 0A")))

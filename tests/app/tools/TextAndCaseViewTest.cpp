@@ -332,7 +332,7 @@ TEST_F(TextAndCaseViewTest, Screenshots) {
 
 TEST_F(TextAndCaseViewTest, PastedLineEndingsCountAsTheyAre) {
     input(QString());
-    VedeRirurTest::pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2"));
+    pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2"));
     ASSERT_TRUE(waitSettled());
     // The counts read the pasted bytes: CR and LF each end a line, and both count as bytes.
     EXPECT_EQ(pillValues().mid(3),

@@ -85,6 +85,56 @@ TEST_F(TextDiffViewTest, TheSeededPairAndSwappingBackAndForth) {
     EXPECT_EQ(pills(), (std::vector<QString>{"+3", "-2", "4"}));
 }
 
+TEST_F(TextDiffViewTest, SwapSidesIsOneUndoStepOnEachSide) {
+    texts(QStringLiteral("left\r\none"), QStringLiteral("right\ntwo"));
+    GlassTextEditor* leftEdit = view->leftEditor()->editor();
+    GlassTextEditor* rightEdit = view->rightEditor()->editor();
+    // Typed steps before the swap stay behind it in each side's history.
+    leftEdit->setCursorPosition(leftEdit->text().size());
+    QTest::keyClicks(leftEdit, QStringLiteral("!"));
+    rightEdit->setCursorPosition(0);
+    QTest::keyClicks(rightEdit, QStringLiteral(">"));
+    const QString left = QStringLiteral("left\r\none!");
+    const QString right = QStringLiteral(">right\ntwo");
+    ASSERT_EQ(viewModel->diffLeftText(), left);
+    ASSERT_EQ(viewModel->diffRightText(), right);
+
+    VedeRirurTest::click(findControl(view.get(), QStringLiteral("swapSidesButton")));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(leftEdit->text(), right);
+    ASSERT_EQ(rightEdit->text(), left);
+
+    struct Step {
+        GlassTextEditor* editor;
+        bool undo;
+        QString left;
+        QString right;
+    };
+    const Step steps[] = {
+        // One undo on a side takes back the whole swap of that side, and only of that side.
+        {leftEdit, true, left, left},
+        {rightEdit, true, left, right},
+        {rightEdit, false, left, left},
+        {leftEdit, false, right, left},
+        // Then the typing before it, one step each.
+        {leftEdit, true, left, left},
+        {leftEdit, true, QStringLiteral("left\r\none"), left},
+        {rightEdit, true, QStringLiteral("left\r\none"), right},
+        {rightEdit, true, QStringLiteral("left\r\none"), QStringLiteral("right\ntwo")},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].undo)
+            steps[i].editor->undo();
+        else
+            steps[i].editor->redo();
+        EXPECT_EQ(leftEdit->text(), steps[i].left);
+        EXPECT_EQ(rightEdit->text(), steps[i].right);
+        EXPECT_EQ(viewModel->diffLeftText(), steps[i].left);
+        EXPECT_EQ(viewModel->diffRightText(), steps[i].right);
+    }
+}
+
 TEST_F(TextDiffViewTest, CountsKindsAndLineNumbersFollowTheTexts) {
     struct Case {
         const char* name;
