@@ -152,7 +152,7 @@ void BM_TextDiffView_LongRows(benchmark::State& state) {
                      ? QString(line).replace(QStringLiteral("Firefox/128"), QStringLiteral("Firefox/129"))
                      : line;
     }
-    TextDiffBench bench(QString(), QString());
+    TextDiffBench bench{QString(), QString()};
     GlassDiffList* list = bench.view->diffList();
     // The worker's time is not the GUI's: measure the turns only.
     double worstShow = 0;

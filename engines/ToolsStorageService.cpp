@@ -28,6 +28,14 @@
 namespace VedeRirurCore {
 namespace {
 
+// ".<file name><suffix>": the hidden names of our own files beside a file. Appended piece by piece, as
+// g++ 12 at -O3 reports a false overlap (-Wrestrict) for "." + std::string.
+std::string hidden(const std::filesystem::path& file, const char* suffix) {
+    std::string name(1, '.');
+    name.append(file.filename().string()).append(suffix);
+    return name;
+}
+
 constexpr mode_t settingsFileMode = 0600;
 constexpr mode_t settingsFolderMode = 0700;
 // A save finishes within milliseconds; a temporary file this old was left by a killed one.
@@ -212,7 +220,7 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 // replaces keeps its permissions; a new one is 0600.
 bool writeAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
     const std::filesystem::path folder = folderOf(target);
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / hidden(target, ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = describe(folder, errorText(errno));
@@ -249,7 +257,7 @@ bool keepAside(const std::filesystem::path& file, std::string& error) {
         std::filesystem::path kept = file;
         kept += ".invalid";
         if (attempt > 1)
-            kept += "." + std::to_string(attempt);
+            kept += std::string(1, '.').append(std::to_string(attempt));
         struct stat info {};
         if (::lstat(kept.c_str(), &info) == 0 || errno != ENOENT)
             continue;
@@ -296,7 +304,7 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error) {
 
 // The lock every studio saving this file holds while it reads, merges and writes.
 std::optional<Descriptor> lockSettings(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path path = folderOf(file) / ("." + file.filename().string() + ".lock");
+    const std::filesystem::path path = folderOf(file) / hidden(file, ".lock");
     Descriptor lock(openNoFollow(path, O_RDWR | O_CREAT, settingsFileMode));
     struct stat info {};
     if (!lock || ::fstat(lock.fd(), &info) != 0) {
@@ -411,7 +419,7 @@ int ToolsStorageService::removeStaleTemporaryFiles() const {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
-    const std::string prefix = "." + fileURL_.filename().string() + ".";
+    const std::string prefix = hidden(fileURL_, ".");
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
