@@ -99,7 +99,12 @@ void GlassTextViewer::setText(const QString& text) {
         horizontalScrollBar()->setValue(0);
     // A recomputed output mostly shares its start with the one shown: those rows stay indexed.
     const qsizetype shared = keep ? sharedPrefixLength(text_, text) : 0;
+    // Its end too, when the old index is whole: the rows past the change are the old ones, moved.
+    const qsizetype suffix = keep && !isIndexing() ? sharedSuffixLength(text_, text, shared) : 0;
+    const qsizetype delta = text.size() - old;
     text_ = text;
+    if (hasSelection())
+        viewport()->update();
     anchor_ = position_ = 0;
     selecting_ = false;
     autoScrollTimer_->stop();
@@ -108,7 +113,7 @@ void GlassTextViewer::setText(const QString& text) {
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.reserve(std::min<std::size_t>(static_cast<std::size_t>(text_.size()) / 32 + 1, 1u << 22));
     // The same row number stays at the top, as an editor replacing a few lines keeps its scroll value.
-    if (!resumeIndex(shared, keepRow, keepOffset))
+    if (!resumeIndex(shared, suffix, delta, keepRow, keepOffset))
         restartIndex(0, keepRow, keepOffset);
 }
 
@@ -126,7 +131,23 @@ qsizetype GlassTextViewer::sharedPrefixLength(const QString& a, const QString& b
     return at;
 }
 
-bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype keepOffset) {
+qsizetype GlassTextViewer::sharedSuffixLength(const QString& a, const QString& b, qsizetype prefix) {
+    const qsizetype length = std::min(a.size(), b.size()) - prefix;
+    const QChar* endA = a.constData() + a.size();
+    const QChar* endB = b.constData() + b.size();
+    constexpr qsizetype block = 4096;
+    qsizetype at = 0;
+    while (at + block <= length &&
+           std::memcmp(endA - at - block, endB - at - block, block * sizeof(QChar)) == 0)
+        at += block;
+    while (at < length && endA[-at - 1] == endB[-at - 1])
+        ++at;
+    return at;
+}
+
+bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype suffix, qsizetype delta, qsizetype keepRow,
+                                  qsizetype keepOffset) {
+    tailRows_.clear();
     // A row's end depends on the text up to a row's length past its start; rows starting that far before
     // the first change are the same in the new text. The widest row so far stays as an upper bound.
     const qsizetype safe = shared - rowLength - 2;
@@ -136,6 +157,20 @@ bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype
     if (kept - rowStarts_.begin() < 2)
         return false;
     indexTimer_->stop();
+    // A row that starts a line inside the shared end (its line break shared too) is followed by the same
+    // rows as before: the rows only depend on the text from a line's start on.
+    if (suffix > 0) {
+        const qsizetype oldSize = text_.size() - delta;
+        for (auto row = std::lower_bound(kept, rowStarts_.end(), oldSize - suffix + 1);
+             row != rowStarts_.end(); ++row) {
+            if (text_.at(*row - 1 + delta) != u'\n')
+                continue;
+            tailRows_.reserve(static_cast<std::size_t>(rowStarts_.end() - row));
+            for (auto moved = row; moved != rowStarts_.end(); ++moved)
+                tailRows_.push_back(*moved + delta);
+            break;
+        }
+    }
     rowStarts_.erase(kept, rowStarts_.end());
     lineEnd_ = -1;
     searched_ = rowStarts_.back();
@@ -147,6 +182,7 @@ bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype
 
 void GlassTextViewer::restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead) {
     indexTimer_->stop();
+    tailRows_.clear();
     rowStarts_.clear();
     rowStarts_.push_back(0);
     lineEnd_ = -1;
@@ -170,6 +206,7 @@ void GlassTextViewer::indexSome(qsizetype limit) {
     QElapsedTimer turn;
     turn.start();
     const qsizetype size = text_.size();
+    const auto firstNewRow = static_cast<qsizetype>(rowStarts_.size()) - 1;
     qsizetype start = rowStarts_.back();
     const qsizetype stop = limit >= size - start ? size : start + limit;
     bool complete = false;
@@ -199,6 +236,16 @@ void GlassTextViewer::indexSome(qsizetype limit) {
             break;
         }
         start = end >= contentEnd ? lineEnd_ + 1 : end;
+        if (!tailRows_.empty() && start >= tailRows_.front()) {
+            // The unchanged end: its rows are known.
+            if (start == tailRows_.front()) {
+                rowStarts_.insert(rowStarts_.end(), tailRows_.begin(), tailRows_.end());
+                tailRows_.clear();
+                complete = true;
+                break;
+            }
+            tailRows_.clear();
+        }
         rowStarts_.push_back(start);
         // (A text ending in a line break still has its empty last row to come.)
         if ((start >= stop && start < size) || (rows % 64 == 0 && turn.elapsed() >= turnBudgetMs))
@@ -218,7 +265,10 @@ void GlassTextViewer::indexSome(qsizetype limit) {
     // Again with the viewport those bars left.
     updateScrollBars();
     applyPendingTop();
-    viewport()->update();
+    // Rows indexed below the viewport change nothing in view (a recomputed output re-indexes past an edit
+    // far down; the scroll bars repaint themselves).
+    if (firstNewRow <= verticalScrollBar()->value() + visibleRowCount() + 1)
+        viewport()->update();
     if (complete)
         Q_EMIT textShown();
 }

@@ -95,8 +95,14 @@ private:
     void restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead);
     // Keeps the rows indexed for the first `shared` characters (the new text's start is the old one's) and
     // goes on from there; false when too little is shared, so the index starts afresh.
-    bool resumeIndex(qsizetype shared, qsizetype keepRow, qsizetype keepOffset);
+    // With `suffix` characters at the end shared too (the old text `delta` characters shorter), the old
+    // rows from the first line start inside that end are kept aside and taken over, moved by delta, once
+    // the new index reaches that line start.
+    bool resumeIndex(qsizetype shared, qsizetype suffix, qsizetype delta, qsizetype keepRow,
+                     qsizetype keepOffset);
     static qsizetype sharedPrefixLength(const QString& a, const QString& b);
+    // The length of the common end of a and b, not reaching into their first `prefix` characters.
+    static qsizetype sharedSuffixLength(const QString& a, const QString& b, qsizetype prefix);
     // Indexes rows until the text ends, `limit` characters are indexed or the turn's budget is spent.
     void indexSome(qsizetype limit);
     // The end of the row starting at `start` of the line whose content (CR before its break excluded)
@@ -121,6 +127,9 @@ private:
     QString text_;
     // Where each indexed row starts; while indexing, the last entry is where the next row starts.
     std::vector<qsizetype> rowStarts_;
+    // The rows of the old text's unchanged end, already moved to the new text's offsets; the index takes
+    // them over when it reaches the first.
+    std::vector<qsizetype> tailRows_;
     // The line break ending the line being indexed (or the text's size), once found; the search for it
     // has looked up to searched_.
     qsizetype lineEnd_ = -1;

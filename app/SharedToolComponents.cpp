@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -162,10 +163,10 @@ GlassWell::GlassWell(qreal cornerRadius, qreal blackOpacity, QWidget* parent)
     setObjectName(QStringLiteral("well"));
 }
 
-void GlassWell::paintEvent(QPaintEvent*) {
+void GlassWell::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     VazeGlassPainter::paintShape(painter, QRectF(rect()), cornerRadius_, withAlpha(Qt::black, blackOpacity_),
-                                 VazeGlassTokens::borderSubtle());
+                                 VazeGlassTokens::borderSubtle(), event->rect());
 }
 
 // ---- GlassCodeEditor ----
@@ -452,6 +453,9 @@ QColor StatusBadgePill::statusColor() const {
 }
 
 void StatusBadgePill::setStatus(const QString& text, bool isSuccess) {
+    // The same status again (each keystroke of a valid document) repaints nothing.
+    if (isSuccess == isSuccess_ && text == text_->text())
+        return;
     text_->setText(text);
     isSuccess_ = isSuccess;
     applyStatus();

@@ -184,6 +184,10 @@ inline void runUntilSettled(ViewTiming& timing, const QElapsedTimer& since,
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         longestTurnMs = std::max(longestTurnMs, turn.nsecsElapsed() / 1e6);
     }
+    // The outputs are shown once painted: the repaint they asked for runs on the next turn.
+    turn.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    longestTurnMs = std::max(longestTurnMs, turn.nsecsElapsed() / 1e6);
     timing.untilSettledMs = since.nsecsElapsed() / 1e6;
 }
 
@@ -247,6 +251,7 @@ public:
         untilSettled_ += timing.untilSettledMs;
         worstUntilSettled_ = std::max(worstUntilSettled_, timing.untilSettledMs);
         worstStall_ = std::max(worstStall_, timing.longestStallMs);
+        stall_ += timing.longestStallMs;
         paste_ += timing.pasteMs;
         worstStallAfterPaste_ = std::max(worstStallAfterPaste_, timing.stallAfterPasteMs);
         allSettled_ = allSettled_ && timing.settled;
@@ -262,14 +267,24 @@ public:
             state.counters["worst_stall_after_paste_ms"] = worstStallAfterPaste_;
         } else {
             state.counters["worst_stall_ms"] = worstStall_;
+            state.counters["longest_turn_ms"] = stall_ / n;
+            // A keystroke keeps the frame rate: its outputs show within a frame (mean), and no turn on the
+            // way takes half a frame (mean of each keystroke's longest turn; the worst is reported beside).
+            const bool shownInTime = untilSettled_ / n <= frameMs;
+            const bool turnsShort = stall_ / n <= frameMs / 2;
+            state.SetLabel(std::string(shownInTime && turnsShort ? "MEETS" : "MISSES") +
+                           " key->shown<=16ms:" + (shownInTime ? "yes" : "no") +
+                           " longest-turn<=8ms:" + (turnsShort ? "yes" : "no"));
         }
     }
+    static constexpr double frameMs = 16;
 
 private:
     int count_ = 0;
     double untilSettled_ = 0;
     double worstUntilSettled_ = 0;
     double worstStall_ = 0;
+    double stall_ = 0;
     double paste_ = 0;
     double worstStallAfterPaste_ = 0;
     bool allSettled_ = true;
@@ -313,8 +328,13 @@ inline void placeCursorAtMiddleLine(GlassTextEditor* editor) {
 }
 
 // The iterations of a keystroke benchmark: a letter typed, then erased, in turn, each measured until the
-// view settles; reported as a keystroke.
+// view settles; reported as a keystroke. The first keystroke into a fresh document (buffers, threads and
+// caches made on first use) is reported on its own, and the iterations measure the keys after it.
 inline void typeAndErase(benchmark::State& state, QWidget* editor, const std::function<bool()>& settled) {
+    const ViewTiming first = keystroke(editor, false, settled);
+    keystroke(editor, true, settled);
+    state.counters["first_key_ms"] = first.untilSettledMs;
+    state.counters["first_key_longest_turn_ms"] = first.longestStallMs;
     ViewTimings timings;
     bool erase = false;
     for (auto _ : state) {

@@ -79,9 +79,10 @@ void BM_YAMLJSONConverterView_Paste(benchmark::State& state) {
 }
 BENCHMARK(BM_YAMLJSONConverterView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// A conversion button on a big document. The conversions are synchronous button actions: click_ms is the
-// click (reading the panel, converting, writing the other panel's field and editor); engine_ms is the same
-// conversion without the view (the text to UTF-8, the engine, the result back); editor_ms the rest.
+// A conversion button on a big document. click_ms is the click's own turn (small input converts inside it,
+// big input only starts the worker); worst_stall_after_ms the longest turn until the result shows (its
+// arrival: the other panel's field and editor taking the text); engine_ms the same conversion without the
+// view (the text to UTF-8, the engine, the result back). The click answers within a frame or misses.
 void BM_YAMLJSONConverterView_Convert(benchmark::State& state, const char* path, Panel from) {
     const std::optional<QString> text = inputText(state, path);
     if (!text)
@@ -118,8 +119,8 @@ void BM_YAMLJSONConverterView_Convert(benchmark::State& state, const char* path,
     const double n = static_cast<double>(state.iterations());
     state.counters["click_ms"] = clickMs / n;
     state.counters["engine_ms"] = engineMs / n;
-    state.counters["editor_ms"] = (clickMs - engineMs) / n;
     state.counters["worst_stall_after_ms"] = stallAfterMs;
+    state.SetLabel(clickMs / n <= 16 ? "MEETS click<=16ms" : "MISSES click<=16ms");
     if (bench.studio.viewModel->yamlJsonError())
         state.SkipWithError("the conversion failed");
 }

@@ -1,11 +1,14 @@
 #include "LatestOnlyWorker.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
-    : QObject(parent), threshold_(threshold), markTimer_(new QTimer(this)) {
+    : QObject(parent), threshold_(threshold), pool_(new QThreadPool), markTimer_(new QTimer(this)) {
+    // At most one computation runs at a time anyway.
+    pool_->setMaxThreadCount(1);
     markTimer_->setSingleShot(true);
     markTimer_->setInterval(markDelayMs);
     connect(markTimer_, &QTimer::timeout, this, [this] {
@@ -17,8 +20,17 @@ LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
 }
 
 // A computation still running keeps only its own copies; its watcher goes with this object, so its result
-// is never delivered.
-LatestOnlyWorker::~LatestOnlyWorker() = default;
+// is never delivered. Its thread goes once it has finished, without the GUI thread waiting for it.
+LatestOnlyWorker::~LatestOnlyWorker() {
+    if (!running_) {
+        delete pool_;
+        return;
+    }
+    QThreadPool::globalInstance()->start([pool = pool_] {
+        pool->waitForDone();
+        delete pool;
+    });
+}
 
 bool LatestOnlyWorker::isPending() const {
     return waiting_.has_value() || running_ == generation_;
@@ -60,7 +72,7 @@ void LatestOnlyWorker::start(std::uint64_t generation, Job job) {
         const Show show = watcher->future().result();
         finished(generation, show);
     });
-    watcher->setFuture(QtConcurrent::run([job = std::move(job), hook = jobStartHook_]() -> Show {
+    watcher->setFuture(QtConcurrent::run(pool_, [job = std::move(job), hook = jobStartHook_]() -> Show {
         if (hook)
             (*hook)();
         try {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+class QThreadPool;
 class QTimer;
 
 // Computes a view's outputs for its latest input only. Input at or below the threshold is computed at once,
@@ -16,6 +17,9 @@ class QTimer;
 // At most one computation runs and one waits: a newer request replaces the waiting one, and a result that
 // is no longer the latest is dropped, never shown. While the latest result is pending for longer than
 // markDelayMs the worker is "marked" (views dim what depends on it and say "Working…").
+//
+// The computations run on the worker's own thread (made on first use, ended after a while idle): a
+// keystroke's computation finds the memory and per-thread parser state the previous one left warm.
 //
 // A computation runs on a pool thread: it owns copies of its inputs (QString copies are cheap and safe to
 // hand over), converts text and catches engine errors itself, and never touches a widget or the view
@@ -83,6 +87,7 @@ private:
     std::uint64_t generation_ = 0;
     std::optional<std::uint64_t> running_;
     std::optional<std::pair<std::uint64_t, Job>> waiting_;
+    QThreadPool* pool_;
     QTimer* markTimer_;
     bool marked_ = false;
     std::function<void()> settledAction_;

@@ -52,8 +52,65 @@ constexpr PillLabel pillLabels[] = {
     {u"Lines", u"Satır"},    {u"UTF-8", u"UTF-8"},
 };
 
-// Above this many UTF-8 bytes the nine conversions run side by side.
+// Above this many UTF-8 bytes the statistics of ASCII text are counted in parts side by side.
 constexpr std::size_t parallelFrom = 256 * 1024;
+constexpr std::size_t statsParts = 4;
+
+// The start of the text that gives every card its lines: up to and including the LF that ends its
+// (lines + 1)-th line, so a card knows there is more; the whole text when it has fewer lines. Only a
+// bare LF ends a line of a conversion (CR LF stays inside one), and each line converts on its own, so
+// the conversion of this start is the start of the whole text's conversion.
+std::string_view leadingLines(std::string_view text, int lines) {
+    std::size_t at = 0;
+    for (int found = 0; found <= lines;) {
+        const std::size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos)
+            return text;
+        at = lf + 1;
+        if (lf == 0 || text[lf - 1] != '\r')
+            ++found;
+    }
+    return text.substr(0, at);
+}
+
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The statistics of the whole text. ASCII text splits after any LF into parts whose counts add up: no
+// character, word or line spans an LF, and each part counts its own last line once.
+VedeRirurCore::TextStats statsOf(std::string_view text) {
+    if (text.size() < parallelFrom || !isASCII(text))
+        return Engine::textStats(text);
+    std::array<std::string_view, statsParts> parts;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < statsParts; ++i) {
+        std::size_t to = i + 1 == statsParts
+                             ? std::string_view::npos
+                             : text.find('\n', std::max(from, text.size() * (i + 1) / statsParts));
+        to = to == std::string_view::npos ? text.size() : to + 1;
+        parts[i] = text.substr(from, to - from);
+        from = to;
+    }
+    std::array<std::future<VedeRirurCore::TextStats>, statsParts - 1> counted;
+    for (std::size_t i = 1; i < statsParts; ++i)
+        counted[i - 1] =
+            std::async(std::launch::async, [part = parts[i]] { return Engine::textStats(part); });
+    VedeRirurCore::TextStats total = Engine::textStats(parts[0]);
+    long long breaks = total.lines - 1;
+    for (std::future<VedeRirurCore::TextStats>& part : counted) {
+        const VedeRirurCore::TextStats stats = part.get();
+        if (stats.utf8Bytes == 0)
+            continue;
+        total.characters += stats.characters;
+        total.charactersWithoutSpaces += stats.charactersWithoutSpaces;
+        total.words += stats.words;
+        total.utf8Bytes += stats.utf8Bytes;
+        breaks += stats.lines - 1;
+    }
+    total.lines = breaks + 1;
+    return total;
+}
 
 QString fromUtf16(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -85,7 +142,8 @@ std::string applyTool(TextAndCaseView::LineTool tool, std::string_view text) {
 
 TextAndCaseView::TextAndCaseView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
-      lineToolWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
+      lineToolWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+      copyWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("textAndCase"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +165,7 @@ TextAndCaseView::TextAndCaseView(ToolsStudioViewModel& viewModel, QWidget* paren
         dependents.append(text);
     addWorker(outputWorker_, dependents);
     addWorker(lineToolWorker_, {});
+    addWorker(copyWorker_, {});
 
     watch(&ToolsStudioViewModel::textInputChanged);
 }
@@ -204,6 +263,7 @@ GlassLineLimitedLabel* TextAndCaseView::caseText(TextCaseMode mode) const {
 void TextAndCaseView::setWorkerThreshold(qsizetype threshold) {
     outputWorker_->setThreshold(threshold);
     lineToolWorker_->setThreshold(threshold);
+    copyWorker_->setThreshold(threshold);
 }
 
 void TextAndCaseView::refresh() {
@@ -226,24 +286,17 @@ void TextAndCaseView::refresh() {
 std::shared_ptr<const TextAndCaseView::Outputs> TextAndCaseView::compute(const QString& input) {
     const std::string text = input.toStdString();
     auto outputs = std::make_shared<Outputs>();
-    auto convert = [&text, &outputs](std::size_t i) {
+    outputs->input = input;
+    const std::string_view shown = leadingLines(text, cardLines);
+    outputs->whole = shown.size() == text.size();
+    for (std::size_t i = 0; i < caseCount; ++i) {
         CaseOutput& out = outputs->cases[i];
-        out.text = Engine::convertCase(text, VedeRirurCore::allTextCaseModes[i]);
-        out.head = GlassLineLimitedLabel::headOf(out.text, cardLines);
-    };
-    if (text.size() < parallelFrom) {
-        outputs->stats = Engine::textStats(text);
-        for (std::size_t i = 0; i < caseCount; ++i)
-            convert(i);
-        return outputs;
+        std::string converted = Engine::convertCase(shown, VedeRirurCore::allTextCaseModes[i]);
+        out.head = GlassLineLimitedLabel::headOf(converted, cardLines);
+        if (outputs->whole)
+            out.text = std::move(converted);
     }
-    // Each conversion writes only its own card.
-    std::array<std::future<void>, caseCount> conversions;
-    for (std::size_t i = 0; i < caseCount; ++i)
-        conversions[i] = std::async(std::launch::async, convert, i);
-    outputs->stats = Engine::textStats(text);
-    for (std::future<void>& conversion : conversions)
-        conversion.get();
+    outputs->stats = statsOf(text);
     return outputs;
 }
 
@@ -257,8 +310,9 @@ void TextAndCaseView::showOutputs(const std::shared_ptr<const Outputs>& outputs)
     pills_[4]->setValue(VevoZov::VazeByteFormatter::format(stats.utf8Bytes));
     for (std::size_t i = 0; i < caseCount; ++i) {
         const CaseOutput& out = outputs->cases[i];
-        caseTexts_[i]->setHead(out.text.empty() ? GlassLineLimitedLabel::Head{QStringLiteral("\u2014"), false}
-                                                : out.head);
+        caseTexts_[i]->setHead(out.head.text.isEmpty() && !out.head.more
+                                   ? GlassLineLimitedLabel::Head{QStringLiteral("\u2014"), false}
+                                   : out.head);
     }
 }
 
@@ -276,7 +330,18 @@ void TextAndCaseView::applyLineTool(LineTool tool) {
 void TextAndCaseView::copyCase(TextCaseMode mode) {
     whenSettled(outputWorker_, [this, mode] {
         const QString name = catalogText(VedeRirurCore::displayName(mode));
-        copyToClipboard(outputs_ ? QString::fromStdString(outputs_->cases[caseIndex(mode)].text) : QString(),
-                        QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
+        const auto copy = [this, name](const QString& text) {
+            copyToClipboard(text, QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
+        };
+        if (!outputs_ || outputs_->whole) {
+            copy(outputs_ ? QString::fromStdString(outputs_->cases[caseIndex(mode)].text) : QString());
+            return;
+        }
+        // The card showed the first lines only: the whole text converts now.
+        const QString input = outputs_->input;
+        copyWorker_->run<QString>(
+            input.size(),
+            [input, mode] { return QString::fromStdString(Engine::convertCase(input.toStdString(), mode)); },
+            copy);
     });
 }

@@ -21,7 +21,9 @@ class VazeButton;
 
 // Text and case: five statistics of the source text, five line tools that rewrite it, and a grid of nine
 // cards with the text in each naming case. The source text is the view model's; the statistics and the
-// nine conversions are computed together, once per change, on the worker when the text is big.
+// nine cards are computed together, once per change, on the worker when the text is big. A card shows
+// the conversion of the text's first lines only (each line converts on its own), so a keystroke in a
+// megabyte converts a few lines; a copy converts the whole text (on the copy worker when it is big).
 class TextAndCaseView final : public ToolWorkspaceView {
     Q_OBJECT
 
@@ -45,6 +47,7 @@ public:
 
     LatestOnlyWorker& outputWorker() const { return *outputWorker_; }
     LatestOnlyWorker& lineToolWorker() const { return *lineToolWorker_; }
+    LatestOnlyWorker& copyWorker() const { return *copyWorker_; }
     void setWorkerThreshold(qsizetype threshold);
 
     GlassCodeEditor* editor() const { return editor_; }
@@ -60,10 +63,14 @@ protected:
 private:
     static constexpr std::size_t caseCount = VedeRirurCore::allTextCaseModes.size();
     struct CaseOutput {
+        // The whole conversion when the card's lines are the whole text, else empty.
         std::string text;
         GlassLineLimitedLabel::Head head;
     };
     struct Outputs {
+        // The text they were computed from, and whether the cards converted all of it.
+        QString input;
+        bool whole = true;
         VedeRirurCore::TextStats stats;
         std::array<CaseOutput, caseCount> cases;
     };
@@ -75,6 +82,7 @@ private:
 
     LatestOnlyWorker* outputWorker_;
     LatestOnlyWorker* lineToolWorker_;
+    LatestOnlyWorker* copyWorker_;
     std::array<StatPill*, 5> pills_{};
     std::array<VevoZov::VazeButton*, 5> lineTools_{};
     GlassCodeEditor* editor_ = nullptr;

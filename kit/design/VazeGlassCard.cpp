@@ -3,6 +3,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -23,10 +24,10 @@ VazeGlassCard::VazeGlassCard(qreal padding, qreal cornerRadius, QWidget* content
         layout_->addWidget(content);
 }
 
-void VazeGlassCard::paintEvent(QPaintEvent*) {
+void VazeGlassCard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     VazeGlassPainter::paintShape(painter, QRectF(rect()), cornerRadius_, VazeGlassTokens::surface1(),
-                                 VazeGlassTokens::borderSubtle());
+                                 VazeGlassTokens::borderSubtle(), event->rect());
 }
 
 } // namespace VevoZov

@@ -113,6 +113,20 @@ void paintShape(QPainter& painter, const QRectF& rect, qreal radius, const QColo
     painter.restore();
 }
 
+void paintShape(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
+                const QRect& exposed) {
+    // Pixels a pixel clear of the border's inner edge are wholly covered by the fill and untouched by the
+    // border: there the shape is one plain fill.
+    if (radius >= 0 && !exposed.isEmpty() &&
+        continuousRect(rect.adjusted(1, 1, -1, -1), std::max(qreal(0), radius - 1))
+            .contains(QRectF(exposed).adjusted(-1, -1, 1, 1))) {
+        if (fill.alpha() > 0)
+            painter.fillRect(exposed, fill);
+        return;
+    }
+    paintShape(painter, rect, radius, fill, border);
+}
+
 qreal deviceScale(const QPainter& painter) {
     const QTransform t = painter.deviceTransform();
     const qreal scale = std::sqrt(std::abs(t.determinant()));

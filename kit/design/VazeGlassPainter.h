@@ -22,6 +22,11 @@ QPainterPath capsule(const QRectF& rect);
 // transparent to skip that step. A radius below 0 draws a capsule.
 void paintShape(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const QColor& border);
+// The same, for a paint event that exposed only `exposed` (in the painter's coordinates, no other
+// transform): when that lies wholly inside the shape, clear of its corners and border, it is one plain
+// fill of the same pixels. A keystroke repaints a text area's few rows, not its whole card.
+void paintShape(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
+                const QRect& exposed);
 
 // A blurred copy of the path's silhouette behind it, the way a design tool's shadow of this blur radius
 // looks (a Gaussian of sigma radius / 2), moved by offset.

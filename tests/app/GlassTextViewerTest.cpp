@@ -300,9 +300,9 @@ TEST(GlassTextViewer, WrapsAtTheWidthOrScrollsSideways) {
 
 } // namespace
 
-// A new text that shares its start with the one shown keeps those rows and indexes only what follows; the
-// rows are those a fresh viewer finds, across a change inside a long line, at a line's start and in a
-// shorter text, wrapped or not.
+// A new text that shares its start with the one shown keeps those rows and indexes only what follows (up to
+// the old rows of a shared end); the rows are those a fresh viewer finds, across a change inside a long
+// line, at a line's start, joining lines, of the same length and in a shorter text, wrapped or not.
 TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
     const QString base =
         numberedLines(3000) + letters(3 * rowLength + 17) + QStringLiteral("\n") + numberedLines(3000);
@@ -318,6 +318,10 @@ TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
         {longLine + 2 * rowLength, 0, QStringLiteral("\n")},
         {numberedLines(2000).size(), 0, QStringLiteral("new line\r\n")},
         {base.size() - 40, 30, QString()},
+        {numberedLines(2500).size() - 1, 1, QString()},
+        {numberedLines(1000).size() + 5, 1, QStringLiteral("Y")},
+        {numberedLines(1500).size(), 0, QStringLiteral("two\nnew lines\n")},
+        {base.size() - 1, 1, QString()},
     };
     for (const bool wraps : {false, true}) {
         for (const Edit& edit : edits) {

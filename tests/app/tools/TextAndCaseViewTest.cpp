@@ -315,6 +315,42 @@ TEST_F(TextAndCaseViewWorkerTest, ALineToolKeepsAnEditMadeMeanwhile) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return viewModel->textInput() == QStringLiteral("c\na\nb"); }));
 }
 
+// The cards convert only the text's first lines; what they show is the start of the whole conversion, and a
+// copy is the whole conversion, for texts whose lines end in LF, CR LF (inside one line), an empty line and
+// a final LF; the statistics of a long ASCII text (counted in parts) are those of the whole text.
+TEST_F(TextAndCaseViewWorkerTest, CardsShowTheStartOfTheWholeConversionAndCopyItWhole) {
+    const QString lines = QStringLiteral("First Line here\nsecond-line\r\nTHIRD line\n\nfourth Σ\nfifth\n");
+    const QString texts[] = {
+        lines,
+        lines.repeated(3),
+        QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive"),
+        QStringLiteral("\n\n\n\n\nafter empty lines"),
+        QStringLiteral("x\ty\vz\fw\rv \n").repeated(20000) + QStringLiteral("last words"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        input(text);
+        const std::string whole = text.toStdString();
+        for (const TextCaseMode mode : VedeRirurCore::allTextCaseModes) {
+            SCOPED_TRACE(std::string(VedeRirurCore::rawValue(mode)));
+            const std::string expected = Engine::convertCase(whole, mode);
+            const GlassLineLimitedLabel::Head head =
+                GlassLineLimitedLabel::headOf(expected, TextAndCaseView::cardLines);
+            EXPECT_EQ(view->caseText(mode)->head().text, head.text);
+            EXPECT_EQ(view->caseText(mode)->head().more, head.more);
+            desktop.clipboard->text.reset();
+            copyCard(mode);
+            ASSERT_TRUE(QTest::qWaitFor([this] { return desktop.clipboard->text.has_value(); }));
+            EXPECT_EQ(*desktop.clipboard->text, fromEngine(expected));
+        }
+        const VedeRirurCore::TextStats stats = Engine::textStats(whole);
+        EXPECT_EQ(pillValues(), (QStringList{QString::number(stats.characters),
+                                             QString::number(stats.charactersWithoutSpaces),
+                                             QString::number(stats.words), QString::number(stats.lines),
+                                             VevoZov::VazeByteFormatter::format(stats.utf8Bytes)}));
+    }
+}
+
 // ---- Screenshots ----
 
 // docs/screenshots/textAndCase-en.png and textAndCase-tr.png: the studio window at its default size with the

@@ -66,6 +66,37 @@ TEST(VazeGlassPainter, BorderIsDrawnInsideTheShape) {
     EXPECT_EQ(qAlpha(image.pixel(20, 6)), 0);
 }
 
+// A repaint of part of a shape (clipped to it, as a paint event is) gives the pixels a whole repaint gives
+// there, whether the part lies inside the shape, across a corner or on the border, at scale 1 and 2.
+TEST(VazeGlassPainter, APartRepaintedGivesTheWholeShapesPixels) {
+    const QRectF shape(0, 0, 200, 160);
+    const QColor fill(40, 60, 90, 110);
+    const QColor border(255, 255, 255, 40);
+    const QRect parts[] = {{20, 20, 160, 120}, {8, 8, 184, 144}, {0, 0, 30, 30},
+                           {170, 60, 30, 20},  {60, 0, 40, 4},   {2, 2, 196, 156}};
+    for (const qreal scale : {1.0, 2.0}) {
+        const auto painted = [&](const QRect& exposed) {
+            QImage image((shape.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setClipRect(exposed);
+            VazeGlassPainter::paintShape(painter, shape, 12, fill, border, exposed);
+            return image;
+        };
+        const QImage whole = painted(shape.toRect());
+        for (const QRect& part : parts) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " part " << part.x() << "," << part.y()
+                                            << " " << part.width() << "x" << part.height());
+            const QImage repainted = painted(part);
+            const QRect pixels(part.topLeft() * scale, part.size() * scale);
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    ASSERT_EQ(repainted.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST(VazeGlassPainter, ShadowFallsBelowTheShape) {
     QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
