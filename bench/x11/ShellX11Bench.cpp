@@ -319,24 +319,21 @@ void BM_ShellX11_Paste20MBIntoAnEditor(benchmark::State& state) {
     view.show();
     GlassTextEditor* editor = view.editor()->editor();
     runTurnsUntil([&view] { return view.isSettled(); });
-    double worstTurn = 0;
+    Turns worst;
     for (auto _ : state) {
         editor->setText(QString());
         runTurnsUntil([&view] { return view.isSettled(); });
         QElapsedTimer since;
         since.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-        QApplication::sendEvent(editor, &press);
-        const double turn = std::max(
-            since.nsecsElapsed() / 1e6,
+        worst.add(timeTurn([&] { QApplication::sendEvent(editor, &press); }));
+        worst.add(
             runTurnsUntil([&] { return editor->text().size() == bytes.size() && !editor->isIndexing(); }));
         state.SetIterationTime(since.nsecsElapsed() / 1e9);
-        worstTurn = std::max(worstTurn, turn);
         if (editor->text().size() != bytes.size())
             state.SkipWithError("the text did not arrive whole");
     }
-    state.counters["worst_turn_ms"] = worstTurn;
-    state.SetLabel(std::string("longest turn <= 50 ms: ") + (worstTurn <= 50 ? "met" : "MISSED"));
+    reportTurns(state, worst, 50);
 }
 BENCHMARK(BM_ShellX11_Paste20MBIntoAnEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
