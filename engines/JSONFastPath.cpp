@@ -15,7 +15,8 @@ struct ThreadState {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> padded;
     std::size_t paddedCapacity = 0;
-    std::size_t readSize = 0; // the text of the last successful read, at the start of `padded`
+    const char* readText = nullptr; // the text of the last successful read: `padded` or the caller's
+    std::size_t readSize = 0;
     std::unique_ptr<char[]> minified;
     std::size_t minifiedCapacity = 0;
     bool ready = false;
@@ -28,7 +29,7 @@ ThreadState& threadState() {
 
 } // namespace
 
-std::optional<simdjson::dom::element> read(std::string_view text) {
+std::optional<simdjson::dom::element> read(std::string_view text, std::size_t readable) {
     if (text.size() < minimumSize)
         return std::nullopt;
     ThreadState& state = threadState();
@@ -39,6 +40,16 @@ std::optional<simdjson::dom::element> read(std::string_view text) {
         state.ready = true;
     }
     const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    simdjson::dom::element root;
+    state.readSize = 0;
+    if (readable >= needed) {
+        // simdjson only reads the padding, whatever it holds.
+        if (state.parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS)
+            return std::nullopt;
+        state.readText = text.data();
+        state.readSize = text.size();
+        return root;
+    }
     if (state.paddedCapacity < needed) {
         state.padded.reset(new (std::nothrow) char[needed + needed / 4]);
         if (!state.padded) {
@@ -49,10 +60,9 @@ std::optional<simdjson::dom::element> read(std::string_view text) {
     }
     std::memcpy(state.padded.get(), text.data(), text.size());
     std::memset(state.padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    simdjson::dom::element root;
-    state.readSize = 0;
     if (state.parser.parse(state.padded.get(), text.size(), false).get(root) != simdjson::SUCCESS)
         return std::nullopt;
+    state.readText = state.padded.get();
     state.readSize = text.size();
     return root;
 }
@@ -67,7 +77,7 @@ std::string_view minifiedLastRead() {
     }
     std::size_t size = 0;
     if (state.readSize == 0 ||
-        simdjson::minify(state.padded.get(), state.readSize, state.minified.get(), size) != simdjson::SUCCESS)
+        simdjson::minify(state.readText, state.readSize, state.minified.get(), size) != simdjson::SUCCESS)
         return {};
     return {state.minified.get(), size};
 }

@@ -15,10 +15,13 @@ inline constexpr std::size_t minimumSize = 256;
 
 // The root of the text as simdjson reads it on this thread's parser, with the exact reader's depth limit;
 // valid until the next call on the same thread. Nothing when simdjson refuses the text for any reason.
-std::optional<simdjson::dom::element> read(std::string_view text);
+// `readable` is how many bytes may be read from text.data(): with simdjson's padding beyond the text there,
+// the text is read in place instead of copied.
+std::optional<simdjson::dom::element> read(std::string_view text, std::size_t readable = 0);
 
 // The text of the last successful read() on this thread with the white space outside its strings removed,
-// in a buffer of this thread reused by the next call; everything else is kept as written.
+// in a buffer of this thread reused by the next call; everything else is kept as written. A text read in
+// place must still live.
 std::string_view minifiedLastRead();
 
 } // namespace VedeRirurCore::JSONFastPath

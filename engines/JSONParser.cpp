@@ -534,7 +534,7 @@ StructuredValue treeOf(simdjson::dom::element element) {
 } // namespace
 
 StructuredValue JSONParser::parseRoot() {
-    if (const auto root = JSONFastPath::read(text_))
+    if (const auto root = JSONFastPath::read(text_, readable_))
         return treeOf(*root);
     return parseRootExactly();
 }
@@ -544,7 +544,7 @@ StructuredValue JSONParser::parseRootExactly() {
 }
 
 JSONParser::RootSummary JSONParser::summarizeRoot() {
-    if (const auto root = JSONFastPath::read(text_))
+    if (const auto root = JSONFastPath::read(text_, readable_))
         return summaryOf(*root);
     Reader<false> reader(text_);
     const StructuredValue root = reader.root();

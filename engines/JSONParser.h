@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "StructuredValue.h"
@@ -24,6 +25,9 @@ public:
 
     // The text is not copied: it must outlive the parser.
     explicit JSONParser(std::string_view text) noexcept : text_(text) {}
+    explicit JSONParser(const char* text) noexcept : text_(text) {}
+    // A string's spare capacity lets the fast path read it where it is, without a padded copy.
+    explicit JSONParser(const std::string& text) noexcept : text_(text), readable_(text.capacity() + 1) {}
 
     // The value of the whole document.
     StructuredValue parseRoot();
@@ -42,6 +46,7 @@ public:
 
 private:
     std::string_view text_;
+    std::size_t readable_ = 0; // bytes that may be read from text_.data(), when more than its size
 };
 
 } // namespace VedeRirurCore

@@ -23,6 +23,8 @@ std::string written(const StructuredValue& value, int variant) {
 void checkFastPath(std::string_view input) {
     std::string text(input);
     text.append(300, ' ');
+    // Room past the end: the string itself is read in place, the views below through the padded copy.
+    text.reserve(text.size() + 128);
     StructuredValue exact;
     std::string exactError;
     try {

@@ -274,20 +274,33 @@ void expectFastPathAgrees(std::string text) {
     if (text.size() < 300)
         text.append(300 - text.size(), ' ');
     const ExactOutcome exact = exactly(text);
-    ExactOutcome read;
-    try {
-        read.value = JSONParser(text).parseRoot();
-    } catch (const VedeRirurError& error) {
-        read.accepted = false;
-        read.message = error.message();
+    // A view is copied into the fast path's padded buffer; a string with spare capacity is read in place,
+    // and what lies past its end (here an unclosed string and containers) must not change the reading.
+    std::string inPlace = text;
+    for (int i = 0; i < 40; ++i)
+        inPlace += "\"[{";
+    inPlace.resize(text.size());
+    for (const bool viewed : {true, false}) {
+        SCOPED_TRACE(viewed ? "read through a view" : "read in place");
+        ExactOutcome read;
+        try {
+            read.value =
+                viewed ? JSONParser(std::string_view(text)).parseRoot() : JSONParser(inPlace).parseRoot();
+        } catch (const VedeRirurError& error) {
+            read.accepted = false;
+            read.message = error.message();
+        }
+        ASSERT_EQ(read.accepted, exact.accepted) << exact.message;
+        EXPECT_EQ(read.message, exact.message);
+        if (exact.accepted) {
+            EXPECT_EQ(read.value, exact.value);
+            // Equality treats 0.0 and -0.0 alike; the written text tells them apart.
+            EXPECT_EQ(JSONCodec::serialize(read.value, 0, false, 0, false),
+                      JSONCodec::serialize(exact.value, 0, false, 0, false));
+        }
     }
-    ASSERT_EQ(read.accepted, exact.accepted) << exact.message;
-    EXPECT_EQ(read.message, exact.message);
     if (exact.accepted) {
-        EXPECT_EQ(read.value, exact.value);
-        // Equality treats 0.0 and -0.0 alike; the written text tells them apart.
         const std::string compact = JSONCodec::serialize(exact.value, 0, false, 0, false);
-        EXPECT_EQ(JSONCodec::serialize(read.value, 0, false, 0, false), compact);
         // Minified straight from the bytes, as the writer writes the tree.
         EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), compact);
     }
