@@ -214,7 +214,6 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
         rowStarts_.reserve(static_cast<std::size_t>(text.size()) + 1);
     qsizetype start = rowStarts_.back();
     const qsizetype stop = limit >= text.size() - start ? text.size() : start + limit;
-    reserveFor(text.size());
     for (int rows = 1;; ++rows) {
         const Step next = step(text, start, frontierLine_, finder_);
         if (next.next < 0) {
@@ -229,19 +228,6 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
             break;
     }
     return complete_;
-}
-
-void GlassTextRows::reserveFor(qsizetype textSize) {
-    const qsizetype indexed = rowStarts_.back();
-    if (indexed <= 0)
-        return;
-    // The whole text's rows at the density indexed so far, with some headroom. Room taken once, early:
-    // doubling a vector of a million rows inside a slice copies it and faults its fresh pages at once.
-    const auto rows = static_cast<double>(rowStarts_.size());
-    const auto estimate =
-        static_cast<std::size_t>(rows * static_cast<double>(textSize) / static_cast<double>(indexed));
-    if (estimate > rowStarts_.capacity())
-        rowStarts_.reserve(estimate + estimate / 4);
 }
 
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,

@@ -72,8 +72,6 @@ private:
         qsizetype next(QStringView text, qsizetype from, qsizetype limit);
     };
 
-    // Room for the rows of a text this long, judged by the part indexed so far.
-    void reserveFor(qsizetype textSize);
     Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
     qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
     qreal lineIndent(QStringView text, qsizetype lineStart) const;
