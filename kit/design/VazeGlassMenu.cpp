@@ -18,7 +18,7 @@ namespace VevoZov {
 
 namespace {
 
-constexpr qreal kRadius = 10;
+constexpr qreal kRadius = VazeGlassMenu::kPanelRadius;
 constexpr int kPanelMargin = 5;
 constexpr int kRowHeight = 24;
 constexpr int kRowPaddingX = 8;

@@ -14,6 +14,9 @@ class VazeGlassMenu : public QMenu {
 public:
     explicit VazeGlassMenu(QWidget* parent = nullptr);
 
+    // The panel's corner radius.
+    static constexpr qreal kPanelRadius = 10;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

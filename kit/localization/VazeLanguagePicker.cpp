@@ -2,6 +2,7 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
+#include "design/VazeGlassMenuList.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,8 @@ void chooseExplicit(VazeLanguage language, State* state, const VazeLanguageSelec
 } // namespace
 
 // The menu both controls open: the system entry, a divider, then the languages in sorted order. Its
-// actions are made once; texts and check marks are refreshed before each opening.
+// actions are made once; texts and check marks are refreshed before each opening. The 38 entries are shown
+// as a scrolling glass list, which keeps within the owner's window wherever it stands.
 class Menu : public QObject {
     Q_OBJECT
 
@@ -91,12 +92,15 @@ public:
           onSelect_(std::move(onSelect)) {}
 
     QMenu* menu() const { return menu_; }
+    VazeGlassMenuList* list() const { return list_; }
 
     QMenu* ensureMenu() {
         if (menu_)
             return menu_;
         menu_ = new VazeGlassMenu(owner_);
         menu_->setObjectName(QStringLiteral("languageMenu"));
+        list_ = new VazeGlassMenuList(menu_, owner_);
+        list_->setObjectName(QStringLiteral("languageList"));
         systemAction_ = menu_->addAction(QString());
         systemAction_->setObjectName(QStringLiteral("systemLanguage"));
         systemAction_->setCheckable(true);
@@ -111,7 +115,6 @@ public:
                     [this, language] { chooseExplicit(language, state_, onSelect_()); });
             languageActions_.emplace_back(language, action);
         }
-        connect(menu_, &QMenu::aboutToShow, this, &Menu::refresh);
         refresh();
         return menu_;
     }
@@ -129,22 +132,9 @@ public:
     }
 
     void popup(const QWidget* anchor) {
-        QMenu* menu = ensureMenu();
+        ensureMenu();
         refresh();
-        // QMenu itself moves a right-to-left menu to end at the given point.
-        const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
-        const QPoint corner = rtl ? anchor->rect().bottomRight() : anchor->rect().bottomLeft();
-        // A menu taller than the screen scrolls; it then keeps to its window's height as well.
-        menu->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (const QScreen* screen = anchor->screen();
-            screen && menu->sizeHint().height() > screen->availableGeometry().height())
-            menu->setMaximumHeight(
-                std::min(screen->availableGeometry().height(), anchor->window()->height()));
-        menu->popup(anchor->mapToGlobal(corner + QPoint(0, 4)));
-        // Taller than the screen, the menu scrolls (QMenu keeps it on the screen); it opens with the
-        // checked entry in view.
-        if (QAction* checked = checkedAction())
-            menu->setActiveAction(checked);
+        list_->popup(anchor, checkedAction());
     }
 
     QAction* checkedAction() const {
@@ -162,6 +152,7 @@ private:
     std::function<VazeLanguage()> language_;
     std::function<const VazeLanguageSelect&()> onSelect_;
     QMenu* menu_ = nullptr;
+    VazeGlassMenuList* list_ = nullptr;
     QAction* systemAction_ = nullptr;
     std::vector<std::pair<VazeLanguage, QAction*>> languageActions_;
 };
@@ -304,6 +295,10 @@ QMenu* VazeLanguageMenuButton::menu() const {
     return menu_->menu();
 }
 
+VazeGlassMenuList* VazeLanguageMenuButton::menuList() const {
+    return menu_->list();
+}
+
 void VazeLanguageMenuButton::showMenu() {
     menu_->popup(this);
 }
@@ -420,6 +415,10 @@ bool VazeLanguagePicker::isFollowingSystem() const {
 
 QMenu* VazeLanguagePicker::menu() const {
     return menu_->menu();
+}
+
+VazeGlassMenuList* VazeLanguagePicker::menuList() const {
+    return menu_->list();
 }
 
 void VazeLanguagePicker::showMenu() {

@@ -13,6 +13,8 @@ class QMenu;
 
 namespace VevoZov {
 
+class VazeGlassMenuList;
+
 namespace VazeLanguagePickerDetail {
 class State;
 class Menu;
@@ -42,9 +44,11 @@ public:
     VazeLanguage language() const { return language_; }
     void setLanguage(VazeLanguage language);
     bool isFollowingSystem() const;
-    // The menu, built when first opened (objectName "languageMenu").
+    // The menu's entries, built when first opened (objectName "languageMenu"); they are shown in menuList
+    // (objectName "languageList").
     QMenu* menu() const;
-    // Opens the menu below the capsule without blocking.
+    VazeGlassMenuList* menuList() const;
+    // Opens the menu below the capsule (above where there is more room) without blocking.
     void showMenu();
 
     QSize sizeHint() const override;
@@ -86,6 +90,7 @@ public:
     void setSelection(const VazeLanguageSelection& selection);
     bool isFollowingSystem() const;
     QMenu* menu() const;
+    VazeGlassMenuList* menuList() const;
     void showMenu();
 
 protected:

@@ -30,6 +30,7 @@
 #include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeGlassMenuList.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGlassToolTip.h"
@@ -95,10 +96,11 @@ protected:
         QTest::mouseClick(view->languageButton(), Qt::LeftButton);
         QMenu* menu = view->languageButton()->menu();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        menu->setActiveAction(VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + code));
-        QTest::keyClick(menu, Qt::Key_Return);
-        ASSERT_FALSE(menu->isVisible());
+        VevoZov::VazeGlassMenuList* list = view->languageButton()->menuList();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        list->setActiveAction(VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + code));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
     }
 
     // The banner's capsule in the window.
@@ -107,6 +109,8 @@ protected:
         const QRect capsule = banner->capsuleRect();
         return {banner->mapTo(view.get(), capsule.topLeft()), capsule.size()};
     }
+
+    void expectTheLanguageListInTheWindow(bool screenshots);
 
     QRect workspaceInWindow() const {
         return {view->workspace()->mapTo(view.get(), QPoint(0, 0)), view->workspace()->size()};
@@ -755,15 +759,16 @@ TEST_F(MainToolsStudioViewX11Test, TheToolTipIsDrawnInTheGlassTokens) {
     VevoZov::VazeGlassToolTip::hideText();
 }
 
-// The language menu of a 780-px-high window: it stays on the screen, scrolling where its 38 entries do not
-// fit, and opens with the checked language in view, Turkish far down the list as well as Arabic near its top.
-// docs/screenshots/studio-language-menu-ar.png (and @2x) show it in Arabic, with the pack's texts, where the
-// capsule drops it.
-TEST_F(MainToolsStudioViewTest, TheLanguageMenuFitsTheScreenWithTheCheckedLanguageInView) {
+// The language menu of a 780-px-high window: its 38 entries scroll in a list that keeps within the window
+// (and the screen), opening with the checked language in view, Turkish far down the list as well as Arabic
+// near its top; Down and Return choose the next language. On the tall screen of the scaled runs,
+// docs/screenshots/studio-language-menu-ar.png (and @2x) show it in Arabic, with the pack's texts.
+void MainToolsStudioViewTest::expectTheLanguageListInTheWindow(bool screenshots) {
     VevoZov::VazeBundle::overrideLayout(
         {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
     resetSharedStore();
-    for (const VazeLanguage language : {VazeLanguage::tr, VazeLanguage::ar}) {
+    // Arabic first: its pictures show no toast of an earlier choice.
+    for (const VazeLanguage language : {VazeLanguage::ar, VazeLanguage::tr}) {
         SCOPED_TRACE(language.rawValue().toStdString());
         VevoZov::VazeUserDefaults::setValue(VazeLanguage::defaultsKey, language.rawValue());
         viewModel->setLanguage(language);
@@ -773,32 +778,63 @@ TEST_F(MainToolsStudioViewTest, TheLanguageMenuFitsTheScreenWithTheCheckedLangua
         QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
         QMenu* menu = studio.languageButton()->menu();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        EXPECT_EQ(menu->layoutDirection(), language.layoutDirection());
-        const QRect screen = menu->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(menu->geometry())) << "menu " << menu->geometry().height() << " px";
-        EXPECT_LE(menu->height(), 780);
+        VevoZov::VazeGlassMenuList* list = studio.languageButton()->menuList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        EXPECT_EQ(list->layoutDirection(), language.layoutDirection());
+        const QRect window(studio.mapToGlobal(QPoint(0, 0)), studio.size());
+        const QRect room = window & list->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(list->geometry()))
+            << "list at " << list->x() << ", " << list->y() << ", " << list->width() << " by "
+            << list->height() << "; room from " << room.left() << ", " << room.top() << " to " << room.right()
+            << ", " << room.bottom();
+        EXPECT_LT(list->height(), list->sizeHint().height()) << "the list scrolls";
         QAction* checked =
             VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + language.rawValue());
         ASSERT_TRUE(checked->isChecked());
-        EXPECT_EQ(menu->activeAction(), checked);
-        const QRect row = menu->actionGeometry(checked);
-        EXPECT_TRUE(menu->rect().contains(row))
-            << "the checked row at " << row.y() << " of " << menu->height();
-        if (language == VazeLanguage::ar) {
+        EXPECT_EQ(list->activeAction(), checked);
+        const QRect row = list->actionGeometry(checked);
+        EXPECT_TRUE(list->rect().contains(row))
+            << "the checked row at " << row.y() << " of " << list->height();
+        if (screenshots && language == VazeLanguage::ar) {
             for (const int scale : {1, 2}) {
                 QImage image = VedeRirurTest::renderOnGround(&studio, scale);
                 QPainter painter(&image);
-                const QPoint at = menu->mapToGlobal(QPoint(0, 0)) - studio.mapToGlobal(QPoint(0, 0));
-                const int x = std::clamp(at.x(), 12, studio.width() - 12 - menu->width());
-                const int y = std::max(0, std::min(at.y(), studio.height() - menu->height()));
-                menu->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
+                list->render(&painter, list->mapToGlobal(QPoint(0, 0)) - window.topLeft(), QRegion(),
+                             QWidget::DrawChildren);
                 painter.end();
                 EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
                     image, scale == 1 ? QStringLiteral("studio-language-menu-ar")
                                       : QStringLiteral("studio-language-menu-ar@2x")));
             }
         }
-        menu->hide();
+        const QList<QAction*> entries = menu->actions();
+        const qsizetype at = entries.indexOf(checked);
+        QAction* next = at + 1 < entries.size() ? entries[at + 1] : checked;
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->activeAction(), next);
+        EXPECT_TRUE(list->rect().contains(list->actionGeometry(next)));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(viewModel->language().rawValue(),
+                  next->objectName().mid(QStringLiteral("language-").size()));
     }
+}
+
+TEST_F(MainToolsStudioViewTest, TheLanguageMenuFitsTheScreenWithTheCheckedLanguageInView) {
+    expectTheLanguageListInTheWindow(false);
+}
+
+// The same on a screen taller than the window, at the scale of each scaled run.
+class MainToolsStudioViewScaledTest : public MainToolsStudioViewTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SCALED_RUN"))
+            GTEST_SKIP() << "runs at the scales of its own ctest entries (ctest -R app_tests_scaled)";
+        MainToolsStudioViewTest::SetUp();
+    }
+};
+
+TEST_F(MainToolsStudioViewScaledTest, TheLanguageMenuKeepsWithinATallScreensWindow) {
+    expectTheLanguageListInTheWindow(qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 1);
 }

@@ -5,6 +5,7 @@
 #include "StudioViewTestSupport.h"
 #include "StudioWorkspace.h"
 
+#include "design/VazeGlassMenuList.h"
 #include "localization/VazeLanguagePicker.h"
 #include "localization/VazeLocalizationPack.h"
 #include "platform/VazeBundle.h"
@@ -47,11 +48,12 @@ protected:
         QTest::mouseClick(studio.languageButton(), Qt::LeftButton);
         QMenu* menu = studio.languageButton()->menu();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        menu->setActiveAction(
+        VevoZov::VazeGlassMenuList* list = studio.languageButton()->menuList();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        list->setActiveAction(
             VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + language.rawValue()));
-        QTest::keyClick(menu, Qt::Key_Return);
-        ASSERT_FALSE(menu->isVisible());
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "design/VazeFonts.h"
+#include "design/VazeGlassMenuList.h"
 #include "design/VazeGlassTokens.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLanguagePicker.h"
@@ -52,7 +53,7 @@ public:
 // tall screen has room for it.
 constexpr int kEdge = 12;
 
-QImage sceneWithMenu(Header& scene, QMenu& menu, qreal ratio) {
+QImage sceneWithMenu(Header& scene, QWidget& menu, qreal ratio) {
     QImage image = VedeRirurTest::renderOnGround(&scene, ratio);
     QPainter painter(&image);
     const QRect capsule = scene.button->geometry();
@@ -71,16 +72,18 @@ TEST(LanguageMenuScreenshot, TheButtonAndItsOpenMenu) {
         // An explicit choice, so that the control's language row carries the check mark.
         VazeUserDefaults::setValue(VazeLanguage::defaultsKey, language.rawValue());
         Header scene(language);
-        scene.resize(380, 200);
+        // Tall enough that the list drops as far as the screen lets it.
+        scene.resize(380, 2000);
         scene.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene));
         QTest::mouseClick(scene.button, Qt::LeftButton);
-        QMenu* menu = scene.button->menu();
-        ASSERT_NE(menu, nullptr);
+        QMenu* entries = scene.button->menu();
+        ASSERT_NE(entries, nullptr);
+        VazeGlassMenuList* menu = scene.button->menuList();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         scene.resize(380, scene.button->geometry().bottom() + 5 + menu->height() + 16);
         // Hover the third language row, as a pointer over the menu would.
-        menu->setActiveAction(menu->actions().at(4));
+        menu->setActiveAction(entries->actions().at(4));
         const QString folder = VedeRirurTest::screenshotFolder();
         QDir().mkpath(folder);
         const QString base = QStringLiteral("language-menu-") + QString::fromLatin1(name);

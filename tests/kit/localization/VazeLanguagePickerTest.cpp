@@ -1,6 +1,7 @@
 #include "../KitTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "design/VazeGlassMenuList.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLanguagePicker.h"
 #include "platform/VazeNotificationCenter.h"
@@ -49,12 +50,17 @@ protected:
         return VazeUserDefaults::string(VazeLanguage::defaultsKey).value_or(QString());
     }
 
-    // Opens the control's menu with a click, as a user does, and returns it once it is shown.
+    // The list that shows the menu's entries.
+    static VazeGlassMenuList* listOf(const QMenu* menu) {
+        return menu->parentWidget()->findChild<VazeGlassMenuList*>(QStringLiteral("languageList"));
+    }
+
+    // Opens the control's menu with a click, as a user does, and returns its entries once they are shown.
     static QMenu* openMenu(QAbstractButton* opener, const std::function<QMenu*()>& menu) {
         QTest::mouseClick(opener, Qt::LeftButton);
         QMenu* opened = menu();
         if (opened) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(listOf(opened)));
         }
         return opened;
     }
@@ -62,9 +68,10 @@ protected:
     // Moves to the entry the way the arrow keys do (scrolling it into view) and presses Return.
     static void choose(QMenu* menu, const QString& entry) {
         auto* action = findControl<QAction>(menu, entry);
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        EXPECT_FALSE(menu->isVisible());
+        VazeGlassMenuList* list = listOf(menu);
+        list->setActiveAction(action);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
     }
 
     // The checked entries of the menu, by object name.
@@ -100,7 +107,7 @@ TEST_F(VazeLanguagePickerTest, ChoosingALanguageStoresItAndAnnouncesOnce) {
     EXPECT_EQ(button.text(), "DE");
     openMenu(&button, [&] { return button.menu(); });
     EXPECT_EQ(checkedEntries(menu), std::vector<QString>{"language-de"});
-    menu->hide();
+    listOf(menu)->hide();
 }
 
 TEST_F(VazeLanguagePickerTest, TheSystemEntryKeepsSystemStoredWhenTheOwnerSetsTheResolvedLanguage) {
@@ -161,13 +168,13 @@ TEST_F(VazeLanguagePickerTest, CheckMarksFollowTheStoredPreferenceAndTheOwnersLa
         QMenu* menu = openMenu(&button, [&] { return button.menu(); });
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(checkedEntries(menu), c.checked);
-        menu->hide();
+        listOf(menu)->hide();
         menu = openMenu(findControl<QAbstractButton>(&picker, QStringLiteral("languagePickerField")),
                         [&] { return picker.menu(); });
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(checkedEntries(menu), c.checked);
         EXPECT_EQ(picker.selection().isSystem(), c.checked.front() == "systemLanguage");
-        menu->hide();
+        listOf(menu)->hide();
     }
 }
 
@@ -225,7 +232,7 @@ TEST_F(VazeLanguagePickerTest, TextsBadgesAndOrder) {
         EXPECT_EQ(actions[qsizetype(i) + 2]->objectName(), "language-" + sorted[i].rawValue());
         EXPECT_EQ(actions[qsizetype(i) + 2]->text(), sorted[i].displayName());
     }
-    menu->hide();
+    listOf(menu)->hide();
 
     VazeLanguagePicker turkish(std::nullopt, VazeLanguage::tr, true, {});
     EXPECT_EQ(turkish.title(), "Dil");
