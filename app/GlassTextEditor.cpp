@@ -157,8 +157,10 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { pendingOffset_ = -1; });
 
     indexTimer_->setInterval(0);
-    connect(indexTimer_, &QTimer::timeout, this,
-            [this] { indexSome(std::numeric_limits<qsizetype>::max()); });
+    connect(indexTimer_, &QTimer::timeout, this, [this] {
+        indexTimer_->setInterval(0);
+        indexSome(std::numeric_limits<qsizetype>::max());
+    });
     autoScrollTimer_->setInterval(40);
     connect(autoScrollTimer_, &QTimer::timeout, this, &GlassTextEditor::autoScroll);
     blinkTimer_->setInterval(std::max(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
@@ -232,8 +234,9 @@ void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype c
     if (!rows_.isComplete()) {
         if (wasComplete)
             indexSome(firstTurnLength);
-        else if (!indexTimer_->isActive())
-            indexTimer_->start();
+        // The rest waits a frame, so that the edit is painted before it.
+        if (!rows_.isComplete())
+            indexTimer_->start(afterEditMs);
     }
     anchor_ = position_ = boundedOffset(caret);
     goalX_ = -1;
@@ -353,6 +356,7 @@ qreal GlassTextEditor::wrapWidth() const {
 
 void GlassTextEditor::restartIndex(qsizetype keepOffset) {
     indexTimer_->stop();
+    indexTimer_->setInterval(0);
     indexedWrapWidth_ = wraps_ ? wrapWidth() : 0;
     rows_.setWrapWidth(indexedWrapWidth_);
     rows_.reset();

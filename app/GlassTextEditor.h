@@ -34,6 +34,8 @@ public:
     // Characters indexed at most inside a call; the rest follows on later turns.
     static constexpr qsizetype firstTurnLength = 128 * 1024;
     static constexpr qint64 turnBudgetMs = 8;
+    // How long indexing pauses after an edit: a frame, for the edit's repaint.
+    static constexpr int afterEditMs = 16;
     // Room between the text and the viewport's edges (the padding of the wells).
     static constexpr int margin = 8;
 

@@ -26,6 +26,7 @@ bool isIndentation(QChar c) {
 
 void GlassTextRows::setFont(const QFont& font, qreal tabWidth) {
     font_ = font;
+    knownRow_ = -1;
     const QFontMetricsF metrics(font);
     // The advance as the text engine lays out a run, rounding included.
     advance_ = metrics.horizontalAdvance(QString(64, u'x')) / 64;
@@ -67,6 +68,7 @@ void GlassTextRows::reset() {
     finder_ = {};
     frontierLine_ = 0;
     widestRow_ = 0;
+    knownRow_ = -1;
 }
 
 qsizetype GlassTextRows::rowCount() const {
@@ -97,13 +99,20 @@ qsizetype GlassTextRows::rowOf(qsizetype offset) const {
 }
 
 qsizetype GlassTextRows::lineStartOf(const QString& text, qsizetype row) const {
-    while (row > 0) {
-        const qsizetype start = rowStart(row);
+    qsizetype first = row;
+    while (first > 0) {
+        if (first == knownRow_) {
+            first = knownLineStart_;
+            break;
+        }
+        const qsizetype start = rowStart(first);
         if (start <= 0 || start > text.size() || isBreak(text.at(start - 1)))
             break;
-        --row;
+        --first;
     }
-    return row;
+    knownRow_ = row;
+    knownLineStart_ = first;
+    return first;
 }
 
 qreal GlassTextRows::lineIndent(QStringView text, qsizetype lineStart) const {
@@ -241,6 +250,8 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     qsizetype first = rowOf(position);
     if (first > 0)
         --first;
+    // The rows up to first and the text before them stay; those after may not.
+    forgetLinesAfter(first);
     const auto at = [](qsizetype row) { return static_cast<std::ptrdiff_t>(row); };
     constexpr qsizetype bigChange = 256 * 1024;
     constexpr qsizetype freshRowsAtMost = 1024;

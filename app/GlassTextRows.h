@@ -23,7 +23,10 @@ public:
     void setFont(const QFont& font, qreal tabWidth);
     qreal advance() const { return advance_; }
     // Wraps at this width (in pixels), or not at all for 0.
-    void setWrapWidth(qreal width) { wrapWidth_ = width; }
+    void setWrapWidth(qreal width) {
+        wrapWidth_ = width;
+        knownRow_ = -1;
+    }
     qreal wrapWidth() const { return wrapWidth_; }
 
     // Starts over for a new text: nothing indexed.
@@ -77,6 +80,12 @@ private:
     qreal lineIndent(QStringView text, qsizetype lineStart) const;
     // The first row of the line a row belongs to.
     qsizetype lineStartOf(const QString& text, qsizetype row) const;
+    // Rows after first may have changed: what is remembered moves back to first when first is on the same
+    // line, or is forgotten.
+    void forgetLinesAfter(qsizetype first) {
+        if (knownRow_ > first)
+            knownRow_ = knownLineStart_ <= first ? first : -1;
+    }
 
     std::vector<qsizetype> rowStarts_{0};
     bool complete_ = false;
@@ -88,4 +97,8 @@ private:
     qreal advance_ = 8;
     qreal tabWidth_ = 80;
     mutable QHash<char32_t, qreal> widths_;
+    // The last row whose line start was looked up, and that line's first row: a row of a wrapped line
+    // that has hundreds of thousands of rows finds its line start without walking back over all of them.
+    mutable qsizetype knownRow_ = -1;
+    mutable qsizetype knownLineStart_ = 0;
 };

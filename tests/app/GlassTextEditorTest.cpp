@@ -233,8 +233,9 @@ TEST(GlassTextBuffer, SnapshotsKeepTheirVersionWhileEditsGoOn) {
     EXPECT_EQ(buffer.text(), base);
 }
 
-// The rows of a text indexed from scratch.
-std::vector<qsizetype> freshRows(const QString& text, qreal wrapWidth, const QFont& font) {
+// The rows of a text indexed from scratch, and where each row's text starts.
+std::vector<qsizetype> freshRows(const QString& text, qreal wrapWidth, const QFont& font,
+                                 std::vector<qreal>* indents = nullptr) {
     GlassTextRows rows;
     rows.setFont(font, 80);
     rows.setWrapWidth(wrapWidth);
@@ -242,8 +243,11 @@ std::vector<qsizetype> freshRows(const QString& text, qreal wrapWidth, const QFo
     while (!rows.indexSome(text, 1 << 30, 1000)) {
     }
     std::vector<qsizetype> starts;
-    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         starts.push_back(rows.rowStart(row));
+        if (indents)
+            indents->push_back(rows.rowIndent(text, row));
+    }
     return starts;
 }
 
@@ -254,6 +258,8 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
                               QStringLiteral("    "), QStringLiteral("\t"),   QString::fromUtf16(u"😀"),
                               QStringLiteral("x")};
     std::mt19937 random(2026);
+    // Its own generator for the rows asked, so the edits stay the same.
+    std::mt19937 asking(7);
     auto randomText = [&](int count) {
         QString text;
         for (int i = 0; i < count; ++i)
@@ -295,7 +301,15 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
             for (qsizetype row = 0; row < rows.rowCount(); ++row)
                 starts.push_back(rows.rowStart(row));
             ASSERT_TRUE(rows.isComplete());
-            ASSERT_EQ(starts, freshRows(text, wrapWidth, font)) << round;
+            std::vector<qreal> indents;
+            ASSERT_EQ(starts, freshRows(text, wrapWidth, font, &indents)) << round;
+            // Rows asked in any order, between edits, as painting and the caret ask them.
+            for (int ask = 0; ask < 4; ++ask) {
+                const qsizetype row =
+                    std::uniform_int_distribution<qsizetype>(0, rows.rowCount() - 1)(asking);
+                ASSERT_EQ(rows.rowIndent(text, row), indents[static_cast<std::size_t>(row)])
+                    << round << ' ' << row;
+            }
         }
         while (!rows.indexSome(text, 1 << 30, 1000)) {
         }
