@@ -1,5 +1,7 @@
 #include "GlassTextBuffer.h"
 
+#include "GlassTextRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -94,7 +96,13 @@ GlassTextBuffer::Change GlassTextBuffer::replace(qsizetype from, qsizetype to, c
         undo_.push_back(std::move(step));
     }
     typingOpen_ = typing;
-    return {from, to - from, inserted.size()};
+    return {from, to - from, inserted.size(),
+            GlassTextRows::holdsBreak(inserted) ||
+                (!joins && GlassTextRows::holdsBreak(undo_.back().removed))};
+}
+
+bool GlassTextBuffer::Step::breaksChanged() const {
+    return GlassTextRows::holdsBreak(removed) || GlassTextRows::holdsBreak(inserted);
 }
 
 std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
@@ -104,7 +112,7 @@ std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
     undo_.pop_back();
     typingOpen_ = false;
     apply(step.position, step.inserted.size(), step.removed, nullptr);
-    const Change change{step.position, step.inserted.size(), step.removed.size()};
+    const Change change{step.position, step.inserted.size(), step.removed.size(), step.breaksChanged()};
     redo_.push_back(std::move(step));
     return change;
 }
@@ -116,7 +124,7 @@ std::optional<GlassTextBuffer::Change> GlassTextBuffer::redo() {
     redo_.pop_back();
     typingOpen_ = false;
     apply(step.position, step.removed.size(), step.inserted, nullptr);
-    const Change change{step.position, step.removed.size(), step.inserted.size()};
+    const Change change{step.position, step.removed.size(), step.inserted.size(), step.breaksChanged()};
     undo_.push_back(std::move(step));
     return change;
 }

@@ -23,6 +23,8 @@ public:
         qsizetype position = 0;
         qsizetype removedLength = 0;
         qsizetype insertedLength = 0;
+        // The removed or inserted text held a line break.
+        bool breaksChanged = false;
     };
 
     GlassTextBuffer() = default;
@@ -58,6 +60,7 @@ private:
         qsizetype position = 0;
         QString removed;
         QString inserted;
+        bool breaksChanged() const;
     };
     // An earlier version of the text kept for reuse. It equals the text but for one window: its
     // [from, spareEnd) stands where the text has [from, textEnd); from < 0 when they are equal.

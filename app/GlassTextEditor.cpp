@@ -230,7 +230,7 @@ void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted
 void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret) {
     const QString& current = buffer_.text();
     const bool wasComplete = !isIndexing();
-    rows_.edited(current, change.position, change.removedLength, change.insertedLength);
+    rows_.edited(current, change.position, change.removedLength, change.insertedLength, change.breaksChanged);
     if (!rows_.isComplete()) {
         if (wasComplete)
             indexSome(firstTurnLength);

@@ -240,7 +240,7 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 }
 
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
-                           qsizetype insertedLength) {
+                           qsizetype insertedLength, bool breaksChanged) {
     finder_ = {};
     // Past the indexed part: the rows indexed so far stay as they are.
     if (!complete_ && position > rowStarts_.back())
@@ -268,7 +268,9 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     qsizetype later =
         std::upper_bound(rowStarts_.begin() + at(first) + 1, rowStarts_.end(), oldEnd) - rowStarts_.begin();
     qsizetype lineStart = rowStart(lineStartOf(text, first));
-    qsizetype indentEnd = lineStart;
+    // The edit's own line, and where its indentation ends in the new text.
+    const qsizetype editLine = rowStart(lineStartOf(text, std::max(first, rowOf(position))));
+    qsizetype indentEnd = editLine;
     while (indentEnd < text.size() && indentEnd <= position && isIndentation(text.at(indentEnd)))
         ++indentEnd;
     BreakFinder finder;
@@ -289,9 +291,10 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
         fresh.push_back(start);
         while (later < count && rowStarts_[static_cast<std::size_t>(later)] + delta < start)
             ++later;
-        // The rows from here on are as before, shifted: past the edit, on a line whose indentation the edit
-        // did not touch.
-        const bool lineKept = lineStart >= newEnd || position > indentEnd;
+        // The rows from here on are as before, shifted: past the edit, on a line that began after it, or on
+        // the edit's own line when no line was joined or split and its indentation was not touched.
+        const bool lineKept =
+            lineStart > newEnd || (!breaksChanged && lineStart == editLine && position > indentEnd);
         if (later < count && rowStarts_[static_cast<std::size_t>(later)] + delta == start && start > newEnd &&
             lineKept) {
             outcome = Outcome::synced;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     qsizetype indexedLength() const { return complete_ ? -1 : rowStarts_.back(); }
     // The text changed at position (removedLength characters gave way to insertedLength); text is the new
     // text. Rows up to the edit stay, rows after it shift; a big change is indexed again from there over
-    // later calls.
-    void edited(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength);
+    // later calls. breaksChanged: the removed or inserted text held a line break, so lines were joined or
+    // split and the rows after the edit on its line may belong to another line than before.
+    void edited(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength,
+                bool breaksChanged);
 
     qsizetype rowCount() const;
     qsizetype rowStart(qsizetype row) const { return rowStarts_[static_cast<std::size_t>(row)]; }
@@ -59,6 +62,7 @@ public:
         const char16_t u = c.unicode();
         return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
     }
+    static bool holdsBreak(QStringView text) { return std::ranges::any_of(text, isBreak); }
     // The length of the line break at offset (2 for CR LF), or 0.
     static qsizetype breakLength(QStringView text, qsizetype offset);
 

@@ -293,8 +293,10 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
             if (inside(to))
                 ++to;
             const QString inserted = randomText(std::uniform_int_distribution<int>(0, 3)(random));
+            const bool breaksChanged = GlassTextRows::holdsBreak(QStringView(text).mid(from, to - from)) ||
+                                       GlassTextRows::holdsBreak(inserted);
             text.replace(from, to - from, inserted);
-            rows.edited(text, from, to - from, inserted.size());
+            rows.edited(text, from, to - from, inserted.size(), breaksChanged);
             if (round < 150)
                 continue;
             std::vector<qsizetype> starts;
@@ -320,6 +322,44 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// Joining or splitting lines changes the indentation the rows after the edit wrap with: the old rows there,
+// shifted, may fall on a fresh row's start and still be wrong after it.
+TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
+    const QFont font = GlassTextEditor().font();
+    struct Case {
+        const char* name;
+        QString before;
+        qsizetype from;
+        qsizetype to;
+        QString inserted;
+    };
+    const QString indented = QStringLiteral(" \t wordx wordx wordx wordx wordx wordx");
+    const Case cases[] = {
+        {"an indented line joined to the one above", QStringLiteral("o\r\n\n") + indented, 1, 4, {}},
+        {"a line split before its indentation", QStringLiteral("o") + indented, 1, 1, QStringLiteral("\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = c.before;
+        GlassTextRows rows;
+        rows.setFont(font, 80);
+        rows.setWrapWidth(60);
+        rows.reset();
+        while (!rows.indexSome(text, 1 << 30, 1000)) {
+        }
+        const bool breaksChanged = GlassTextRows::holdsBreak(QStringView(text).mid(c.from, c.to - c.from)) ||
+                                   GlassTextRows::holdsBreak(c.inserted);
+        text.replace(c.from, c.to - c.from, c.inserted);
+        rows.edited(text, c.from, c.to - c.from, c.inserted.size(), breaksChanged);
+        while (!rows.indexSome(text, 1 << 30, 1000)) {
+        }
+        std::vector<qsizetype> starts;
+        for (qsizetype row = 0; row < rows.rowCount(); ++row)
+            starts.push_back(rows.rowStart(row));
+        EXPECT_EQ(starts, freshRows(text, 60, font));
+    }
+}
+
 // A key at the start of a line of megabytes with nowhere to wrap but the width moves every row after it:
 // those are indexed again over later calls instead of in the key's own.
 TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
@@ -332,7 +372,7 @@ TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
     while (!rows.indexSome(text, 1 << 30, 1000)) {
     }
     text.insert(1, u'y');
-    rows.edited(text, 1, 0, 1);
+    rows.edited(text, 1, 0, 1, false);
     EXPECT_FALSE(rows.isComplete());
     const std::vector<qsizetype> fresh = freshRows(text, 60, font);
     ASSERT_LT(rows.rowCount(), static_cast<qsizetype>(fresh.size()));
