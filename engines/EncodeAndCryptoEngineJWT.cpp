@@ -24,7 +24,7 @@ ByteView bytesOf(std::string_view text) {
 std::optional<std::string> extractString(std::string_view key, const StructuredValue::Object& pairs) {
     for (const auto& [name, value] : pairs)
         if (name == key && value.isString())
-            return value.asString();
+            return std::string(value.asString());
     return std::nullopt;
 }
 

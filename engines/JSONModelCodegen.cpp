@@ -155,7 +155,7 @@ constexpr unsigned intAndDouble =
 // The keys of several object samples: each distinct key (canonically equal keys are one) in order of
 // first appearance, every value seen for it in scan order, and how many samples hold it.
 struct MergedKey {
-    const std::string* key;
+    const StructuredValue::Text* key;
     Samples values;
     std::size_t presence = 0;
     std::size_t lastSample = static_cast<std::size_t>(-1);
@@ -305,7 +305,7 @@ public:
         struct Property {
             std::string identifier;
             std::string type;
-            const std::string* key;
+            const StructuredValue::Text* key;
         };
         std::vector<Property> properties;
         // Two keys may map to one identifier (user_id, userId): the later ones are numbered, or the

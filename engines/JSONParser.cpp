@@ -478,11 +478,14 @@ private:
 
     // Children are gathered on one stack per kind and moved into an exactly sized list when their
     // container closes: one allocation per container instead of a growing vector each.
-    template <typename T>
-    static std::vector<T> takeFrom(std::vector<T>& stack, std::size_t base) {
-        std::vector<T> taken(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                             std::make_move_iterator(stack.end()));
-        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
+    template <typename Sequence>
+    static Sequence takeFrom(Sequence& stack, std::size_t base) {
+        Sequence taken;
+        taken.reserve(stack.size() - base);
+        for (std::size_t i = base; i < stack.size(); ++i)
+            taken.push_back(std::move(stack[i]));
+        while (stack.size() > base)
+            stack.pop_back();
         return taken;
     }
 
@@ -495,47 +498,54 @@ private:
     std::string scratch_;
 };
 
-// The tree of a document simdjson has read: every list is sized once from the container's count.
-StructuredValue treeOf(simdjson::dom::element element) {
+// The tree of a document simdjson has read, built in place: every list is sized once from the container's
+// count and its elements are written where they stay.
+void buildTree(StructuredTreeBuilder& builder, simdjson::dom::element element, StructuredValue& slot) {
     switch (element.type()) {
     case simdjson::dom::element_type::OBJECT: {
         const simdjson::dom::object object = element.get_object().value_unsafe();
-        StructuredValue::Object members;
-        members.reserve(object.size());
+        StructuredValue::Object& members = builder.object(slot, object.size());
         for (const simdjson::dom::key_value_pair member : object)
-            members.emplace_back(std::string(member.key), treeOf(member.value));
-        return StructuredValue::object(std::move(members));
+            buildTree(builder, member.value, builder.member(members, member.key));
+        return;
     }
     case simdjson::dom::element_type::ARRAY: {
         const simdjson::dom::array array = element.get_array().value_unsafe();
-        StructuredValue::Array elements;
-        elements.reserve(array.size());
+        StructuredValue::Array& elements = builder.array(slot, array.size());
         for (const simdjson::dom::element item : array)
-            elements.push_back(treeOf(item));
-        return StructuredValue::array(std::move(elements));
+            buildTree(builder, item, builder.element(elements));
+        return;
     }
     case simdjson::dom::element_type::STRING:
-        return StructuredValue::string(std::string(element.get_string().value_unsafe()));
+        builder.string(slot, element.get_string().value_unsafe());
+        return;
     case simdjson::dom::element_type::INT64:
-        return StructuredValue::integer(element.get_int64().value_unsafe());
+        StructuredTreeBuilder::integer(slot, element.get_int64().value_unsafe());
+        return;
     case simdjson::dom::element_type::UINT64:
         // Beyond int64, the exact reader reads the digits as a double; the conversion rounds the same way.
-        return StructuredValue::number(static_cast<double>(element.get_uint64().value_unsafe()));
+        StructuredTreeBuilder::number(slot, static_cast<double>(element.get_uint64().value_unsafe()));
+        return;
     case simdjson::dom::element_type::DOUBLE:
-        return StructuredValue::number(element.get_double().value_unsafe());
+        StructuredTreeBuilder::number(slot, element.get_double().value_unsafe());
+        return;
     case simdjson::dom::element_type::BOOL:
-        return StructuredValue::boolean(element.get_bool().value_unsafe());
+        StructuredTreeBuilder::boolean(slot, element.get_bool().value_unsafe());
+        return;
     case simdjson::dom::element_type::NULL_VALUE:
-        break;
+        return;
     }
-    return {};
 }
 
 } // namespace
 
 StructuredValue JSONParser::parseRoot() {
-    if (const auto root = JSONFastPath::read(text_, readable_))
-        return treeOf(*root);
+    if (const auto root = JSONFastPath::read(text_, readable_)) {
+        StructuredValue tree;
+        StructuredTreeBuilder builder(text_.size() + text_.size() / 2);
+        buildTree(builder, *root, tree);
+        return tree;
+    }
     return parseRootExactly();
 }
 

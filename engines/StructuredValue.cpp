@@ -20,6 +20,102 @@ int byteCompare(std::string_view a, std::string_view b) {
 
 } // namespace
 
+namespace StructuredTree {
+
+struct Arena::Chunk {
+    Chunk* next;
+    std::size_t size; // bytes after this header
+};
+
+namespace {
+
+// Chunks of big trees; a released tree leaves a few on its thread for the next one, so a document read
+// again does not fault in fresh pages.
+constexpr std::size_t standardChunk = std::size_t{1} << 20;
+constexpr std::size_t smallestChunk = 4096;
+constexpr std::size_t cachedChunks = 32;
+
+struct ChunkCache {
+    Arena::Chunk* list = nullptr;
+    std::size_t count = 0;
+    ~ChunkCache() {
+        while (list) {
+            Arena::Chunk* next = list->next;
+            std::free(list);
+            list = next;
+        }
+    }
+};
+
+ChunkCache& chunkCache() {
+    thread_local ChunkCache cache;
+    return cache;
+}
+
+} // namespace
+
+// Header and arena share the first chunk.
+Arena* Arena::create(std::size_t expectedBytes) {
+    std::size_t size = smallestChunk;
+    while (size < standardChunk && size < expectedBytes)
+        size *= 2;
+    Chunk* chunk = newChunk(size);
+    auto* arena = ::new (static_cast<void*>(chunk + 1)) Arena();
+    arena->chunks_ = chunk;
+    arena->cursor_ = reinterpret_cast<char*>(chunk + 1) + ((sizeof(Arena) + 7) & ~std::size_t{7});
+    arena->limit_ = reinterpret_cast<char*>(chunk + 1) + chunk->size;
+    arena->nextChunkSize_ = std::min(size * 2, standardChunk);
+    return arena;
+}
+
+Arena::Chunk* Arena::newChunk(std::size_t size) {
+    ChunkCache& cache = chunkCache();
+    if (size == standardChunk && cache.list) {
+        Chunk* chunk = cache.list;
+        cache.list = chunk->next;
+        --cache.count;
+        chunk->next = nullptr;
+        return chunk;
+    }
+    auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + size));
+    if (!chunk)
+        throw std::bad_alloc();
+    chunk->next = nullptr;
+    chunk->size = size;
+    return chunk;
+}
+
+void* Arena::allocateSlow(std::size_t bytes) {
+    Chunk* chunk = newChunk(std::max(nextChunkSize_, bytes));
+    chunk->next = chunks_->next; // the first chunk holds the arena and stays first
+    chunks_->next = chunk;
+    if (bytes > nextChunkSize_)
+        return chunk + 1; // a block of its own; the current chunk's rest stays in use
+    nextChunkSize_ = std::min(nextChunkSize_ * 2, standardChunk);
+    cursor_ = reinterpret_cast<char*>(chunk + 1) + bytes;
+    limit_ = reinterpret_cast<char*>(chunk + 1) + chunk->size;
+    return chunk + 1;
+}
+
+void Arena::release(Arena* arena) noexcept {
+    ChunkCache& cache = chunkCache();
+    Chunk* chunk = arena->chunks_;
+    arena->~Arena();
+    while (chunk) {
+        Chunk* next = chunk->next;
+        if (chunk->size == standardChunk && cache.count < cachedChunks) {
+            chunk->next = cache.list;
+            cache.list = chunk;
+            ++cache.count;
+        } else {
+            std::free(chunk);
+        }
+        chunk = next;
+    }
+}
+
+} // namespace StructuredTree
+
 bool canonicallyEqual(std::string_view a, std::string_view b) {
     if (a == b)
         return true;
@@ -51,7 +147,7 @@ const StructuredValue* StructuredValue::find(std::string_view key) const noexcep
 }
 
 bool StructuredValue::operator==(const StructuredValue& other) const {
-    if (storage_.index() != other.storage_.index())
+    if (kind() != other.kind())
         return false;
     switch (kind()) {
     case Kind::object: {

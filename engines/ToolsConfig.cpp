@@ -38,7 +38,7 @@ std::optional<ToolsConfig> ToolsConfig::decoded(const StructuredValue& value) {
 
     ToolsConfig config{};
     for (const StructuredValue& tool : tools->asArray()) {
-        const std::string* raw = tool.ifString();
+        const std::optional<std::string_view> raw = tool.ifString();
         const auto identifier = raw ? fromRawValue<ToolIdentifier>(*raw) : std::nullopt;
         if (!identifier)
             return std::nullopt;

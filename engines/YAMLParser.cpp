@@ -282,7 +282,7 @@ std::string unquoteDouble(std::string_view quoted) {
     if (nextOf<escapedOrControl>(inner, 0) == inner.size())
         return std::string(inner);
     StructuredValue value = JSONParser(quoted).parseRoot();
-    return std::move(value.asString());
+    return std::string(value.asString());
 }
 
 inline bool isQuotedBy(std::string_view s, char quote) {

@@ -190,7 +190,7 @@ TEST(ColorValue, JSONCodingKeepsChannelsUnchanged) {
     ASSERT_TRUE(encoded.isObject());
     std::vector<std::string> keys;
     for (const auto& member : encoded.asObject())
-        keys.push_back(member.first);
+        keys.emplace_back(member.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"red", "green", "blue", "alpha"}));
     EXPECT_EQ(ColorValue::decoded(encoded), color);
 

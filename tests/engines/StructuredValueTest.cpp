@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "JSONParser.h"
 #include "StructuredValue.h"
 
 using namespace VedeRirurCore;
@@ -53,5 +56,76 @@ TEST(StructuredValue, CanonicalCompareOrdersByScalar) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         const int r = canonicalCompare(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    }
+}
+
+// A big parsed document keeps its lists and texts in memory its root owns: values moved or copied out must
+// outlive it, and edits must land as they would on a tree built value by value (ASan checks the memory).
+TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
+    std::string text = R"({"items": [{"name": "a name longer than inline", "tags": ["first-long-tag", "b"],
+        "nothing": {}, "none": [], "n": 1}, {"name": "second name, also long", "tags": [], "n": 2.5}],
+        "description": "a string that keeps the document past the fast path's minimum size", "flag": true,
+        "padding": ")";
+    text.append(200, 'x');
+    text += "\"}";
+    using Edit = std::function<SV(SV)>;
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"move a subtree out", [](SV root) { return SV(std::move(root.asObject()[0].second.asArray()[0])); }},
+        {"copy a subtree out", [](SV root) { return SV(root.asObject()[0].second.asArray()[1]); }},
+        {"root replaced by its own child",
+         [](SV root) {
+             root = std::move(root.asObject()[0].second);
+             return root;
+         }},
+        {"list of the root taken whole",
+         [](SV root) {
+             SV::Object members = std::move(root.asObject());
+             root = SV::null();
+             return SV::object(std::move(members));
+         }},
+        {"grow a parsed list",
+         [](SV root) {
+             SV::Array& items = root.asObject()[0].second.asArray();
+             for (int i = 0; i < 5; ++i)
+                 items.push_back(items[0]);
+             items.push_back(SV::string("a new text beyond the inline size"));
+             return root;
+         }},
+        {"fill a parsed empty object",
+         [](SV root) {
+             SV::Object& nothing = root.asObject()[0].second.asArray()[0].asObject()[2].second.asObject();
+             nothing.emplace_back("added key beyond inline", SV::array({SV::integer(7)}));
+             return root;
+         }},
+        {"assign into parsed slots",
+         [](SV root) {
+             SV::Array& items = root.asObject()[0].second.asArray();
+             items[1] = std::move(items[0]);
+             items[0] = SV::string("replacement text beyond inline");
+             root.asObject()[1].second = root.asObject()[3].second;
+             return root;
+         }},
+        {"swap parsed elements",
+         [](SV root) {
+             SV::Array& items = root.asObject()[0].second.asArray();
+             std::swap(items[0], items[1]);
+             std::swap(root.asObject()[0].first, root.asObject()[1].first);
+             return root;
+         }},
+        {"tree moved into another tree",
+         [text](SV root) {
+             SV other = JSONParser(text).parseRoot();
+             other.asObject()[1].second = std::move(root);
+             return other;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SV fast = c.edit(JSONParser(text).parseRoot());
+        const SV exact = c.edit(JSONParser(text).parseRootExactly());
+        EXPECT_TRUE(fast == exact);
     }
 }

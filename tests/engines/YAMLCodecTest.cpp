@@ -168,7 +168,8 @@ public:
         default: {
             StructuredValue::Object members;
             for (int i = pick(4); i > 0; --i)
-                members.emplace_back(pick(5) == 0 && !members.empty() ? members.front().first : text(),
+                members.emplace_back(pick(5) == 0 && !members.empty() ? std::string(members.front().first)
+                                                                      : text(),
                                      value(depth + 1));
             return StructuredValue::object(std::move(members));
         }
