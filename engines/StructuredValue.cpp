@@ -35,21 +35,32 @@ constexpr std::size_t standardChunk = std::size_t{1} << 20;
 constexpr std::size_t smallestChunk = 4096;
 constexpr std::size_t cachedChunks = 32;
 
+// Plain data, so it stays usable while the thread's other objects go; the drain frees it when the thread
+// ends, and trees released after that free their chunks directly.
 struct ChunkCache {
-    Arena::Chunk* list = nullptr;
-    std::size_t count = 0;
-    ~ChunkCache() {
-        while (list) {
-            Arena::Chunk* next = list->next;
-            std::free(list);
-            list = next;
+    Arena::Chunk* list;
+    std::size_t count;
+    bool closed;
+};
+
+thread_local ChunkCache threadCache;
+
+struct ChunkCacheDrain {
+    ~ChunkCacheDrain() {
+        threadCache.closed = true;
+        while (threadCache.list) {
+            Arena::Chunk* next = threadCache.list->next;
+            std::free(threadCache.list);
+            threadCache.list = next;
         }
+        threadCache.count = 0;
     }
 };
 
 ChunkCache& chunkCache() {
-    thread_local ChunkCache cache;
-    return cache;
+    thread_local ChunkCacheDrain drain;
+    (void)drain;
+    return threadCache;
 }
 
 } // namespace
@@ -103,7 +114,7 @@ void Arena::release(Arena* arena) noexcept {
     arena->~Arena();
     while (chunk) {
         Chunk* next = chunk->next;
-        if (chunk->size == standardChunk && cache.count < cachedChunks) {
+        if (chunk->size == standardChunk && cache.count < cachedChunks && !cache.closed) {
             chunk->next = cache.list;
             cache.list = chunk;
             ++cache.count;
