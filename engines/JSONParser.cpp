@@ -3,9 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "JSONFastPath.h"
 #include "JSONTextScan.h"
