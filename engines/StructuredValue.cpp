@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 #include "UnicodeText.h"
 
 namespace VedeRirurCore {
@@ -25,18 +27,21 @@ namespace StructuredTree {
 struct Arena::Chunk {
     Chunk* next;
     std::size_t size; // bytes after this header
+    bool mapped;      // a standard chunk, mapped on its own and kept for reuse
 };
 
 namespace {
 
-// Chunks of big trees; a released tree leaves a few on its thread for the next one, so a document read
-// again does not fault in fresh pages.
-constexpr std::size_t standardChunk = std::size_t{1} << 20;
+// Big trees take standard chunks mapped outside the heap; a released tree leaves a few on its thread for
+// the next one, so a document read again neither faults in fresh pages nor fragments the heap. Small trees
+// start with a few pages from the heap.
+constexpr std::size_t standardMapping = std::size_t{1} << 20;
+constexpr std::size_t standardChunk = standardMapping - sizeof(Arena::Chunk);
 constexpr std::size_t smallestChunk = 4096;
 constexpr std::size_t cachedChunks = 32;
 
-// Plain data, so it stays usable while the thread's other objects go; the drain frees it when the thread
-// ends, and trees released after that free their chunks directly.
+// Plain data, so it stays usable while the thread's other objects go; the drain unmaps it when the thread
+// ends, and trees released after that unmap their chunks directly.
 struct ChunkCache {
     Arena::Chunk* list;
     std::size_t count;
@@ -50,7 +55,7 @@ struct ChunkCacheDrain {
         threadCache.closed = true;
         while (threadCache.list) {
             Arena::Chunk* next = threadCache.list->next;
-            std::free(threadCache.list);
+            munmap(threadCache.list, standardMapping);
             threadCache.list = next;
         }
         threadCache.count = 0;
@@ -69,7 +74,7 @@ ChunkCache& chunkCache() {
 Arena* Arena::create(std::size_t expectedBytes) {
     std::size_t size = smallestChunk;
     while (size < standardChunk && size < expectedBytes)
-        size *= 2;
+        size = std::min(size * 2, standardChunk);
     Chunk* chunk = newChunk(size);
     auto* arena = ::new (static_cast<void*>(chunk + 1)) Arena();
     arena->chunks_ = chunk;
@@ -80,17 +85,27 @@ Arena* Arena::create(std::size_t expectedBytes) {
 }
 
 Arena::Chunk* Arena::newChunk(std::size_t size) {
-    ChunkCache& cache = chunkCache();
-    if (size == standardChunk && cache.list) {
-        Chunk* chunk = cache.list;
-        cache.list = chunk->next;
-        --cache.count;
-        chunk->next = nullptr;
-        return chunk;
+    Chunk* chunk = nullptr;
+    if (size == standardChunk) {
+        ChunkCache& cache = chunkCache();
+        if (cache.list) {
+            chunk = cache.list;
+            cache.list = chunk->next;
+            --cache.count;
+        } else {
+            void* mapping =
+                mmap(nullptr, standardMapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapping == MAP_FAILED)
+                throw std::bad_alloc();
+            chunk = static_cast<Chunk*>(mapping);
+        }
+        chunk->mapped = true;
+    } else {
+        chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + size));
+        if (!chunk)
+            throw std::bad_alloc();
+        chunk->mapped = false;
     }
-    auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + size));
-    if (!chunk)
-        throw std::bad_alloc();
     chunk->next = nullptr;
     chunk->size = size;
     return chunk;
@@ -114,12 +129,14 @@ void Arena::release(Arena* arena) noexcept {
     arena->~Arena();
     while (chunk) {
         Chunk* next = chunk->next;
-        if (chunk->size == standardChunk && cache.count < cachedChunks && !cache.closed) {
+        if (!chunk->mapped) {
+            std::free(chunk);
+        } else if (cache.count < cachedChunks && !cache.closed) {
             chunk->next = cache.list;
             cache.list = chunk;
             ++cache.count;
         } else {
-            std::free(chunk);
+            munmap(chunk, standardMapping);
         }
         chunk = next;
     }
