@@ -316,7 +316,9 @@ private:
 
 // The value tree of JSON and YAML. An object is an ordered list of key/value pairs in document order with
 // duplicate keys kept; `integer` (int64) and `number` (double) are distinct and never equal each other.
-// A value takes 16 bytes and a pair 32; a parsed document keeps its lists and texts in one arena.
+// A value takes 16 bytes and a pair 32; a parsed document keeps its lists and texts in one arena, so a
+// value moved out of it is copied, and its lists grow in that arena (edit one tree from one thread at a
+// time).
 class StructuredValue {
 public:
     enum class Kind : std::uint8_t {
