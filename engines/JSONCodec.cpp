@@ -458,7 +458,9 @@ bool appendNumberText(std::string& out, const char* start, const char* end) {
             out.append(start, end);
             return true;
         }
-    } else {
+    } else if (end - start <= 17) {
+        // Longer texts nearly always hold more than 15 significant digits: they are converted below, which
+        // writes the same digits for any decimal, only slower.
         char digits[16];
         std::size_t count = 0;
         std::int64_t position = -1; // exponent of the first significant digit, before the written exponent
@@ -631,6 +633,60 @@ const char* scanNumber(const char* start, const char* end, bool& asItStands) {
     return q;
 }
 
+#if defined(__SSE2__)
+// The bytes of 16 equal to `c`, bit i for byte i.
+inline std::uint64_t bitsEqual16(__m128i bytes, char c) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#endif
+
+// scanNumber() for numbers of up to 30 characters without a branch on their digits, their parts measured
+// on bit masks of the 32 bytes from `start` (which must be readable): the exit of a loop per digit and a
+// branch between integers and decimals are mispredicted at nearly every one of a document's thousands of
+// numbers.
+const char* scanShortNumber(const char* start, const char* end, bool& asItStands) {
+#if defined(__SSE2__)
+    std::uint64_t digit = 0;
+    std::uint64_t point = 0;
+    std::uint64_t exponent = 0;
+    std::uint64_t zero = 0;
+    for (int k = 0; k < 2; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + 16 * k));
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+        digit |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit)))
+                 << (16 * k);
+        point |= bitsEqual16(bytes, '.') << (16 * k);
+        zero |= bitsEqual16(bytes, '0') << (16 * k);
+        exponent |= bitsEqual16(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'e') << (16 * k);
+    }
+    // The masks end at bit 31, so every count of set bits from a position stops by bit 32.
+    const unsigned sign = *start == '-' ? 1 : 0;
+    const unsigned integerDigits = static_cast<unsigned>(__builtin_ctzll(~(digit >> sign)));
+    const unsigned pointAt = sign + integerDigits;
+    const unsigned hasPoint = static_cast<unsigned>(point >> pointAt) & 1;
+    const unsigned fraction = pointAt + 1;
+    const unsigned fractionDigits =
+        static_cast<unsigned>(__builtin_ctzll(~(digit >> fraction))) & (0u - hasPoint);
+    const unsigned numberEnd = pointAt + hasPoint + fractionDigits;
+    if (numberEnd >= 31 || ((exponent >> numberEnd) & 1))
+        return scanNumber(start, end, asItStands);
+    const bool integerAsItStands = integerDigits - 1 < 18 && !(integerDigits == 1 && sign && start[1] == '0');
+    const bool lastIsZero = (zero >> ((numberEnd - 1) & 63)) & 1;
+    const unsigned leadingZeros = static_cast<unsigned>(__builtin_ctzll(~(zero >> fraction)));
+    const bool zeroInteger = integerDigits == 1 && ((zero >> sign) & 1);
+    const bool oneZero = fractionDigits == 1 && lastIsZero;
+    const bool significantFits = zeroInteger ? leadingZeros <= 3 && fractionDigits - leadingZeros <= 15
+                                             : integerDigits + fractionDigits <= 15;
+    const bool decimalAsItStands = integerDigits > 0 && fractionDigits > 0 &&
+                                   ((oneZero && integerDigits <= 15) | (!lastIsZero && significantFits));
+    asItStands = hasPoint ? decimalAsItStands : integerAsItStands;
+    return start + numberEnd;
+#else
+    return scanNumber(start, end, asItStands);
+#endif
+}
+
 // The bits of a 64-byte block equal to `c`, bit i for byte i.
 #if defined(__SSE2__)
 inline std::uint64_t bitsEqual(const __m128i (&block)[4], char c) {
@@ -749,7 +805,8 @@ bool writeMinified(std::string_view minified, std::string& out) {
                 continue;
             }
             bool asItStands = false;
-            const char* numberEnd = scanNumber(at, end, asItStands);
+            const char* numberEnd =
+                end - at >= 32 ? scanShortNumber(at, end, asItStands) : scanNumber(at, end, asItStands);
             scanned = numberEnd;
             if (asItStands)
                 continue;
@@ -777,8 +834,9 @@ std::string writeFast(simdjson::dom::element root, std::int64_t indentSpaces, bo
 
 } // namespace
 
-std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty) {
-    if (const auto root = JSONFastPath::read(json))
+std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty,
+                    std::size_t readable) {
+    if (const auto root = JSONFastPath::read(json, readable))
         return writeFast(*root, indentSpaces, sortKeys, pretty);
     return serialize(JSONParser(json).parseRoot(), indentSpaces, sortKeys, 0, pretty);
 }
