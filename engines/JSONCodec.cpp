@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "JSONFastPath.h"
 #include "JSONParser.h"
@@ -707,7 +710,15 @@ struct BlockBits {
     std::uint64_t numeric = 0; // a digit, '-', '.' or '/'
 };
 
-BlockBits blockBits(const char* p) {
+// The bytes that tell a block's numbers apart, read only for blocks that hold one.
+struct NumberBits {
+    std::uint64_t point = 0;
+    std::uint64_t zero = 0;
+    std::uint64_t minus = 0;
+    std::uint64_t exponent = 0; // 'e' or 'E'
+};
+
+BlockBits blockBitsPortable(const char* p) {
     BlockBits bits;
 #if defined(__SSE2__)
     __m128i block[4];
@@ -734,6 +745,98 @@ BlockBits blockBits(const char* p) {
     return bits;
 }
 
+NumberBits numberBitsPortable(const char* p) {
+    NumberBits bits;
+#if defined(__SSE2__)
+    __m128i block[4];
+    __m128i folded[4];
+    for (int k = 0; k < 4; ++k) {
+        block[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        folded[k] = _mm_or_si128(block[k], _mm_set1_epi8(0x20));
+    }
+    bits.point = bitsEqual(block, '.');
+    bits.zero = bitsEqual(block, '0');
+    bits.minus = bitsEqual(block, '-');
+    bits.exponent = bitsEqual(folded, 'e');
+#else
+    for (int i = 0; i < 64; ++i) {
+        const char c = p[i];
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        bits.point |= c == '.' ? bit : 0;
+        bits.zero |= c == '0' ? bit : 0;
+        bits.minus |= c == '-' ? bit : 0;
+        bits.exponent |= (c | 0x20) == 'e' ? bit : 0;
+    }
+#endif
+    return bits;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with one 64-byte compare per mask, where the processor and the system allow it.
+__attribute__((target("avx512bw"))) BlockBits blockBitsAVX512(const char* p) {
+    const __m512i block = _mm512_loadu_si512(p);
+    BlockBits bits;
+    bits.quote = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('"'));
+    bits.backslash = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\\'));
+    bits.numeric =
+        _mm512_cmple_epu8_mask(_mm512_sub_epi8(block, _mm512_set1_epi8('-')), _mm512_set1_epi8('9' - '-'));
+    return bits;
+}
+
+__attribute__((target("avx512bw"))) NumberBits numberBitsAVX512(const char* p) {
+    const __m512i block = _mm512_loadu_si512(p);
+    NumberBits bits;
+    bits.point = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('.'));
+    bits.zero = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('0'));
+    bits.minus = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('-'));
+    bits.exponent =
+        _mm512_cmpeq_epi8_mask(_mm512_or_si512(block, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('e'));
+    return bits;
+}
+#endif
+
+// The bytes of a block's numbers that scanNumber() must read one by one; every other number is surely
+// written as it stands, judged on the whole block's bits at once: it ends within the block, is shorter than
+// 16 characters (so it has at most 15 digits), has no exponent, and is not "-0", a fraction ending in a zero
+// other than a lone ".0", or a fraction with four leading zeros. `numeric` is the block's numeric bytes
+// outside strings.
+std::uint64_t numbersToRead(const NumberBits& bits, std::uint64_t numeric) {
+    const std::uint64_t point = bits.point & numeric;
+    const std::uint64_t zero = bits.zero & numeric;
+    const std::uint64_t minus = bits.minus & numeric;
+    // Bit i when bytes i to i + 15 are all numeric: set at the start of every long number.
+    std::uint64_t marked = numeric & (numeric >> 1);
+    marked &= marked >> 2;
+    marked &= marked >> 4;
+    marked &= marked >> 8;
+    marked |= numeric & (std::uint64_t(1) << 63);
+    marked |= (bits.exponent & (numeric << 1)) >> 1;
+    marked |= point & (zero >> 1) & (zero >> 2) & (zero >> 3) & (zero >> 4);
+    marked |= minus & (zero >> 1) & ~(numeric >> 2);
+    // The bytes from each point to the end of its number, then its zero at the end other than a lone ".0".
+    std::uint64_t fraction = point;
+    std::uint64_t joined = numeric & (numeric << 1);
+    fraction |= (fraction << 1) & joined;
+    joined &= joined << 1;
+    fraction |= (fraction << 2) & joined;
+    joined &= joined << 2;
+    fraction |= (fraction << 4) & joined;
+    joined &= joined << 4;
+    fraction |= (fraction << 8) & joined;
+    marked |= zero & ~(numeric >> 1) & fraction & ~(point << 1);
+    // Every mark spread back to the start of its number (at most 15 bytes before it unless the number is
+    // long, whose start is marked itself).
+    joined = numeric & (numeric >> 1);
+    marked |= (marked >> 1) & joined;
+    joined &= joined >> 1;
+    marked |= (marked >> 2) & joined;
+    joined &= joined >> 2;
+    marked |= (marked >> 4) & joined;
+    joined &= joined >> 4;
+    marked |= (marked >> 8) & joined;
+    return marked;
+}
+
 // Bit i set when an odd number of bits at or below i are set.
 inline std::uint64_t prefixParity(std::uint64_t x) {
     x ^= x << 1;
@@ -752,8 +855,10 @@ inline std::uint64_t prefixParity(std::uint64_t x) {
 // strings; the digits after an "e" are passed over once the number is read), and an escape starts at a
 // backslash that no other backslash escapes. False where the text holds what only the tree can tell (a
 // number beyond the double range).
-bool writeMinified(std::string_view minified, std::string& out) {
-    out.reserve(minified.size() + 64);
+template <BlockBits (*readBits)(const char*), NumberBits (*readNumberBits)(const char*)>
+inline __attribute__((always_inline)) bool writeMinifiedWith(std::string_view minified, std::string& out) {
+    // Room for rewritten numbers a little longer than their text, so the output is not moved to grow.
+    out.reserve(minified.size() + minified.size() / 16 + 64);
     const char* const begin = minified.data();
     const char* const end = begin + minified.size();
     const char* run = begin;
@@ -769,7 +874,7 @@ bool writeMinified(std::string_view minified, std::string& out) {
             std::memcpy(tail, block, static_cast<std::size_t>(end - block));
             bytes = tail;
         }
-        const BlockBits bits = blockBits(bytes);
+        const BlockBits bits = readBits(bytes);
         // Escaped bytes and the escapes to rewrite (\/ and \u), walked one by one: backslashes are rare.
         std::uint64_t escaped = escapedCarry;
         std::uint64_t rewrittenEscapes = 0;
@@ -790,7 +895,9 @@ bool writeMinified(std::string_view minified, std::string& out) {
             rewrittenEscapes |= std::uint64_t(1) << 63;
         const std::uint64_t strings = prefixParity(bits.quote & ~escaped) ^ inString;
         inString = (strings >> 63) ? ~std::uint64_t(0) : 0;
-        const std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
+        std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
+        if (numbers != 0)
+            numbers &= numbersToRead(readNumberBits(bytes), bits.numeric & ~strings);
         numericCarry = bits.numeric >> 63;
         for (std::uint64_t events = numbers | (rewrittenEscapes & strings); events != 0;
              events &= events - 1) {
@@ -818,6 +925,25 @@ bool writeMinified(std::string_view minified, std::string& out) {
     }
     out.append(run, end);
     return true;
+}
+
+bool writeMinifiedPortable(std::string_view minified, std::string& out) {
+    return writeMinifiedWith<blockBitsPortable, numberBitsPortable>(minified, out);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512bw"))) bool writeMinifiedAVX512(std::string_view minified, std::string& out) {
+    return writeMinifiedWith<blockBitsAVX512, numberBitsAVX512>(minified, out);
+}
+#endif
+
+bool writeMinified(std::string_view minified, std::string& out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    if (avx512)
+        return writeMinifiedAVX512(minified, out);
+#endif
+    return writeMinifiedPortable(minified, out);
 }
 
 // The text written from simdjson's read of `json`: the compact unsorted text straight from the bytes, any
