@@ -718,6 +718,17 @@ struct NumberBits {
     std::uint64_t exponent = 0; // 'e' or 'E'
 };
 
+#if !defined(__SSE2__)
+// The bytes of a 64-byte block that pass `test`, bit i for byte i.
+template <typename Test>
+std::uint64_t bitsWhere(const char* p, Test test) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= test(p[i]) ? std::uint64_t(1) << i : 0;
+    return bits;
+}
+#endif
+
 BlockBits blockBitsPortable(const char* p) {
     BlockBits bits;
 #if defined(__SSE2__)
@@ -734,13 +745,9 @@ BlockBits blockBitsPortable(const char* p) {
                         << (16 * k);
     }
 #else
-    for (int i = 0; i < 64; ++i) {
-        const char c = p[i];
-        const std::uint64_t bit = std::uint64_t(1) << i;
-        bits.quote |= c == '"' ? bit : 0;
-        bits.backslash |= c == '\\' ? bit : 0;
-        bits.numeric |= (c >= '-' && c <= '9') ? bit : 0;
-    }
+    bits.quote = bitsWhere(p, [](char c) { return c == '"'; });
+    bits.backslash = bitsWhere(p, [](char c) { return c == '\\'; });
+    bits.numeric = bitsWhere(p, [](char c) { return c >= '-' && c <= '9'; });
 #endif
     return bits;
 }
@@ -759,14 +766,10 @@ NumberBits numberBitsPortable(const char* p) {
     bits.minus = bitsEqual(block, '-');
     bits.exponent = bitsEqual(folded, 'e');
 #else
-    for (int i = 0; i < 64; ++i) {
-        const char c = p[i];
-        const std::uint64_t bit = std::uint64_t(1) << i;
-        bits.point |= c == '.' ? bit : 0;
-        bits.zero |= c == '0' ? bit : 0;
-        bits.minus |= c == '-' ? bit : 0;
-        bits.exponent |= (c | 0x20) == 'e' ? bit : 0;
-    }
+    bits.point = bitsWhere(p, [](char c) { return c == '.'; });
+    bits.zero = bitsWhere(p, [](char c) { return c == '0'; });
+    bits.minus = bitsWhere(p, [](char c) { return c == '-'; });
+    bits.exponent = bitsWhere(p, [](char c) { return (c | 0x20) == 'e'; });
 #endif
     return bits;
 }
