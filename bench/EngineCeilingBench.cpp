@@ -115,8 +115,9 @@ void jsonMinify(benchmark::State& state, const char* path) {
     if (!text)
         return;
     const simdjson::padded_string padded(*text);
+    // Ten calls a round: the best of more calls stands steadier on a busy machine, for both sides alike.
     compare(
-        state, text->size(), 3,
+        state, text->size(), 10,
         [&] { benchmark::DoNotOptimize(FormatAndConvertEngine::minifyJSON(*text, false)); },
         [&] { simdjsonParse(padded); });
 }

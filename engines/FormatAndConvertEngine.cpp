@@ -31,6 +31,14 @@ std::string minifyJSON(std::string_view json, bool sortKeys) {
     return JSONCodec::rewrite(json, 0, sortKeys, false);
 }
 
+std::string minifyJSON(const char* json, bool sortKeys) {
+    return JSONCodec::rewrite(json, 0, sortKeys, false);
+}
+
+std::string minifyJSON(const std::string& json, bool sortKeys) {
+    return JSONCodec::rewrite(json, 0, sortKeys, false, json.capacity() + 1);
+}
+
 JSONCodec::Rewritten validateAndFormatJSON(std::string_view json, std::int64_t indentSpaces, bool sortKeys) {
     return JSONCodec::validateAndRewrite(json, std::clamp<std::int64_t>(indentSpaces, 1, 8), sortKeys, true);
 }

@@ -18,6 +18,9 @@ StructuredValue parseJSON(std::string_view json);
 // Pretty JSON, the indent clamped to 1…8 spaces.
 std::string formatJSON(std::string_view json, std::int64_t indentSpaces, bool sortKeys);
 std::string minifyJSON(std::string_view json, bool sortKeys);
+std::string minifyJSON(const char* json, bool sortKeys);
+// A string's spare capacity lets the fast path read it where it is, without a padded copy.
+std::string minifyJSON(const std::string& json, bool sortKeys);
 // Never throws: "Input is empty.", the reader's error description, or the valid root's summary.
 JSONCodec::ValidationResult validateJSON(std::string_view json);
 // validateJSON() and formatJSON() from one read of the text; the output is formatJSON's error description

@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "JSONFastPath.h"
 #include "JSONParser.h"
@@ -458,7 +461,9 @@ bool appendNumberText(std::string& out, const char* start, const char* end) {
             out.append(start, end);
             return true;
         }
-    } else {
+    } else if (end - start <= 17) {
+        // Longer texts nearly always hold more than 15 significant digits: they are converted below, which
+        // writes the same digits for any decimal, only slower.
         char digits[16];
         std::size_t count = 0;
         std::int64_t position = -1; // exponent of the first significant digit, before the written exponent
@@ -631,6 +636,60 @@ const char* scanNumber(const char* start, const char* end, bool& asItStands) {
     return q;
 }
 
+#if defined(__SSE2__)
+// The bytes of 16 equal to `c`, bit i for byte i.
+inline std::uint64_t bitsEqual16(__m128i bytes, char c) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#endif
+
+// scanNumber() for numbers of up to 30 characters without a branch on their digits, their parts measured
+// on bit masks of the 32 bytes from `start` (which must be readable): the exit of a loop per digit and a
+// branch between integers and decimals are mispredicted at nearly every one of a document's thousands of
+// numbers.
+const char* scanShortNumber(const char* start, const char* end, bool& asItStands) {
+#if defined(__SSE2__)
+    std::uint64_t digit = 0;
+    std::uint64_t point = 0;
+    std::uint64_t exponent = 0;
+    std::uint64_t zero = 0;
+    for (int k = 0; k < 2; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + 16 * k));
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+        digit |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit)))
+                 << (16 * k);
+        point |= bitsEqual16(bytes, '.') << (16 * k);
+        zero |= bitsEqual16(bytes, '0') << (16 * k);
+        exponent |= bitsEqual16(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'e') << (16 * k);
+    }
+    // The masks end at bit 31, so every count of set bits from a position stops by bit 32.
+    const unsigned sign = *start == '-' ? 1 : 0;
+    const unsigned integerDigits = static_cast<unsigned>(__builtin_ctzll(~(digit >> sign)));
+    const unsigned pointAt = sign + integerDigits;
+    const unsigned hasPoint = static_cast<unsigned>(point >> pointAt) & 1;
+    const unsigned fraction = pointAt + 1;
+    const unsigned fractionDigits =
+        static_cast<unsigned>(__builtin_ctzll(~(digit >> fraction))) & (0u - hasPoint);
+    const unsigned numberEnd = pointAt + hasPoint + fractionDigits;
+    if (numberEnd >= 31 || ((exponent >> numberEnd) & 1))
+        return scanNumber(start, end, asItStands);
+    const bool integerAsItStands = integerDigits - 1 < 18 && !(integerDigits == 1 && sign && start[1] == '0');
+    const bool lastIsZero = (zero >> ((numberEnd - 1) & 63)) & 1;
+    const unsigned leadingZeros = static_cast<unsigned>(__builtin_ctzll(~(zero >> fraction)));
+    const bool zeroInteger = integerDigits == 1 && ((zero >> sign) & 1);
+    const bool oneZero = fractionDigits == 1 && lastIsZero;
+    const bool significantFits = zeroInteger ? leadingZeros <= 3 && fractionDigits - leadingZeros <= 15
+                                             : integerDigits + fractionDigits <= 15;
+    const bool decimalAsItStands = integerDigits > 0 && fractionDigits > 0 &&
+                                   ((oneZero && integerDigits <= 15) | (!lastIsZero && significantFits));
+    asItStands = hasPoint ? decimalAsItStands : integerAsItStands;
+    return start + numberEnd;
+#else
+    return scanNumber(start, end, asItStands);
+#endif
+}
+
 // The bits of a 64-byte block equal to `c`, bit i for byte i.
 #if defined(__SSE2__)
 inline std::uint64_t bitsEqual(const __m128i (&block)[4], char c) {
@@ -651,7 +710,26 @@ struct BlockBits {
     std::uint64_t numeric = 0; // a digit, '-', '.' or '/'
 };
 
-BlockBits blockBits(const char* p) {
+// The bytes that tell a block's numbers apart, read only for blocks that hold one.
+struct NumberBits {
+    std::uint64_t point = 0;
+    std::uint64_t zero = 0;
+    std::uint64_t minus = 0;
+    std::uint64_t exponent = 0; // 'e' or 'E'
+};
+
+#if !defined(__SSE2__)
+// The bytes of a 64-byte block that pass `test`, bit i for byte i.
+template <typename Test>
+std::uint64_t bitsWhere(const char* p, Test test) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= test(p[i]) ? std::uint64_t(1) << i : 0;
+    return bits;
+}
+#endif
+
+BlockBits blockBitsPortable(const char* p) {
     BlockBits bits;
 #if defined(__SSE2__)
     __m128i block[4];
@@ -667,15 +745,99 @@ BlockBits blockBits(const char* p) {
                         << (16 * k);
     }
 #else
-    for (int i = 0; i < 64; ++i) {
-        const char c = p[i];
-        const std::uint64_t bit = std::uint64_t(1) << i;
-        bits.quote |= c == '"' ? bit : 0;
-        bits.backslash |= c == '\\' ? bit : 0;
-        bits.numeric |= (c >= '-' && c <= '9') ? bit : 0;
-    }
+    bits.quote = bitsWhere(p, [](char c) { return c == '"'; });
+    bits.backslash = bitsWhere(p, [](char c) { return c == '\\'; });
+    bits.numeric = bitsWhere(p, [](char c) { return c >= '-' && c <= '9'; });
 #endif
     return bits;
+}
+
+NumberBits numberBitsPortable(const char* p) {
+    NumberBits bits;
+#if defined(__SSE2__)
+    __m128i block[4];
+    __m128i folded[4];
+    for (int k = 0; k < 4; ++k) {
+        block[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        folded[k] = _mm_or_si128(block[k], _mm_set1_epi8(0x20));
+    }
+    bits.point = bitsEqual(block, '.');
+    bits.zero = bitsEqual(block, '0');
+    bits.minus = bitsEqual(block, '-');
+    bits.exponent = bitsEqual(folded, 'e');
+#else
+    bits.point = bitsWhere(p, [](char c) { return c == '.'; });
+    bits.zero = bitsWhere(p, [](char c) { return c == '0'; });
+    bits.minus = bitsWhere(p, [](char c) { return c == '-'; });
+    bits.exponent = bitsWhere(p, [](char c) { return (c | 0x20) == 'e'; });
+#endif
+    return bits;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with one 64-byte compare per mask, where the processor and the system allow it.
+__attribute__((target("avx512bw"))) BlockBits blockBitsAVX512(const char* p) {
+    const __m512i block = _mm512_loadu_si512(p);
+    BlockBits bits;
+    bits.quote = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('"'));
+    bits.backslash = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\\'));
+    bits.numeric =
+        _mm512_cmple_epu8_mask(_mm512_sub_epi8(block, _mm512_set1_epi8('-')), _mm512_set1_epi8('9' - '-'));
+    return bits;
+}
+
+__attribute__((target("avx512bw"))) NumberBits numberBitsAVX512(const char* p) {
+    const __m512i block = _mm512_loadu_si512(p);
+    NumberBits bits;
+    bits.point = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('.'));
+    bits.zero = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('0'));
+    bits.minus = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('-'));
+    bits.exponent =
+        _mm512_cmpeq_epi8_mask(_mm512_or_si512(block, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('e'));
+    return bits;
+}
+#endif
+
+// The bytes of a block's numbers that scanNumber() must read one by one; every other number is surely
+// written as it stands, judged on the whole block's bits at once: it ends within the block, is shorter than
+// 16 characters (so it has at most 15 digits), has no exponent, and is not "-0", a fraction ending in a zero
+// other than a lone ".0", or a fraction with four leading zeros. `numeric` is the block's numeric bytes
+// outside strings.
+std::uint64_t numbersToRead(const NumberBits& bits, std::uint64_t numeric) {
+    const std::uint64_t point = bits.point & numeric;
+    const std::uint64_t zero = bits.zero & numeric;
+    const std::uint64_t minus = bits.minus & numeric;
+    // Bit i when bytes i to i + 15 are all numeric: set at the start of every long number.
+    std::uint64_t marked = numeric & (numeric >> 1);
+    marked &= marked >> 2;
+    marked &= marked >> 4;
+    marked &= marked >> 8;
+    marked |= numeric & (std::uint64_t(1) << 63);
+    marked |= (bits.exponent & (numeric << 1)) >> 1;
+    marked |= point & (zero >> 1) & (zero >> 2) & (zero >> 3) & (zero >> 4);
+    marked |= minus & (zero >> 1) & ~(numeric >> 2);
+    // The bytes from each point to the end of its number, then its zero at the end other than a lone ".0".
+    std::uint64_t fraction = point;
+    std::uint64_t joined = numeric & (numeric << 1);
+    fraction |= (fraction << 1) & joined;
+    joined &= joined << 1;
+    fraction |= (fraction << 2) & joined;
+    joined &= joined << 2;
+    fraction |= (fraction << 4) & joined;
+    joined &= joined << 4;
+    fraction |= (fraction << 8) & joined;
+    marked |= zero & ~(numeric >> 1) & fraction & ~(point << 1);
+    // Every mark spread back to the start of its number (at most 15 bytes before it unless the number is
+    // long, whose start is marked itself).
+    joined = numeric & (numeric >> 1);
+    marked |= (marked >> 1) & joined;
+    joined &= joined >> 1;
+    marked |= (marked >> 2) & joined;
+    joined &= joined >> 2;
+    marked |= (marked >> 4) & joined;
+    joined &= joined >> 4;
+    marked |= (marked >> 8) & joined;
+    return marked;
 }
 
 // Bit i set when an odd number of bits at or below i are set.
@@ -696,8 +858,10 @@ inline std::uint64_t prefixParity(std::uint64_t x) {
 // strings; the digits after an "e" are passed over once the number is read), and an escape starts at a
 // backslash that no other backslash escapes. False where the text holds what only the tree can tell (a
 // number beyond the double range).
-bool writeMinified(std::string_view minified, std::string& out) {
-    out.reserve(minified.size() + 64);
+template <BlockBits (*readBits)(const char*), NumberBits (*readNumberBits)(const char*)>
+inline __attribute__((always_inline)) bool writeMinifiedWith(std::string_view minified, std::string& out) {
+    // Room for rewritten numbers a little longer than their text, so the output is not moved to grow.
+    out.reserve(minified.size() + minified.size() / 16 + 64);
     const char* const begin = minified.data();
     const char* const end = begin + minified.size();
     const char* run = begin;
@@ -713,7 +877,7 @@ bool writeMinified(std::string_view minified, std::string& out) {
             std::memcpy(tail, block, static_cast<std::size_t>(end - block));
             bytes = tail;
         }
-        const BlockBits bits = blockBits(bytes);
+        const BlockBits bits = readBits(bytes);
         // Escaped bytes and the escapes to rewrite (\/ and \u), walked one by one: backslashes are rare.
         std::uint64_t escaped = escapedCarry;
         std::uint64_t rewrittenEscapes = 0;
@@ -734,7 +898,9 @@ bool writeMinified(std::string_view minified, std::string& out) {
             rewrittenEscapes |= std::uint64_t(1) << 63;
         const std::uint64_t strings = prefixParity(bits.quote & ~escaped) ^ inString;
         inString = (strings >> 63) ? ~std::uint64_t(0) : 0;
-        const std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
+        std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
+        if (numbers != 0)
+            numbers &= numbersToRead(readNumberBits(bytes), bits.numeric & ~strings);
         numericCarry = bits.numeric >> 63;
         for (std::uint64_t events = numbers | (rewrittenEscapes & strings); events != 0;
              events &= events - 1) {
@@ -749,7 +915,8 @@ bool writeMinified(std::string_view minified, std::string& out) {
                 continue;
             }
             bool asItStands = false;
-            const char* numberEnd = scanNumber(at, end, asItStands);
+            const char* numberEnd =
+                end - at >= 32 ? scanShortNumber(at, end, asItStands) : scanNumber(at, end, asItStands);
             scanned = numberEnd;
             if (asItStands)
                 continue;
@@ -761,6 +928,25 @@ bool writeMinified(std::string_view minified, std::string& out) {
     }
     out.append(run, end);
     return true;
+}
+
+bool writeMinifiedPortable(std::string_view minified, std::string& out) {
+    return writeMinifiedWith<blockBitsPortable, numberBitsPortable>(minified, out);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512bw"))) bool writeMinifiedAVX512(std::string_view minified, std::string& out) {
+    return writeMinifiedWith<blockBitsAVX512, numberBitsAVX512>(minified, out);
+}
+#endif
+
+bool writeMinified(std::string_view minified, std::string& out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    if (avx512)
+        return writeMinifiedAVX512(minified, out);
+#endif
+    return writeMinifiedPortable(minified, out);
 }
 
 // The text written from simdjson's read of `json`: the compact unsorted text straight from the bytes, any
@@ -777,8 +963,9 @@ std::string writeFast(simdjson::dom::element root, std::int64_t indentSpaces, bo
 
 } // namespace
 
-std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty) {
-    if (const auto root = JSONFastPath::read(json))
+std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty,
+                    std::size_t readable) {
+    if (const auto root = JSONFastPath::read(json, readable))
         return writeFast(*root, indentSpaces, sortKeys, pretty);
     return serialize(JSONParser(json).parseRoot(), indentSpaces, sortKeys, 0, pretty);
 }

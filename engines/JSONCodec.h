@@ -18,8 +18,10 @@ std::string serialize(const StructuredValue& value, std::int64_t indentSpaces, b
                       std::int64_t depth, bool pretty);
 
 // The JSON text written again as serialize() writes its value, read in one pass without building the
-// tree; invalid text throws the reader's VedeRirurError.
-std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty);
+// tree; invalid text throws the reader's VedeRirurError. `readable` is how many bytes may be read from
+// json.data() (see JSONFastPath::read).
+std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty,
+                    std::size_t readable = 0);
 
 // The body of a JSON string literal for the text, without the quotation marks: \" \\ \b \t \n \f \r, other
 // control characters as \u00xx; everything else (including "/" and non-ASCII text) unchanged.

@@ -40,6 +40,15 @@ void checkFastPath(std::string_view input) {
         if (e.message() != exactError)
             std::abort();
     }
+    // The compact text read in place, past the string's end its spare capacity.
+    try {
+        const std::string compact = JSONCodec::rewrite(text, 0, false, false, text.capacity() + 1);
+        if (!exactError.empty() || compact != written(exact, 0))
+            std::abort();
+    } catch (const VedeRirurError& e) {
+        if (e.message() != exactError)
+            std::abort();
+    }
     for (int variant = 0; variant < 3; ++variant) {
         const JSONCodec::Rewritten both =
             JSONCodec::validateAndRewrite(text, variant == 0 ? 0 : 3, variant == 2, variant != 0);

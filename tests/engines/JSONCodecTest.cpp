@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FormatAndConvertEngine.h"
 #include "JSONCodec.h"
 #include "JSONParser.h"
 #include "TestSupport.h"
@@ -212,14 +213,31 @@ TEST(JSONCodec, CompactRewriteOfNumbersAndEscapesAtEveryOffset) {
         "[1e-400, -1e-400, 4.9e-324, 2.2250738585072011e-308, 1.7976931348623157e308]",
         R"(["a\/b", "\u0041", "\u00e9\u00E9", "\u001F\u001f\u0000", "\uD83D\uDE00", "\\", "\\u0041", "\"", "x\\\\\/"])",
         R"(["\b\f\n\r\t", "\u0022\u005c\u002F", "digits 1,2 :3 [4 -5", {"a,b": -2, "c:": [3, "[4"], "d\"": 5, "e\\": 6}])",
+        // Numbers measured 32 bytes at a time (a string after them keeps those bytes within the text),
+        // around the lengths and digit counts where the spelling changes, and past the 32 bytes.
+        "[12345678901234.5, 123456789012345.60, 0.0000000000000001, 0.000000000000000100, "
+        "-0.000123456789012, "
+        "0.00001234, 0.0001234, 0.00012340, 10.0, -0.50, 7, -7, 0, 1e5, -1.5E-5, 123456789012345678, "
+        "-123456789012345678, 1234567890123456789, 9999999999999999999, "
+        "100000000000000000000000000000.5, "
+        "1.00000000000000000000000000001, \"" +
+            std::string(40, 'y') + "\"]",
     };
     for (const std::string& value : values) {
         for (std::size_t offset = 0; offset < 64; ++offset) {
             const std::string text =
                 "[\"" + std::string(offset, 'x') + "\", " + value + "]" + std::string(256, ' ');
             SCOPED_TRACE(text);
-            EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false),
-                      JSONCodec::serialize(JSONParser(text).parseRootExactly(), 0, false, 0, false));
+            const std::string expected =
+                JSONCodec::serialize(JSONParser(text).parseRootExactly(), 0, false, 0, false);
+            EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), expected);
+            // Read in place from a string whose spare capacity holds an unclosed document.
+            std::string inPlace;
+            inPlace.reserve(text.size() + 128);
+            inPlace.assign(text.size() + 128, '[');
+            inPlace.replace(0, text.size(), text);
+            inPlace.resize(text.size());
+            EXPECT_EQ(FormatAndConvertEngine::minifyJSON(inPlace, false), expected);
         }
     }
 }
