@@ -166,6 +166,19 @@ TEST(SQLFormatterEngine, Tokens) {
          {{Kind::comment, "/* a */\u0301 b */"}, {Kind::word, "c"}}},
         // A mark after white space stands alone instead of vanishing with the space.
         {"mark after a space", "a \u0301b", {{Kind::word, "a"}, {Kind::word, "\u0301"}, {Kind::word, "b"}}},
+        // A symbol with a mark on it is another character: no word symbol, punctuation or comment opener.
+        {"underscore with a mark ends a word",
+         "a_\u0301b",
+         {{Kind::word, "a"}, {Kind::word, "_\u0301"}, {Kind::word, "b"}}},
+        {"parenthesis with a mark",
+         "f(\u0301x",
+         {{Kind::word, "f"}, {Kind::word, "(\u0301"}, {Kind::word, "x"}}},
+        {"minus with a mark opens no comment", "-\u0301-x", {{Kind::word, "-\u0301-"}, {Kind::word, "x"}}},
+        {"second minus with a mark", "=--\u0301x", {{Kind::word, "=--\u0301"}, {Kind::word, "x"}}},
+        {"letter with a mark then a symbol", "e\u0301_1*", {{Kind::word, "e\u0301_1*"}}},
+        {"lone CR and CR LF between words",
+         "a\rb\r\nc",
+         {{Kind::word, "a"}, {Kind::word, "b"}, {Kind::word, "c"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
