@@ -2,9 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <unordered_map>
 
 #include <unicode/uchar.h>
 
@@ -83,7 +81,7 @@ bool isLetterOrNumber(char32_t scalar) {
     return (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
-CharClass classify(const Char& c) {
+constexpr CharClass classify(const Char& c) {
     const char32_t f = c.first;
     if (f < 0x80) {
         if (f == ' ' || (f >= '\t' && f <= '\r'))
@@ -116,11 +114,36 @@ CharClass classify(const Char& c) {
     return isLetterOrNumber(f) ? CharClass::alphanumeric : CharClass::other;
 }
 
+// The class of each ASCII byte standing alone as a character.
+constexpr std::array<CharClass, 0x80> asciiClasses = [] {
+    std::array<CharClass, 0x80> classes{};
+    for (char32_t b = 0; b < 0x80; ++b)
+        classes[b] = classify(Char{0, b, true});
+    return classes;
+}();
+
+struct ClassedChar {
+    CharClass cls;
+    std::size_t end;
+};
+
+// The class and end of the character at pos. An ASCII byte followed by nothing or by another ASCII byte is a
+// character by itself (no mark can join it), so most of any script is read without decoding. A CR before an
+// LF ends up one byte long here: white space either way, skipped byte by byte alike.
+inline ClassedChar classedCharAt(std::string_view s, std::size_t pos) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80 && (pos + 1 >= s.size() || static_cast<unsigned char>(s[pos + 1]) < 0x80))
+        return {asciiClasses[b], pos + 1};
+    const Char c = charAt(s, pos);
+    return {classify(c), c.end};
+}
+
 // Whether the single-scalar characters at pos are `a` then `b` (both ASCII).
 bool pairAt(std::string_view s, std::size_t pos, char a, char b) {
     if (pos + 1 >= s.size() || s[pos] != a || s[pos + 1] != b)
         return false;
-    return charAt(s, pos).single && charAt(s, pos + 1).single;
+    // `a` is followed by an ASCII byte, so it stands alone; `b` does unless a mark follows it.
+    return pos + 2 >= s.size() || static_cast<unsigned char>(s[pos + 2]) < 0x80 || charAt(s, pos + 1).single;
 }
 
 // ---- Tokens -----------------------------------------------------------------------------------------------
@@ -187,12 +210,11 @@ public:
         const std::string_view s = s_;
         while (pos_ < s.size()) {
             const std::size_t pos = pos_;
-            const Char c = charAt(s, pos);
-            const CharClass cls = classify(c);
+            const auto [cls, charEnd] = classedCharAt(s, pos);
             std::size_t end;
             SQLToken::Kind kind = SQLToken::Kind::word;
             if (cls == CharClass::whitespace) {
-                pos_ = c.end;
+                pos_ = charEnd;
                 continue;
             }
             if (pairAt(s, pos, '-', '-')) {
@@ -206,23 +228,21 @@ public:
                 end = quotedEnd(s, pos);
             } else if (cls == CharClass::punctuation) {
                 kind = SQLToken::Kind::punctuation;
-                end = c.end;
+                end = charEnd;
             } else if (cls == CharClass::alphanumeric || cls == CharClass::wordSymbol) {
-                end = c.end;
+                end = charEnd;
                 while (end < s.size()) {
-                    const Char next = charAt(s, end);
-                    const CharClass nextClass = classify(next);
-                    if (nextClass != CharClass::alphanumeric && nextClass != CharClass::wordSymbol)
+                    const ClassedChar next = classedCharAt(s, end);
+                    if (next.cls != CharClass::alphanumeric && next.cls != CharClass::wordSymbol)
                         break;
                     end = next.end;
                 }
             } else {
                 // An operator run; it stops before a comment so that "a=--note" keeps its comment.
-                end = c.end;
+                end = charEnd;
                 while (end < s.size() && !pairAt(s, end, '-', '-') && !pairAt(s, end, '/', '*')) {
-                    const Char next = charAt(s, end);
-                    const CharClass nextClass = classify(next);
-                    if (nextClass != CharClass::other && nextClass != CharClass::wordSymbol)
+                    const ClassedChar next = classedCharAt(s, end);
+                    if (next.cls != CharClass::other && next.cls != CharClass::wordSymbol)
                         break;
                     end = next.end;
                 }
@@ -256,36 +276,79 @@ enum KeywordFlag : std::uint8_t {
     spacedBeforeParen = 8,
 };
 
-using KeywordTable = std::unordered_map<std::string_view, std::uint8_t>;
+constexpr std::size_t longestKeyword = 10;
 
-const KeywordTable& keywords() {
-    static const KeywordTable table = [] {
-        KeywordTable t;
-        auto add = [&t](std::initializer_list<std::string_view> words, std::uint8_t flag) {
-            for (std::string_view w : words)
-                t[w] |= flag;
-        };
-        add({"SELECT", "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "OFFSET", "INSERT", "VALUES",
-             "UPDATE", "SET", "DELETE", "CREATE", "ALTER", "DROP", "UNION", "WITH", "RETURNING"},
-            newlineMajor);
-        add({"INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "JOIN"}, joinStarter);
-        add({"AND", "OR", "ON"}, indentSub);
-        add({"IN", "VALUES", "FROM", "WHERE", "ON", "AND", "OR", "EXISTS", "AS", "TABLE"}, spacedBeforeParen);
-        add({"DISTINCT",   "AS",     "BY",      "INTO",     "TABLE",   "INDEX",      "VIEW",
-             "ASC",        "DESC",   "IN",      "NOT",      "IS",      "NULL",       "BETWEEN",
-             "LIKE",       "ILIKE",  "CASE",    "WHEN",     "THEN",    "ELSE",       "END",
-             "EXISTS",     "ALL",    "PRIMARY", "KEY",      "FOREIGN", "REFERENCES", "DEFAULT",
-             "CONSTRAINT", "UNIQUE", "CHECK",   "IF",       "ELSEIF",  "COUNT",      "SUM",
-             "AVG",        "MIN",    "MAX",     "COALESCE", "CAST",    "OVER",       "PARTITION",
-             "VARCHAR",    "INT",    "INTEGER", "BIGINT",   "TEXT",    "BOOLEAN",    "TIMESTAMP",
-             "UUID"},
-            0);
-        return t;
-    }();
-    return table;
+// A word of up to ten bytes packed into two integers, for compares without a string.
+struct PackedWord {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::size_t size = 0;
+
+    constexpr bool operator==(const PackedWord&) const = default;
+};
+
+// Packs a word of at most `longestKeyword` bytes, its ASCII letters upper-cased when asked.
+constexpr PackedWord packed(std::string_view word, bool upperASCII) {
+    PackedWord packed;
+    packed.size = word.size();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (upperASCII && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
+        if (i < 8)
+            packed.low |= byte << (8 * i);
+        else
+            packed.high |= byte << (8 * (i - 8));
+    }
+    return packed;
 }
 
-constexpr std::size_t longestKeyword = 10;
+constexpr std::size_t keywordSlots = 256; // a power of two, well over twice the keywords: short probes
+
+constexpr std::size_t slotOf(const PackedWord& word) {
+    const std::uint64_t mixed = (word.low ^ (word.high << 40) ^ word.size) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(mixed >> 56) & (keywordSlots - 1);
+}
+
+struct KeywordSlot {
+    PackedWord word;       // size 0: empty
+    std::string_view name; // upper case
+    std::uint8_t flags = 0;
+};
+
+using KeywordTable = std::array<KeywordSlot, keywordSlots>;
+
+// An open-addressing table built at compile time: one multiply and, nearly always, one compare per look-up.
+constexpr KeywordTable keywordTable = [] {
+    KeywordTable table{};
+    auto add = [&table](std::initializer_list<std::string_view> words, std::uint8_t flag) {
+        for (std::string_view w : words) {
+            const PackedWord word = packed(w, false);
+            std::size_t slot = slotOf(word);
+            while (table[slot].word.size != 0 && !(table[slot].word == word))
+                slot = (slot + 1) & (keywordSlots - 1);
+            table[slot].word = word;
+            table[slot].name = w;
+            table[slot].flags |= flag;
+        }
+    };
+    add({"SELECT", "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "OFFSET", "INSERT", "VALUES",
+         "UPDATE", "SET", "DELETE", "CREATE", "ALTER", "DROP", "UNION", "WITH", "RETURNING"},
+        newlineMajor);
+    add({"INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "JOIN"}, joinStarter);
+    add({"AND", "OR", "ON"}, indentSub);
+    add({"IN", "VALUES", "FROM", "WHERE", "ON", "AND", "OR", "EXISTS", "AS", "TABLE"}, spacedBeforeParen);
+    add({"DISTINCT",  "AS",        "BY",         "INTO",    "TABLE",      "INDEX",   "VIEW",     "ASC",
+         "DESC",      "IN",        "NOT",        "IS",      "NULL",       "BETWEEN", "LIKE",     "ILIKE",
+         "CASE",      "WHEN",      "THEN",       "ELSE",    "END",        "EXISTS",  "ALL",      "PRIMARY",
+         "KEY",       "FOREIGN",   "REFERENCES", "DEFAULT", "CONSTRAINT", "UNIQUE",  "CHECK",    "IF",
+         "ELSEIF",    "COUNT",     "SUM",        "AVG",     "MIN",        "MAX",     "COALESCE", "CAST",
+         "OVER",      "PARTITION", "VARCHAR",    "INT",     "INTEGER",    "BIGINT",  "TEXT",     "BOOLEAN",
+         "TIMESTAMP", "UUID"},
+        0);
+    return table;
+}();
 
 std::string caseMapped(std::string_view word, bool upper) {
     if (UnicodeText::isASCII(word)) {
@@ -305,32 +368,39 @@ std::string caseMapped(std::string_view word, bool upper) {
 struct Keyword {
     std::string_view name; // upper case
     std::uint8_t flags;
+    bool ascii; // the word was ASCII: its upper case is `name`
 };
 
 // The keyword a word is once upper-cased, if any. Non-ASCII words count too: "ſelect" upper-cases to SELECT.
 std::optional<Keyword> keywordOf(std::string_view word) {
     if (word.empty() || word.size() > 4 * longestKeyword)
         return std::nullopt;
-    char buffer[longestKeyword];
-    std::string mapped;
-    std::string_view upper;
-    if (UnicodeText::isASCII(word)) {
-        if (word.size() > longestKeyword)
-            return std::nullopt;
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const char c = word[i];
-            buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        }
-        upper = std::string_view(buffer, word.size());
+    // ASCII words, nearly all of them, are packed and checked in one loop.
+    bool ascii = true;
+    if (word.size() <= longestKeyword) {
+        for (char c : word)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     } else {
-        mapped = caseMapped(word, true);
-        upper = mapped;
+        ascii = UnicodeText::isASCII(word);
+        if (ascii)
+            return std::nullopt;
     }
-    const KeywordTable& table = keywords();
-    const auto found = table.find(upper);
-    if (found == table.end())
-        return std::nullopt;
-    return Keyword{found->first, found->second};
+    PackedWord upper;
+    if (ascii) {
+        upper = packed(word, true);
+    } else {
+        const std::string mapped = caseMapped(word, true);
+        if (mapped.empty() || mapped.size() > longestKeyword)
+            return std::nullopt;
+        upper = packed(mapped, false);
+    }
+    for (std::size_t slot = slotOf(upper);; slot = (slot + 1) & (keywordSlots - 1)) {
+        const KeywordSlot& entry = keywordTable[slot];
+        if (entry.word.size == 0)
+            return std::nullopt;
+        if (entry.word == upper)
+            return Keyword{entry.name, entry.flags, ascii};
+    }
 }
 
 struct CharBefore {
@@ -340,6 +410,13 @@ struct CharBefore {
 
 // The character that ends at `end`, read backwards: its base scalar with any marks and joiners after it.
 CharBefore charBefore(std::string_view s, std::size_t end) {
+    const auto last = static_cast<unsigned char>(s[end - 1]);
+    if (last < 0x80) { // no mark ends the text: the character is this byte, or CR LF
+        std::size_t start = end - 1;
+        if (last == '\n' && start > 0 && s[start - 1] == '\r')
+            --start;
+        return {start, last == ' ' || (last >= '\t' && last <= '\r') || last == '(' || last == ','};
+    }
     std::size_t start = end;
     std::size_t markStart = npos; // where the run of marks before `end` starts
     while (true) {
@@ -366,6 +443,13 @@ CharBefore charBefore(std::string_view s, std::size_t end) {
 
 bool endsWithAny(std::string_view s, std::string_view chars) {
     return !s.empty() && chars.find(s.back()) != npos;
+}
+
+bool spaceBeforeWord(std::string_view output) {
+    if (output.empty())
+        return false;
+    const char last = output.back();
+    return last != ' ' && last != '\n' && last != '(' && last != '.';
 }
 
 // ---- Layout -----------------------------------------------------------------------------------------------
@@ -416,6 +500,28 @@ private:
     bool found_ = false;
 };
 
+// The tokens read ahead of the current one: a queue over one reused vector, emptied whenever it runs dry.
+class TokenWindow {
+public:
+    std::size_t size() const { return tokens_.size() - head_; }
+    const Token& front() const { return tokens_[head_]; }
+    const Token& operator[](std::size_t i) const { return tokens_[head_ + i]; }
+    void push_back(const Token& token) { tokens_.push_back(token); }
+    void pop_front() {
+        if (++head_ == tokens_.size()) {
+            tokens_.clear();
+            head_ = 0;
+        } else if (head_ >= 64 && 2 * head_ >= tokens_.size()) { // a long look-ahead never empties it
+            tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+    }
+
+private:
+    std::vector<Token> tokens_;
+    std::size_t head_ = 0;
+};
+
 class Formatter {
 public:
     Formatter(std::string_view sql, bool uppercase) : tokenizer_(sql), uppercase_(uppercase) {
@@ -425,11 +531,10 @@ public:
     }
 
     std::string run() {
-        while (fill(0)) {
+        while (advance()) {
             token();
-            previous_ = window_.front();
+            previous_ = current_;
             hasPrevious_ = true;
-            window_.pop_front();
         }
         trimEnd();
         trimStart();
@@ -437,19 +542,28 @@ public:
     }
 
 private:
-    // Whether the window holds a token at `ahead` (0: the current one), reading more as needed.
+    // Makes the next token current: one read ahead already, or the tokenizer's next.
+    bool advance() {
+        if (ahead_.size() == 0)
+            return tokenizer_.next(current_);
+        current_ = ahead_.front();
+        ahead_.pop_front();
+        return true;
+    }
+
+    // Whether there is a token `ahead` places after the current one (1: the next), reading more as needed.
     bool fill(std::size_t ahead) {
         Token token;
-        while (window_.size() <= ahead) {
+        while (ahead_.size() < ahead) {
             if (!tokenizer_.next(token))
                 return false;
-            window_.push_back(token);
+            ahead_.push_back(token);
         }
         return true;
     }
 
     void token() {
-        const Token& t = window_.front();
+        const Token& t = current_;
         switch (t.kind) {
         case SQLToken::Kind::comment:
             lineBreakBefore();
@@ -457,7 +571,7 @@ private:
             out_.push_back('\n');
             return;
         case SQLToken::Kind::quoted:
-            if (needsLeadingSpace(out_))
+            if (spaceBeforeWord(out_))
                 out_.push_back(' ');
             appendVerbatim(t.text);
             return;
@@ -519,7 +633,7 @@ private:
     }
 
     void word() {
-        const std::string_view text = window_.front().text;
+        const std::string_view text = current_.text;
         const std::optional<Keyword> keyword = keywordOf(text);
         if (depth_ > 0 || !keyword) {
             plainWord(text, keyword);
@@ -533,12 +647,12 @@ private:
                 afterModifier = previous && (previous->flags & joinStarter) && previous->name != "JOIN";
             }
             if (afterModifier) {
-                if (needsLeadingSpace(out_))
+                if (spaceBeforeWord(out_))
                     out_.push_back(' ');
             } else {
                 lineBreakBefore();
             }
-            appendKeyword(text);
+            appendKeyword(text, *keyword);
             selectList_ = false;
             setList_ = false;
             return;
@@ -547,7 +661,7 @@ private:
             const std::string_view following = nextWordName();
             if (following == "JOIN" || following == "OUTER") {
                 lineBreakBefore();
-                appendKeyword(text);
+                appendKeyword(text, *keyword);
                 selectList_ = false;
                 setList_ = false;
             } else {
@@ -559,48 +673,45 @@ private:
             lineBreakBefore();
             selectList_ = name == "SELECT";
             setList_ = name == "SET";
-            appendKeyword(text);
+            appendKeyword(text, *keyword);
             if ((name == "SELECT" && nextWordName() != "DISTINCT") || name == "SET")
                 indent();
             return;
         }
         if (name == "DISTINCT" && selectList_) {
             out_.push_back(' ');
-            appendKeyword(text);
+            appendKeyword(text, *keyword);
             indent();
             return;
         }
         if (keyword->flags & indentSub) {
             indent();
-            appendKeyword(text);
+            appendKeyword(text, *keyword);
             return;
         }
         plainWord(text, keyword);
     }
 
     void plainWord(std::string_view text, const std::optional<Keyword>& keyword) {
-        if (needsLeadingSpace(out_) || (!out_.empty() && startsWithMark(text) && !endsWithAny(out_, " \n")))
+        if (spaceBeforeWord(out_) || (!out_.empty() && startsWithMark(text) && !endsWithAny(out_, " \n")))
             out_.push_back(' ');
         if (keyword)
-            appendKeyword(text);
+            appendKeyword(text, *keyword);
         else
             out_.append(text);
     }
 
-    void appendKeyword(std::string_view text) {
-        if (!UnicodeText::isASCII(text)) {
+    void appendKeyword(std::string_view text, const Keyword& keyword) {
+        if (!keyword.ascii) {
             out_.append(caseMapped(text, uppercase_));
             return;
         }
-        // Mapped in place: no string per keyword.
+        // An ASCII keyword in upper case is its name; the names are letters only.
         const std::size_t start = out_.size();
-        out_.append(text);
-        for (std::size_t k = start; k < out_.size(); ++k) {
-            char& c = out_[k];
-            if (uppercase_ && c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            else if (!uppercase_ && c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        out_.append(keyword.name);
+        if (!uppercase_) {
+            for (std::size_t k = start; k < out_.size(); ++k)
+                out_[k] = static_cast<char>(out_[k] - 'A' + 'a');
         }
     }
 
@@ -608,8 +719,8 @@ private:
     // none.
     std::string_view nextWordName() {
         for (std::size_t ahead = 1; fill(ahead); ++ahead) {
-            if (window_[ahead].kind == SQLToken::Kind::word) {
-                const auto keyword = keywordOf(window_[ahead].text);
+            if (ahead_[ahead - 1].kind == SQLToken::Kind::word) {
+                const auto keyword = keywordOf(ahead_[ahead - 1].text);
                 return keyword ? keyword->name : std::string_view{};
             }
         }
@@ -665,8 +776,8 @@ private:
 
     Tokenizer tokenizer_;
     bool uppercase_;
-    // The current token first, then those read ahead for nextWordName().
-    std::deque<Token> window_;
+    Token current_{};
+    TokenWindow ahead_; // the tokens read ahead for nextWordName()
     Token previous_{};
     bool hasPrevious_ = false;
     std::string out_;
@@ -694,7 +805,7 @@ std::vector<SQLToken> tokenizeSQL(std::string_view sql) {
 }
 
 bool needsLeadingSpace(std::string_view output) {
-    return !output.empty() && !endsWithAny(output, " \n(.");
+    return spaceBeforeWord(output);
 }
 
 bool needsSpaceBeforeOpenParen(std::string_view output) {
