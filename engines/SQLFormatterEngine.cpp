@@ -375,7 +375,11 @@ struct Keyword {
 std::optional<Keyword> keywordOf(std::string_view word) {
     if (word.empty() || word.size() > 4 * longestKeyword)
         return std::nullopt;
-    // ASCII words, nearly all of them, are packed and checked in one loop.
+    // Every keyword starts with a letter, and upper-casing keeps any other ASCII first character: numbers and
+    // operators are answered here.
+    const auto first = static_cast<unsigned char>(word[0] & ~0x20); // ASCII letters in upper case
+    if (first < 0x80 && !(first >= 'A' && first <= 'Z'))
+        return std::nullopt;
     bool ascii = true;
     if (word.size() <= longestKeyword) {
         for (char c : word)
