@@ -365,6 +365,16 @@ std::string caseMapped(std::string_view word, bool upper) {
                                               upper ? TextCaseMode::uppercase : TextCaseMode::lowercase);
 }
 
+// Per length, the initials of the keywords that long (bit 0: A).
+constexpr std::array<std::uint32_t, longestKeyword + 1> keywordInitials = [] {
+    std::array<std::uint32_t, longestKeyword + 1> initials{};
+    for (const KeywordSlot& slot : keywordTable) {
+        if (slot.word.size != 0)
+            initials[slot.word.size] |= 1u << (slot.name[0] - 'A');
+    }
+    return initials;
+}();
+
 struct Keyword {
     std::string_view name; // upper case
     std::uint8_t flags;
@@ -380,19 +390,18 @@ std::optional<Keyword> keywordOf(std::string_view word) {
     const auto first = static_cast<unsigned char>(word[0] & ~0x20); // ASCII letters in upper case
     if (first < 0x80 && !(first >= 'A' && first <= 'Z'))
         return std::nullopt;
-    bool ascii = true;
-    if (word.size() <= longestKeyword) {
-        for (char c : word)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    } else {
-        ascii = UnicodeText::isASCII(word);
-        if (ascii)
-            return std::nullopt;
-    }
     PackedWord upper;
-    if (ascii) {
+    bool ascii = false;
+    if (word.size() <= longestKeyword) {
         upper = packed(word, true);
-    } else {
+        ascii = ((upper.low | upper.high) & 0x8080808080808080ULL) == 0;
+        // Most identifiers have no keyword of their length and initial.
+        if (ascii && !((keywordInitials[word.size()] >> (first - 'A')) & 1))
+            return std::nullopt;
+    } else if (UnicodeText::isASCII(word)) {
+        return std::nullopt;
+    }
+    if (!ascii) {
         const std::string mapped = caseMapped(word, true);
         if (mapped.empty() || mapped.size() > longestKeyword)
             return std::nullopt;

@@ -205,6 +205,31 @@ TEST(SQLFormatterEngine, SpacingRules) {
     }
 }
 
+TEST(SQLFormatterEngine, KeywordsInAnyCaseAndNearMisses) {
+    const struct {
+        std::string word;
+        bool keyword;
+    } cases[] = {
+        {"select", true},      {"SeLeCt", true},
+        {"as", true},          {"references", true}, // the longest, ten letters
+        {"CONSTRAINT", true},                        // ten letters too
+        {"partition", true},   {"timestamp", true},
+        {"ſelect", true},                              // upper-cases to SELECT
+        {"ınt", true},                                 // dotless i: INT
+        {"referencez", false},                         // differs in the tenth letter only
+        {"constrains", false}, {"referencess", false}, // eleven letters
+        {"selects", false},    {"selec", false},
+        {"a", false},          {"", false},
+        {"1", false},          {"_select", false},
+        {"select_", false},    {std::string("in\0", 3), false},
+        {"sélect", false},     {"ＳＥＬＥＣＴ", false}, // full-width letters stay full-width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(SQLFormatterEngine::isKeyword(c.word), c.keyword);
+    }
+}
+
 // Formatting may move white space and change keyword case, nothing else: the tokens of the output are the
 // tokens of the input (trimmed at both ends first), keywords compared without case, everything else byte for
 // byte.
