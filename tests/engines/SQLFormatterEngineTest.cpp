@@ -17,6 +17,13 @@ std::string format(std::string_view sql, bool upper = true) {
     return SQLFormatterEngine::formatSQL(sql, upper);
 }
 
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 TEST(SQLFormatterEngine, WorkedExampleInBothKeywordCases) {
     const std::string input =
         "select id, name from users u left join orders o on o.user_id = u.id where u.active = 1 "
@@ -61,6 +68,9 @@ TEST(SQLFormatterEngine, Layout) {
         {"values after create table, lower case", "CREATE TABLE t (a INT); INSERT INTO t VALUES (1, 2)",
          false, "create table t(\n    a int\n);\ninsert into t\nvalues (\n    1,\n    2\n)"},
         {"left outer join", "a LEFT OUTER JOIN b", true, "a\nLEFT\nOUTER JOIN b"},
+        // The formatter reads far ahead for the word after LEFT or SELECT, then catches up.
+        {"a modifier far from its join", "left " + repeated("/*c*/ ", 80) + "join b", true,
+         "LEFT\n" + repeated("/*c*/\n", 80) + "JOIN b"},
         {"join alone", "select * from a join b on a.id = b.id", true,
          "SELECT\n    *\nFROM a\nJOIN b\n    ON a.id = b.id"},
         {"modifier without join is a word", "select left(a, 2) from t", true,
