@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <unicode/uchar.h>
@@ -471,8 +472,10 @@ bool spaceBeforeWord(std::string_view output) {
 // found the needle stays found (the output only ever loses trailing spaces, which no needle ends with).
 class GrowingSearch {
 public:
+    // The needle is upper case when the case is ignored, and starts with a letter.
     GrowingSearch(std::string_view needle, bool ignoreASCIICase)
-        : needle_(needle), ignoreCase_(ignoreASCIICase) {}
+        : needle_(needle), ignoreCase_(ignoreASCIICase), fold_(ignoreASCIICase ? 0x20 : 0),
+          foldedFirst_(static_cast<unsigned char>(needle[0] | fold_)) {}
 
     // The output lost its end: what follows will be new text.
     void truncated(std::size_t size) {
@@ -485,10 +488,16 @@ public:
             return true;
         std::size_t from = scanned_ < output.size() ? scanned_ : output.size();
         from = from >= needle_.size() ? from - (needle_.size() - 1) : 0;
-        for (std::size_t i = from; i + needle_.size() <= output.size(); ++i) {
-            if (matchesAt(output, i)) {
-                found_ = true;
-                return true;
+        if (output.size() >= needle_.size()) {
+            const std::size_t last = output.size() - needle_.size(); // the last place the needle can start
+            for (std::size_t i = from; i <= last; ++i) {
+                // Eight bytes at a time past those that cannot start the needle.
+                while (i + 8 <= last + 1 && !mayStartInEight(output, i))
+                    i += 8;
+                if ((static_cast<unsigned char>(output[i]) | fold_) == foldedFirst_ && matchesAt(output, i)) {
+                    found_ = true;
+                    return true;
+                }
             }
         }
         scanned_ = output.size();
@@ -496,6 +505,15 @@ public:
     }
 
 private:
+    // Whether any of the eight bytes at `at` is the needle's first (in either case when the case is ignored).
+    bool mayStartInEight(std::string_view output, std::size_t at) const {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, output.data() + at, 8);
+        const std::uint64_t x = (bytes | (fold_ * ones)) ^ (foldedFirst_ * ones); // zero where it matches
+        return ((x - ones) & ~x & (0x80 * ones)) != 0;
+    }
+
     bool matchesAt(std::string_view output, std::size_t at) const {
         for (std::size_t k = 0; k < needle_.size(); ++k) {
             char c = output[at + k];
@@ -509,6 +527,8 @@ private:
 
     std::string_view needle_;
     bool ignoreCase_;
+    std::uint64_t fold_; // 0x20 folds ASCII letters to lower case for the first-byte test
+    std::uint64_t foldedFirst_;
     std::size_t scanned_ = 0;
     bool found_ = false;
 };
