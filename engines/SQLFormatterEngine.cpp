@@ -382,6 +382,22 @@ struct Keyword {
     bool ascii; // the word was ASCII: its upper case is `name`
 };
 
+// Whether every scalar of the word beyond ASCII is one of the few whose upper case is ASCII: ß (SS), ı (I),
+// ſ (S) and the Latin ligatures ﬀ to ﬆ. Any other keeps the upper-cased word out of ASCII, so out of the
+// keywords, and no case mapping is needed to say so.
+bool mayUpperCaseToASCII(std::string_view word) {
+    for (std::size_t pos = 0; pos < word.size();) {
+        if (static_cast<unsigned char>(word[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = UnicodeText::decodeScalar(word, pos);
+        if (c != 0xDF && c != 0x131 && c != 0x17F && !(c >= 0xFB00 && c <= 0xFB06))
+            return false;
+    }
+    return true;
+}
+
 // The keyword a word is once upper-cased, if any. Non-ASCII words count too: "ſelect" upper-cases to SELECT.
 std::optional<Keyword> keywordOf(std::string_view word) {
     if (word.empty() || word.size() > 4 * longestKeyword)
@@ -403,6 +419,8 @@ std::optional<Keyword> keywordOf(std::string_view word) {
         return std::nullopt;
     }
     if (!ascii) {
+        if (!mayUpperCaseToASCII(word))
+            return std::nullopt;
         const std::string mapped = caseMapped(word, true);
         if (mapped.empty() || mapped.size() > longestKeyword)
             return std::nullopt;

@@ -216,27 +216,34 @@ TEST(SQLFormatterEngine, SpacingRules) {
 }
 
 TEST(SQLFormatterEngine, KeywordsInAnyCaseAndNearMisses) {
-    const struct {
-        std::string word;
-        bool keyword;
-    } cases[] = {
-        {"select", true},      {"SeLeCt", true},
-        {"as", true},          {"references", true}, // the longest, ten letters
-        {"CONSTRAINT", true},                        // ten letters too
-        {"partition", true},   {"timestamp", true},
-        {"ſelect", true},                              // upper-cases to SELECT
-        {"ınt", true},                                 // dotless i: INT
-        {"referencez", false},                         // differs in the tenth letter only
-        {"constrains", false}, {"referencess", false}, // eleven letters
-        {"selects", false},    {"selec", false},
-        {"a", false},          {"", false},
-        {"1", false},          {"_select", false},
-        {"select_", false},    {std::string("in\0", 3), false},
-        {"sélect", false},     {"ＳＥＬＥＣＴ", false}, // full-width letters stay full-width
+    // Any letter case, the two ten-letter keywords, and words beyond ASCII that upper-case to a keyword (ſ is
+    // S, ı is I, ﬀ is FF, ﬆ is ST).
+    for (const char* word : {"select", "SeLeCt", "as", "references", "CONSTRAINT", "partition", "timestamp",
+                             "ſelect", "ınt", "oﬀset", "exiﬆs"}) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(SQLFormatterEngine::isKeyword(word));
+    }
+    // The last of ten letters off, a letter too many or too few, symbols or a NUL around a keyword, letters
+    // that stay beyond ASCII in upper case (é, full-width), and ß, which upper-cases to SS.
+    const std::string nearMisses[] = {
+        "referencez",
+        "constrains",
+        "referencess",
+        "selects",
+        "selec",
+        "a",
+        "",
+        "1",
+        "_select",
+        "select_",
+        "sélect",
+        "ßelect",
+        "ＳＥＬＥＣＴ",
+        std::string("in\0", 3),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.word);
-        EXPECT_EQ(SQLFormatterEngine::isKeyword(c.word), c.keyword);
+    for (const std::string& word : nearMisses) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(SQLFormatterEngine::isKeyword(word));
     }
 }
 
