@@ -40,6 +40,30 @@ bool extendsCharacter(char32_t scalar) {
     return breakKind == U_GCB_EXTEND || breakKind == U_GCB_ZWJ || breakKind == U_GCB_SPACING_MARK;
 }
 
+// Per byte, whether a scalar starting with it may extend the character before it. Two- and three-byte ranges
+// are asked of ICU once; four-byte scalars always are. Latin, Greek, Cyrillic, CJK and Hangul letters are
+// then told apart from marks without decoding them (bytes that start no scalar decode to U+FFFD, no mark).
+const std::array<bool, 0x100>& leadMayExtend() {
+    static const std::array<bool, 0x100> table = [] {
+        std::array<bool, 0x100> leads{};
+        auto anyExtends = [](char32_t from, char32_t to) {
+            for (char32_t c = from; c <= to; ++c) {
+                if (extendsCharacter(c))
+                    return true;
+            }
+            return false;
+        };
+        for (unsigned lead = 0xC2; lead <= 0xDF; ++lead)
+            leads[lead] = anyExtends((lead & 0x1F) << 6, ((lead & 0x1F) << 6) | 0x3F);
+        for (unsigned lead = 0xE0; lead <= 0xEF; ++lead)
+            leads[lead] = anyExtends((lead & 0x0F) << 12, ((lead & 0x0F) << 12) | 0xFFF);
+        for (unsigned lead = 0xF0; lead <= 0xF4; ++lead)
+            leads[lead] = true;
+        return leads;
+    }();
+    return table;
+}
+
 bool takesMarks(char32_t base) {
     return base >= 0x20 && base != 0x7F && !UnicodeText::isWhitespaceOrNewline(base);
 }
@@ -59,7 +83,8 @@ Char charAt(std::string_view s, std::size_t pos) {
     // whitespace character it would be skipped, and the mark lost from the output).
     if (!takesMarks(c.first))
         return c;
-    while (c.end < s.size() && static_cast<unsigned char>(s[c.end]) >= 0x80) {
+    const std::array<bool, 0x100>& mayExtend = leadMayExtend();
+    while (c.end < s.size() && mayExtend[static_cast<unsigned char>(s[c.end])]) {
         std::size_t after = c.end;
         if (!extendsCharacter(UnicodeText::decodeScalar(s, after)))
             break;
@@ -72,7 +97,7 @@ Char charAt(std::string_view s, std::size_t pos) {
 // A word that starts with a combining mark (after a control character in the input) would join the
 // character written before it, unless that is white space or a line break.
 bool startsWithMark(std::string_view word) {
-    if (static_cast<unsigned char>(word[0]) < 0x80)
+    if (!leadMayExtend()[static_cast<unsigned char>(word[0])])
         return false;
     std::size_t pos = 0;
     return extendsCharacter(UnicodeText::decodeScalar(word, pos));

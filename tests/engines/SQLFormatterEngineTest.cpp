@@ -163,6 +163,16 @@ TEST(SQLFormatterEngine, Tokens) {
          "[a b]",
          {{Kind::word, "["}, {Kind::word, "a"}, {Kind::word, "b"}, {Kind::word, "]"}}},
         {"combining mark stays in its word", "cafe\u0301 x", {{Kind::word, "cafe\u0301"}, {Kind::word, "x"}}},
+        // Marks and joiners of two, three and four bytes, after letters of every length.
+        {"marks of every length join their letter",
+         "x\u20D7 y\U0001F3FB \u05D0\u05B8 \u0915\u093F \uAC00\u0301 \u4E00\uFE0F s\u200Dt",
+         {{Kind::word, "x\u20D7"},
+          {Kind::word, "y\U0001F3FB"},
+          {Kind::word, "\u05D0\u05B8"},
+          {Kind::word, "\u0915\u093F"},
+          {Kind::word, "\uAC00\u0301"},
+          {Kind::word, "\u4E00\uFE0F"},
+          {Kind::word, "s\u200Dt"}}},
         {"Unicode white space and digits", "a\u3000\u0663", {{Kind::word, "a"}, {Kind::word, "\u0663"}}},
         // A quote or a slash with a mark on it is another character: it neither closes nor doubles.
         {"quote with a mark does not close",
