@@ -9,11 +9,13 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
 
+#include <QByteArray>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <string>
+#include <string_view>
 
 using VevoZov::VazeButton;
 namespace Engine = VedeRirurCore::FormatAndConvertEngine;
@@ -141,9 +143,12 @@ void SQLFormatterView::refresh() {
     outputWorker_->run<QString>(
         request.input.size(),
         [request] {
-            // The formatter never fails: any text, the empty one included, gives a text.
+            // The formatter never fails: any text, the empty one included, gives a text. It reads the UTF-8
+            // bytes where they are, without a std::string copy of them.
+            const QByteArray utf8 = request.input.toUtf8();
             return QString::fromStdString(
-                Engine::formatSQL(request.input.toStdString(), request.uppercaseKeywords));
+                Engine::formatSQL(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                  request.uppercaseKeywords));
         },
         [this](const QString& formatted) { output_->setContent(formatted); });
 }

@@ -17,6 +17,13 @@ std::string format(std::string_view sql, bool upper = true) {
     return SQLFormatterEngine::formatSQL(sql, upper);
 }
 
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 TEST(SQLFormatterEngine, WorkedExampleInBothKeywordCases) {
     const std::string input =
         "select id, name from users u left join orders o on o.user_id = u.id where u.active = 1 "
@@ -61,6 +68,9 @@ TEST(SQLFormatterEngine, Layout) {
         {"values after create table, lower case", "CREATE TABLE t (a INT); INSERT INTO t VALUES (1, 2)",
          false, "create table t(\n    a int\n);\ninsert into t\nvalues (\n    1,\n    2\n)"},
         {"left outer join", "a LEFT OUTER JOIN b", true, "a\nLEFT\nOUTER JOIN b"},
+        // The formatter reads far ahead for the word after LEFT or SELECT, then catches up.
+        {"a modifier far from its join", "left " + repeated("/*c*/ ", 80) + "join b", true,
+         "LEFT\n" + repeated("/*c*/\n", 80) + "JOIN b"},
         {"join alone", "select * from a join b on a.id = b.id", true,
          "SELECT\n    *\nFROM a\nJOIN b\n    ON a.id = b.id"},
         {"modifier without join is a word", "select left(a, 2) from t", true,
@@ -153,6 +163,16 @@ TEST(SQLFormatterEngine, Tokens) {
          "[a b]",
          {{Kind::word, "["}, {Kind::word, "a"}, {Kind::word, "b"}, {Kind::word, "]"}}},
         {"combining mark stays in its word", "cafe\u0301 x", {{Kind::word, "cafe\u0301"}, {Kind::word, "x"}}},
+        // Marks and joiners of two, three and four bytes, after letters of every length.
+        {"marks of every length join their letter",
+         "x\u20D7 y\U0001F3FB \u05D0\u05B8 \u0915\u093F \uAC00\u0301 \u4E00\uFE0F s\u200Dt",
+         {{Kind::word, "x\u20D7"},
+          {Kind::word, "y\U0001F3FB"},
+          {Kind::word, "\u05D0\u05B8"},
+          {Kind::word, "\u0915\u093F"},
+          {Kind::word, "\uAC00\u0301"},
+          {Kind::word, "\u4E00\uFE0F"},
+          {Kind::word, "s\u200Dt"}}},
         {"Unicode white space and digits", "a\u3000\u0663", {{Kind::word, "a"}, {Kind::word, "\u0663"}}},
         // A quote or a slash with a mark on it is another character: it neither closes nor doubles.
         {"quote with a mark does not close",
@@ -166,6 +186,19 @@ TEST(SQLFormatterEngine, Tokens) {
          {{Kind::comment, "/* a */\u0301 b */"}, {Kind::word, "c"}}},
         // A mark after white space stands alone instead of vanishing with the space.
         {"mark after a space", "a \u0301b", {{Kind::word, "a"}, {Kind::word, "\u0301"}, {Kind::word, "b"}}},
+        // A symbol with a mark on it is another character: no word symbol, punctuation or comment opener.
+        {"underscore with a mark ends a word",
+         "a_\u0301b",
+         {{Kind::word, "a"}, {Kind::word, "_\u0301"}, {Kind::word, "b"}}},
+        {"parenthesis with a mark",
+         "f(\u0301x",
+         {{Kind::word, "f"}, {Kind::word, "(\u0301"}, {Kind::word, "x"}}},
+        {"minus with a mark opens no comment", "-\u0301-x", {{Kind::word, "-\u0301-"}, {Kind::word, "x"}}},
+        {"second minus with a mark", "=--\u0301x", {{Kind::word, "=--\u0301"}, {Kind::word, "x"}}},
+        {"letter with a mark then a symbol", "e\u0301_1*", {{Kind::word, "e\u0301_1*"}}},
+        {"lone CR and CR LF between words",
+         "a\rb\r\nc",
+         {{Kind::word, "a"}, {Kind::word, "b"}, {Kind::word, "c"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +222,38 @@ TEST(SQLFormatterEngine, SpacingRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         EXPECT_EQ(SQLFormatterEngine::needsSpaceBeforeOpenParen(c.output), c.spaced);
+    }
+}
+
+TEST(SQLFormatterEngine, KeywordsInAnyCaseAndNearMisses) {
+    // Any letter case, the two ten-letter keywords, and words beyond ASCII that upper-case to a keyword (ſ is
+    // S, ı is I, ﬀ is FF, ﬆ is ST).
+    for (const char* word : {"select", "SeLeCt", "as", "references", "CONSTRAINT", "partition", "timestamp",
+                             "ſelect", "ınt", "oﬀset", "exiﬆs"}) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(SQLFormatterEngine::isKeyword(word));
+    }
+    // The last of ten letters off, a letter too many or too few, symbols or a NUL around a keyword, letters
+    // that stay beyond ASCII in upper case (é, full-width), and ß, which upper-cases to SS.
+    const std::string nearMisses[] = {
+        "referencez",
+        "constrains",
+        "referencess",
+        "selects",
+        "selec",
+        "a",
+        "",
+        "1",
+        "_select",
+        "select_",
+        "sélect",
+        "ßelect",
+        "ＳＥＬＥＣＴ",
+        std::string("in\0", 3),
+    };
+    for (const std::string& word : nearMisses) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(SQLFormatterEngine::isKeyword(word));
     }
 }
 
