@@ -30,12 +30,14 @@ int runStudio() {
     QApplication::setOrganizationName(QStringLiteral("ZivurerOr"));
     QApplication::setDesktopFileName(serviceName);
 
-    // Two slow first uses without side effects run beside the single-instance claim and the view model's
-    // start: OpenSSL's generator (the start-up password and identifiers draw from it) and the font
-    // database, which lists every installed font before the first font can be chosen.
+    // Slow first uses without side effects run beside the single-instance claim and the view model's start:
+    // OpenSSL's generator (the start-up password and identifiers draw from it), the font database, which
+    // lists every installed font before the first font can be chosen, and the monospaced family's
+    // registration, done before any font is in use since registering a font empties the font cache.
     std::jthread warmUp([] {
         RAND_status();
         VevoZov::VazeFonts::systemFamily();
+        VevoZov::VazeFonts::monospacedFamily();
     });
 
     // First of all: a second launch only fronts the running studio, before any hotkey, setting or log line.
