@@ -11,8 +11,12 @@
 
 #include <QApplication>
 
+#include <openssl/rand.h>
+
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,16 @@ int runStudio() {
     QApplication::setApplicationName(QStringLiteral("VedeRirur"));
     QApplication::setOrganizationName(QStringLiteral("ZivurerOr"));
     QApplication::setDesktopFileName(serviceName);
+
+    // Slow first uses without side effects run beside the single-instance claim and the view model's start:
+    // OpenSSL's generator (the start-up password and identifiers draw from it), the font database, which
+    // lists every installed font before the first font can be chosen, and the monospaced family's
+    // registration, done before any font is in use since registering a font empties the font cache.
+    std::jthread warmUp([] {
+        RAND_status();
+        VevoZov::VazeFonts::systemFamily();
+        VevoZov::VazeFonts::monospacedFamily();
+    });
 
     // First of all: a second launch only fronts the running studio, before any hotkey, setting or log line.
     std::function<void(const QVariantMap&)> activate;
@@ -42,18 +56,23 @@ int runStudio() {
         return 1;
     }
 
-    VevoZov::VazeFonts::installApplicationFont();
     VevoZov::VazeGlassToolTip::install();
     // Closing the studio window decides itself whether the application ends (see StudioWindow).
     QApplication::setQuitOnLastWindowClosed(false);
     ToolsStudioViewModel viewModel;
+    warmUp.join();
+    VevoZov::VazeFonts::installApplicationFont();
     if (outcome == VevoZov::VazeSingleInstance::Outcome::noSessionBus)
         viewModel.logger().warn(QStringLiteral("No session bus: running without the single-instance guard"),
                                 QStringLiteral("lifecycle"));
     VevoZov::VazeAppActivationDelegate delegate;
     StudioWindow studio(viewModel);
-    StudioMenuBarExtra tray(viewModel, [&studio] { studio.openStudio(); });
-    studio.setTray(&tray);
+    // The tray (its icon, menu and popover) is not on the first screen: it is made once that has painted.
+    std::unique_ptr<StudioMenuBarExtra> tray;
+    QObject::connect(&studio, &StudioWindow::firstPainted, &studio, [&] {
+        tray = std::make_unique<StudioMenuBarExtra>(viewModel, [&studio] { studio.openStudio(); });
+        studio.setTray(tray.get());
+    });
     activate = [&delegate](const QVariantMap&) { delegate.reopen(); };
     studio.show();
     delegate.applicationDidFinishLaunching();

@@ -41,6 +41,9 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
             [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
     VevoZov::vazeApplyQtLanguage(viewModel_.language());
+    // The start-up suggestion is read once the window is on the screen, never before it shows.
+    connect(this, &StudioWindow::firstPainted, &viewModel_,
+            &ToolsStudioViewModel::refreshClipboardSuggestion);
     studio_->installEventFilter(this);
 }
 
@@ -70,11 +73,9 @@ void StudioWindow::showEvent(QShowEvent* event) {
 }
 
 bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The start-up suggestion is read once the window is on the screen, never before it shows.
-    if (watched == studio_ && event->type() == QEvent::Paint && !suggestionAsked_) {
-        suggestionAsked_ = true;
-        ToolsStudioViewModel* model = &viewModel_;
-        QTimer::singleShot(0, model, [model] { model->refreshClipboardSuggestion(); });
+    if (watched == studio_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &StudioWindow::firstPainted);
     }
     return QMainWindow::eventFilter(watched, event);
 }

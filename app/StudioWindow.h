@@ -43,6 +43,11 @@ public:
     // then lets the activation delegate front it.
     void openStudio();
 
+signals:
+    // Once, in the event loop turn after the window's first paint: start-up work the first screen does not
+    // show (the clipboard suggestion, the tray) waits for it.
+    void firstPainted();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,5 +61,5 @@ private:
     StudioCommandMenu* menu_;
     VevoZov::VazeMenuAttachment* attachment_;
     QPointer<StudioMenuBarExtra> tray_;
-    bool suggestionAsked_ = false;
+    bool painted_ = false;
 };

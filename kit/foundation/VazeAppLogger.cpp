@@ -69,6 +69,21 @@ const std::array<RedactionRule, 4>& redactionRules() {
     return rules;
 }
 
+// True when no rule can match: ASCII text (no case folding beyond ASCII to consider) that holds none of
+// the rules' fixed words. Most entries are such, and they neither compile nor run the patterns.
+bool cannotHoldSecret(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    static constexpr QLatin1String words[] = {
+        QLatin1String("bearer"), QLatin1String("sk-"),    QLatin1String("aiza"),    QLatin1String("key"),
+        QLatin1String("token"),  QLatin1String("secret"), QLatin1String("password")};
+    for (const QLatin1String word : words)
+        if (text.contains(word, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 // Matchers hold per-match state, so each thread keeps its own, made once from the shared patterns.
 icu::RegexMatcher* matcherFor(std::size_t rule) {
     thread_local std::array<std::unique_ptr<icu::RegexMatcher>, 4> matchers;
@@ -165,10 +180,7 @@ VazeAppLogger::VazeAppLogger(const QString& appName, const std::optional<QString
       currentLogFile_(logDirectory_ + u'/' + hyphenatedLowerName(appName) + ".log"),
       maxFileBytes_(std::max(maxFileBytes, minimumMaxFileBytes)),
       maxRotatedFiles_(std::max(maxRotatedFiles, 1)), versionProvider_(std::move(versionProvider)),
-      systemLogMirror_(mirrorToSyslog) {
-    // Compiling the patterns here keeps the first entry's cost out of the first log call.
-    redactionRules();
-}
+      systemLogMirror_(mirrorToSyslog) {}
 
 QString VazeAppLogger::rotatedLogFilePath(int number) const {
     return currentLogFile_ + u'.' + QString::number(number);
@@ -179,7 +191,7 @@ void VazeAppLogger::setSystemLogMirror(SystemLogMirror mirror) {
 }
 
 QString VazeAppLogger::redactSecrets(const QString& text) {
-    if (text.isEmpty())
+    if (cannotHoldSecret(text))
         return text;
     icu::UnicodeString current(reinterpret_cast<const UChar*>(text.utf16()),
                                static_cast<int32_t>(text.size()));

@@ -194,6 +194,12 @@ TEST_F(VazeAppLoggerTest, RedactionRules) {
          "sk-abcdefghijklmnop"},
         {QString::fromUtf8("şifre token=çok-gizli ✓"), QString::fromUtf8("şifre token=[REDACTED] ✓"),
          QString::fromUtf8("çok-gizli")},
+        // Letters that fold to ASCII ones (the Kelvin sign, the long s) still make a rule's word.
+        {QString::fromUtf8("to\u212Aen=abc123"), QString::fromUtf8("to\u212Aen=[REDACTED]"), "abc123"},
+        {QString::fromUtf8("PA\u017F\u017FWORD: pw1"), QString::fromUtf8("PA\u017F\u017FWORD: [REDACTED]"),
+         "pw1"},
+        {"VedeRirur initialized (favorites=3, offlineOnly=true)",
+         "VedeRirur initialized (favorites=3, offlineOnly=true)", ""},
         {"", "", ""},
     };
     auto logger = makeLogger();
