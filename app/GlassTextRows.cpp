@@ -153,6 +153,43 @@ qreal GlassTextRows::charWidth(QStringView text, qsizetype offset, qreal x) cons
     return width;
 }
 
+qsizetype GlassTextRows::wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const {
+    const QChar* data = text.data();
+    const qreal available = std::max(advance_, wrapWidth_ - indent);
+    // Only as many characters as could fit are looked at.
+    const qsizetype probe =
+        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
+    if (isPlain(data + start, probe - start))
+        return probe;
+    qreal x = 0;
+    for (qsizetype i = start; i < end;) {
+        const qreal width = charWidth(text, i, x);
+        if (i > start && x + width > available)
+            return i;
+        x += width;
+        i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
+    }
+    return end;
+}
+
+qsizetype GlassTextRows::lastLookedAt(const QString& text, qsizetype row, qsizetype lineStart) const {
+    const qsizetype start = rowStart(row);
+    const qsizetype limit = std::min(text.size(), start + rowLength + 1);
+    qsizetype contentEnd = limit;
+    for (qsizetype i = start; i < limit; ++i)
+        if (isBreak(text.at(i))) {
+            contentEnd = i;
+            break;
+        }
+    qsizetype end = std::min(contentEnd, start + rowLength);
+    if (end < contentEnd && text.at(end - 1).isHighSurrogate())
+        --end;
+    if (wrapWidth_ <= 0 || end <= start)
+        return end;
+    const qreal indent = start != lineStart ? lineIndent(text, lineStart) : 0;
+    return std::min(end, wrapFit(text, start, end, indent));
+}
+
 qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent) {
     const QChar* data = text.data();
     qsizetype end = std::min(contentEnd, start + rowLength);
@@ -167,25 +204,7 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
         widestRow_ = std::max(widestRow_, width);
         return end;
     }
-    const qreal available = std::max(advance_, wrapWidth_ - indent);
-    // Only as many characters as could fit are looked at.
-    const qsizetype probe =
-        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
-    qsizetype fit = end;
-    if (isPlain(data + start, probe - start)) {
-        fit = probe;
-    } else {
-        qreal x = 0;
-        for (qsizetype i = start; i < end;) {
-            const qreal width = charWidth(text, i, x);
-            if (i > start && x + width > available) {
-                fit = i;
-                break;
-            }
-            x += width;
-            i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
-        }
-    }
+    const qsizetype fit = wrapFit(text, start, end, indent);
     if (fit >= end)
         return end;
     // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
@@ -250,7 +269,20 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     qsizetype first = rowOf(position);
     if (first > 0)
         --first;
-    // The rows up to first and the text before them stay; those after may not.
+    // A wrapped row looks ahead up to where the width ends, past its own end when it wrapped at a space
+    // (and the first row of an indented line is wider than the rows after it): each row whose look-ahead
+    // reaches the edit may end elsewhere now. Rows after a line's first look ahead less the earlier they
+    // start, so the walk back stops at the first that does not reach; the line's first row is asked too.
+    if (wrapWidth_ > 0 && first > 0) {
+        const qsizetype lineFirst = lineStartOf(text, first);
+        const qsizetype lineStart = rowStart(lineFirst);
+        while (first > lineFirst && lastLookedAt(text, first - 1, lineStart) >= position)
+            --first;
+        if (first > lineFirst && lastLookedAt(text, lineFirst, lineStart) >= position)
+            first = lineFirst;
+    }
+    // The rows up to first and the text before them stay; those after may not, so nothing remembered
+    // about them is used while the rows are measured again.
     forgetLinesAfter(first);
     const auto at = [](qsizetype row) { return static_cast<std::ptrdiff_t>(row); };
     constexpr qsizetype bigChange = 256 * 1024;
@@ -330,6 +362,9 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
             *i += delta;
     if (outcome == Outcome::ended)
         complete_ = true;
+    // The line starts looked up above were found over the old rows; what they left remembered about
+    // rows after first may name rows that moved.
+    forgetLinesAfter(first);
     if (!complete_)
         frontierLine_ = rowStart(lineStartOf(text, static_cast<qsizetype>(rowStarts_.size()) - 1));
 }

@@ -81,6 +81,10 @@ private:
 
     Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
     qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
+    // Where a wrapped row starting at start would leave off for the width (end when all of it fits).
+    qsizetype wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const;
+    // The last offset a row's end depends on: an edit after it leaves the row's end where it is.
+    qsizetype lastLookedAt(const QString& text, qsizetype row, qsizetype lineStart) const;
     qreal lineIndent(QStringView text, qsizetype lineStart) const;
     // The first row of the line a row belongs to.
     qsizetype lineStartOf(const QString& text, qsizetype row) const;

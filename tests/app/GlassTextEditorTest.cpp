@@ -305,6 +305,13 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
             ASSERT_TRUE(rows.isComplete());
             std::vector<qreal> indents;
             ASSERT_EQ(starts, freshRows(text, wrapWidth, font, &indents)) << round;
+            // Whichever row is asked first after the edit finds what the edit left remembered: each row asked
+            // first on a copy.
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                const GlassTextRows asked = rows;
+                ASSERT_EQ(asked.rowIndent(text, row), indents[static_cast<std::size_t>(row)])
+                    << "first asked, round " << round << ", row " << row;
+            }
             // Rows asked in any order, between edits, as painting and the caret ask them.
             for (int ask = 0; ask < 4; ++ask) {
                 const qsizetype row =
@@ -323,7 +330,8 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
 }
 
 // Joining or splitting lines changes the indentation the rows after the edit wrap with: the old rows there,
-// shifted, may fall on a fresh row's start and still be wrong after it.
+// shifted, may fall on a fresh row's start and still be wrong after it. And a wrapped row looks ahead past
+// its own end: an edit rows later can change where it ends.
 TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
     const QFont font = GlassTextEditor().font();
     struct Case {
@@ -337,6 +345,12 @@ TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
     const Case cases[] = {
         {"an indented line joined to the one above", QStringLiteral("o\r\n\n") + indented, 1, 4, {}},
         {"a line split before its indentation", QStringLiteral("o") + indented, 1, 1, QStringLiteral("\n")},
+        // The first row wrapped after the indentation; the narrower rows after it held the rest.
+        {"the line's wider first row holds it all once its last character goes",
+         QStringLiteral("\r    word"),
+         8,
+         9,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
