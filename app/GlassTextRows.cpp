@@ -9,20 +9,19 @@
 
 namespace {
 
-// Printable ASCII only: such a run is as wide as its length in the monospaced font's advance.
-bool isPlain(const QChar* text, qsizetype length) {
-    const auto* units = reinterpret_cast<const char16_t*>(text);
-    unsigned special = 0;
-    for (qsizetype i = 0; i < length; ++i)
-        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
-    return special == 0;
-}
-
 bool isIndentation(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
 } // namespace
+
+bool GlassTextRows::isPlain(QStringView text) {
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    unsigned special = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
+    return special == 0;
+}
 
 void GlassTextRows::setFont(const QFont& font, qreal tabWidth) {
     font_ = font;
@@ -64,6 +63,7 @@ void GlassTextRows::reset() {
     if (rowStarts_.capacity() > (1u << 20))
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.assign(1, 0);
+    tailRows_.clear();
     complete_ = false;
     finder_ = {};
     frontierLine_ = 0;
@@ -159,7 +159,7 @@ qsizetype GlassTextRows::wrapFit(QStringView text, qsizetype start, qsizetype en
     // Only as many characters as could fit are looked at.
     const qsizetype probe =
         std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
-    if (isPlain(data + start, probe - start))
+    if (isPlain(text.sliced(start, probe - start)))
         return probe;
     qreal x = 0;
     for (qsizetype i = start; i < end;) {
@@ -197,7 +197,7 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     if (end < contentEnd && data[end - 1].isHighSurrogate())
         --end;
     if (wrapWidth_ <= 0) {
-        const bool plain = isPlain(data + start, end - start);
+        const bool plain = isPlain(text.sliced(start, end - start));
         qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
         for (qsizetype i = start; !plain && i < end; ++i)
             width += charWidth(text, i, width);
@@ -251,8 +251,19 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
         start = next.next;
         if (next.endsLine)
             frontierLine_ = start;
+        if (!tailRows_.empty() && start >= tailRows_.front()) {
+            // The unchanged end: its rows are known.
+            if (start == tailRows_.front()) {
+                rowStarts_.insert(rowStarts_.end(), tailRows_.begin(), tailRows_.end());
+                tailRows_.clear();
+                complete_ = true;
+                break;
+            }
+            tailRows_.clear();
+        }
         rowStarts_.push_back(start);
-        if (start >= stop || (rows % 64 == 0 && turn.elapsed() >= budgetMs))
+        // (A text ending in a line break still has its empty last row to come.)
+        if ((start >= stop && start < text.size()) || (rows % 64 == 0 && turn.elapsed() >= budgetMs))
             break;
     }
     return complete_;
@@ -261,10 +272,18 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
                            qsizetype insertedLength, bool breaksChanged) {
     finder_ = {};
+    const qsizetype delta = insertedLength - removedLength;
+    // Rows kept aside for a line that starts after the edit move with it.
+    if (!tailRows_.empty()) {
+        if (tailRows_.front() > position + removedLength)
+            for (qsizetype& row : tailRows_)
+                row += delta;
+        else
+            tailRows_.clear();
+    }
     // Past the indexed part: the rows indexed so far stay as they are.
     if (!complete_ && position > rowStarts_.back())
         return;
-    const qsizetype delta = insertedLength - removedLength;
     // A row's start depends on the row before it (a deleted space can pull a word back up).
     qsizetype first = rowOf(position);
     if (first > 0)
@@ -289,6 +308,8 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     constexpr qsizetype freshRowsAtMost = 1024;
     if (insertedLength > bigChange || removedLength > bigChange) {
         // Indexed again from here over the next calls.
+        if (complete_)
+            keepTail(text, position + removedLength, delta);
         rowStarts_.resize(static_cast<std::size_t>(first) + 1);
         complete_ = false;
         frontierLine_ = rowStart(lineStartOf(text, first));
@@ -367,4 +388,14 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     forgetLinesAfter(first);
     if (!complete_)
         frontierLine_ = rowStart(lineStartOf(text, static_cast<qsizetype>(rowStarts_.size()) - 1));
+}
+
+void GlassTextRows::keepTail(const QString& text, qsizetype oldEnd, qsizetype delta) {
+    tailRows_.clear();
+    const auto from = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), oldEnd);
+    const auto lineStart = std::find_if(
+        from, rowStarts_.end(), [&text, delta](qsizetype row) { return isBreak(text.at(row + delta - 1)); });
+    tailRows_.reserve(static_cast<std::size_t>(rowStarts_.end() - lineStart));
+    for (auto row = lineStart; row != rowStarts_.end(); ++row)
+        tailRows_.push_back(*row + delta);
 }

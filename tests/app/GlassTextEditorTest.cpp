@@ -329,18 +329,21 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// An edit of a text whose rows are indexed.
+struct RowsEdit {
+    const char* name;
+    QString before;
+    qsizetype from;
+    qsizetype to;
+    QString inserted;
+};
+
 // Joining or splitting lines changes the indentation the rows after the edit wrap with: the old rows there,
 // shifted, may fall on a fresh row's start and still be wrong after it. And a wrapped row looks ahead past
 // its own end: an edit rows later can change where it ends.
 TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
     const QFont font = GlassTextEditor().font();
-    struct Case {
-        const char* name;
-        QString before;
-        qsizetype from;
-        qsizetype to;
-        QString inserted;
-    };
+    using Case = RowsEdit;
     const QString indented = QStringLiteral(" \t wordx wordx wordx wordx wordx wordx");
     const Case cases[] = {
         {"an indented line joined to the one above", QStringLiteral("o\r\n\n") + indented, 1, 4, {}},
@@ -398,6 +401,57 @@ TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
     for (qsizetype row = 0; row < rows.rowCount(); ++row)
         starts.push_back(rows.rowStart(row));
     EXPECT_EQ(starts, fresh);
+}
+
+// After a change too big to re-measure at once, the index goes on from the change and takes over the old
+// rows, moved, from the first line that starts in the unchanged end: it is whole after reading little more
+// than the change itself.
+TEST(GlassTextRows, AfterABigChangeTheUnchangedEndKeepsItsRows) {
+    const QFont font = GlassTextEditor().font();
+    auto lines = [](int count, const QString& word) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("    %1 %2 of the text\r\n").arg(word).arg(i);
+        return text;
+    };
+    const QString many = lines(20000, QStringLiteral("line"));
+    struct Case {
+        RowsEdit edit;
+        // Characters read after the edit until the index is whole.
+        qsizetype reads;
+    };
+    const Case cases[] = {
+        {{"a third of many lines replaced by others", many, 1000, many.size() / 3,
+          lines(14000, QStringLiteral("other"))},
+         14000 * 40},
+        {{"a huge line pasted before many", many, 0, 0, QString(300000, u'x') + QStringLiteral("\n")},
+         301000},
+        {{"all of it replaced", many, 0, many.size(), lines(19000, QStringLiteral("other"))}, -1},
+    };
+    for (const qreal wrapWidth : {0.0, 60.0}) {
+        for (const auto& [c, reads] : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(wrapWidth);
+            QString text = c.before;
+            GlassTextRows rows;
+            rows.setFont(font, 80);
+            rows.setWrapWidth(wrapWidth);
+            rows.reset();
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            text.replace(c.from, c.to - c.from, c.inserted);
+            rows.edited(text, c.from, c.to - c.from, c.inserted.size(), true);
+            if (reads >= 0) {
+                EXPECT_TRUE(rows.indexSome(text, reads, 100000));
+            }
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            std::vector<qsizetype> starts;
+            for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                starts.push_back(rows.rowStart(row));
+            EXPECT_EQ(starts, freshRows(text, wrapWidth, font));
+        }
+    }
 }
 
 TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
