@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isIndentation(QChar c) {
@@ -42,9 +46,24 @@ qsizetype GlassTextRows::breakLength(QStringView text, qsizetype offset) {
 qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsizetype limit) {
     if (found >= from)
         return found < limit ? found : -1;
-    const qsizetype begin = std::max(from, searched);
     const QChar* data = text.data();
-    for (qsizetype i = begin; i < limit; ++i) {
+    qsizetype i = std::max(from, searched);
+#if defined(__SSE2__)
+    // Eight characters at a time up to the block holding a break (U+2028 and U+2029 differ in the last bit).
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const __m128i separator = _mm_set1_epi16(0x2028);
+    const __m128i lastBit = _mm_set1_epi16(static_cast<short>(0xfffe));
+    for (; i + 8 <= limit; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i breaks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)),
+            _mm_cmpeq_epi16(_mm_and_si128(units, lastBit), separator));
+        if (_mm_movemask_epi8(breaks) != 0)
+            break;
+    }
+#endif
+    for (; i < limit; ++i) {
         // Every break is at or above U+000A and at most U+2029; most characters are letters in between
         // that one comparison turns away.
         const char16_t u = data[i].unicode();
@@ -175,12 +194,8 @@ qsizetype GlassTextRows::wrapFit(QStringView text, qsizetype start, qsizetype en
 qsizetype GlassTextRows::lastLookedAt(const QString& text, qsizetype row, qsizetype lineStart) const {
     const qsizetype start = rowStart(row);
     const qsizetype limit = std::min(text.size(), start + rowLength + 1);
-    qsizetype contentEnd = limit;
-    for (qsizetype i = start; i < limit; ++i)
-        if (isBreak(text.at(i))) {
-            contentEnd = i;
-            break;
-        }
+    const qsizetype lineBreak = BreakFinder().next(text, start, limit);
+    const qsizetype contentEnd = lineBreak >= 0 ? lineBreak : limit;
     qsizetype end = std::min(contentEnd, start + rowLength);
     if (end < contentEnd && text.at(end - 1).isHighSurrogate())
         --end;

@@ -101,6 +101,27 @@ TEST(GlassTextEditor, EveryTextComesOutAsItWentInBySetTextPasteAndTyping) {
     }
 }
 
+// A big paste lands once a copy of it is made aside (for the first edit after it to go into); pastes land in
+// the order they were asked for, each over the selection as it stands then, and each is one undo step.
+TEST(GlassTextEditor, ABigPasteAndASmallOneAfterItLandInOrder) {
+    auto editor = shownEditor(QStringLiteral("old"));
+    const QString big = QString(1 << 21, u'b') + QStringLiteral("\r\n");
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(big);
+    editor->paste();
+    QGuiApplication::clipboard()->setText(QStringLiteral("small"));
+    editor->paste();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text().size() == big.size() + 5; }, 20000));
+    EXPECT_EQ(editor->text(), big + QStringLiteral("small"));
+    press(editor.get(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(editor->text(), big + QStringLiteral("smallx"));
+    editor->undo();
+    editor->undo();
+    EXPECT_EQ(editor->text(), big);
+    editor->undo();
+    EXPECT_EQ(editor->text(), QStringLiteral("old"));
+}
+
 TEST(GlassTextEditor, InvalidUTF8ClipboardBytesArriveAsQtDecodesThem) {
     auto editor = shownEditor(QString());
     auto* data = new QMimeData;
@@ -326,6 +347,23 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
         for (qsizetype row = 0; row < rows.rowCount(); ++row)
             starts.push_back(rows.rowStart(row));
         EXPECT_EQ(starts, freshRows(text, wrapWidth, font));
+    }
+}
+
+// Wherever a break falls in a run of characters (the search looks at several at once), it ends the row
+// there; characters next to the breaks' codes are none.
+TEST(GlassTextRows, EveryKindOfBreakEndsTheRowWhereverItFalls) {
+    const QFont font = GlassTextEditor().font();
+    for (const char16_t code :
+         {u'\n', u'\r', u'\u2028', u'\u2029', u'\u000b', u'\u000c', u'\u2027', u'\u202a'}) {
+        const bool isBreak = code == u'\n' || code == u'\r' || code == 0x2028 || code == 0x2029;
+        for (qsizetype at = 0; at < 20; ++at) {
+            QString text(24, u'x');
+            text[at] = QChar(code);
+            const std::vector<qsizetype> rows =
+                isBreak ? std::vector<qsizetype>{0, at + 1} : std::vector<qsizetype>{0};
+            EXPECT_EQ(freshRows(text, 0, font), rows) << static_cast<int>(code) << ' ' << at;
+        }
     }
 }
 
