@@ -268,20 +268,64 @@ void GlassTextEditor::prepareSpare() {
     if (buffer_.size() < spareFrom || !buffer_.wantsSpare())
         return;
     const std::uint64_t version = buffer_.startSpare();
+    copyAside(buffer_.text(), [version](GlassTextEditor& editor, QString copy) {
+        editor.buffer_.adoptSpare(std::move(copy), version);
+    });
+}
+
+void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done) {
     QPointer<GlassTextEditor> self(this);
-    QThreadPool::globalInstance()->start([snapshot = buffer_.text(), version, self] {
+    QThreadPool::globalInstance()->start([text, done = std::move(done), self]() mutable {
         QString copy;
         // Room to grow, so that typing into it never makes it move.
-        copy.reserve(snapshot.size() + snapshot.size() / 8 + 8192);
-        copy.append(snapshot);
+        copy.reserve(text.size() + text.size() / 8 + 8192);
+        copy.append(text);
         QMetaObject::invokeMethod(
             qApp,
-            [copy = std::move(copy), version, self]() mutable {
+            [copy = std::move(copy), done = std::move(done), self]() mutable {
                 if (self)
-                    self->buffer_.adoptSpare(std::move(copy), version);
+                    done(*self, std::move(copy));
             },
             Qt::QueuedConnection);
     });
+}
+
+void GlassTextEditor::pasteText(const QString& pasted) {
+    if (readOnly_ || pasted.isEmpty())
+        return;
+    const std::uint64_t turn = ++pastesAsked_;
+    if (pasted.size() < spareFrom) {
+        landPaste(turn, pasted, QString());
+        return;
+    }
+    // A big text lands once a copy of it is made on a worker: the copy is the spare the first edit after
+    // the paste goes into, while the view model and its worker read the pasted string. (Made after the
+    // paste, a key in the meantime would copy megabytes here.)
+    copyAside(pasted, [turn, pasted](GlassTextEditor& editor, QString copy) {
+        editor.landPaste(turn, pasted, std::move(copy));
+    });
+}
+
+void GlassTextEditor::landPaste(std::uint64_t turn, const QString& pasted, QString spare) {
+    pastesWaiting_.emplace(turn, std::make_pair(pasted, std::move(spare)));
+    // In the order they were asked for.
+    for (auto next = pastesWaiting_.find(pastesLanded_ + 1); next != pastesWaiting_.end();
+         next = pastesWaiting_.find(pastesLanded_ + 1)) {
+        auto [text, copy] = std::move(next->second);
+        pastesWaiting_.erase(next);
+        ++pastesLanded_;
+        if (readOnly_)
+            continue;
+        // The copy equals the text only when the paste replaces all of it.
+        if (copy.isNull() || selectionStart() != 0 || selectionEnd() != buffer_.size()) {
+            insertPlainText(text);
+            continue;
+        }
+        const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), text);
+        const std::uint64_t version = buffer_.startSpare();
+        buffer_.adoptSpare(std::move(copy), version);
+        changed(change, change.position + change.insertedLength);
+    }
 }
 
 void GlassTextEditor::setReadOnly(bool readOnly) {
@@ -322,17 +366,15 @@ void GlassTextEditor::paste() {
     if (clipboardReader_) {
         // The text goes over the selection as it is when the text arrives.
         clipboardReader_(this, [self = QPointer<GlassTextEditor>(this)](const QString& pasted) {
-            if (self && !self->readOnly_ && !pasted.isEmpty())
-                self->insertPlainText(pasted);
+            if (self)
+                self->pasteText(pasted);
         });
         return;
     }
     // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
     // as U+FFFD, as Qt decodes it.
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    const QString pasted = data ? data->text() : QString();
-    if (!pasted.isEmpty())
-        insertPlainText(pasted);
+    pasteText(data ? data->text() : QString());
 }
 
 void GlassTextEditor::selectAll() {

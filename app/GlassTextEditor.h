@@ -7,7 +7,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 
 class QMenu;
 class QMimeData;
@@ -166,6 +169,11 @@ private:
     void autoScroll();
     void notifyCaret();
     void prepareSpare();
+    // Copies text on a worker thread and hands the copy to done here, unless the editor is gone by then.
+    void copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done);
+    // A pasted text goes over the selection as it stands when it lands; pastes land in the order asked.
+    void pasteText(const QString& pasted);
+    void landPaste(std::uint64_t turn, const QString& pasted, QString spare);
     void restartBlink();
 
     GlassTextBuffer buffer_;
@@ -198,4 +206,8 @@ private:
     QPoint lastMouse_;
     bool spareWanted_ = false;
     ClipboardReader clipboardReader_;
+    std::uint64_t pastesAsked_ = 0;
+    std::uint64_t pastesLanded_ = 0;
+    // Pastes that arrived before one asked earlier: each text with the copy made of it (null for none).
+    std::map<std::uint64_t, std::pair<QString, QString>> pastesWaiting_;
 };

@@ -7,22 +7,25 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-// Printable ASCII only: such a run is as wide as its length in the monospaced font's advance.
-bool isPlain(const QChar* text, qsizetype length) {
-    const auto* units = reinterpret_cast<const char16_t*>(text);
-    unsigned special = 0;
-    for (qsizetype i = 0; i < length; ++i)
-        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
-    return special == 0;
-}
+namespace {
 
 bool isIndentation(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
 } // namespace
+
+bool GlassTextRows::isPlain(QStringView text) {
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    unsigned special = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
+    return special == 0;
+}
 
 void GlassTextRows::setFont(const QFont& font, qreal tabWidth) {
     font_ = font;
@@ -43,9 +46,24 @@ qsizetype GlassTextRows::breakLength(QStringView text, qsizetype offset) {
 qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsizetype limit) {
     if (found >= from)
         return found < limit ? found : -1;
-    const qsizetype begin = std::max(from, searched);
     const QChar* data = text.data();
-    for (qsizetype i = begin; i < limit; ++i) {
+    qsizetype i = std::max(from, searched);
+#if defined(__SSE2__)
+    // Eight characters at a time up to the block holding a break (U+2028 and U+2029 differ in the last bit).
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const __m128i separator = _mm_set1_epi16(0x2028);
+    const __m128i lastBit = _mm_set1_epi16(static_cast<short>(0xfffe));
+    for (; i + 8 <= limit; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i breaks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)),
+            _mm_cmpeq_epi16(_mm_and_si128(units, lastBit), separator));
+        if (_mm_movemask_epi8(breaks) != 0)
+            break;
+    }
+#endif
+    for (; i < limit; ++i) {
         // Every break is at or above U+000A and at most U+2029; most characters are letters in between
         // that one comparison turns away.
         const char16_t u = data[i].unicode();
@@ -64,6 +82,7 @@ void GlassTextRows::reset() {
     if (rowStarts_.capacity() > (1u << 20))
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.assign(1, 0);
+    tailRows_.clear();
     complete_ = false;
     finder_ = {};
     frontierLine_ = 0;
@@ -153,6 +172,39 @@ qreal GlassTextRows::charWidth(QStringView text, qsizetype offset, qreal x) cons
     return width;
 }
 
+qsizetype GlassTextRows::wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const {
+    const QChar* data = text.data();
+    const qreal available = std::max(advance_, wrapWidth_ - indent);
+    // Only as many characters as could fit are looked at.
+    const qsizetype probe =
+        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
+    if (isPlain(text.sliced(start, probe - start)))
+        return probe;
+    qreal x = 0;
+    for (qsizetype i = start; i < end;) {
+        const qreal width = charWidth(text, i, x);
+        if (i > start && x + width > available)
+            return i;
+        x += width;
+        i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
+    }
+    return end;
+}
+
+qsizetype GlassTextRows::lastLookedAt(const QString& text, qsizetype row, qsizetype lineStart) const {
+    const qsizetype start = rowStart(row);
+    const qsizetype limit = std::min(text.size(), start + rowLength + 1);
+    const qsizetype lineBreak = BreakFinder().next(text, start, limit);
+    const qsizetype contentEnd = lineBreak >= 0 ? lineBreak : limit;
+    qsizetype end = std::min(contentEnd, start + rowLength);
+    if (end < contentEnd && text.at(end - 1).isHighSurrogate())
+        --end;
+    if (wrapWidth_ <= 0 || end <= start)
+        return end;
+    const qreal indent = start != lineStart ? lineIndent(text, lineStart) : 0;
+    return std::min(end, wrapFit(text, start, end, indent));
+}
+
 qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent) {
     const QChar* data = text.data();
     qsizetype end = std::min(contentEnd, start + rowLength);
@@ -160,32 +212,14 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     if (end < contentEnd && data[end - 1].isHighSurrogate())
         --end;
     if (wrapWidth_ <= 0) {
-        const bool plain = isPlain(data + start, end - start);
+        const bool plain = isPlain(text.sliced(start, end - start));
         qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
         for (qsizetype i = start; !plain && i < end; ++i)
             width += charWidth(text, i, width);
         widestRow_ = std::max(widestRow_, width);
         return end;
     }
-    const qreal available = std::max(advance_, wrapWidth_ - indent);
-    // Only as many characters as could fit are looked at.
-    const qsizetype probe =
-        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
-    qsizetype fit = end;
-    if (isPlain(data + start, probe - start)) {
-        fit = probe;
-    } else {
-        qreal x = 0;
-        for (qsizetype i = start; i < end;) {
-            const qreal width = charWidth(text, i, x);
-            if (i > start && x + width > available) {
-                fit = i;
-                break;
-            }
-            x += width;
-            i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
-        }
-    }
+    const qsizetype fit = wrapFit(text, start, end, indent);
     if (fit >= end)
         return end;
     // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
@@ -232,8 +266,19 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
         start = next.next;
         if (next.endsLine)
             frontierLine_ = start;
+        if (!tailRows_.empty() && start >= tailRows_.front()) {
+            // The unchanged end: its rows are known.
+            if (start == tailRows_.front()) {
+                rowStarts_.insert(rowStarts_.end(), tailRows_.begin(), tailRows_.end());
+                tailRows_.clear();
+                complete_ = true;
+                break;
+            }
+            tailRows_.clear();
+        }
         rowStarts_.push_back(start);
-        if (start >= stop || (rows % 64 == 0 && turn.elapsed() >= budgetMs))
+        // (A text ending in a line break still has its empty last row to come.)
+        if ((start >= stop && start < text.size()) || (rows % 64 == 0 && turn.elapsed() >= budgetMs))
             break;
     }
     return complete_;
@@ -242,21 +287,44 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
                            qsizetype insertedLength, bool breaksChanged) {
     finder_ = {};
+    const qsizetype delta = insertedLength - removedLength;
+    // Rows kept aside for a line that starts after the edit move with it.
+    if (!tailRows_.empty()) {
+        if (tailRows_.front() > position + removedLength)
+            for (qsizetype& row : tailRows_)
+                row += delta;
+        else
+            tailRows_.clear();
+    }
     // Past the indexed part: the rows indexed so far stay as they are.
     if (!complete_ && position > rowStarts_.back())
         return;
-    const qsizetype delta = insertedLength - removedLength;
     // A row's start depends on the row before it (a deleted space can pull a word back up).
     qsizetype first = rowOf(position);
     if (first > 0)
         --first;
-    // The rows up to first and the text before them stay; those after may not.
+    // A wrapped row looks ahead up to where the width ends, past its own end when it wrapped at a space
+    // (and the first row of an indented line is wider than the rows after it): each row whose look-ahead
+    // reaches the edit may end elsewhere now. Rows after a line's first look ahead less the earlier they
+    // start, so the walk back stops at the first that does not reach; the line's first row is asked too.
+    if (wrapWidth_ > 0 && first > 0) {
+        const qsizetype lineFirst = lineStartOf(text, first);
+        const qsizetype lineStart = rowStart(lineFirst);
+        while (first > lineFirst && lastLookedAt(text, first - 1, lineStart) >= position)
+            --first;
+        if (first > lineFirst && lastLookedAt(text, lineFirst, lineStart) >= position)
+            first = lineFirst;
+    }
+    // The rows up to first and the text before them stay; those after may not, so nothing remembered
+    // about them is used while the rows are measured again.
     forgetLinesAfter(first);
     const auto at = [](qsizetype row) { return static_cast<std::ptrdiff_t>(row); };
     constexpr qsizetype bigChange = 256 * 1024;
     constexpr qsizetype freshRowsAtMost = 1024;
     if (insertedLength > bigChange || removedLength > bigChange) {
         // Indexed again from here over the next calls.
+        if (complete_)
+            keepTail(text, position + removedLength, delta);
         rowStarts_.resize(static_cast<std::size_t>(first) + 1);
         complete_ = false;
         frontierLine_ = rowStart(lineStartOf(text, first));
@@ -330,6 +398,19 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
             *i += delta;
     if (outcome == Outcome::ended)
         complete_ = true;
+    // The line starts looked up above were found over the old rows; what they left remembered about
+    // rows after first may name rows that moved.
+    forgetLinesAfter(first);
     if (!complete_)
         frontierLine_ = rowStart(lineStartOf(text, static_cast<qsizetype>(rowStarts_.size()) - 1));
+}
+
+void GlassTextRows::keepTail(const QString& text, qsizetype oldEnd, qsizetype delta) {
+    tailRows_.clear();
+    const auto from = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), oldEnd);
+    const auto lineStart = std::find_if(
+        from, rowStarts_.end(), [&text, delta](qsizetype row) { return isBreak(text.at(row + delta - 1)); });
+    tailRows_.reserve(static_cast<std::size_t>(rowStarts_.end() - lineStart));
+    for (auto row = lineStart; row != rowStarts_.end(); ++row)
+        tailRows_.push_back(*row + delta);
 }

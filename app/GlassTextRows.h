@@ -39,8 +39,10 @@ public:
     qsizetype indexedLength() const { return complete_ ? -1 : rowStarts_.back(); }
     // The text changed at position (removedLength characters gave way to insertedLength); text is the new
     // text. Rows up to the edit stay, rows after it shift; a big change is indexed again from there over
-    // later calls. breaksChanged: the removed or inserted text held a line break, so lines were joined or
-    // split and the rows after the edit on its line may belong to another line than before.
+    // later calls, up to the first line that starts in the unchanged end, whose rows are the old ones,
+    // moved (a line's rows depend only on the text from its start). breaksChanged: the removed or inserted
+    // text held a line break, so lines were joined or split and the rows after the edit on its line may
+    // belong to another line than before.
     void edited(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength,
                 bool breaksChanged);
 
@@ -63,6 +65,8 @@ public:
         return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
     }
     static bool holdsBreak(QStringView text) { return std::ranges::any_of(text, isBreak); }
+    // Printable ASCII only: such a run is as wide as its length in the monospaced font's advance.
+    static bool isPlain(QStringView text);
     // The length of the line break at offset (2 for CR LF), or 0.
     static qsizetype breakLength(QStringView text, qsizetype offset);
 
@@ -81,9 +85,16 @@ private:
 
     Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
     qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
+    // Where a wrapped row starting at start would leave off for the width (end when all of it fits).
+    qsizetype wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const;
+    // The last offset a row's end depends on: an edit after it leaves the row's end where it is.
+    qsizetype lastLookedAt(const QString& text, qsizetype row, qsizetype lineStart) const;
     qreal lineIndent(QStringView text, qsizetype lineStart) const;
     // The first row of the line a row belongs to.
     qsizetype lineStartOf(const QString& text, qsizetype row) const;
+    // Keeps aside the rows of the unchanged end from the first line that starts in it, moved by delta, for
+    // the index to take over when it reaches them.
+    void keepTail(const QString& text, qsizetype oldEnd, qsizetype delta);
     // Rows after first may have changed: what is remembered moves back to first when first is on the same
     // line, or is forgotten.
     void forgetLinesAfter(qsizetype first) {
@@ -92,6 +103,8 @@ private:
     }
 
     std::vector<qsizetype> rowStarts_{0};
+    // Rows known ahead of the index (see keepTail).
+    std::vector<qsizetype> tailRows_;
     bool complete_ = false;
     BreakFinder finder_;
     qsizetype frontierLine_ = 0;

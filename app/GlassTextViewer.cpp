@@ -29,15 +29,6 @@ using namespace VevoZov;
 
 namespace {
 
-// Printable ASCII only: such a run is as wide as its length in the monospaced font's advance.
-bool isPlain(const QChar* text, qsizetype length) {
-    const auto* units = reinterpret_cast<const char16_t*>(text);
-    unsigned special = 0;
-    for (qsizetype i = 0; i < length; ++i)
-        special |= static_cast<unsigned>(static_cast<char16_t>(units[i] - 0x20) >= 0x5f);
-    return special == 0;
-}
-
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c.isMark() || c == u'_' || c.isSurrogate();
 }
@@ -66,7 +57,7 @@ GlassTextViewer::GlassTextViewer(QWidget* parent)
 
     indexTimer_->setInterval(0);
     connect(indexTimer_, &QTimer::timeout, this,
-            [this] { indexSome(std::numeric_limits<qsizetype>::max()); });
+            [this] { indexSome(std::numeric_limits<qsizetype>::max(), rows_.rowCount()); });
     autoScrollTimer_->setInterval(40);
     connect(autoScrollTimer_, &QTimer::timeout, this, &GlassTextViewer::autoScroll);
 
@@ -78,13 +69,10 @@ GlassTextViewer::~GlassTextViewer() = default;
 
 void GlassTextViewer::readFontMetrics() {
     const QFontMetricsF metrics(font());
-    // The advance as the text engine lays out a run, rounding included.
-    advance_ = metrics.horizontalAdvance(QString(64, u'x')) / 64;
     rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
     ascent_ = static_cast<int>(std::round(metrics.ascent()));
     // Qt's plain-text editors put tab stops every 80 pixels; the input panels do too.
-    tabWidth_ = 80;
-    widths_.clear();
+    rows_.setFont(font(), 80);
 }
 
 // ---- Index ----
@@ -97,23 +85,27 @@ void GlassTextViewer::setText(const QString& text) {
     const qsizetype keepRow = keep ? firstVisibleRow() : 0;
     if (!keep)
         horizontalScrollBar()->setValue(0);
-    // A recomputed output mostly shares its start with the one shown: those rows stay indexed.
+    // A recomputed output mostly shares its start with the one shown, and its end too: the rows of the
+    // start stay, those of the end move (the end of an index still being built is not known yet).
     const qsizetype shared = keep ? sharedPrefixLength(text_, text) : 0;
-    // Its end too, when the old index is whole: the rows past the change are the old ones, moved.
     const qsizetype suffix = keep && !isIndexing() ? sharedSuffixLength(text_, text, shared) : 0;
-    const qsizetype delta = text.size() - old;
+    const qsizetype removed = old - shared - suffix;
+    const qsizetype inserted = text.size() - shared - suffix;
+    // (Whether a long stretch holds a break is not worth reading: taken as if it did.)
+    constexpr qsizetype readsAtMost = 4096;
+    const bool breaksChanged = removed + inserted > readsAtMost ||
+                               GlassTextRows::holdsBreak(QStringView(text_).sliced(shared, removed)) ||
+                               GlassTextRows::holdsBreak(QStringView(text).sliced(shared, inserted));
     text_ = text;
     if (hasSelection())
         viewport()->update();
     anchor_ = position_ = 0;
     selecting_ = false;
     autoScrollTimer_->stop();
-    // A small text after a huge one gives the huge index back.
-    if (text_.size() < 64 * 1024 && rowStarts_.capacity() > (1u << 20))
-        std::vector<qsizetype>().swap(rowStarts_);
-    rowStarts_.reserve(std::min<std::size_t>(static_cast<std::size_t>(text_.size()) / 32 + 1, 1u << 22));
     // The same row number stays at the top, as an editor replacing a few lines keeps its scroll value.
-    if (!resumeIndex(shared, suffix, delta, keepRow, keepOffset))
+    if (keep && (!wraps_ || wrapWidth() == rows_.wrapWidth()))
+        resumeIndex(shared, removed, inserted, breaksChanged, keepRow, keepOffset);
+    else
         restartIndex(0, keepRow, keepOffset);
 }
 
@@ -145,112 +137,37 @@ qsizetype GlassTextViewer::sharedSuffixLength(const QString& a, const QString& b
     return at;
 }
 
-bool GlassTextViewer::resumeIndex(qsizetype shared, qsizetype suffix, qsizetype delta, qsizetype keepRow,
-                                  qsizetype keepOffset) {
-    tailRows_.clear();
-    // A row's end depends on the text up to a row's length past its start; rows starting that far before
-    // the first change are the same in the new text. The widest row so far stays as an upper bound.
-    const qsizetype safe = shared - rowLength - 2;
-    if (safe <= 0 || rowStarts_.size() < 2 || (wraps_ && wrapWidth() != indexedWrapWidth_))
-        return false;
-    auto kept = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), safe);
-    if (kept - rowStarts_.begin() < 2)
-        return false;
+void GlassTextViewer::resumeIndex(qsizetype position, qsizetype removed, qsizetype inserted,
+                                  bool breaksChanged, qsizetype keepRow, qsizetype keepOffset) {
     indexTimer_->stop();
-    // A row that starts a line inside the shared end (its line break shared too) is followed by the same
-    // rows as before: the rows only depend on the text from a line's start on.
-    if (suffix > 0) {
-        const qsizetype oldSize = text_.size() - delta;
-        for (auto row = std::lower_bound(kept, rowStarts_.end(), oldSize - suffix + 1);
-             row != rowStarts_.end(); ++row) {
-            if (text_.at(*row - 1 + delta) != u'\n')
-                continue;
-            tailRows_.reserve(static_cast<std::size_t>(rowStarts_.end() - row));
-            for (auto moved = row; moved != rowStarts_.end(); ++moved)
-                tailRows_.push_back(*moved + delta);
-            break;
-        }
-    }
-    rowStarts_.erase(kept, rowStarts_.end());
-    lineEnd_ = -1;
-    searched_ = rowStarts_.back();
+    // The rows before the one ahead of the change stay as they are.
+    const qsizetype changedRow = std::max<qsizetype>(0, rows_.rowOf(position) - 1);
+    rows_.edited(text_, position, removed, inserted, breaksChanged);
     pendingTop_ = -1;
     pendingRow_ = keepRow > 0 ? keepRow : -1;
-    indexSome(std::max<qsizetype>(keepOffset - rowStarts_.back(), 0) + firstTurnLength);
-    return true;
+    const qsizetype indexed = rows_.isComplete() ? text_.size() : rows_.indexedLength();
+    indexSome(std::max<qsizetype>(keepOffset - indexed, 0) + firstTurnLength, changedRow);
 }
 
 void GlassTextViewer::restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead) {
     indexTimer_->stop();
-    tailRows_.clear();
-    rowStarts_.clear();
-    rowStarts_.push_back(0);
-    lineEnd_ = -1;
-    searched_ = 0;
-    widestRow_ = 0;
-    indexedWrapWidth_ = wrapWidth();
+    rows_.setWrapWidth(wraps_ ? wrapWidth() : 0);
+    rows_.reset();
     pendingTop_ = keepOffset > 0 ? keepOffset : -1;
     pendingRow_ = keepRow > 0 ? keepRow : -1;
     if (pendingTop_ < 0 && pendingRow_ < 0)
         verticalScrollBar()->setValue(0);
     // The rows up to the kept position come at once when the budget allows, so the view does not jump.
-    indexSome(std::max(keepOffset, readAhead) + firstTurnLength);
+    indexSome(std::max(keepOffset, readAhead) + firstTurnLength, 0);
 }
 
 bool GlassTextViewer::isIndexing() const {
     return indexTimer_->isActive();
 }
 
-void GlassTextViewer::indexSome(qsizetype limit) {
+void GlassTextViewer::indexSome(qsizetype limit, qsizetype changedRow) {
     inIndexTurn_ = true;
-    QElapsedTimer turn;
-    turn.start();
-    const qsizetype size = text_.size();
-    const auto firstNewRow = static_cast<qsizetype>(rowStarts_.size()) - 1;
-    qsizetype start = rowStarts_.back();
-    const qsizetype stop = limit >= size - start ? size : start + limit;
-    bool complete = false;
-    for (int rows = 1;; ++rows) {
-        // The line break is looked for a row's length ahead at a time, so a line of many megabytes costs
-        // its length once, spread over the turns, never in one search.
-        if (lineEnd_ < start) {
-            const qsizetype from = std::max(start, searched_);
-            const qsizetype to = std::min(size, start + rowLength + 2);
-            const qsizetype found = QStringView(text_).sliced(from, to - from).indexOf(u'\n');
-            searched_ = found >= 0 ? from + found + 1 : to;
-            if (found >= 0)
-                lineEnd_ = from + found;
-            else if (to == size)
-                lineEnd_ = size;
-        }
-        // A CR before the line break is part of the break: it never shows, nor gets a row of its own. A
-        // line going on past the part searched has content up to there at least.
-        qsizetype contentEnd = lineEnd_;
-        if (lineEnd_ < start)
-            contentEnd = searched_;
-        else if (lineEnd_ < size && lineEnd_ > start && text_.at(lineEnd_ - 1) == u'\r')
-            contentEnd = lineEnd_ - 1;
-        const qsizetype end = rowEnd(start, contentEnd);
-        if (end >= contentEnd && lineEnd_ >= size) {
-            complete = true;
-            break;
-        }
-        start = end >= contentEnd ? lineEnd_ + 1 : end;
-        if (!tailRows_.empty() && start >= tailRows_.front()) {
-            // The unchanged end: its rows are known.
-            if (start == tailRows_.front()) {
-                rowStarts_.insert(rowStarts_.end(), tailRows_.begin(), tailRows_.end());
-                tailRows_.clear();
-                complete = true;
-                break;
-            }
-            tailRows_.clear();
-        }
-        rowStarts_.push_back(start);
-        // (A text ending in a line break still has its empty last row to come.)
-        if ((start >= stop && start < size) || (rows % 64 == 0 && turn.elapsed() >= turnBudgetMs))
-            break;
-    }
+    const bool complete = rows_.indexSome(text_, limit, turnBudgetMs);
     if (complete)
         indexTimer_->stop();
     else if (!indexTimer_->isActive())
@@ -258,7 +175,7 @@ void GlassTextViewer::indexSome(qsizetype limit) {
     updateScrollBars();
     inIndexTurn_ = false;
     // A scroll bar that came or went with these rows changed the width to wrap at.
-    if (wraps_ && wrapWidth() != indexedWrapWidth_) {
+    if (wraps_ && wrapWidth() != rows_.wrapWidth()) {
         restartIndex(firstVisibleOffset(), 0, 0);
         return;
     }
@@ -267,81 +184,15 @@ void GlassTextViewer::indexSome(qsizetype limit) {
     applyPendingTop();
     // Rows indexed below the viewport change nothing in view (a recomputed output re-indexes past an edit
     // far down; the scroll bars repaint themselves).
-    if (firstNewRow <= verticalScrollBar()->value() + visibleRowCount() + 1)
+    if (changedRow <= verticalScrollBar()->value() + visibleRowCount() + 1)
         viewport()->update();
     if (complete)
         Q_EMIT textShown();
 }
 
-qsizetype GlassTextViewer::rowEnd(qsizetype start, qsizetype contentEnd) {
-    const QChar* data = text_.constData();
-    qsizetype end = std::min(contentEnd, start + rowLength);
-    // Never split a surrogate pair between two rows.
-    if (end < contentEnd && data[end - 1].isHighSurrogate())
-        --end;
-    if (!wraps_) {
-        const bool plain = isPlain(data + start, end - start);
-        qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
-        for (qsizetype i = start; !plain && i < end; ++i)
-            width += charWidth(i, width);
-        widestRow_ = std::max(widestRow_, width);
-        return end;
-    }
-    const qreal available = indexedWrapWidth_;
-    // Only as many characters as could fit are looked at.
-    const qsizetype probe =
-        std::min(end, start + std::max<qsizetype>(1, static_cast<qsizetype>(available / advance_)));
-    qsizetype fit = end;
-    if (isPlain(data + start, probe - start)) {
-        fit = probe;
-    } else {
-        qreal x = 0;
-        for (qsizetype i = start; i < end;) {
-            const qreal width = charWidth(i, x);
-            if (i > start && x + width > available) {
-                fit = i;
-                break;
-            }
-            x += width;
-            i += data[i].isHighSurrogate() && i + 1 < end && data[i + 1].isLowSurrogate() ? 2 : 1;
-        }
-    }
-    if (fit >= end)
-        return end;
-    // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
-    if (data[fit] == u' ')
-        return fit + 1;
-    for (qsizetype i = fit - 1; i > start; --i)
-        if (data[i] == u' ')
-            return i + 1;
-    return fit;
-}
-
-qreal GlassTextViewer::charWidth(qsizetype offset, qreal x) const {
-    const QChar c = text_.at(offset);
-    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
-        return advance_;
-    if (c == u'\t')
-        return (std::floor(x / tabWidth_) + 1) * tabWidth_ - x;
-    qsizetype units = 1;
-    char32_t code = c.unicode();
-    if (c.isHighSurrogate() && offset + 1 < text_.size() && text_.at(offset + 1).isLowSurrogate()) {
-        units = 2;
-        code = QChar::surrogateToUcs4(c, text_.at(offset + 1));
-    } else if (c.isLowSurrogate() && offset > 0 && text_.at(offset - 1).isHighSurrogate()) {
-        return 0;
-    }
-    const auto known = widths_.constFind(code);
-    if (known != widths_.cend())
-        return *known;
-    const qreal width = QFontMetricsF(font()).horizontalAdvance(text_.sliced(offset, units));
-    widths_.insert(code, width);
-    return width;
-}
-
 qreal GlassTextViewer::xOf(qsizetype rowStart, qsizetype offset) const {
-    if (isPlain(text_.constData() + rowStart, offset - rowStart))
-        return static_cast<qreal>(offset - rowStart) * advance_;
+    if (GlassTextRows::isPlain(QStringView(text_).sliced(rowStart, offset - rowStart)))
+        return static_cast<qreal>(offset - rowStart) * rows_.advance();
     qreal x = 0;
     for (qsizetype i = rowStart; i < offset; ++i)
         x += charWidth(i, x);
@@ -349,7 +200,11 @@ qreal GlassTextViewer::xOf(qsizetype rowStart, qsizetype offset) const {
 }
 
 qreal GlassTextViewer::wrapWidth() const {
-    return std::max(advance_, static_cast<qreal>(viewport()->width() - 2 * margin));
+    return std::max(rows_.advance(), static_cast<qreal>(viewport()->width() - 2 * margin));
+}
+
+qreal GlassTextViewer::rowLeft(qsizetype row) const {
+    return margin - horizontalScrollBar()->value() + rows_.rowIndent(text_, row);
 }
 
 void GlassTextViewer::setWrapsAtWidth(bool wraps) {
@@ -364,27 +219,15 @@ void GlassTextViewer::setWrapsAtWidth(bool wraps) {
 // ---- Rows ----
 
 qsizetype GlassTextViewer::rowCount() const {
-    const auto indexed = static_cast<qsizetype>(rowStarts_.size());
-    return isIndexing() ? indexed - 1 : indexed;
+    return rows_.rowCount();
 }
 
 std::pair<qsizetype, qsizetype> GlassTextViewer::rowRange(qsizetype row) const {
-    const qsizetype start = rowStarts_[static_cast<std::size_t>(row)];
-    qsizetype end = row + 1 < static_cast<qsizetype>(rowStarts_.size())
-                        ? rowStarts_[static_cast<std::size_t>(row) + 1]
-                        : text_.size();
-    if (end > start && text_.at(end - 1) == u'\n') {
-        --end;
-        if (end > start && text_.at(end - 1) == u'\r')
-            --end;
-    }
-    return {start, end};
+    return rows_.rowRange(text_, row);
 }
 
 qsizetype GlassTextViewer::rowOf(qsizetype offset) const {
-    const auto first = rowStarts_.begin();
-    const auto found = std::upper_bound(first, first + rowCount(), offset);
-    return std::max<qsizetype>(0, found - first - 1);
+    return rows_.rowOf(offset);
 }
 
 qsizetype GlassTextViewer::firstVisibleRow() const {
@@ -392,7 +235,7 @@ qsizetype GlassTextViewer::firstVisibleRow() const {
 }
 
 qsizetype GlassTextViewer::firstVisibleOffset() const {
-    return rowCount() > 0 ? rowStarts_[static_cast<std::size_t>(firstVisibleRow())] : 0;
+    return rowCount() > 0 ? rows_.rowStart(firstVisibleRow()) : 0;
 }
 
 qsizetype GlassTextViewer::visibleRowCount() const {
@@ -412,9 +255,9 @@ void GlassTextViewer::updateScrollBars() {
     QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width();
     horizontal->setRange(
-        0, wraps_ ? 0 : std::max(0, static_cast<int>(std::ceil(widestRow_)) + 2 * margin - width));
+        0, wraps_ ? 0 : std::max(0, static_cast<int>(std::ceil(rows_.widestRow())) + 2 * margin - width));
     horizontal->setPageStep(std::max(1, width));
-    horizontal->setSingleStep(static_cast<int>(std::ceil(advance_ * 4)));
+    horizontal->setSingleStep(static_cast<int>(std::ceil(rows_.advance() * 4)));
 }
 
 void GlassTextViewer::applyPendingTop() {
@@ -433,7 +276,7 @@ void GlassTextViewer::paintEvent(QPaintEvent*) {
     painter.setPen(VazeGlassTokens::textPrimary());
     QColor selection = vedeRirurAccent();
     selection.setAlphaF(0.35F);
-    const qreal left = margin - horizontalScrollBar()->value();
+    const qreal advance = rows_.advance();
     const int width = viewport()->width();
     const int height = viewport()->height();
     const qsizetype selectionFrom = selectionStart();
@@ -444,27 +287,25 @@ void GlassTextViewer::paintEvent(QPaintEvent*) {
         if (top >= height)
             break;
         const auto [start, end] = rowRange(row);
+        const qreal left = rowLeft(row);
         if (selectionTo > start && selectionFrom <= end && selectionFrom < selectionTo) {
             const qsizetype from = std::max(selectionFrom, start);
             const qsizetype to = std::min(selectionTo, end);
             // A selected line break shows as half a character past the row's end.
-            const qsizetype next = row + 1 < static_cast<qsizetype>(rowStarts_.size())
-                                       ? rowStarts_[static_cast<std::size_t>(row) + 1]
-                                       : text_.size();
-            const qreal breakWidth = selectionTo > end && next > end ? advance_ / 2 : 0;
+            const qreal breakWidth = selectionTo > end && rows_.rowNext(text_, row) > end ? advance / 2 : 0;
             const qreal x = left + xOf(start, from);
             painter.fillRect(QRectF(x, top, left + xOf(start, to) - x + breakWidth, rowHeight_), selection);
         }
         const qreal baseline = top + ascent_;
-        if (isPlain(text_.constData() + start, end - start)) {
+        if (GlassTextRows::isPlain(QStringView(text_).sliced(start, end - start))) {
             const qsizetype from =
                 start +
-                std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(-left / advance_)), 0, end - start);
+                std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(-left / advance)), 0, end - start);
             const qsizetype to =
-                start + std::clamp<qsizetype>(
-                            static_cast<qsizetype>(std::ceil((width - left) / advance_)) + 1, 0, end - start);
+                start + std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil((width - left) / advance)) + 1,
+                                              0, end - start);
             if (to > from)
-                painter.drawText(QPointF(left + static_cast<qreal>(from - start) * advance_, baseline),
+                painter.drawText(QPointF(left + static_cast<qreal>(from - start) * advance, baseline),
                                  text_.sliced(from, to - from));
             continue;
         }
@@ -499,7 +340,7 @@ void GlassTextViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (inIndexTurn_)
         return;
-    if (wraps_ && wrapWidth() != indexedWrapWidth_)
+    if (wraps_ && wrapWidth() != rows_.wrapWidth())
         restartIndex(firstVisibleOffset(), 0, 0);
     else
         updateScrollBars();
@@ -553,7 +394,7 @@ void GlassTextViewer::selectWordAt(qsizetype offset) {
     };
     qsizetype from = offset;
     // Past a line's last character, the word that ends the line counts.
-    const bool pastLine = offset >= size || text_.at(offset) == u'\n' || text_.at(offset) == u'\r';
+    const bool pastLine = offset >= size || GlassTextRows::isBreak(text_.at(offset));
     if (pastLine && isWord(offset - 1))
         --from;
     qsizetype to = from;
@@ -579,9 +420,9 @@ qsizetype GlassTextViewer::hitTest(QPoint point, bool nearestBoundary) const {
     const auto step = static_cast<qsizetype>(std::floor(static_cast<qreal>(point.y() - margin) / rowHeight_));
     const qsizetype row = std::clamp<qsizetype>(verticalScrollBar()->value() + step, 0, rows - 1);
     const auto [start, end] = rowRange(row);
-    const qreal x = point.x() - (margin - horizontalScrollBar()->value());
-    if (isPlain(text_.constData() + start, end - start)) {
-        const qreal column = x / advance_;
+    const qreal x = point.x() - rowLeft(row);
+    if (GlassTextRows::isPlain(QStringView(text_).sliced(start, end - start))) {
+        const qreal column = x / rows_.advance();
         const auto index = static_cast<qsizetype>(nearestBoundary ? std::round(column) : std::floor(column));
         return start + std::clamp<qsizetype>(index, 0, end - start);
     }
@@ -600,7 +441,7 @@ qsizetype GlassTextViewer::hitTest(QPoint point, bool nearestBoundary) const {
 QPoint GlassTextViewer::pointAt(qsizetype offset) const {
     const qsizetype row = rowOf(offset);
     const auto [start, end] = rowRange(row);
-    const qreal x = margin - horizontalScrollBar()->value() + xOf(start, std::clamp(offset, start, end));
+    const qreal x = rowLeft(row) + xOf(start, std::clamp(offset, start, end));
     return QPointF(x, rowTop(row) + rowHeight_ / 2.0).toPoint();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "GlassTextRows.h"
+
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -12,17 +13,18 @@ class QMenu;
 class QTimer;
 
 // A read-only, selectable monospaced text that stays cheap at tens of megabytes: it holds the caller's
-// string as it is (shared, never copied), keeps only an index of where its display rows start, and lays
-// out only the rows in view. A line longer than rowLength characters (or, when wrapping, wider than the
-// viewport) shows as several rows; rows never add characters, so selection and copy see the real text.
-// The index of a big text is built over several event-loop turns, each under a time budget; rows show as
-// soon as they are indexed. A new text that starts like the old one keeps the rows of that shared start.
+// string as it is (shared, never copied), keeps only an index of where its display rows start (the
+// editor's GlassTextRows), and lays out only the rows in view. A line longer than rowLength characters
+// (or, when wrapping, wider than the viewport) shows as several rows; rows never add characters, so
+// selection and copy see the real text. The index of a big text is built over several event-loop turns,
+// each under a time budget; rows show as soon as they are indexed. A new text that differs from the old
+// one in a stretch keeps the rows before it and, shifted, those after it.
 class GlassTextViewer : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     // The longest row of a line when not wrapping.
-    static constexpr qsizetype rowLength = 4096;
+    static constexpr qsizetype rowLength = GlassTextRows::rowLength;
     // Characters indexed at most inside setText(); the rest follows on later turns.
     static constexpr qsizetype firstTurnLength = 128 * 1024;
     // The time an indexing turn may take.
@@ -40,7 +42,7 @@ public:
     // Whether part of the text is not indexed (not shown) yet.
     bool isIndexing() const;
     // How many characters from the start are indexed.
-    qsizetype indexedLength() const { return isIndexing() ? rowStarts_.back() : text_.size(); }
+    qsizetype indexedLength() const { return isIndexing() ? rows_.indexedLength() : text_.size(); }
 
     // Wraps lines at the viewport's width, preferring a space, instead of scrolling sideways.
     void setWrapsAtWidth(bool wraps);
@@ -93,30 +95,26 @@ private:
     // Starts the index afresh, bringing the row that shows keepOffset (or else row keepRow) to the top once
     // it is indexed; the first turn indexes readAhead characters more than usual.
     void restartIndex(qsizetype keepOffset, qsizetype keepRow, qsizetype readAhead);
-    // Keeps the rows indexed for the first `shared` characters (the new text's start is the old one's) and
-    // goes on from there; false when too little is shared, so the index starts afresh.
-    // With `suffix` characters at the end shared too (the old text `delta` characters shorter), the old
-    // rows from the first line start inside that end are kept aside and taken over, moved by delta, once
-    // the new index reaches that line start.
-    bool resumeIndex(qsizetype shared, qsizetype suffix, qsizetype delta, qsizetype keepRow,
-                     qsizetype keepOffset);
+    // The new text is the old one with removed characters at position replaced by inserted ones: the rows
+    // before stay, those after move, and row keepRow comes to the top once indexed.
+    void resumeIndex(qsizetype position, qsizetype removed, qsizetype inserted, bool breaksChanged,
+                     qsizetype keepRow, qsizetype keepOffset);
     static qsizetype sharedPrefixLength(const QString& a, const QString& b);
     // The length of the common end of a and b, not reaching into their first `prefix` characters.
     static qsizetype sharedSuffixLength(const QString& a, const QString& b, qsizetype prefix);
-    // Indexes rows until the text ends, `limit` characters are indexed or the turn's budget is spent.
-    void indexSome(qsizetype limit);
-    // The end of the row starting at `start` of the line whose content (CR before its break excluded)
-    // ends at contentEnd; adds the row's width to the widest so far.
-    qsizetype rowEnd(qsizetype start, qsizetype contentEnd);
+    // Indexes rows until the text ends, `limit` characters are indexed or the turn's budget is spent; the
+    // view repaints when rows from changedRow on are in view.
+    void indexSome(qsizetype limit, qsizetype changedRow);
     // The text offset nearest to the point, or (nearestBoundary false) of the character under it.
     qsizetype hitTest(QPoint point, bool nearestBoundary) const;
     qsizetype firstVisibleOffset() const;
     void updateScrollBars();
     void applyPendingTop();
     void readFontMetrics();
-    // The width of a character (a surrogate pair counts at its high half) starting at x.
-    qreal charWidth(qsizetype offset, qreal x) const;
+    qreal charWidth(qsizetype offset, qreal x) const { return rows_.charWidth(text_, offset, x); }
     qreal xOf(qsizetype rowStart, qsizetype offset) const;
+    // Where a row's text starts in the viewport.
+    qreal rowLeft(qsizetype row) const;
     qreal wrapWidth() const;
     qreal rowTop(qsizetype row) const;
     // Sets the position (and, unless extending, the anchor) and repaints.
@@ -125,18 +123,8 @@ private:
     void autoScroll();
 
     QString text_;
-    // Where each indexed row starts; while indexing, the last entry is where the next row starts.
-    std::vector<qsizetype> rowStarts_;
-    // The rows of the old text's unchanged end, already moved to the new text's offsets; the index takes
-    // them over when it reaches the first.
-    std::vector<qsizetype> tailRows_;
-    // The line break ending the line being indexed (or the text's size), once found; the search for it
-    // has looked up to searched_.
-    qsizetype lineEnd_ = -1;
-    qsizetype searched_ = 0;
-    qreal widestRow_ = 0;
+    GlassTextRows rows_;
     bool wraps_ = false;
-    qreal indexedWrapWidth_ = 0;
     QTimer* indexTimer_;
     bool inIndexTurn_ = false;
     // A text offset to bring to the top once its row is indexed; -1 for none.
@@ -144,12 +132,8 @@ private:
     // A row to bring to the top once it is indexed; -1 for none.
     qsizetype pendingRow_ = -1;
 
-    qreal advance_ = 8;
-    qreal tabWidth_ = 80;
     int rowHeight_ = 16;
     int ascent_ = 12;
-    // Widths of characters outside printable ASCII, measured once each.
-    mutable QHash<char32_t, qreal> widths_;
 
     qsizetype anchor_ = 0;
     qsizetype position_ = 0;

@@ -234,7 +234,12 @@ void editorPaste(benchmark::State& state, const QString& text) {
         QApplication::processEvents();
         state.ResumeTiming();
         editor.editor()->paste();
-        QApplication::processEvents();
+        // A big text lands once a copy of it is made aside.
+        QElapsedTimer since;
+        since.start();
+        do
+            QApplication::processEvents();
+        while (property.text().size() != text.size() && since.elapsed() < 10000);
         state.PauseTiming();
         if (property.text().size() != text.size())
             state.SkipWithError("the paste lost text");

@@ -72,6 +72,8 @@ struct HashBench : ViewBench<HashAndHMACView> {
         : ViewBench([&message](ToolsStudioViewModel& model) { model.setHashInput(message); }) {}
     GlassTextEditor* editor() const { return view->editor()->editor(); }
     bool indexed() const { return !editor()->isIndexing(); }
+    // The pasted text has landed and all its rows are indexed.
+    bool shows(const QString& text) const { return editor()->text().size() == text.size() && indexed(); }
 };
 
 void sendChord(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
@@ -82,11 +84,13 @@ void sendChord(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
 }
 
 // Pastes the text into the emptied Hash & HMAC message: the paste's own turn, the longest turn after it,
-// the time until the whole text is indexed and until the digests show.
+// the time until the text shows (a big one lands with a copy made aside), until the whole text is indexed
+// and until the digests show.
 void editorPaste(benchmark::State& state, const QString& text) {
     HashBench bench{QString()};
     double pasteMs = 0;
     double longest = 0;
+    double landedMs = 0;
     double indexedMs = 0;
     double settledMs = 0;
     for (auto _ : state) {
@@ -95,7 +99,11 @@ void editorPaste(benchmark::State& state, const QString& text) {
         since.start();
         bench.editor()->paste();
         pasteMs = since.nsecsElapsed() / 1e6;
-        longest = std::max(pasteMs, longestTurnUntil([&bench] { return bench.indexed(); }));
+        longest = std::max(pasteMs, longestTurnUntil([&bench, &text] {
+                               return bench.editor()->text().size() == text.size();
+                           }));
+        landedMs = since.nsecsElapsed() / 1e6;
+        longest = std::max(longest, longestTurnUntil([&bench] { return bench.indexed(); }));
         indexedMs = since.nsecsElapsed() / 1e6;
         longest = std::max(longest, longestTurnUntil(bench.settled()));
         settledMs = since.nsecsElapsed() / 1e6;
@@ -107,6 +115,7 @@ void editorPaste(benchmark::State& state, const QString& text) {
     }
     state.counters["paste_turn_ms"] = pasteMs;
     state.counters["longest_turn_ms"] = longest;
+    state.counters["landed_ms"] = landedMs;
     state.counters["indexed_ms"] = indexedMs;
     state.counters["digests_ms"] = settledMs;
     state.SetLabel(std::string("longest turn <= 50 ms: ") + (longest <= 50 ? "met" : "MISSED") +
@@ -182,6 +191,52 @@ EDITOR_KEYSTROKES(20MBShortLines, shortLines())
 EDITOR_KEYSTROKES(20MBLines, hundredCharacterLines())
 EDITOR_KEYSTROKES(20MBOneLine, oneLongLine())
 
+// A key some milliseconds after a 20 MB paste into the emptied message shows (the view model and its worker
+// reading the pasted text): the key with the event-loop turn after it, and the longest turn until the digests
+// show. A key that finds no spare copies the whole text on this thread. The target is 16 ms.
+void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
+    const QString text = shortLines();
+    const auto afterMs = static_cast<qint64>(state.range(0));
+    HashBench bench{QString()};
+    double keyMs = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.editor()->setText(QString());
+        bench.studio.viewModel->setHashInput(QString());
+        settleFirst(bench.settled());
+        QThreadPool::globalInstance()->waitForDone();
+        QApplication::processEvents();
+        bench.studio.desktop->text = text;
+        bench.editor()->paste();
+        longestTurnUntil([&bench, &text] { return bench.editor()->text().size() == text.size(); });
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < afterMs)
+            QApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer since;
+        since.start();
+        sendKey(bench.editor(), Qt::Key_X, QStringLiteral("x"));
+        QApplication::processEvents();
+        keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
+        longest = std::max(longest, longestTurnUntil(bench.settled()));
+    }
+    if (bench.studio.viewModel->hashInput().size() != text.size() + 1)
+        state.SkipWithError("the key did not reach the view model");
+    state.counters["worst_key_turn_ms"] = keyMs;
+    state.counters["longest_turn_ms"] = longest;
+    state.SetLabel(std::string("key turn <= 16 ms: ") + (keyMs <= 16 ? "met" : "MISSED"));
+}
+BENCHMARK(BM_TextEditor_KeyAfterPaste20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->ArgName("ms_after")
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200);
+
 // Undo of a 20 MB paste into an empty message.
 void BM_TextEditor_UndoPaste20MB(benchmark::State& state) {
     const QString text = shortLines();
@@ -192,7 +247,7 @@ void BM_TextEditor_UndoPaste20MB(benchmark::State& state) {
         state.PauseTiming();
         bench.studio.desktop->text = text;
         bench.editor()->paste();
-        longestTurnUntil([&bench] { return bench.indexed(); });
+        longestTurnUntil([&bench, &text] { return bench.shows(text); });
         settleFirst(bench.settled());
         state.ResumeTiming();
         QElapsedTimer since;
@@ -253,7 +308,7 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
         QApplication::processEvents();
         const double before = residentBytes("VmRSS");
         bench.editor()->paste();
-        longestTurnUntil([&bench] { return bench.indexed(); });
+        longestTurnUntil([&bench, &text] { return bench.shows(text); });
         settleFirst(bench.settled());
         grown = (residentBytes("VmRSS") - before) / (static_cast<double>(text.size()) * 2);
         bench.studio.desktop->text = QStringLiteral("short");

@@ -101,6 +101,27 @@ TEST(GlassTextEditor, EveryTextComesOutAsItWentInBySetTextPasteAndTyping) {
     }
 }
 
+// A big paste lands once a copy of it is made aside (for the first edit after it to go into); pastes land in
+// the order they were asked for, each over the selection as it stands then, and each is one undo step.
+TEST(GlassTextEditor, ABigPasteAndASmallOneAfterItLandInOrder) {
+    auto editor = shownEditor(QStringLiteral("old"));
+    const QString big = QString(1 << 21, u'b') + QStringLiteral("\r\n");
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(big);
+    editor->paste();
+    QGuiApplication::clipboard()->setText(QStringLiteral("small"));
+    editor->paste();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text().size() == big.size() + 5; }, 20000));
+    EXPECT_EQ(editor->text(), big + QStringLiteral("small"));
+    press(editor.get(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(editor->text(), big + QStringLiteral("smallx"));
+    editor->undo();
+    editor->undo();
+    EXPECT_EQ(editor->text(), big);
+    editor->undo();
+    EXPECT_EQ(editor->text(), QStringLiteral("old"));
+}
+
 TEST(GlassTextEditor, InvalidUTF8ClipboardBytesArriveAsQtDecodesThem) {
     auto editor = shownEditor(QString());
     auto* data = new QMimeData;
@@ -305,6 +326,13 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
             ASSERT_TRUE(rows.isComplete());
             std::vector<qreal> indents;
             ASSERT_EQ(starts, freshRows(text, wrapWidth, font, &indents)) << round;
+            // Whichever row is asked first after the edit finds what the edit left remembered: each row asked
+            // first on a copy.
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                const GlassTextRows asked = rows;
+                ASSERT_EQ(asked.rowIndent(text, row), indents[static_cast<std::size_t>(row)])
+                    << "first asked, round " << round << ", row " << row;
+            }
             // Rows asked in any order, between edits, as painting and the caret ask them.
             for (int ask = 0; ask < 4; ++ask) {
                 const qsizetype row =
@@ -322,21 +350,48 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// Wherever a break falls in a run of characters (the search looks at several at once), it ends the row
+// there; characters next to the breaks' codes are none.
+TEST(GlassTextRows, EveryKindOfBreakEndsTheRowWhereverItFalls) {
+    const QFont font = GlassTextEditor().font();
+    for (const char16_t code :
+         {u'\n', u'\r', u'\u2028', u'\u2029', u'\u000b', u'\u000c', u'\u2027', u'\u202a'}) {
+        const bool isBreak = code == u'\n' || code == u'\r' || code == 0x2028 || code == 0x2029;
+        for (qsizetype at = 0; at < 20; ++at) {
+            QString text(24, u'x');
+            text[at] = QChar(code);
+            const std::vector<qsizetype> rows =
+                isBreak ? std::vector<qsizetype>{0, at + 1} : std::vector<qsizetype>{0};
+            EXPECT_EQ(freshRows(text, 0, font), rows) << static_cast<int>(code) << ' ' << at;
+        }
+    }
+}
+
+// An edit of a text whose rows are indexed.
+struct RowsEdit {
+    const char* name;
+    QString before;
+    qsizetype from;
+    qsizetype to;
+    QString inserted;
+};
+
 // Joining or splitting lines changes the indentation the rows after the edit wrap with: the old rows there,
-// shifted, may fall on a fresh row's start and still be wrong after it.
+// shifted, may fall on a fresh row's start and still be wrong after it. And a wrapped row looks ahead past
+// its own end: an edit rows later can change where it ends.
 TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
     const QFont font = GlassTextEditor().font();
-    struct Case {
-        const char* name;
-        QString before;
-        qsizetype from;
-        qsizetype to;
-        QString inserted;
-    };
+    using Case = RowsEdit;
     const QString indented = QStringLiteral(" \t wordx wordx wordx wordx wordx wordx");
     const Case cases[] = {
         {"an indented line joined to the one above", QStringLiteral("o\r\n\n") + indented, 1, 4, {}},
         {"a line split before its indentation", QStringLiteral("o") + indented, 1, 1, QStringLiteral("\n")},
+        // The first row wrapped after the indentation; the narrower rows after it held the rest.
+        {"the line's wider first row holds it all once its last character goes",
+         QStringLiteral("\r    word"),
+         8,
+         9,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +439,57 @@ TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {
     for (qsizetype row = 0; row < rows.rowCount(); ++row)
         starts.push_back(rows.rowStart(row));
     EXPECT_EQ(starts, fresh);
+}
+
+// After a change too big to re-measure at once, the index goes on from the change and takes over the old
+// rows, moved, from the first line that starts in the unchanged end: it is whole after reading little more
+// than the change itself.
+TEST(GlassTextRows, AfterABigChangeTheUnchangedEndKeepsItsRows) {
+    const QFont font = GlassTextEditor().font();
+    auto lines = [](int count, const QString& word) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("    %1 %2 of the text\r\n").arg(word).arg(i);
+        return text;
+    };
+    const QString many = lines(20000, QStringLiteral("line"));
+    struct Case {
+        RowsEdit edit;
+        // Characters read after the edit until the index is whole.
+        qsizetype reads;
+    };
+    const Case cases[] = {
+        {{"a third of many lines replaced by others", many, 1000, many.size() / 3,
+          lines(14000, QStringLiteral("other"))},
+         14000 * 40},
+        {{"a huge line pasted before many", many, 0, 0, QString(300000, u'x') + QStringLiteral("\n")},
+         301000},
+        {{"all of it replaced", many, 0, many.size(), lines(19000, QStringLiteral("other"))}, -1},
+    };
+    for (const qreal wrapWidth : {0.0, 60.0}) {
+        for (const auto& [c, reads] : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(wrapWidth);
+            QString text = c.before;
+            GlassTextRows rows;
+            rows.setFont(font, 80);
+            rows.setWrapWidth(wrapWidth);
+            rows.reset();
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            text.replace(c.from, c.to - c.from, c.inserted);
+            rows.edited(text, c.from, c.to - c.from, c.inserted.size(), true);
+            if (reads >= 0) {
+                EXPECT_TRUE(rows.indexSome(text, reads, 100000));
+            }
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            std::vector<qsizetype> starts;
+            for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                starts.push_back(rows.rowStart(row));
+            EXPECT_EQ(starts, freshRows(text, wrapWidth, font));
+        }
+    }
 }
 
 TEST(GlassTextEditor, WrappedRowsBreakAtTheWidthAndKeepTheIndentation) {
