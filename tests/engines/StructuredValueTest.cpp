@@ -129,3 +129,31 @@ TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
         EXPECT_TRUE(fast == exact);
     }
 }
+
+// simdjson's count of a container's children stops at 0xFFFFFF, and the parsed list's block is sized from
+// the count: past it the elements must still all land inside the block.
+TEST(StructuredValue, ParsedListBeyondTheReaderCountLimit) {
+    constexpr std::size_t count = 0xFFFFFF + 2;
+    std::string text = "[";
+    text.reserve(count * 2 + 1);
+    for (std::size_t i = 1; i < count; ++i)
+        text += "0,";
+    text += "7]";
+    const SV tree = JSONParser(text).parseRoot();
+    const SV::Array& elements = tree.asArray();
+    ASSERT_EQ(elements.size(), count);
+    EXPECT_GE(elements.capacity(), count);
+    EXPECT_EQ(elements.back().asInteger(), 7);
+}
+
+// Sizes are kept in 32 bits: beyond them building throws instead of wrapping. Nothing is read past a size
+// check, so a short buffer stands for the long text.
+TEST(StructuredValue, SizesBeyondThirtyTwoBitsThrow) {
+    const char bytes[16] = {};
+    const std::string_view longText(bytes, std::size_t{UINT32_MAX} + 1);
+    EXPECT_THROW(SV::string(longText), std::length_error);
+    EXPECT_THROW(SV::object().asObject().emplace_back(longText, SV()), std::length_error);
+    SV::Array list;
+    EXPECT_THROW(list.reserve(std::size_t{UINT32_MAX} + 1), std::length_error);
+    EXPECT_TRUE(list.empty());
+}
