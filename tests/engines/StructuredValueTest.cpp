@@ -115,6 +115,13 @@ TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
              std::swap(root.asObject()[0].first, root.asObject()[1].first);
              return root;
          }},
+        {"subtree moved into another tree that outlives it",
+         [text](SV root) {
+             SV other = JSONParser(text).parseRoot();
+             other.asObject()[0].second.asArray()[1] = root.asObject()[0].second.asArray()[0];
+             other.asObject()[1].second = std::move(root.asObject()[0].second);
+             return other;
+         }},
         {"tree moved into another tree",
          [text](SV root) {
              SV other = JSONParser(text).parseRoot();
