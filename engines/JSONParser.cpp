@@ -496,20 +496,32 @@ private:
     std::string scratch_;
 };
 
+// simdjson's child count saturates; a list that long is counted through, since its block is sized from it.
+template <typename List>
+std::size_t childCount(const List& list) {
+    std::size_t count = list.size();
+    if (count < simdjson::internal::JSON_COUNT_MASK)
+        return count;
+    count = 0;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        ++count;
+    return count;
+}
+
 // The tree of a document simdjson has read, built in place: every list is sized once from the container's
 // count and its elements are written where they stay.
 void buildTree(StructuredTreeBuilder& builder, simdjson::dom::element element, StructuredValue& slot) {
     switch (element.type()) {
     case simdjson::dom::element_type::OBJECT: {
         const simdjson::dom::object object = element.get_object().value_unsafe();
-        StructuredValue::Object& members = builder.object(slot, object.size());
+        StructuredValue::Object& members = builder.object(slot, childCount(object));
         for (const simdjson::dom::key_value_pair member : object)
             buildTree(builder, member.value, builder.member(members, member.key));
         return;
     }
     case simdjson::dom::element_type::ARRAY: {
         const simdjson::dom::array array = element.get_array().value_unsafe();
-        StructuredValue::Array& elements = builder.array(slot, array.size());
+        StructuredValue::Array& elements = builder.array(slot, childCount(array));
         for (const simdjson::dom::element item : array)
             buildTree(builder, item, builder.element(elements));
         return;

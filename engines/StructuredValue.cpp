@@ -101,9 +101,7 @@ Arena::Chunk* Arena::newChunk(std::size_t size) {
         }
         chunk->mapped = true;
     } else {
-        chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + size));
-        if (!chunk)
-            throw std::bad_alloc();
+        chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + size));
         chunk->mapped = false;
     }
     chunk->next = nullptr;
@@ -130,7 +128,7 @@ void Arena::release(Arena* arena) noexcept {
     while (chunk) {
         Chunk* next = chunk->next;
         if (!chunk->mapped) {
-            std::free(chunk);
+            ::operator delete(chunk);
         } else if (cache.count < cachedChunks && !cache.closed) {
             chunk->next = cache.list;
             cache.list = chunk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -97,7 +98,7 @@ public:
     }
     ~StructuredText() {
         if (!(flags_ & (StructuredTree::borrowed | StructuredTree::inlineText)))
-            std::free(data_.pointer);
+            ::operator delete(data_.pointer);
     }
 
     std::string_view view() const noexcept {
@@ -120,18 +121,17 @@ private:
     void assign(std::string_view text) {
         if (text.size() > UINT32_MAX)
             throw std::length_error("text too long for the value tree");
-        size_ = static_cast<std::uint32_t>(text.size());
         if (text.size() <= inlineCapacity) {
             flags_ = StructuredTree::inlineText;
             if (!text.empty())
                 std::memcpy(data_.bytes, text.data(), text.size());
-            return;
+        } else {
+            // On a throw the text stays as it was: an empty inline one.
+            data_.pointer = static_cast<char*>(::operator new(text.size()));
+            flags_ = 0;
+            std::memcpy(data_.pointer, text.data(), text.size());
         }
-        flags_ = 0;
-        data_.pointer = static_cast<char*>(std::malloc(text.size()));
-        if (!data_.pointer)
-            throw std::bad_alloc();
-        std::memcpy(data_.pointer, text.data(), text.size());
+        size_ = static_cast<std::uint32_t>(text.size());
     }
     void swap(StructuredText& other) noexcept {
         alignas(StructuredText) unsigned char held[sizeof(StructuredText)];
@@ -166,15 +166,11 @@ public:
     using const_reverse_iterator = std::reverse_iterator<const T*>;
 
     StructuredSequence() noexcept = default;
-    StructuredSequence(std::initializer_list<T> items) {
-        reserve(items.size());
-        for (const T& item : items)
-            emplace_back(item);
-    }
-    StructuredSequence(const StructuredSequence& other) { copyFrom(other); }
+    StructuredSequence(std::initializer_list<T> items) { copyFrom(items.begin(), items.end()); }
+    StructuredSequence(const StructuredSequence& other) { copyFrom(other.begin(), other.end()); }
     StructuredSequence(StructuredSequence&& other) {
         if (other.borrowedBlock())
-            copyFrom(other);
+            copyFrom(other.begin(), other.end());
         else
             take(other);
     }
@@ -227,7 +223,9 @@ public:
         if (size_ == capacity()) {
             // Built first: the arguments may refer to an element of this list.
             T item(std::forward<Args>(args)...);
-            reallocate(size_ < 4 ? 4 : std::size_t{size_} * 2);
+            if (size_ == UINT32_MAX)
+                throw std::length_error("list too long for the value tree");
+            reallocate(size_ < 4 ? 4 : std::min<std::size_t>(std::size_t{size_} * 2, UINT32_MAX));
             ::new (static_cast<void*>(data_ + size_)) T(std::move(item));
         } else {
             ::new (static_cast<void*>(data_ + size_)) T(std::forward<Args>(args)...);
@@ -256,9 +254,7 @@ private:
             throw std::length_error("list too long for the value tree");
         StructuredTree::Arena* arena = data_ ? header()->arena : nullptr;
         const std::size_t bytes = sizeof(Header) + capacity * sizeof(T);
-        void* block = arena ? arena->allocate(bytes) : std::malloc(bytes);
-        if (!block)
-            throw std::bad_alloc();
+        void* block = arena ? arena->allocate(bytes) : ::operator new(bytes);
         Header* fresh = static_cast<Header*>(block);
         fresh->capacity = capacity;
         fresh->arena = arena;
@@ -266,14 +262,15 @@ private:
         if (size_)
             std::memcpy(static_cast<void*>(elements), static_cast<const void*>(data_), size_ * sizeof(T));
         if (data_ && !arena)
-            std::free(header());
+            ::operator delete(header());
         data_ = elements;
     }
-    void copyFrom(const StructuredSequence& other) {
+    // Called from constructors only: a throw leaves nothing behind.
+    void copyFrom(const T* first, const T* last) {
         try {
-            reserve(other.size_);
-            for (const T& item : other)
-                emplace_back(item);
+            reserve(static_cast<std::size_t>(last - first));
+            for (; first != last; ++first)
+                emplace_back(*first);
         } catch (...) {
             release();
             throw;
@@ -299,7 +296,7 @@ private:
             data_[i].~T();
         Header* block = header();
         if (!block->arena)
-            std::free(block);
+            ::operator delete(block);
         else if (flags_ & StructuredTree::ownsArena)
             StructuredTree::Arena::release(block->arena);
         data_ = nullptr;

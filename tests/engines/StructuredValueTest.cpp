@@ -1,11 +1,53 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "JSONParser.h"
 #include "StructuredValue.h"
+
+// The whole test binary allocates through these, so a test can make one allocation fail.
+namespace {
+
+// Allocations still to succeed on this thread before one fails; negative: none fails.
+thread_local long allocationsBeforeFailure = -1;
+
+void* allocate(std::size_t size) {
+    if (allocationsBeforeFailure == 0) {
+        allocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsBeforeFailure > 0)
+        --allocationsBeforeFailure;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 
 using namespace VedeRirurCore;
 using SV = StructuredValue;
@@ -59,15 +101,25 @@ TEST(StructuredValue, CanonicalCompareOrdersByScalar) {
     }
 }
 
-// A big parsed document keeps its lists and texts in memory its root owns: values moved or copied out must
-// outlive it, and edits must land as they would on a tree built value by value (ASan checks the memory).
-TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
+namespace {
+
+// A document past the fast path's minimum, with texts beyond the inline size and empty lists.
+std::string documentText() {
     std::string text = R"({"items": [{"name": "a name longer than inline", "tags": ["first-long-tag", "b"],
         "nothing": {}, "none": [], "n": 1}, {"name": "second name, also long", "tags": [], "n": 2.5}],
         "description": "a string that keeps the document past the fast path's minimum size", "flag": true,
         "padding": ")";
     text.append(200, 'x');
     text += "\"}";
+    return text;
+}
+
+} // namespace
+
+// A big parsed document keeps its lists and texts in memory its root owns: values moved or copied out must
+// outlive it, and edits must land as they would on a tree built value by value (ASan checks the memory).
+TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
+    const std::string text = documentText();
     using Edit = std::function<SV(SV)>;
     const struct {
         const char* name;
@@ -115,6 +167,13 @@ TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
              std::swap(root.asObject()[0].first, root.asObject()[1].first);
              return root;
          }},
+        {"subtree moved into another tree that outlives it",
+         [text](SV root) {
+             SV other = JSONParser(text).parseRoot();
+             other.asObject()[0].second.asArray()[1] = root.asObject()[0].second.asArray()[0];
+             other.asObject()[1].second = std::move(root.asObject()[0].second);
+             return other;
+         }},
         {"tree moved into another tree",
          [text](SV root) {
              SV other = JSONParser(text).parseRoot();
@@ -127,5 +186,92 @@ TEST(StructuredValue, ParsedTreesOutliveAndTakeEdits) {
         SV fast = c.edit(JSONParser(text).parseRoot());
         const SV exact = c.edit(JSONParser(text).parseRootExactly());
         EXPECT_TRUE(fast == exact);
+    }
+}
+
+// simdjson's count of a container's children stops at 0xFFFFFF, and the parsed list's block is sized from
+// the count: past it the elements must still all land inside the block.
+TEST(StructuredValue, ParsedListBeyondTheReaderCountLimit) {
+    constexpr std::size_t count = 0xFFFFFF + 2;
+    std::string text = "[";
+    text.reserve(count * 2 + 1);
+    for (std::size_t i = 1; i < count; ++i)
+        text += "0,";
+    text += "7]";
+    const SV tree = JSONParser(text).parseRoot();
+    const SV::Array& elements = tree.asArray();
+    ASSERT_EQ(elements.size(), count);
+    EXPECT_GE(elements.capacity(), count);
+    EXPECT_EQ(elements.back().asInteger(), 7);
+}
+
+// Sizes are kept in 32 bits: beyond them building throws instead of wrapping. Nothing is read past a size
+// check, so a short buffer stands for the long text.
+TEST(StructuredValue, SizesBeyondThirtyTwoBitsThrow) {
+    const char bytes[16] = {};
+    const std::string_view longText(bytes, std::size_t{UINT32_MAX} + 1);
+    EXPECT_THROW(SV::string(longText), std::length_error);
+    EXPECT_THROW(SV::object().asObject().emplace_back(longText, SV()), std::length_error);
+    SV::Array list;
+    EXPECT_THROW(list.reserve(std::size_t{UINT32_MAX} + 1), std::length_error);
+    EXPECT_TRUE(list.empty());
+}
+
+// Memory running out part way: every allocation of an operation is made to fail in turn, and the operation
+// must throw std::bad_alloc, leave its source as it was and leak nothing (LeakSanitizer checks at exit;
+// AddressSanitizer catches a double free or a destroyed half-made element).
+TEST(StructuredValueAllocation, FailingAllocationsThrowAndLeaveTheSourceAsItWas) {
+    const std::string text = documentText();
+    const SV parsed = JSONParser(text).parseRoot();
+    const SV built = JSONParser(text).parseRootExactly();
+    using Operation = std::function<void(SV & tree)>;
+    const struct {
+        const char* name;
+        Operation operation;
+    } cases[] = {
+        {"parse through the fast path", [&](SV&) { SV tree = JSONParser(text).parseRoot(); }},
+        {"parse exactly", [&](SV&) { SV tree = JSONParser(text).parseRootExactly(); }},
+        {"copy a parsed tree", [&](SV&) { SV copy(parsed); }},
+        {"copy a built tree", [&](SV&) { SV copy(built); }},
+        {"move a parsed subtree out", [](SV& tree) { SV out(std::move(tree.asObject()[0].second)); }},
+        {"list from an initializer list",
+         [&](SV&) {
+             SV list = SV::array({SV::string("a text beyond the inline size"), built, SV::integer(1)});
+         }},
+        {"grow a parsed list with its own element",
+         [](SV& tree) {
+             SV::Array& items = tree.asObject()[0].second.asArray();
+             items.push_back(items[0]);
+         }},
+        {"grow a parsed object",
+         [](SV& tree) {
+             SV::Object& members = tree.asObject();
+             members.emplace_back("a key beyond the inline size", members[0].second);
+         }},
+        {"assign a subtree over its own tree",
+         [](SV& tree) { tree = tree.asObject()[0].second.asArray()[1]; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (long failing = 0;; ++failing) {
+            SV tree = JSONParser(text).parseRoot();
+            allocationsBeforeFailure = failing;
+            bool threw = false;
+            try {
+                c.operation(tree);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            const bool failed = allocationsBeforeFailure < 0;
+            allocationsBeforeFailure = -1;
+            if (threw) {
+                EXPECT_TRUE(tree == parsed) << "allocation " << failing;
+            }
+            if (!failed) {
+                EXPECT_GT(failing, 0) << "no allocation to fail";
+                break;
+            }
+            ASSERT_LT(failing, 10000);
+        }
     }
 }
