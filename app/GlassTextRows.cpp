@@ -118,6 +118,9 @@ qsizetype GlassTextRows::rowOf(qsizetype offset) const {
 }
 
 qsizetype GlassTextRows::lineStartOf(const QString& text, qsizetype row) const {
+    // The rows between a known line start and the row looked up then are all on that line.
+    if (knownRow_ >= row && knownLineStart_ <= row)
+        return knownLineStart_;
     qsizetype first = row;
     while (first > 0) {
         if (first == knownRow_) {
@@ -251,10 +254,11 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
         return true;
     QElapsedTimer turn;
     turn.start();
-    // Room for as many rows as the text could have, reserved once: only the part written to is ever
-    // touched, and the index never moves (a move of millions of rows would take a turn of its own).
+    // Room for as many rows as the text could have, with room for it to grow, reserved once: only the part
+    // written to is ever touched, and the index never moves (a move of millions of rows would take a turn
+    // of its own, and typing into a long line re-indexes it after every key).
     if (text.size() > (1 << 20) && rowStarts_.capacity() <= static_cast<std::size_t>(text.size()))
-        rowStarts_.reserve(static_cast<std::size_t>(text.size()) + 1);
+        rowStarts_.reserve(static_cast<std::size_t>(text.size() + text.size() / 8 + 4096));
     qsizetype start = rowStarts_.back();
     const qsizetype stop = limit >= text.size() - start ? text.size() : start + limit;
     for (int rows = 1;; ++rows) {

@@ -161,7 +161,12 @@ void editorKeystroke(benchmark::State& state, const QString& text, double where)
         eventMs = std::max(eventMs, since.nsecsElapsed() / 1e6);
         QApplication::processEvents();
         keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
-        longest = std::max(keyMs, longestTurnUntil(bench.settled()));
+        longest = std::max({longest, keyMs, longestTurnUntil(bench.settled())});
+        // The digests are shown once painted: that repaint is this key's, not the next one's.
+        QElapsedTimer repaint;
+        repaint.start();
+        QApplication::processEvents();
+        longest = std::max(longest, repaint.nsecsElapsed() / 1e6);
         erase = !erase;
     }
     if (bench.studio.viewModel->hashInput().size() != text.size() + (erase ? 1 : 0))
