@@ -40,29 +40,41 @@ QString hyphenatedLowerName(const QString& appName) {
     return name;
 }
 
-// The redaction rules, compiled once for the process; a rule whose pattern does not compile is skipped.
+// The redaction rules, each with the words one of which (in any case) every match of it holds: text with
+// none of them is passed over without running the patterns.
+struct RedactionSource {
+    const char16_t* pattern;
+    const char16_t* replacement;
+    std::array<const char*, 4> words; // the first ones, the rest null
+};
+
+constexpr RedactionSource redactionSources[] = {
+    {u"(?i)(bearer\\s+)[A-Za-z0-9._\\-]{8,}", u"$1[REDACTED]", {"bearer"}},
+    {u"\\b(sk-[A-Za-z0-9_\\-]{10,})\\b", u"[REDACTED_KEY]", {"sk-"}},
+    {u"\\b(AIza[0-9A-Za-z\\-_]{16,})\\b", u"[REDACTED_KEY]", {"aiza"}},
+    {u"(?i)((?:api[_-]?key|token|secret|password)\\s*[=:]\\s*)[^\\s,;\"']+",
+     u"$1[REDACTED]",
+     {"key", "token", "secret", "password"}},
+};
+constexpr std::size_t redactionRuleCount = std::size(redactionSources);
+
+// The rules compiled once for the process; a rule whose pattern does not compile is skipped.
 struct RedactionRule {
     std::unique_ptr<icu::RegexPattern> pattern;
     icu::UnicodeString replacement;
 };
 
-const std::array<RedactionRule, 4>& redactionRules() {
-    static const std::array<RedactionRule, 4> rules = [] {
-        const std::pair<const char16_t*, const char16_t*> sources[] = {
-            {u"(?i)(bearer\\s+)[A-Za-z0-9._\\-]{8,}", u"$1[REDACTED]"},
-            {u"\\b(sk-[A-Za-z0-9_\\-]{10,})\\b", u"[REDACTED_KEY]"},
-            {u"\\b(AIza[0-9A-Za-z\\-_]{16,})\\b", u"[REDACTED_KEY]"},
-            {u"(?i)((?:api[_-]?key|token|secret|password)\\s*[=:]\\s*)[^\\s,;\"']+", u"$1[REDACTED]"},
-        };
-        std::array<RedactionRule, 4> compiled;
+const std::array<RedactionRule, redactionRuleCount>& redactionRules() {
+    static const std::array<RedactionRule, redactionRuleCount> rules = [] {
+        std::array<RedactionRule, redactionRuleCount> compiled;
         for (std::size_t i = 0; i < compiled.size(); ++i) {
             UErrorCode status = U_ZERO_ERROR;
             UParseError parseError{};
-            compiled[i].pattern.reset(
-                icu::RegexPattern::compile(icu::UnicodeString(sources[i].first), 0, parseError, status));
+            compiled[i].pattern.reset(icu::RegexPattern::compile(
+                icu::UnicodeString(redactionSources[i].pattern), 0, parseError, status));
             if (U_FAILURE(status))
                 compiled[i].pattern.reset();
-            compiled[i].replacement = icu::UnicodeString(sources[i].second);
+            compiled[i].replacement = icu::UnicodeString(redactionSources[i].replacement);
         }
         return compiled;
     }();
@@ -70,23 +82,21 @@ const std::array<RedactionRule, 4>& redactionRules() {
 }
 
 // True when no rule can match: ASCII text (no case folding beyond ASCII to consider) that holds none of
-// the rules' fixed words. Most entries are such, and they neither compile nor run the patterns.
+// the rules' words. Most entries are such, and they neither compile nor run the patterns.
 bool cannotHoldSecret(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x80)
             return false;
-    static constexpr QLatin1String words[] = {
-        QLatin1String("bearer"), QLatin1String("sk-"),    QLatin1String("aiza"),    QLatin1String("key"),
-        QLatin1String("token"),  QLatin1String("secret"), QLatin1String("password")};
-    for (const QLatin1String word : words)
-        if (text.contains(word, Qt::CaseInsensitive))
-            return false;
+    for (const RedactionSource& source : redactionSources)
+        for (const char* word : source.words)
+            if (word && text.contains(QLatin1String(word), Qt::CaseInsensitive))
+                return false;
     return true;
 }
 
 // Matchers hold per-match state, so each thread keeps its own, made once from the shared patterns.
 icu::RegexMatcher* matcherFor(std::size_t rule) {
-    thread_local std::array<std::unique_ptr<icu::RegexMatcher>, 4> matchers;
+    thread_local std::array<std::unique_ptr<icu::RegexMatcher>, redactionRuleCount> matchers;
     if (!matchers[rule]) {
         const auto& pattern = redactionRules()[rule].pattern;
         if (!pattern)
