@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -326,10 +327,19 @@ constexpr CharacterSet kScannedAndFlow = characterSet("#:[]{},");
 // Where the whole text's walk closes the collection's own bracket at its last character, as in every
 // well-formed text, those commas are exactly the ones that bracket owns, kept as a chain: reading costs
 // linear time. Otherwise a tree of minimum owners, built on first need, finds them.
-class FlowIndex {
+// Positions and indices are `Offset`s: 32 bits halve the index of any text shorter than 4 GiB, and the
+// entries of a long line stay in cache; longer texts take a 64-bit index.
+template <typename Offset>
+class BasicFlowIndex {
 public:
-    FlowIndex() = default;
-    explicit FlowIndex(std::string_view text) {
+    // Whether a text of `size` bytes can be indexed: every position, count and the "none" mark fit.
+    static constexpr bool fits(std::size_t size) { return size < std::numeric_limits<Offset>::max(); }
+
+    BasicFlowIndex() = default;
+    explicit BasicFlowIndex(std::string_view text) { build(text); }
+
+    // Indexes `text` on its own, keeping the buffers.
+    void build(std::string_view text) {
         reset(text);
         walkOutsideQuotes<kFlowStructure>(text, [&](std::size_t i, std::size_t) {
             add(i);
@@ -337,12 +347,11 @@ public:
         });
     }
 
-    // Starts an index of `text`, keeping the buffers; add() then takes its structure characters in order.
+    // Starts an index of `text` (fits(text.size())), keeping the buffers; add() then takes its structure
+    // characters in order.
     void reset(std::string_view text) {
         text_ = text;
         commas_.clear();
-        next_.clear();
-        owners_.clear();
         brackets_.clear();
         open_.clear();
         outermost_ = Chain{};
@@ -351,36 +360,32 @@ public:
 
     // The bracket or comma at text[i], outside quotes.
     void add(std::size_t i) {
-        switch (text_[i]) {
-        case '[':
-        case '{':
-            open_.push_back(brackets_.size());
-            brackets_.push_back(Bracket{i, kNone, Chain{}});
-            break;
-        case ']':
-        case '}':
-            if (!open_.empty()) {
-                brackets_[open_.back()].close = i;
-                open_.pop_back();
-            }
-            break;
-        default: { // ','
-            const std::size_t k = commas_.size();
+        const char c = text_[i];
+        if (c == ',') {
+            const auto k = static_cast<Offset>(commas_.size());
             Chain& chain = open_.empty() ? outermost_ : brackets_[open_.back()].commas;
             if (chain.count++ == 0)
                 chain.first = k;
             else
-                next_[chain.last] = k;
+                commas_[chain.last].next = k;
             chain.last = k;
-            commas_.push_back(i);
-            next_.push_back(kNone);
-            owners_.push_back(open_.empty() ? kNone : open_.back());
-            break;
-        }
+            commas_.push_back(Comma{static_cast<Offset>(i), kNone});
+        } else if (c == '[' || c == '{') {
+            open_.push_back(static_cast<Offset>(brackets_.size()));
+            brackets_.push_back(Bracket{static_cast<Offset>(i), kNone, Chain{}});
+        } else if (!open_.empty()) { // ']' or '}'
+            brackets_[open_.back()].close = static_cast<Offset>(i);
+            open_.pop_back();
         }
     }
 
     std::string_view text() const { return text_; }
+
+    // The bytes its buffers hold, kept for the next index.
+    std::size_t capacityBytes() const {
+        return commas_.capacity() * sizeof(Comma) + brackets_.capacity() * sizeof(Bracket) +
+               open_.capacity() * sizeof(Offset);
+    }
 
     // Calls visit(position) in order for the commas that split the inner text [begin, end) of a collection
     // whose closing character is at `end`; returns how many there will be first through `reserve(count)`.
@@ -397,33 +402,39 @@ public:
         }
         if (chain) {
             reserve(chain->count);
-            for (std::size_t k = chain->count ? chain->first : kNone; k != kNone; k = next_[k])
-                visit(commas_[k]);
+            for (Offset k = chain->count ? chain->first : kNone; k != kNone; k = commas_[k].next)
+                visit(std::size_t{commas_[k].at});
             return;
         }
         const Tree& tree = ownerTree();
         const auto limit = static_cast<std::ptrdiff_t>(begin);
-        std::size_t k = static_cast<std::size_t>(std::lower_bound(commas_.begin(), commas_.end(), begin) -
-                                                 commas_.begin());
+        std::size_t k = static_cast<std::size_t>(
+            std::lower_bound(commas_.begin(), commas_.end(), begin,
+                             [](const Comma& comma, std::size_t at) { return comma.at < at; }) -
+            commas_.begin());
         while ((k = tree.firstOwnedBefore(1, 0, tree.leaves, k, limit, commas_.size())) < commas_.size() &&
-               commas_[k] < end) {
-            visit(commas_[k]);
+               commas_[k].at < end) {
+            visit(std::size_t{commas_[k].at});
             ++k;
         }
     }
 
 private:
-    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    static constexpr Offset kNone = std::numeric_limits<Offset>::max();
 
     struct Chain {
-        std::size_t first = kNone;
-        std::size_t last = kNone;
-        std::size_t count = 0;
+        Offset first = kNone;
+        Offset last = kNone;
+        Offset count = 0;
+    };
+    struct Comma {
+        Offset at;   // position
+        Offset next; // the next comma of the same owner
     };
     struct Bracket {
-        std::size_t at;            // position of the opening bracket
-        std::size_t close = kNone; // position of the closer that the whole text's walk pairs with it
-        Chain commas;              // the commas it owns
+        Offset at;            // position of the opening bracket
+        Offset close = kNone; // position of the closer that the whole text's walk pairs with it
+        Chain commas;         // the commas it owns
     };
 
     // Leaves: the position of the owner of each comma (-1 for none); inner nodes: the minimum of their
@@ -446,6 +457,7 @@ private:
         }
     };
 
+    // The owners come from the chains: every comma is on the chain of its owner or on the outermost one.
     const Tree& ownerTree() const {
         if (!tree_) {
             tree_ = std::make_unique<Tree>();
@@ -453,9 +465,13 @@ private:
             while (tree.leaves < commas_.size())
                 tree.leaves *= 2;
             tree.minOwner.assign(2 * tree.leaves, std::numeric_limits<std::ptrdiff_t>::max());
-            for (std::size_t k = 0; k < commas_.size(); ++k)
-                tree.minOwner[tree.leaves + k] =
-                    owners_[k] == kNone ? -1 : static_cast<std::ptrdiff_t>(brackets_[owners_[k]].at);
+            const auto own = [&](const Chain& chain, std::ptrdiff_t owner) {
+                for (Offset k = chain.count ? chain.first : kNone; k != kNone; k = commas_[k].next)
+                    tree.minOwner[tree.leaves + k] = owner;
+            };
+            own(outermost_, -1);
+            for (const Bracket& bracket : brackets_)
+                own(bracket.commas, static_cast<std::ptrdiff_t>(bracket.at));
             for (std::size_t k = tree.leaves; k-- > 1;)
                 tree.minOwner[k] = std::min(tree.minOwner[2 * k], tree.minOwner[2 * k + 1]);
         }
@@ -463,14 +479,62 @@ private:
     }
 
     std::string_view text_;
-    std::vector<std::size_t> commas_; // positions, ascending
-    std::vector<std::size_t> next_;   // the next comma of the same owner
-    std::vector<std::size_t> owners_; // index in brackets_, or kNone
-    std::vector<Bracket> brackets_;   // in the order they open
-    std::vector<std::size_t> open_;   // brackets open while adding
-    Chain outermost_;                 // the commas no bracket owns
+    std::vector<Comma> commas_;     // ascending positions
+    std::vector<Bracket> brackets_; // in the order they open
+    std::vector<Offset> open_;      // brackets open while adding
+    Chain outermost_;               // the commas no bracket owns
     mutable std::unique_ptr<Tree> tree_;
 };
+
+using FlowIndex = BasicFlowIndex<std::uint32_t>;
+using WideFlowIndex = BasicFlowIndex<std::size_t>;
+
+// The indexes a reader fills: of the line at the cursor, of the line read last, and of a collection on a
+// line not indexed. Each thread keeps one set for its next reader (a document read again on every edit
+// then indexes into memory already mapped), unless an index grew past `keptBytes`.
+struct FlowIndexes {
+    FlowIndex line;
+    FlowIndex consumed;
+    FlowIndex scratch;
+};
+
+class FlowIndexLease {
+public:
+    FlowIndexLease() {
+        if (lent_) {
+            own_ = std::make_unique<FlowIndexes>();
+            return;
+        }
+        lent_ = true;
+        indexes_ = &kept_;
+    }
+    FlowIndexLease(const FlowIndexLease&) = delete;
+    FlowIndexLease& operator=(const FlowIndexLease&) = delete;
+    ~FlowIndexLease() {
+        if (own_)
+            return;
+        for (FlowIndex* index : {&kept_.line, &kept_.consumed, &kept_.scratch}) {
+            if (index->capacityBytes() > keptBytes)
+                *index = FlowIndex{};
+            else
+                index->reset({});
+        }
+        lent_ = false;
+    }
+
+    FlowIndexes& indexes() { return own_ ? *own_ : *indexes_; }
+
+private:
+    static constexpr std::size_t keptBytes = std::size_t{8} << 20;
+    static thread_local FlowIndexes kept_;
+    static thread_local bool lent_;
+
+    FlowIndexes* indexes_ = nullptr;
+    std::unique_ptr<FlowIndexes> own_;
+};
+
+thread_local FlowIndexes FlowIndexLease::kept_;
+thread_local bool FlowIndexLease::lent_ = false;
 
 struct Line {
     std::string_view content; // comment removed, trimmed, never empty
@@ -547,11 +611,12 @@ private:
 
     bool scanLine(std::string_view piece) {
         // A long line is indexed for its flow collections in the same walk that scans it.
-        lineIndexed_ = piece.size() >= indexedLineSize;
+        lineIndexed_ = piece.size() >= indexedLineSize && FlowIndex::fits(piece.size());
         Scan s;
         if (lineIndexed_) {
-            lineIndex_.reset(piece);
-            s = scanWith<kScannedAndFlow>(piece, true, [&](std::size_t i) { lineIndex_.add(i); });
+            FlowIndex& index = *lineIndex_;
+            index.reset(piece);
+            s = scanWith<kScannedAndFlow>(piece, true, [&](std::size_t i) { index.add(i); });
         } else {
             s = scan(piece, true);
         }
@@ -752,9 +817,14 @@ private:
         if (!isFlowCollection(text))
             return plainScalar(text);
         enter(depth + 1, consumed_);
-        if (consumedIndexed_ && isIndexedAlone(consumedIndex_.text(), text))
-            return flowCollection(consumedIndex_, text, depth + 1);
-        const FlowIndex index(text.substr(1, text.size() - 2));
+        if (consumedIndexed_ && isIndexedAlone(consumedIndex_->text(), text))
+            return flowCollection(*consumedIndex_, text, depth + 1);
+        const std::string_view inner = text.substr(1, text.size() - 2);
+        if (!FlowIndex::fits(inner.size()))
+            return flowCollection(WideFlowIndex(inner), text, depth + 1);
+        // Nothing read from this collection builds another index: the scratch one serves each in turn.
+        FlowIndex& index = indexes_.scratch;
+        index.build(inner);
         return flowCollection(index, text, depth + 1);
     }
 
@@ -794,7 +864,8 @@ private:
     }
 
     // An element or value inside a flow collection, read with the collection's index.
-    StructuredValue flowScalar(const FlowIndex& index, std::string_view raw, int depth) {
+    template <typename Index>
+    StructuredValue flowScalar(const Index& index, std::string_view raw, int depth) {
         const std::string_view text = trimWhitespace(raw);
         if (!isFlowCollection(text))
             return plainScalar(text);
@@ -805,7 +876,8 @@ private:
     // The collection `text` ("[…]" or "{…}", a view into the index's text or the text the index was built
     // from) split at its commas: every piece trimmed and kept even when empty, except the rest after the last
     // comma, which is kept only when non-empty (so a trailing comma adds nothing).
-    StructuredValue flowCollection(const FlowIndex& index, std::string_view text, int depth) {
+    template <typename Index>
+    StructuredValue flowCollection(const Index& index, std::string_view text, int depth) {
         const bool isMapping = text.front() == '{';
         const std::string_view inner = trimWhitespace(text.substr(1, text.size() - 2));
         StructuredValue::Object members;
@@ -855,8 +927,10 @@ private:
     std::size_t consumedEnd_ = 0; // offset just past that line
     // Flow indexes of the line at the cursor and of the line read last, when long enough to be indexed.
     static constexpr std::size_t indexedLineSize = 4096;
-    FlowIndex lineIndex_;
-    FlowIndex consumedIndex_;
+    FlowIndexLease lease_;
+    FlowIndexes& indexes_ = lease_.indexes();
+    FlowIndex* lineIndex_ = &indexes_.line;
+    FlowIndex* consumedIndex_ = &indexes_.consumed;
     bool lineIndexed_ = false;
     bool consumedIndexed_ = false;
 };
