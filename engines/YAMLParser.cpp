@@ -164,11 +164,9 @@ struct Scan {
 
 constexpr CharacterSet kScanned = characterSet("#:");
 
-// The walk of scan() visiting `Visited`; the characters other than '#' and ':' go to also(index).
-template <const CharacterSet& Visited, typename Also>
-Scan scanWith(std::string_view s, bool stopAtComment, Also&& also) {
+Scan scan(std::string_view s, bool stopAtComment) {
     Scan result{s.size()};
-    walkOutsideQuotes<Visited>(s, [&](std::size_t i, std::size_t depth) {
+    walkOutsideQuotes<kScanned>(s, [&](std::size_t i, std::size_t depth) {
         const char c = s[i];
         if (c == '#') {
             if (stopAtComment && (i == 0 || isBlank(s[i - 1]))) {
@@ -186,16 +184,10 @@ Scan scanWith(std::string_view s, bool stopAtComment, Also&& also) {
                 }
                 result.lastColon = i;
             }
-        } else {
-            also(i);
         }
         return true;
     });
     return result;
-}
-
-Scan scan(std::string_view s, bool stopAtComment) {
-    return scanWith<kScanned>(s, stopAtComment, [](std::size_t) {});
 }
 
 // The key-value separator of `content` (trimmed, comment-free, starting at offset `contentStart` of the
@@ -270,17 +262,41 @@ std::string unquoteSingle(std::string_view inner) {
     return out;
 }
 
-// A double-quoted scalar is a JSON string: the JSON reader reads it, with its escapes and its errors. One
-// without backslashes and control characters (the text is valid UTF-8 already) is its inner text as is.
-std::string unquoteDouble(std::string_view quoted) {
-    static constexpr CharacterSet escapedOrControl = [] {
-        CharacterSet set = characterSet("\\\\\"");
+// The index of the first quotation mark, backslash or control character from `i` on, or s.size().
+std::size_t nextQuoteEscapeOrControl(std::string_view s, std::size_t i) {
+    static constexpr CharacterSet stops = [] {
+        CharacterSet set = characterSet("\\\"");
         for (int c = 0; c < 0x20; ++c)
             set[static_cast<std::size_t>(c)] = true;
         return set;
     }();
+    const std::size_t n = s.size();
+#if defined(__SSE2__)
+    const char* const data = s.data();
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A byte up to 0x1F is its own minimum with 0x1F.
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                         _mm_cmpeq_epi8(_mm_min_epu8(block, lastControl), block));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < n && !stops[static_cast<unsigned char>(s[i])])
+        ++i;
+    return i;
+}
+
+// A double-quoted scalar is a JSON string: the JSON reader reads it, with its escapes and its errors. One
+// without backslashes and control characters (the text is valid UTF-8 already) is its inner text as is.
+std::string unquoteDouble(std::string_view quoted) {
     const std::string_view inner = quoted.substr(1, quoted.size() - 2);
-    if (nextOf<escapedOrControl>(inner, 0) == inner.size())
+    if (nextQuoteEscapeOrControl(inner, 0) == inner.size())
         return std::string(inner);
     StructuredValue value = JSONParser(quoted).parseRoot();
     return std::string(value.asString());
@@ -317,7 +333,6 @@ std::string atLine(std::size_t number) {
 }
 
 constexpr CharacterSet kFlowStructure = characterSet("[]{},");
-constexpr CharacterSet kScannedAndFlow = characterSet("#:[]{},");
 
 // The commas of one flow collection's text, from one walk with the quote rules, each with the innermost
 // bracket open around it (its owner). A nested collection whose inner text starts at `begin` splits at the
@@ -489,51 +504,41 @@ private:
 using FlowIndex = BasicFlowIndex<std::uint32_t>;
 using WideFlowIndex = BasicFlowIndex<std::size_t>;
 
-// The indexes a reader fills: of the line at the cursor, of the line read last, and of a collection on a
-// line not indexed. Each thread keeps one set for its next reader (a document read again on every edit
-// then indexes into memory already mapped), unless an index grew past `keptBytes`.
-struct FlowIndexes {
-    FlowIndex line;
-    FlowIndex consumed;
-    FlowIndex scratch;
-};
-
+// The index of the collections read through the quote rules and the commas' owners. Each thread keeps one
+// for its next reader (a document read again on every edit then indexes into memory already mapped), unless
+// it grew past `keptBytes`.
 class FlowIndexLease {
 public:
     FlowIndexLease() {
         if (lent_) {
-            own_ = std::make_unique<FlowIndexes>();
+            own_ = std::make_unique<FlowIndex>();
             return;
         }
         lent_ = true;
-        indexes_ = &kept_;
     }
     FlowIndexLease(const FlowIndexLease&) = delete;
     FlowIndexLease& operator=(const FlowIndexLease&) = delete;
     ~FlowIndexLease() {
         if (own_)
             return;
-        for (FlowIndex* index : {&kept_.line, &kept_.consumed, &kept_.scratch}) {
-            if (index->capacityBytes() > keptBytes)
-                *index = FlowIndex{};
-            else
-                index->reset({});
-        }
+        if (kept_.capacityBytes() > keptBytes)
+            kept_ = FlowIndex{};
+        else
+            kept_.reset({});
         lent_ = false;
     }
 
-    FlowIndexes& indexes() { return own_ ? *own_ : *indexes_; }
+    FlowIndex& index() { return own_ ? *own_ : kept_; }
 
 private:
     static constexpr std::size_t keptBytes = std::size_t{8} << 20;
-    static thread_local FlowIndexes kept_;
+    static thread_local FlowIndex kept_;
     static thread_local bool lent_;
 
-    FlowIndexes* indexes_ = nullptr;
-    std::unique_ptr<FlowIndexes> own_;
+    std::unique_ptr<FlowIndex> own_;
 };
 
-thread_local FlowIndexes FlowIndexLease::kept_;
+thread_local FlowIndex FlowIndexLease::kept_;
 thread_local bool FlowIndexLease::lent_ = false;
 
 struct Line {
@@ -563,9 +568,7 @@ private:
     void advance() {
         consumed_ = line_.number;
         consumedEnd_ = line_.end;
-        std::swap(consumedIndex_, lineIndex_);
-        consumedIndexed_ = lineIndexed_;
-        lineIndexed_ = false;
+        std::swap(consumedRead_, lineRead_);
         loadNext();
     }
 
@@ -610,16 +613,10 @@ private:
     }
 
     bool scanLine(std::string_view piece) {
-        // A long line is indexed for its flow collections in the same walk that scans it.
-        lineIndexed_ = piece.size() >= indexedLineSize && FlowIndex::fits(piece.size());
+        lineRead_.start = nullptr;
         Scan s;
-        if (lineIndexed_) {
-            FlowIndex& index = *lineIndex_;
-            index.reset(piece);
-            s = scanWith<kScannedAndFlow>(piece, true, [&](std::size_t i) { index.add(i); });
-        } else {
+        if (piece.size() < readWhileScanningSize || !readWhileScanning(piece, s))
             s = scan(piece, true);
-        }
         const std::string_view raw = piece.substr(0, s.commentStart);
         const std::string_view content = trimWhitespace(raw);
         if (content.empty() || content == "---" || content == "...")
@@ -632,6 +629,30 @@ private:
         line_.number = pieceNumber_;
         line_.separator =
             separatorOf(s, static_cast<std::size_t>(content.data() - piece.data()), content.size());
+        return true;
+    }
+
+    // A long line whose first quote, bracket or "#" opens a flow collection that the direct reading takes,
+    // followed by nothing but blanks and a comment: its scan is the scan of the text before the collection
+    // (which holds no quote or bracket), as the walk finds no comment or depth-0 colon inside a collection
+    // read directly. The collection's value is kept for when the line is read, so its text is walked once.
+    bool readWhileScanning(std::string_view piece, Scan& s) {
+        const std::size_t open = piece.find_first_of("\"'#[{");
+        if (open == npos || (piece[open] != '[' && piece[open] != '{'))
+            return false;
+        std::size_t end = open;
+        deepest_ = 0;
+        lineRead_.start = piece.data() + open;
+        lineRead_.size = 0;
+        if (!readFlowDirectly(piece, end, 1, lineRead_.value))
+            return false;
+        const std::size_t next = skipBlanks(piece, end);
+        if (next < piece.size() && (piece[next] != '#' || next == end))
+            return false;
+        s = scan(piece.substr(0, open), true);
+        s.commentStart = next;
+        lineRead_.size = end - open;
+        lineRead_.deepest = deepest_;
         return true;
     }
 
@@ -817,25 +838,25 @@ private:
         if (!isFlowCollection(text))
             return plainScalar(text);
         enter(depth + 1, consumed_);
-        if (consumedIndexed_ && isIndexedAlone(consumedIndex_->text(), text))
-            return flowCollection(*consumedIndex_, text, depth + 1);
+        if (text.data() == consumedRead_.start) {
+            // A direct reading of `text` would end where that one did.
+            consumedRead_.start = nullptr;
+            if (text.size() == consumedRead_.size &&
+                depth + consumedRead_.deepest <= JSONParser::maximumDepth)
+                return std::move(consumedRead_.value);
+        } else {
+            std::size_t end = 0;
+            StructuredValue direct;
+            if (readFlowDirectly(text, end, depth + 1, direct) && end == text.size())
+                return direct;
+        }
         const std::string_view inner = text.substr(1, text.size() - 2);
         if (!FlowIndex::fits(inner.size()))
             return flowCollection(WideFlowIndex(inner), text, depth + 1);
-        // Nothing read from this collection builds another index: the scratch one serves each in turn.
-        FlowIndex& index = indexes_.scratch;
+        // Nothing read from this collection builds another index: one serves each in turn.
+        FlowIndex& index = lease_.index();
         index.build(inner);
         return flowCollection(index, text, depth + 1);
-    }
-
-    // Whether the line's index serves a flow collection `text` within the line: nothing before it on the
-    // line (a dash or a plain key) opens a quote or a bracket, so the line's walk agrees with one of the
-    // collection alone.
-    static bool isIndexedAlone(std::string_view line, std::string_view text) {
-        if (text.data() < line.data() || text.data() + text.size() > line.data() + line.size())
-            return false;
-        const std::string_view before = line.substr(0, static_cast<std::size_t>(text.data() - line.data()));
-        return before.find_first_of("\"'[]{}") == npos;
     }
 
     static bool isFlowCollection(std::string_view text) {
@@ -861,6 +882,151 @@ private:
         if (const auto number = parseCLocaleNumber(text))
             return StructuredValue::number(*number);
         return StructuredValue::string(std::string(text));
+    }
+
+    // The index just past the quoted stretch opening at s[i], as skipQuoted gives it, and whether its text
+    // between the quotes reads as it stands (no backslash or control character between quotation marks, no
+    // apostrophe between apostrophes).
+    static std::size_t closeOfQuoted(std::string_view s, std::size_t i, bool& plain) {
+        plain = false;
+        if (s[i] == '"') {
+            const std::size_t stop = nextQuoteEscapeOrControl(s, i + 1);
+            if (stop < s.size() && s[stop] == '"') {
+                plain = true;
+                return stop + 1;
+            }
+        }
+        const std::size_t close = skipQuoted(s, i);
+        plain = s[i] == '\'';
+        return close;
+    }
+
+    // The first character of `Ends` from `i` on that ends a plain text, or s.size(): a "#" does only after a
+    // blank, where it would start a comment.
+    template <const CharacterSet& Ends>
+    static std::size_t nextPlainEnd(std::string_view s, std::size_t i) {
+        while ((i = nextOf<Ends>(s, i)) < s.size() && s[i] == '#' && !isBlank(s[i - 1]))
+            ++i;
+        return i;
+    }
+
+    static std::size_t skipBlanks(std::string_view s, std::size_t i) {
+        while (i < s.size() && isBlank(s[i]))
+            ++i;
+        return i;
+    }
+
+    // The collection opening at s[i] read in one pass, for the common text where every comma and closer
+    // ends an entry: entries are nested collections, quoted scalars followed by blanks only, or plain
+    // scalars without quotes and brackets, mapping keys quoted or plain and followed by ": ". It then reads
+    // as the split at the index's commas does. Anything else gives false, and so do nesting past the bound
+    // and a quoted scalar that does not read: the reading with the index then says what it is.
+    bool readFlowDirectly(std::string_view s, std::size_t& i, int depth, StructuredValue& out) {
+        static constexpr CharacterSet plainEnds = characterSet("\"'[]{},#");
+        if (depth > JSONParser::maximumDepth)
+            return false;
+        deepest_ = std::max(deepest_, depth);
+        const std::size_t n = s.size();
+        const bool isMapping = s[i] == '{';
+        const char closer = isMapping ? '}' : ']';
+        StructuredValue::Object members;
+        StructuredValue::Array elements;
+        // The entry's value from s[i] up to the comma or closer that ends it, left at s[i].
+        const auto value = [&](StructuredValue& slot, bool dropEmpty, bool& dropped) {
+            dropped = false;
+            if (i == n)
+                return false;
+            const char c = s[i];
+            if (c == '[' || c == '{') {
+                if (!readFlowDirectly(s, i, depth + 1, slot))
+                    return false;
+            } else if (c == '"' || c == '\'') {
+                bool plain = false;
+                const std::size_t close = closeOfQuoted(s, i, plain);
+                const std::size_t after = skipBlanks(s, close);
+                if (after == n || (s[after] != ',' && s[after] != closer))
+                    return false;
+                const std::string_view quoted = s.substr(i, close - i);
+                const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+                if (plain) {
+                    slot = StructuredValue::string(inner);
+                } else {
+                    // An enclosing entry may turn out to be a plain scalar that holds this text.
+                    try {
+                        slot = StructuredValue::string(unquoteDouble(quoted));
+                    } catch (const VedeRirurError&) {
+                        return false;
+                    }
+                }
+                i = after;
+                return true;
+            } else {
+                const std::size_t stop = nextPlainEnd<plainEnds>(s, i);
+                if (stop == n || (s[stop] != ',' && s[stop] != closer))
+                    return false;
+                const std::string_view text = trimWhitespace(s.substr(i, stop - i));
+                i = stop;
+                if (text.empty() && dropEmpty && s[stop] == closer) {
+                    dropped = true;
+                    return true;
+                }
+                slot = plainScalar(text);
+                return true;
+            }
+            i = skipBlanks(s, i);
+            return i < n && (s[i] == ',' || s[i] == closer);
+        };
+        i = skipBlanks(s, i + 1);
+        while (i < n && s[i] != closer) {
+            bool dropped = false;
+            if (!isMapping) {
+                if (!value(elements.emplace_back(), true, dropped))
+                    return false;
+                if (dropped)
+                    elements.pop_back();
+            } else {
+                std::size_t keyEnd = i;
+                std::size_t separator = npos;
+                bool plainKey = false;
+                if (s[i] == '"' || s[i] == '\'') {
+                    keyEnd = closeOfQuoted(s, i, plainKey);
+                    const std::size_t colon = skipBlanks(s, keyEnd);
+                    if (keyEnd < n && colon + 1 < n && s[colon] == ':' && isBlank(s[colon + 1]))
+                        separator = colon;
+                } else {
+                    static constexpr CharacterSet keyEnds = characterSet("\"'[]{},:#");
+                    for (std::size_t at = i; (at = nextPlainEnd<keyEnds>(s, at)) < n && s[at] == ':'; ++at) {
+                        if (at + 1 < n && isBlank(s[at + 1])) {
+                            keyEnd = separator = at;
+                            break;
+                        }
+                    }
+                }
+                if (separator == npos)
+                    return false;
+                std::string key;
+                if (!plainKey) {
+                    try {
+                        key = keyText(s.substr(i, keyEnd - i));
+                    } catch (const VedeRirurError&) {
+                        return false;
+                    }
+                }
+                const std::string_view keyView = plainKey ? s.substr(i + 1, keyEnd - i - 2) : key;
+                StructuredValue* const slot = &members.emplace_back(keyView, StructuredValue()).second;
+                i = skipBlanks(s, separator + 1);
+                if (!value(*slot, false, dropped))
+                    return false;
+            }
+            if (s[i] == ',')
+                i = skipBlanks(s, i + 1);
+        }
+        if (i == n)
+            return false;
+        ++i;
+        out = isMapping ? StructuredValue::object(std::move(members))
+                        : StructuredValue::array(std::move(elements));
+        return true;
     }
 
     // An element or value inside a flow collection, read with the collection's index.
@@ -925,14 +1091,19 @@ private:
     bool has_ = false;
     std::size_t consumed_ = 0;    // number of the line read last
     std::size_t consumedEnd_ = 0; // offset just past that line
-    // Flow indexes of the line at the cursor and of the line read last, when long enough to be indexed.
-    static constexpr std::size_t indexedLineSize = 4096;
     FlowIndexLease lease_;
-    FlowIndexes& indexes_ = lease_.indexes();
-    FlowIndex* lineIndex_ = &indexes_.line;
-    FlowIndex* consumedIndex_ = &indexes_.consumed;
-    bool lineIndexed_ = false;
-    bool consumedIndexed_ = false;
+    // The direct reading tried while a line was scanned, of the line at the cursor and of the line read
+    // last: where the collection starts, its size when it was read (0 otherwise) and its own levels.
+    struct ReadCollection {
+        const char* start = nullptr;
+        std::size_t size = 0;
+        StructuredValue value;
+        int deepest = 0;
+    };
+    static constexpr std::size_t readWhileScanningSize = 4096;
+    ReadCollection lineRead_;
+    ReadCollection consumedRead_;
+    int deepest_ = 0; // the deepest level the direct reading reached
 };
 
 [[noreturn]] void failInvalidUTF8(std::string_view text) {

@@ -1,6 +1,6 @@
 // The YAML writer and reader: any JSON value written as YAML reads back as the same value, and any text the
 // YAML reader accepts gives a value that also survives a write and a read. Bad input only ever fails with
-// the engines' error. A one-line text after a key reads the same on a line long enough to be indexed in the
+// the engines' error. A one-line text after a key reads the same on a line long enough to be read in the
 // walk that scans it.
 #include <cstddef>
 #include <cstdint>

@@ -209,6 +209,60 @@ TEST(YAMLParser, AcceptsNestingUpToTheBound) {
     EXPECT_TRUE(YAMLParser::parse(nestedBlock(511)).isObject());
 }
 
+// A line this long has its flow collection read in the walk that scans it; it reads as the same line short.
+TEST(YAMLParser, LongFlowLinesReadAsShortOnes) {
+    const auto reading = [](const std::string& yaml) {
+        try {
+            return show(YAMLParser::parse(yaml));
+        } catch (const VedeRirurError& error) {
+            return std::string("error: ") + error.what();
+        }
+    };
+    // "@" marks where the long line has 4096 spaces more; `expected` is the reading when given.
+    const struct {
+        const char* name;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"top-level collection", "@[a, {b: 1}, \"c\"]", R"(["a",{"b":1},"c"])"},
+        {"after a dash", "- @[1, [2]]", R"([[1,[2]]])"},
+        {"comment after a blank", "v: @[a, b] # c", R"({"v":["a","b"]})"},
+        {"hash after a blank inside starts a comment", "v: @[a, #b]", R"({"v":"[a,"})"},
+        {"hash inside a word", "v: @[a#b, c]", R"({"v":["a#b","c"]})"},
+        {"hash right after the collection", "v: @[a]#b", R"({"v":"[a]#b"})"},
+        {"text after the collection", "v: @[a] b", R"({"v":"[a] b"})"},
+        {"bad escape inside a plain piece", R"(v: @[["\x"] y])", R"({"v":["[\"\\x\"] y"]})"},
+        {"bad escape in a key inside a plain piece", R"(v: @[{"\x": 1} y])", R"({"v":["{\"\\x\": 1} y"]})"},
+        {"bad escape in an entry", R"(v: @["\x"])", nullptr},
+        {"escapes and quoted keys", R"(v: @{"a\tb": "c\"d", 'e': 'f'})", R"({"v":{"a\tb":"c\"d","e":"f"}})"},
+        {"no-break spaces", "v: @[\u00A0a\u00A0, b]", R"({"v":["a","b"]})"},
+        {"entry without value", "v: @{a: 1, b}", nullptr},
+        {"two long lines in a row", "a: @[1, 2]\nb: @[3]", R"({"a":[1,2],"b":[3]})"},
+        {"long line in a sequence of mappings", "- k: @{x: [1]}\n  l: @[2]", R"([{"k":{"x":[1]},"l":[2]}])"},
+        {"511 levels", "v: @" + nested(511, '[', ']'), nullptr},
+        {"512 levels", "v: @" + nested(512, '[', ']'), nullptr},
+        {"513 levels", "v: @" + nested(513, '[', ']'), nullptr},
+        {"512 levels in an item", "- @" + nested(512, '[', ']'), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shortLine = c.text;
+        std::string longLine = c.text;
+        for (std::size_t at; (at = shortLine.find('@')) != std::string::npos;)
+            shortLine.erase(at, 1);
+        for (std::size_t at; (at = longLine.find('@')) != std::string::npos;)
+            longLine.replace(at, 1, std::string(4096, ' '));
+        const std::string expected = reading(shortLine);
+        if (c.expected) {
+            EXPECT_EQ(expected, show(json(c.expected)));
+        }
+        EXPECT_EQ(reading(longLine), expected);
+    }
+    // A block scalar's lines are scanned before the block is read: what does not read there is no error.
+    const std::string block = "t: |\n  [\"\\x\"]" + std::string(4096, ' ') + "\nu: 1";
+    EXPECT_EQ(reading(block), show(json(R"({"t":"[\"\\x\"])" + std::string(4096, ' ') + R"(\n","u":1})")));
+}
+
 // The flow reader splits nested collections with one index of the whole text instead of walking each
 // nested text again. This is the plain walk-again reading; both must agree on any flow text.
 class NaiveFlowReader {
@@ -299,7 +353,7 @@ TEST(YAMLParser, FlowCollectionsReadAsAPlainWalkReadsThem) {
         text += text[0] == '[' ? ']' : '}';
         SCOPED_TRACE(text);
         const std::string naive = NaiveFlowReader::read(text);
-        // A line this long is indexed in the walk that scans it; a short one gets an index of its own.
+        // A line this long has its collection read in the walk that scans it; a short one when it is read.
         for (const std::string& line : {"v: " + text, "v: " + text + std::string(4096, ' ')}) {
             std::string ours;
             try {
