@@ -116,6 +116,8 @@ static void yamlFlowLineAgainstBlock(benchmark::State& state) {
     state.counters["flowMBps"] = flowSpeed / 1e6;
     state.counters["blockMBps"] = blockSpeed / 1e6;
     state.counters["flowOfBlockPerByte"] = flowSpeed / blockSpeed;
+    state.SetLabel(std::string("flow line per byte >= block document: ") +
+                   (flowSpeed >= blockSpeed ? "met" : "MISSED"));
 }
 BENCHMARK(yamlFlowLineAgainstBlock)
     ->Name("BM_YAML_Parse_FlowLine2MAgainstBlock")

@@ -568,7 +568,8 @@ private:
     void advance() {
         consumed_ = line_.number;
         consumedEnd_ = line_.end;
-        std::swap(consumedRead_, lineRead_);
+        if (lineRead_.start || consumedRead_.start)
+            std::swap(consumedRead_, lineRead_);
         loadNext();
     }
 
