@@ -350,57 +350,15 @@ public:
     // Whether a text of `size` bytes can be indexed: every position, count and the "none" mark fit.
     static constexpr bool fits(std::size_t size) { return size < std::numeric_limits<Offset>::max(); }
 
-    BasicFlowIndex() = default;
-    explicit BasicFlowIndex(std::string_view text) { build(text); }
-
-    // Indexes `text` on its own, keeping the buffers.
-    void build(std::string_view text) {
-        reset(text);
+    // An index of `text` (fits(text.size())).
+    explicit BasicFlowIndex(std::string_view text) : text_(text) {
         walkOutsideQuotes<kFlowStructure>(text, [&](std::size_t i, std::size_t) {
             add(i);
             return true;
         });
     }
 
-    // Starts an index of `text` (fits(text.size())), keeping the buffers; add() then takes its structure
-    // characters in order.
-    void reset(std::string_view text) {
-        text_ = text;
-        commas_.clear();
-        brackets_.clear();
-        open_.clear();
-        outermost_ = Chain{};
-        tree_.reset();
-    }
-
-    // The bracket or comma at text[i], outside quotes.
-    void add(std::size_t i) {
-        const char c = text_[i];
-        if (c == ',') {
-            const auto k = static_cast<Offset>(commas_.size());
-            Chain& chain = open_.empty() ? outermost_ : brackets_[open_.back()].commas;
-            if (chain.count++ == 0)
-                chain.first = k;
-            else
-                commas_[chain.last].next = k;
-            chain.last = k;
-            commas_.push_back(Comma{static_cast<Offset>(i), kNone});
-        } else if (c == '[' || c == '{') {
-            open_.push_back(static_cast<Offset>(brackets_.size()));
-            brackets_.push_back(Bracket{static_cast<Offset>(i), kNone, Chain{}});
-        } else if (!open_.empty()) { // ']' or '}'
-            brackets_[open_.back()].close = static_cast<Offset>(i);
-            open_.pop_back();
-        }
-    }
-
     std::string_view text() const { return text_; }
-
-    // The bytes its buffers hold, kept for the next index.
-    std::size_t capacityBytes() const {
-        return commas_.capacity() * sizeof(Comma) + brackets_.capacity() * sizeof(Bracket) +
-               open_.capacity() * sizeof(Offset);
-    }
 
     // Calls visit(position) in order for the commas that split the inner text [begin, end) of a collection
     // whose closing character is at `end`; returns how many there will be first through `reserve(count)`.
@@ -435,6 +393,27 @@ public:
     }
 
 private:
+    // The bracket or comma at text[i], outside quotes.
+    void add(std::size_t i) {
+        const char c = text_[i];
+        if (c == ',') {
+            const auto k = static_cast<Offset>(commas_.size());
+            Chain& chain = open_.empty() ? outermost_ : brackets_[open_.back()].commas;
+            if (chain.count++ == 0)
+                chain.first = k;
+            else
+                commas_[chain.last].next = k;
+            chain.last = k;
+            commas_.push_back(Comma{static_cast<Offset>(i), kNone});
+        } else if (c == '[' || c == '{') {
+            open_.push_back(static_cast<Offset>(brackets_.size()));
+            brackets_.push_back(Bracket{static_cast<Offset>(i), kNone, Chain{}});
+        } else if (!open_.empty()) { // ']' or '}'
+            brackets_[open_.back()].close = static_cast<Offset>(i);
+            open_.pop_back();
+        }
+    }
+
     static constexpr Offset kNone = std::numeric_limits<Offset>::max();
 
     struct Chain {
@@ -503,43 +482,6 @@ private:
 
 using FlowIndex = BasicFlowIndex<std::uint32_t>;
 using WideFlowIndex = BasicFlowIndex<std::size_t>;
-
-// The index of the collections read through the quote rules and the commas' owners. Each thread keeps one
-// for its next reader (a document read again on every edit then indexes into memory already mapped), unless
-// it grew past `keptBytes`.
-class FlowIndexLease {
-public:
-    FlowIndexLease() {
-        if (lent_) {
-            own_ = std::make_unique<FlowIndex>();
-            return;
-        }
-        lent_ = true;
-    }
-    FlowIndexLease(const FlowIndexLease&) = delete;
-    FlowIndexLease& operator=(const FlowIndexLease&) = delete;
-    ~FlowIndexLease() {
-        if (own_)
-            return;
-        if (kept_.capacityBytes() > keptBytes)
-            kept_ = FlowIndex{};
-        else
-            kept_.reset({});
-        lent_ = false;
-    }
-
-    FlowIndex& index() { return own_ ? *own_ : kept_; }
-
-private:
-    static constexpr std::size_t keptBytes = std::size_t{8} << 20;
-    static thread_local FlowIndex kept_;
-    static thread_local bool lent_;
-
-    std::unique_ptr<FlowIndex> own_;
-};
-
-thread_local FlowIndex FlowIndexLease::kept_;
-thread_local bool FlowIndexLease::lent_ = false;
 
 struct Line {
     std::string_view content; // comment removed, trimmed, never empty
@@ -854,10 +796,7 @@ private:
         const std::string_view inner = text.substr(1, text.size() - 2);
         if (!FlowIndex::fits(inner.size()))
             return flowCollection(WideFlowIndex(inner), text, depth + 1);
-        // Nothing read from this collection builds another index: one serves each in turn.
-        FlowIndex& index = lease_.index();
-        index.build(inner);
-        return flowCollection(index, text, depth + 1);
+        return flowCollection(FlowIndex(inner), text, depth + 1);
     }
 
     static bool isFlowCollection(std::string_view text) {
@@ -1092,7 +1031,6 @@ private:
     bool has_ = false;
     std::size_t consumed_ = 0;    // number of the line read last
     std::size_t consumedEnd_ = 0; // offset just past that line
-    FlowIndexLease lease_;
     // The direct reading tried while a line was scanned, of the line at the cursor and of the line read
     // last: where the collection starts, its size when it was read (0 otherwise) and its own levels.
     struct ReadCollection {
