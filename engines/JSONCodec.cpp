@@ -1064,8 +1064,10 @@ __attribute__((target("avx512bw,avx512vbmi2,popcnt"))) bool writeCompactVBMI2(st
 bool writeCompact(std::string& out) {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool vbmi2 = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw");
-    if (vbmi2)
-        return writeCompactVBMI2(JSONFastPath::lastRead(), out);
+    if (vbmi2) {
+        const std::string_view text = JSONFastPath::lastRead();
+        return !text.empty() && writeCompactVBMI2(text, out);
+    }
 #endif
     const std::string_view minified = JSONFastPath::minifiedLastRead();
     if (minified.empty())
