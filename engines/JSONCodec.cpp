@@ -393,13 +393,25 @@ void appendNumber(std::string& out, double value) {
         return;
     }
     char buffer[64];
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    const double magnitude = std::fabs(value);
+    const bool integral = value == std::trunc(value);
+    if (magnitude < 1e15 && integral) {
         if (std::signbit(value))
             out.push_back('-');
         const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(std::fabs(value)));
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(magnitude));
         out.append(buffer, result.ptr);
         out.append(".0");
+        return;
+    }
+    // The shortest digits' exponent lies in -4…15 exactly when 1e-4 <= |value| < 1e16 (both bounds are
+    // their own shortest form), where to_chars' plain layout of them is this one but for the ".0" of an
+    // integral value; outside, its exponent layout is this one.
+    if (!integral || magnitude >= 1e16) {
+        const bool plain = magnitude >= 1e-4 && magnitude < 1e16;
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          plain ? std::chars_format::fixed : std::chars_format::scientific);
+        out.append(buffer, result.ptr);
         return;
     }
     // Shortest round-trip digits and their exponent, laid out by hand: to_chars alone picks plain or
@@ -703,11 +715,12 @@ inline std::uint64_t bitsEqual(const __m128i (&block)[4], char c) {
 }
 #endif
 
-// What the minified text holds in one 64-byte block, one bit per byte.
+// What the text holds in one 64-byte block, one bit per byte.
 struct BlockBits {
     std::uint64_t quote = 0;
     std::uint64_t backslash = 0;
     std::uint64_t numeric = 0; // a digit, '-', '.' or '/'
+    std::uint64_t space = 0;   // a byte up to ' ': outside strings of a valid document, its white space
 };
 
 // The bytes that tell a block's numbers apart, read only for blocks that hold one.
@@ -743,11 +756,15 @@ BlockBits blockBitsPortable(const char* p) {
         const __m128i inRange = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('9' - '-')), offset);
         bits.numeric |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inRange)))
                         << (16 * k);
+        const __m128i space = _mm_cmpeq_epi8(_mm_min_epu8(block[k], _mm_set1_epi8(' ')), block[k]);
+        bits.space |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(space)))
+                      << (16 * k);
     }
 #else
     bits.quote = bitsWhere(p, [](char c) { return c == '"'; });
     bits.backslash = bitsWhere(p, [](char c) { return c == '\\'; });
     bits.numeric = bitsWhere(p, [](char c) { return c >= '-' && c <= '9'; });
+    bits.space = bitsWhere(p, [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 #endif
     return bits;
 }
@@ -783,6 +800,7 @@ __attribute__((target("avx512bw"))) BlockBits blockBitsAVX512(const char* p) {
     bits.backslash = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\\'));
     bits.numeric =
         _mm512_cmple_epu8_mask(_mm512_sub_epi8(block, _mm512_set1_epi8('-')), _mm512_set1_epi8('9' - '-'));
+    bits.space = _mm512_cmple_epu8_mask(block, _mm512_set1_epi8(' '));
     return bits;
 }
 
@@ -798,46 +816,38 @@ __attribute__((target("avx512bw"))) NumberBits numberBitsAVX512(const char* p) {
 }
 #endif
 
-// The bytes of a block's numbers that scanNumber() must read one by one; every other number is surely
-// written as it stands, judged on the whole block's bits at once: it ends within the block, is shorter than
-// 16 characters (so it has at most 15 digits), has no exponent, and is not "-0", a fraction ending in a zero
-// other than a lone ".0", or a fraction with four leading zeros. `numeric` is the block's numeric bytes
-// outside strings.
-std::uint64_t numbersToRead(const NumberBits& bits, std::uint64_t numeric) {
+// Bytes of the block's numbers that scanNumber() must read, at least one in each such number; every other
+// number is surely written as it stands, judged on the whole block's bits at once: it ends within the
+// block, has no exponent, is a decimal shorter than 16 characters (so it has at most 15 digits) or an integer
+// shorter than 19, and is not "-0", a fraction ending in a zero other than a lone ".0", or a fraction with
+// four leading zeros. `numeric` is the block's numeric bytes outside strings. A number that began in the
+// block before was read there.
+inline __attribute__((always_inline)) std::uint64_t numberMarks(const NumberBits& bits,
+                                                                std::uint64_t numeric) {
     const std::uint64_t point = bits.point & numeric;
     const std::uint64_t zero = bits.zero & numeric;
     const std::uint64_t minus = bits.minus & numeric;
-    // Bit i when bytes i to i + 15 are all numeric: set at the start of every long number.
-    std::uint64_t marked = numeric & (numeric >> 1);
-    marked &= marked >> 2;
-    marked &= marked >> 4;
-    marked &= marked >> 8;
+    // Bit i when bytes i - 15 to i are all numeric, and when bytes i - 18 to i are.
+    std::uint64_t long16 = numeric & (numeric << 1);
+    long16 &= long16 << 2;
+    long16 &= long16 << 4;
+    long16 &= long16 << 8;
+    const std::uint64_t long19 = long16 & (long16 << 3);
+    // The bytes from each point to the end of its number: adding the point carries through the rest.
+    const std::uint64_t fraction = numeric & ((numeric + point) ^ numeric);
+    std::uint64_t marked = long19 | (long16 & fraction);
     marked |= numeric & (std::uint64_t(1) << 63);
     marked |= (bits.exponent & (numeric << 1)) >> 1;
     marked |= point & (zero >> 1) & (zero >> 2) & (zero >> 3) & (zero >> 4);
     marked |= minus & (zero >> 1) & ~(numeric >> 2);
-    // The bytes from each point to the end of its number, then its zero at the end other than a lone ".0".
-    std::uint64_t fraction = point;
-    std::uint64_t joined = numeric & (numeric << 1);
-    fraction |= (fraction << 1) & joined;
-    joined &= joined << 1;
-    fraction |= (fraction << 2) & joined;
-    joined &= joined << 2;
-    fraction |= (fraction << 4) & joined;
-    joined &= joined << 4;
-    fraction |= (fraction << 8) & joined;
     marked |= zero & ~(numeric >> 1) & fraction & ~(point << 1);
-    // Every mark spread back to the start of its number (at most 15 bytes before it unless the number is
-    // long, whose start is marked itself).
-    joined = numeric & (numeric >> 1);
-    marked |= (marked >> 1) & joined;
-    joined &= joined >> 1;
-    marked |= (marked >> 2) & joined;
-    joined &= joined >> 2;
-    marked |= (marked >> 4) & joined;
-    joined &= joined >> 4;
-    marked |= (marked >> 8) & joined;
     return marked;
+}
+
+// The first of `marks` in each number that starts in the block (`starts`, its first bytes): the start
+// carries through the number's unmarked bytes up to its first mark, or past its end when it has none.
+inline std::uint64_t firstMarks(std::uint64_t numeric, std::uint64_t starts, std::uint64_t marks) {
+    return ((numeric & ~marks) + starts) & marks;
 }
 
 // Bit i set when an odd number of bits at or below i are set.
@@ -851,28 +861,139 @@ inline std::uint64_t prefixParity(std::uint64_t x) {
     return x;
 }
 
-// The compact text of a document simdjson has accepted, from its white-space-free text. Only numbers and
-// escapes that the writer spells otherwise are rewritten; everything between them is copied as it is. They
-// are found 64 bytes at a time: quotation marks not escaped by a backslash open and close strings, a number
-// starts outside strings at a digit or "-" that follows no digit, "-" or "." ('/' never stands outside
-// strings; the digits after an "e" are passed over once the number is read), and an escape starts at a
-// backslash that no other backslash escapes. False where the text holds what only the tree can tell (a
-// number beyond the double range).
-template <BlockBits (*readBits)(const char*), NumberBits (*readNumberBits)(const char*)>
-inline __attribute__((always_inline)) bool writeMinifiedWith(std::string_view minified, std::string& out) {
-    // Room for rewritten numbers a little longer than their text, so the output is not moved to grow.
-    out.reserve(minified.size() + minified.size() / 16 + 64);
-    const char* const begin = minified.data();
-    const char* const end = begin + minified.size();
-    const char* run = begin;
+// The output of the compact writer: a string grown in steps ahead of the bytes written into it (its
+// capacity reserved once), so blocks are stored whole and the unused end is cut at the finish.
+class CompactOutput {
+public:
+    CompactOutput(std::string& out, std::size_t expected) : out_(out) {
+        out_.clear();
+        out_.reserve(expected);
+        at_ = limit_ = out_.data();
+    }
+    // Room for `count` bytes at next().
+    void reserve(std::size_t count) {
+        if (static_cast<std::size_t>(limit_ - at_) < count)
+            grow(count);
+    }
+    char* next() const { return at_; }
+    void advance(char* to) { at_ = to; }
+    void append(std::string_view text) {
+        reserve(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void finish() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+
+private:
+    void grow(std::size_t count) {
+        // Steps of 64 kB: each is zeroed just before it is written, while it is still in the cache.
+        const auto used = static_cast<std::size_t>(at_ - out_.data());
+        out_.resize(used + std::max<std::size_t>(count, 65536));
+        at_ = out_.data() + used;
+        limit_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* at_;
+    char* limit_;
+};
+
+// Bits `position` to 63 of a block; all when it lies before the block.
+inline std::uint64_t bitsFrom(std::ptrdiff_t position) {
+    return position >= 64 ? 0 : ~std::uint64_t(0) << std::max<std::ptrdiff_t>(position, 0);
+}
+
+// The kept bytes of a 64-byte block (bit i for byte i) stored in order at `to`, which has room for 64.
+inline char* storeKeptRuns(char* to, const char* bytes, std::uint64_t keep) {
+    if (keep == ~std::uint64_t(0)) {
+        std::memcpy(to, bytes, 64);
+        return to + 64;
+    }
+    while (keep != 0) {
+        const int first = __builtin_ctzll(keep);
+        const std::uint64_t dropped = ~(keep >> first);
+        const int count = dropped == 0 ? 64 - first : __builtin_ctzll(dropped);
+        std::memcpy(to, bytes + first, static_cast<std::size_t>(count));
+        to += count;
+        keep &= bitsFrom(first + count);
+    }
+    return to;
+}
+
+// Where the compact writer stands in its text, and what it has written.
+struct CompactWriting {
+    CompactWriting(std::string_view text, std::string& out)
+        : end(text.data() + text.size()), resume(text.data()), scanned(text.data()),
+          // Room for rewritten numbers a little longer than their text, so the output is not moved to grow.
+          output(out, text.size() + text.size() / 16 + 128) {}
+    const char* const end;
+    const char* resume;  // bytes before this are written (a rewritten number or escape)
+    const char* scanned; // numbers are read up to here
+    CompactOutput output;
+    std::string item; // a rewritten number or escape
+};
+
+// The numbers and escapes a block holds (`events`, bit i for byte i) read, and each one the writer spells
+// otherwise written in place of its text after the kept bytes before it; `keep` is left with the kept bytes
+// after the last. Out of the block loop: most blocks hold none, and the loop keeps its registers.
+template <char* (*storeKept)(char*, const char*, std::uint64_t)>
+__attribute__((noinline)) bool writeEvents(CompactWriting& writing, const char* block, const char* bytes,
+                                           std::uint64_t events, std::uint64_t numberStarts,
+                                           std::uint64_t& keep) {
+    const char* const end = writing.end;
+    for (; events != 0; events &= events - 1) {
+        int i = __builtin_ctzll(events);
+        // A number's event is a byte of it: the number starts at the last start up to it.
+        if (bytes[i] != '\\')
+            i = 63 - __builtin_clzll(numberStarts & (~std::uint64_t(0) >> (63 - i)));
+        const char* at = block + i;
+        if (at < std::max(writing.resume, writing.scanned) || at >= end)
+            continue; // inside a surrogate pair already written, or a number already read
+        writing.item.clear();
+        if (*at == '\\') {
+            writing.resume = appendEscapeText(writing.item, at, end);
+            if (!writing.resume)
+                return false;
+        } else {
+            bool asItStands = false;
+            const char* numberEnd =
+                end - at >= 32 ? scanShortNumber(at, end, asItStands) : scanNumber(at, end, asItStands);
+            writing.scanned = numberEnd;
+            if (asItStands)
+                continue;
+            if (!appendNumberText(writing.item, at, numberEnd))
+                return false;
+            writing.resume = numberEnd;
+        }
+        writing.output.reserve(64);
+        writing.output.advance(storeKept(writing.output.next(), bytes, keep & ~bitsFrom(i)));
+        writing.output.append(writing.item);
+        keep &= bitsFrom(writing.resume - block);
+    }
+    return true;
+}
+
+// The compact text of a document simdjson has accepted, from its text. Only white space outside strings,
+// and numbers and escapes that the writer spells otherwise, change; everything else is copied as it is.
+// They are found 64 bytes at a time: quotation marks not escaped by a backslash open and close strings,
+// white space outside them is a byte up to ' ', a number starts outside strings at a digit or "-" that
+// follows no digit, "-" or "." ('/' never stands outside strings; the digits after an "e" are passed over
+// once the number is read), and an escape starts at a backslash that no other backslash escapes. False
+// where the text holds what only the tree can tell (a number beyond the double range).
+template <BlockBits (*readBits)(const char*), NumberBits (*readNumberBits)(const char*),
+          char* (*storeKept)(char*, const char*, std::uint64_t)>
+inline __attribute__((always_inline)) bool writeCompactWith(std::string_view text, std::string& out) {
+    CompactWriting writing(text, out);
+    const char* const begin = text.data();
+    const char* const end = writing.end;
     std::uint64_t inString = 0;     // all ones when a string is open at the block's start
     std::uint64_t escapedCarry = 0; // 1 when the block's first byte is escaped
     std::uint64_t numericCarry = 0; // 1 when the byte before the block is numeric
-    const char* scanned = begin;    // numbers are read up to here
     char tail[64];
     for (const char* block = begin; block < end; block += 64) {
         const char* bytes = block;
         if (end - block < 64) {
+            // Spaces past the end: white space, never kept.
             std::memset(tail, ' ', sizeof tail);
             std::memcpy(tail, block, static_cast<std::size_t>(end - block));
             bytes = tail;
@@ -898,55 +1019,65 @@ inline __attribute__((always_inline)) bool writeMinifiedWith(std::string_view mi
             rewrittenEscapes |= std::uint64_t(1) << 63;
         const std::uint64_t strings = prefixParity(bits.quote & ~escaped) ^ inString;
         inString = (strings >> 63) ? ~std::uint64_t(0) : 0;
-        std::uint64_t numbers = bits.numeric & ~((bits.numeric << 1) | numericCarry) & ~strings;
-        if (numbers != 0)
-            numbers &= numbersToRead(readNumberBits(bytes), bits.numeric & ~strings);
+        std::uint64_t keep = ~(bits.space & ~strings) & bitsFrom(writing.resume - block);
+        const std::uint64_t numeric = bits.numeric & ~strings;
+        const std::uint64_t numberStarts = numeric & ~((bits.numeric << 1) | numericCarry);
+        std::uint64_t numbers = 0;
+        if (numberStarts != 0)
+            numbers = firstMarks(numeric, numberStarts, numberMarks(readNumberBits(bytes), numeric));
         numericCarry = bits.numeric >> 63;
-        for (std::uint64_t events = numbers | (rewrittenEscapes & strings); events != 0;
-             events &= events - 1) {
-            const char* at = block + __builtin_ctzll(events);
-            if (at < std::max(run, scanned) || at >= end)
-                continue; // inside a surrogate pair already written, or a number already read
-            if (*at == '\\') {
-                out.append(run, at);
-                run = appendEscapeText(out, at, end);
-                if (!run)
-                    return false;
-                continue;
-            }
-            bool asItStands = false;
-            const char* numberEnd =
-                end - at >= 32 ? scanShortNumber(at, end, asItStands) : scanNumber(at, end, asItStands);
-            scanned = numberEnd;
-            if (asItStands)
-                continue;
-            out.append(run, at);
-            if (!appendNumberText(out, at, numberEnd))
-                return false;
-            run = numberEnd;
-        }
+        const std::uint64_t events = numbers | (rewrittenEscapes & strings);
+        if (events != 0 && !writeEvents<storeKept>(writing, block, bytes, events, numberStarts, keep))
+            return false;
+        writing.output.reserve(64);
+        writing.output.advance(storeKept(writing.output.next(), bytes, keep));
     }
-    out.append(run, end);
+    writing.output.finish();
     return true;
 }
 
-bool writeMinifiedPortable(std::string_view minified, std::string& out) {
-    return writeMinifiedWith<blockBitsPortable, numberBitsPortable>(minified, out);
+// White-space-free text (simdjson's minified copy): the kept bytes are one stretch, copied as it is.
+bool writeCompactPortable(std::string_view minified, std::string& out) {
+    return writeCompactWith<blockBitsPortable, numberBitsPortable, storeKeptRuns>(minified, out);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx512bw"))) bool writeMinifiedAVX512(std::string_view minified, std::string& out) {
-    return writeMinifiedWith<blockBitsAVX512, numberBitsAVX512>(minified, out);
+__attribute__((target("avx512bw"))) bool writeCompactAVX512(std::string_view minified, std::string& out) {
+    return writeCompactWith<blockBitsAVX512, numberBitsAVX512, storeKeptRuns>(minified, out);
+}
+
+// Where the processor can gather a block's kept bytes in one instruction, the text is read as it stands,
+// its white space dropped in the same pass instead of a minified copy made first.
+__attribute__((target("avx512bw,avx512vbmi2,popcnt"))) inline char*
+storeKeptCompressed(char* to, const char* bytes, std::uint64_t keep) {
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(keep, _mm512_loadu_si512(bytes)));
+    return to + __builtin_popcountll(keep);
+}
+
+__attribute__((target("avx512bw,avx512vbmi2,popcnt"))) bool writeCompactVBMI2(std::string_view text,
+                                                                              std::string& out) {
+    return writeCompactWith<blockBitsAVX512, numberBitsAVX512, storeKeptCompressed>(text, out);
 }
 #endif
 
-bool writeMinified(std::string_view minified, std::string& out) {
+// The compact text of the last read of this thread.
+bool writeCompact(std::string& out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool vbmi2 = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw");
+    if (vbmi2) {
+        const std::string_view text = JSONFastPath::lastRead();
+        return !text.empty() && writeCompactVBMI2(text, out);
+    }
+#endif
+    const std::string_view minified = JSONFastPath::minifiedLastRead();
+    if (minified.empty())
+        return false;
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx512 = __builtin_cpu_supports("avx512bw");
     if (avx512)
-        return writeMinifiedAVX512(minified, out);
+        return writeCompactAVX512(minified, out);
 #endif
-    return writeMinifiedPortable(minified, out);
+    return writeCompactPortable(minified, out);
 }
 
 // The text written from simdjson's read of `json`: the compact unsorted text straight from the bytes, any
@@ -954,8 +1085,7 @@ bool writeMinified(std::string_view minified, std::string& out) {
 std::string writeFast(simdjson::dom::element root, std::int64_t indentSpaces, bool sortKeys, bool pretty) {
     if (!pretty && !sortKeys) {
         std::string out;
-        const std::string_view minified = JSONFastPath::minifiedLastRead();
-        if (!minified.empty() && writeMinified(minified, out))
+        if (writeCompact(out))
             return out;
     }
     return writeValue<FastSource>(root, indentSpaces, sortKeys, 0, pretty);

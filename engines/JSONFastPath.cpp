@@ -67,6 +67,11 @@ std::optional<simdjson::dom::element> read(std::string_view text, std::size_t re
     return root;
 }
 
+std::string_view lastRead() {
+    const ThreadState& state = threadState();
+    return {state.readText, state.readSize};
+}
+
 std::string_view minifiedLastRead() {
     ThreadState& state = threadState();
     if (state.minifiedCapacity < state.readSize) {

@@ -19,6 +19,10 @@ inline constexpr std::size_t minimumSize = 256;
 // the text is read in place instead of copied.
 std::optional<simdjson::dom::element> read(std::string_view text, std::size_t readable = 0);
 
+// The text of the last successful read() on this thread, as read: the padded copy or the caller's text,
+// either way with simdjson's padding readable past its end. A text read in place must still live.
+std::string_view lastRead();
+
 // The text of the last successful read() on this thread with the white space outside its strings removed,
 // in a buffer of this thread reused by the next call; everything else is kept as written. A text read in
 // place must still live.

@@ -95,6 +95,12 @@ TEST(JSONCodec, NumberTextExamples) {
         {1.5e300, "1.5e+300"},
         {5e-324, "5e-324"},
         {0.1 + 0.2, "0.30000000000000004"},
+        // Either side of where the plain layout starts and stops.
+        {std::nextafter(0.0001, 0.0), "9.999999999999999e-05"},
+        {-std::nextafter(0.0001, 1.0), "-0.00010000000000000002"},
+        {std::nextafter(1e16, 0.0), "9999999999999998.0"},
+        {-std::nextafter(1e16, 2e16), "-1.0000000000000002e+16"},
+        {4503599627370495.5, "4503599627370495.5"},
         {std::numeric_limits<double>::infinity(), "null"},
         {-std::numeric_limits<double>::infinity(), "null"},
         {std::nan(""), "null"},
@@ -222,6 +228,14 @@ TEST(JSONCodec, CompactRewriteOfNumbersAndEscapesAtEveryOffset) {
         "100000000000000000000000000000.5, "
         "1.00000000000000000000000000001, \"" +
             std::string(40, 'y') + "\"]",
+        // Integers of 15 to 19 characters and decimals of 15 to 17, where reading them one by one starts.
+        "[123456789012345, 1234567890123456, -1234567890123456, 12345678901234567, -12345678901234567, "
+        "-123456789012345678, 1234567890123456789, 12345678901234.5, -12345678901234.5, 123456789012345.6, "
+        "-123456789012345.6, 1234567890123456.5, 1234567890123.450, 0.1234567890123, \"" +
+            std::string(40, 'y') + "\"]",
+        // White space of every kind between values, in runs longer than a block, and kept inside strings.
+        "[ 1 ,\n\t\r 2.50 ,\r\n \"a  b \" , {\t\"k\" :\n [ ] ,\"l\":" + std::string(70, ' ') + "-0 }," +
+            std::string(130, '\n') + "\"\\u0041 \\/\"\t]",
     };
     for (const std::string& value : values) {
         for (std::size_t offset = 0; offset < 64; ++offset) {
