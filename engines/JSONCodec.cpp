@@ -1,6 +1,7 @@
 #include "JSONCodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -1060,11 +1061,42 @@ __attribute__((target("avx512bw,avx512vbmi2,popcnt"))) bool writeCompactVBMI2(st
 }
 #endif
 
+std::atomic<CompactPath> chosenPath{CompactPath::best};
+
+bool processorHas(CompactPath path) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx512bw");
+    static const bool gather = wide && __builtin_cpu_supports("avx512vbmi2");
+    switch (path) {
+    case CompactPath::gather:
+        return gather;
+    case CompactPath::wide:
+        return wide;
+    case CompactPath::best:
+    case CompactPath::portable:
+        return true;
+    }
+    return false;
+#else
+    return path == CompactPath::best || path == CompactPath::portable;
+#endif
+}
+
+CompactPath pathToTake() {
+    const CompactPath chosen = chosenPath.load(std::memory_order_relaxed);
+    if (chosen != CompactPath::best)
+        return chosen;
+    static const CompactPath best = processorHas(CompactPath::gather) ? CompactPath::gather
+                                    : processorHas(CompactPath::wide) ? CompactPath::wide
+                                                                      : CompactPath::portable;
+    return best;
+}
+
 // The compact text of the last read of this thread.
 bool writeCompact(std::string& out) {
+    const CompactPath path = pathToTake();
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool vbmi2 = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw");
-    if (vbmi2) {
+    if (path == CompactPath::gather) {
         const std::string_view text = JSONFastPath::lastRead();
         return !text.empty() && writeCompactVBMI2(text, out);
     }
@@ -1073,8 +1105,7 @@ bool writeCompact(std::string& out) {
     if (minified.empty())
         return false;
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx512 = __builtin_cpu_supports("avx512bw");
-    if (avx512)
+    if (path == CompactPath::wide)
         return writeCompactAVX512(minified, out);
 #endif
     return writeCompactPortable(minified, out);
@@ -1092,6 +1123,13 @@ std::string writeFast(simdjson::dom::element root, std::int64_t indentSpaces, bo
 }
 
 } // namespace
+
+bool useCompactPath(CompactPath path) {
+    if (!processorHas(path))
+        return false;
+    chosenPath.store(path, std::memory_order_relaxed);
+    return true;
+}
 
 std::string rewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty,
                     std::size_t readable) {

@@ -54,4 +54,16 @@ struct Rewritten {
 };
 Rewritten validateAndRewrite(std::string_view json, std::int64_t indentSpaces, bool sortKeys, bool pretty);
 
+// The processor paths of the compact writer: the best one the processor has, or one named so tests can
+// run each path the machine offers (most desktops have no AVX-512, so the portable path must be checked too).
+enum class CompactPath {
+    best,
+    gather,
+    wide,
+    portable
+};
+// Takes the path for every later compact write, on every thread; false (and nothing changed) when the
+// processor lacks it.
+bool useCompactPath(CompactPath path);
+
 } // namespace VedeRirurCore::JSONCodec

@@ -206,6 +206,29 @@ TEST(JSONCodec, WriterRefusesTreesDeeperThanTheReaderAllows) {
     EXPECT_NO_THROW(compact(deep.asArray()[0]));
 }
 
+namespace {
+
+// The value after a string of every length up to a block, each read both from a copy and in place.
+void expectCompactRewriteAtEveryOffset(const std::string& value) {
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+        const std::string text =
+            "[\"" + std::string(offset, 'x') + "\", " + value + "]" + std::string(256, ' ');
+        SCOPED_TRACE(text);
+        const std::string expected =
+            JSONCodec::serialize(JSONParser(text).parseRootExactly(), 0, false, 0, false);
+        EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), expected);
+        // Read in place from a string whose spare capacity holds an unclosed document.
+        std::string inPlace;
+        inPlace.reserve(text.size() + 128);
+        inPlace.assign(text.size() + 128, '[');
+        inPlace.replace(0, text.size(), text);
+        inPlace.resize(text.size());
+        EXPECT_EQ(FormatAndConvertEngine::minifyJSON(inPlace, false), expected);
+    }
+}
+
+} // namespace
+
 // The compact text is written from the bytes where it can be: every number spelling and escape the writer
 // spells otherwise, at every offset of the 64-byte blocks the bytes are read in, gives what writing the
 // exact reader's tree gives.
@@ -237,23 +260,16 @@ TEST(JSONCodec, CompactRewriteOfNumbersAndEscapesAtEveryOffset) {
         "[ 1 ,\n\t\r 2.50 ,\r\n \"a  b \" , {\t\"k\" :\n [ ] ,\"l\":" + std::string(70, ' ') + "-0 }," +
             std::string(130, '\n') + "\"\\u0041 \\/\"\t]",
     };
-    for (const std::string& value : values) {
-        for (std::size_t offset = 0; offset < 64; ++offset) {
-            const std::string text =
-                "[\"" + std::string(offset, 'x') + "\", " + value + "]" + std::string(256, ' ');
-            SCOPED_TRACE(text);
-            const std::string expected =
-                JSONCodec::serialize(JSONParser(text).parseRootExactly(), 0, false, 0, false);
-            EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), expected);
-            // Read in place from a string whose spare capacity holds an unclosed document.
-            std::string inPlace;
-            inPlace.reserve(text.size() + 128);
-            inPlace.assign(text.size() + 128, '[');
-            inPlace.replace(0, text.size(), text);
-            inPlace.resize(text.size());
-            EXPECT_EQ(FormatAndConvertEngine::minifyJSON(inPlace, false), expected);
-        }
+    // Every processor path this machine has: most desktops take the portable one.
+    for (const auto path :
+         {JSONCodec::CompactPath::gather, JSONCodec::CompactPath::wide, JSONCodec::CompactPath::portable}) {
+        if (!JSONCodec::useCompactPath(path))
+            continue;
+        SCOPED_TRACE("compact path " + std::to_string(static_cast<int>(path)));
+        for (const std::string& value : values)
+            expectCompactRewriteAtEveryOffset(value);
     }
+    JSONCodec::useCompactPath(JSONCodec::CompactPath::best);
 }
 
 // Writing straight from the text (simdjson's read when it accepts it) gives what writing the exact

@@ -301,8 +301,14 @@ void expectFastPathAgrees(std::string text) {
     }
     if (exact.accepted) {
         const std::string compact = JSONCodec::serialize(exact.value, 0, false, 0, false);
-        // Minified straight from the bytes, as the writer writes the tree.
-        EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), compact);
+        // Minified straight from the bytes, as the writer writes the tree, on each processor path there is.
+        for (const auto path : {JSONCodec::CompactPath::gather, JSONCodec::CompactPath::wide,
+                                JSONCodec::CompactPath::portable}) {
+            if (JSONCodec::useCompactPath(path)) {
+                EXPECT_EQ(JSONCodec::rewrite(text, 0, false, false), compact) << "compact path " << int(path);
+            }
+        }
+        JSONCodec::useCompactPath(JSONCodec::CompactPath::best);
     }
     bool summaryAccepted = true;
     try {
