@@ -294,6 +294,8 @@ void BM_TextEditor_FormatInPlace20MB(benchmark::State& state) {
             &doneMs);
         lines = studio.viewModel->jsonInput().count(u'\n');
     }
+    // The view still reads the formatted text on its worker: that is this case's work, not the next case's.
+    settleFirst([&view] { return view.isSettled(); });
     state.counters["longest_turn_ms"] = longest;
     state.counters["until_shown_ms"] = doneMs;
     state.SetLabel(std::string("longest turn <= 50 ms: ") + (longest <= 50 ? "met" : "MISSED"));
@@ -310,6 +312,8 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
     double left = 0;
     for (auto _ : state) {
         bench.studio.desktop->text = text;
+        // Where it was: nothing left running from before.
+        QThreadPool::globalInstance()->waitForDone();
         QApplication::processEvents();
         const double before = residentBytes("VmRSS");
         bench.editor()->paste();
@@ -322,6 +326,8 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
         bench.editor()->setText(QStringLiteral("a new sample"));
         bench.studio.viewModel->setHashInput(QStringLiteral("a new sample"));
         settleFirst(bench.settled());
+        // The studio hands the freed memory back on a worker: where it returns to once that is done.
+        QThreadPool::globalInstance()->waitForDone();
         left = (residentBytes("VmRSS") - before) / before;
     }
     state.counters["growth_x_utf16"] = grown;
