@@ -54,6 +54,8 @@ int clampedInt(qsizetype value) {
 constexpr qsizetype spareFrom = 1 << 20;
 // Strings let go of together that are worth handing back to the system.
 constexpr qsizetype releaseFrom = 1 << 20;
+// Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
+constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
 
 // glibc keeps freed blocks below its mmap threshold in its heaps (the workers' own arenas too), and the
 // threshold rises to 32 MB once a big block is freed, so the megabytes of a text gone would stay resident
@@ -311,12 +313,16 @@ void GlassTextEditor::prepareSpare() {
 
 void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done) {
     QPointer<GlassTextEditor> self(this);
-    // Room to grow, so that typing into it never makes it move. Taken here and only filled on the worker:
-    // a block from a worker's own arena would stay resident there after it is freed.
+    // Room to grow, so that typing into it never makes it move. A block glibc does not map on its own,
+    // taken on the worker, would come from the worker's arena and stay resident there once freed: that
+    // one is taken here and only filled on the worker.
+    const qsizetype room = text.size() + text.size() / 8 + 8192;
     QString copy;
-    copy.reserve(text.size() + text.size() / 8 + 8192);
+    if (room * static_cast<qsizetype>(sizeof(QChar)) < ownMappingFrom)
+        copy.reserve(room);
     QThreadPool::globalInstance()->start(
-        [text, copy = std::move(copy), done = std::move(done), self]() mutable {
+        [text, room, copy = std::move(copy), done = std::move(done), self]() mutable {
+            copy.reserve(room);
             copy.append(text);
             QMetaObject::invokeMethod(
                 qApp,
