@@ -16,6 +16,7 @@ constexpr qsizetype spareSlack = 4096;
 } // namespace
 
 void GlassTextBuffer::setText(const QString& text) {
+    release(text_);
     text_ = text;
     dropSpares();
     edited_ = false;
@@ -24,8 +25,8 @@ void GlassTextBuffer::setText(const QString& text) {
 }
 
 void GlassTextBuffer::clearHistory() {
-    undo_.clear();
-    redo_.clear();
+    dropSteps(undo_);
+    dropSteps(redo_);
     undo_.shrink_to_fit();
     redo_.shrink_to_fit();
     typingOpen_ = false;
@@ -54,6 +55,7 @@ std::uint64_t GlassTextBuffer::startSpare() {
 
 void GlassTextBuffer::adoptSpare(QString copy, std::uint64_t version) {
     if (!spareExpected_ || version != expectedVersion_) {
+        release(copy);
         spareExpected_ = false;
         return;
     }
@@ -73,7 +75,17 @@ void GlassTextBuffer::adoptSpare(QString copy, std::uint64_t version) {
     expected_ = Spare{};
 }
 
+void GlassTextBuffer::dropSteps(std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        release(step.removed);
+        release(step.inserted);
+    }
+    steps.clear();
+}
+
 void GlassTextBuffer::dropSpares() {
+    for (const Spare& spare : spares_)
+        release(spare.text);
     spareExpected_ = false;
     expected_ = Spare{};
     spares_.clear();
@@ -83,7 +95,7 @@ GlassTextBuffer::Change GlassTextBuffer::replace(qsizetype from, qsizetype to, c
                                                  bool typing) {
     from = std::clamp<qsizetype>(from, 0, text_.size());
     to = std::clamp<qsizetype>(to, from, text_.size());
-    redo_.clear();
+    dropSteps(redo_);
     const bool joins = typing && typingOpen_ && from == to && !undo_.empty() &&
                        undo_.back().position + undo_.back().inserted.size() == from &&
                        !inserted.contains(u'\n');

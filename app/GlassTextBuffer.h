@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The exact text of an editor as one contiguous UTF-16 string, the form every engine reads, with its undo
@@ -55,6 +56,11 @@ public:
     std::uint64_t startSpare();
     void adoptSpare(QString copy, std::uint64_t version);
 
+    // Characters of strings let go of since the last call as the text went (a new text, the whole text
+    // replaced, history dropped): freed once nobody else holds them. A spare swapped for a fresh one while
+    // typing is not counted; the next one reuses its memory.
+    qsizetype takeReleased() { return std::exchange(released_, 0); }
+
 private:
     struct Step {
         qsizetype position = 0;
@@ -78,6 +84,8 @@ private:
     // Widens every spare's window by a change about to be made to text_.
     void remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
     void dropSpares();
+    void dropSteps(std::vector<Step>& steps);
+    void release(const QString& text) { released_ += text.capacity(); }
     // Whether an edit can go into the spare now: nobody else reads it and the text fits in it.
     bool isFree(const Spare& spare) const;
 
@@ -93,4 +101,5 @@ private:
     bool edited_ = false;
     std::uint64_t expectedVersion_ = 0;
     Spare expected_;
+    qsizetype released_ = 0;
 };

@@ -30,8 +30,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace VevoZov;
 
@@ -47,6 +52,27 @@ int clampedInt(qsizetype value) {
 
 // Texts at least this long get a spare string made ahead of their first edit.
 constexpr qsizetype spareFrom = 1 << 20;
+// Strings let go of together that are worth handing back to the system.
+constexpr qsizetype releaseFrom = 1 << 20;
+// Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
+constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
+
+// glibc keeps freed blocks below its mmap threshold in its heaps (the workers' own arenas too), and the
+// threshold rises to 32 MB once a big block is freed, so the megabytes of a text gone would stay resident
+// for good. Once this turn's holders have let go, a worker asks glibc to return the free pages.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    static std::atomic_bool asked{false};
+    if (asked.exchange(true))
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        QThreadPool::globalInstance()->start([] {
+            asked = false;
+            malloc_trim(0);
+        });
+    });
+#endif
+}
 
 // What a screen reader sees: the whole text, the caret and the selection, editable.
 class GlassTextEditorAccessible final : public QAccessibleWidget,
@@ -198,6 +224,7 @@ void GlassTextEditor::setText(const QString& text) {
     restartIndex(0);
     Q_EMIT textChanged();
     prepareSpare();
+    giveBackReleased();
     Q_EMIT cursorPositionChanged();
 }
 
@@ -259,7 +286,18 @@ void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype c
     Q_EMIT textChanged();
     // After the view model has the new text, so the version it held before counts as free.
     prepareSpare();
+    giveBackReleased();
     Q_EMIT cursorPositionChanged();
+}
+
+void GlassTextEditor::clearUndoHistory() {
+    buffer_.clearHistory();
+    giveBackReleased();
+}
+
+void GlassTextEditor::giveBackReleased() {
+    if (buffer_.takeReleased() >= releaseFrom)
+        giveBackFreedMemory();
 }
 
 void GlassTextEditor::prepareSpare() {
@@ -275,19 +313,25 @@ void GlassTextEditor::prepareSpare() {
 
 void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done) {
     QPointer<GlassTextEditor> self(this);
-    QThreadPool::globalInstance()->start([text, done = std::move(done), self]() mutable {
-        QString copy;
-        // Room to grow, so that typing into it never makes it move.
-        copy.reserve(text.size() + text.size() / 8 + 8192);
-        copy.append(text);
-        QMetaObject::invokeMethod(
-            qApp,
-            [copy = std::move(copy), done = std::move(done), self]() mutable {
-                if (self)
-                    done(*self, std::move(copy));
-            },
-            Qt::QueuedConnection);
-    });
+    // Room to grow, so that typing into it never makes it move. A block glibc does not map on its own,
+    // taken on the worker, would come from the worker's arena and stay resident there once freed: that
+    // one is taken here and only filled on the worker.
+    const qsizetype room = text.size() + text.size() / 8 + 8192;
+    QString copy;
+    if (room * static_cast<qsizetype>(sizeof(QChar)) < ownMappingFrom)
+        copy.reserve(room);
+    QThreadPool::globalInstance()->start(
+        [text, room, copy = std::move(copy), done = std::move(done), self]() mutable {
+            copy.reserve(room);
+            copy.append(text);
+            QMetaObject::invokeMethod(
+                qApp,
+                [copy = std::move(copy), done = std::move(done), self]() mutable {
+                    if (self)
+                        done(*self, std::move(copy));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void GlassTextEditor::pasteText(const QString& pasted) {

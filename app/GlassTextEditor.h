@@ -82,7 +82,7 @@ public:
 
     bool isUndoAvailable() const { return buffer_.canUndo(); }
     bool isRedoAvailable() const { return buffer_.canRedo(); }
-    void clearUndoHistory() { buffer_.clearHistory(); }
+    void clearUndoHistory();
 
     // The text offset nearest to a viewport point, and the viewport point of an offset (its row's middle).
     qsizetype offsetAt(QPoint point) const;
@@ -169,6 +169,8 @@ private:
     void autoScroll();
     void notifyCaret();
     void prepareSpare();
+    // Hands the memory of big strings the buffer let go of back to the system.
+    void giveBackReleased();
     // Copies text on a worker thread and hands the copy to done here, unless the editor is gone by then.
     void copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done);
     // A pasted text goes over the selection as it stands when it lands; pastes land in the order asked.

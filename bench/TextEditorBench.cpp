@@ -197,13 +197,15 @@ EDITOR_KEYSTROKES(20MBLines, hundredCharacterLines())
 EDITOR_KEYSTROKES(20MBOneLine, oneLongLine())
 
 // A key some milliseconds after a 20 MB paste into the emptied message shows (the view model and its worker
-// reading the pasted text): the key with the event-loop turn after it, and the longest turn until the digests
-// show. A key that finds no spare copies the whole text on this thread. The target is 16 ms.
+// reading the pasted text), and a second key at once after it: each key with the event-loop turn after it,
+// and the longest turn until the digests show. A key that finds no spare copies the whole text on this
+// thread. The target is 16 ms.
 void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
     const QString text = shortLines();
     const auto afterMs = static_cast<qint64>(state.range(0));
     HashBench bench{QString()};
     double keyMs = 0;
+    double secondMs = 0;
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -215,6 +217,8 @@ void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
         bench.studio.desktop->text = text;
         bench.editor()->paste();
         longestTurnUntil([&bench, &text] { return bench.editor()->text().size() == text.size(); });
+        // The clipboard's own string is let go of, as a real clipboard's is once read.
+        bench.studio.desktop->text.reset();
         QElapsedTimer wait;
         wait.start();
         while (wait.elapsed() < afterMs)
@@ -225,13 +229,20 @@ void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
         sendKey(bench.editor(), Qt::Key_X, QStringLiteral("x"));
         QApplication::processEvents();
         keyMs = std::max(keyMs, since.nsecsElapsed() / 1e6);
+        // A second key as a fast typist's follows, while the digests of the paste may still be computed.
+        since.start();
+        sendKey(bench.editor(), Qt::Key_X, QStringLiteral("x"));
+        QApplication::processEvents();
+        secondMs = std::max(secondMs, since.nsecsElapsed() / 1e6);
         longest = std::max(longest, longestTurnUntil(bench.settled()));
     }
-    if (bench.studio.viewModel->hashInput().size() != text.size() + 1)
+    if (bench.studio.viewModel->hashInput().size() != text.size() + 2)
         state.SkipWithError("the key did not reach the view model");
     state.counters["worst_key_turn_ms"] = keyMs;
+    state.counters["worst_second_key_turn_ms"] = secondMs;
     state.counters["longest_turn_ms"] = longest;
-    state.SetLabel(std::string("key turn <= 16 ms: ") + (keyMs <= 16 ? "met" : "MISSED"));
+    state.SetLabel(std::string("key turn <= 16 ms: ") + (keyMs <= 16 ? "met" : "MISSED") +
+                   ", second key turn <= 16 ms: " + (secondMs <= 16 ? "met" : "MISSED"));
 }
 BENCHMARK(BM_TextEditor_KeyAfterPaste20MB)
     ->Unit(benchmark::kMillisecond)
@@ -239,7 +250,9 @@ BENCHMARK(BM_TextEditor_KeyAfterPaste20MB)
     ->Iterations(3)
     ->ArgName("ms_after")
     ->Arg(0)
+    ->Arg(10)
     ->Arg(50)
+    ->Arg(100)
     ->Arg(200);
 
 // Undo of a 20 MB paste into an empty message.
@@ -294,6 +307,8 @@ void BM_TextEditor_FormatInPlace20MB(benchmark::State& state) {
             &doneMs);
         lines = studio.viewModel->jsonInput().count(u'\n');
     }
+    // The view still reads the formatted text on its worker: that is this case's work, not the next case's.
+    settleFirst([&view] { return view.isSettled(); });
     state.counters["longest_turn_ms"] = longest;
     state.counters["until_shown_ms"] = doneMs;
     state.SetLabel(std::string("longest turn <= 50 ms: ") + (longest <= 50 ? "met" : "MISSED"));
@@ -310,6 +325,8 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
     double left = 0;
     for (auto _ : state) {
         bench.studio.desktop->text = text;
+        // Where it was: nothing left running from before.
+        QThreadPool::globalInstance()->waitForDone();
         QApplication::processEvents();
         const double before = residentBytes("VmRSS");
         bench.editor()->paste();
@@ -322,6 +339,8 @@ void BM_TextEditor_PasteMemory20MB(benchmark::State& state) {
         bench.editor()->setText(QStringLiteral("a new sample"));
         bench.studio.viewModel->setHashInput(QStringLiteral("a new sample"));
         settleFirst(bench.settled());
+        // The studio hands the freed memory back on a worker: where it returns to once that is done.
+        QThreadPool::globalInstance()->waitForDone();
         left = (residentBytes("VmRSS") - before) / before;
     }
     state.counters["growth_x_utf16"] = grown;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <string_view>
 
 namespace VazeGlassTokens = VevoZov::VazeGlassTokens;
 
@@ -150,8 +151,10 @@ void HashAndHMACView::refresh() {
 
 HashAndHMACView::Digests HashAndHMACView::compute(const Request& request) {
     const std::string secret = request.secret ? request.secret->toStdString() : std::string();
+    // The digests read the UTF-8 bytes where they are: a second copy of a big message is megabytes more.
+    const QByteArray message = request.message.toUtf8();
     const VedeRirurCore::HashBundle bundle = VedeRirurCore::EncodeAndCryptoEngine::computeHashes(
-        request.message.toStdString(),
+        std::string_view(message.constData(), static_cast<std::size_t>(message.size())),
         request.secret ? std::optional<std::string_view>(secret) : std::nullopt);
     Digests digests{fromStd(bundle.md5), fromStd(bundle.sha1), fromStd(bundle.sha256), fromStd(bundle.sha384),
                     fromStd(bundle.sha512)};

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -252,6 +253,67 @@ TEST(GlassTextBuffer, SnapshotsKeepTheirVersionWhileEditsGoOn) {
     while (buffer.canUndo())
         buffer.undo();
     EXPECT_EQ(buffer.text(), base);
+}
+
+TEST(GlassTextBuffer, SaysHowMuchItLetGoOfSoTheMemoryCanBeHandedBack) {
+    // After each action, how many characters of strings the buffer dropped: at least `least`, below `below`.
+    const QString big(100000, u'x');
+    struct ReleaseCase {
+        const char* name;
+        std::function<void(GlassTextBuffer&)> act;
+        qsizetype least;
+        qsizetype below;
+    };
+    const qsizetype spareRoom = big.size() + 8192;
+    auto withSpare = [spareRoom](GlassTextBuffer& buffer) {
+        const std::uint64_t version = buffer.startSpare();
+        QString spare;
+        spare.reserve(spareRoom);
+        spare.append(buffer.text());
+        buffer.adoptSpare(std::move(spare), version);
+    };
+    const std::vector<ReleaseCase> cases = {
+        {"typing into the text", [](GlassTextBuffer& b) { b.replace(7, 7, QStringLiteral("a"), true); }, 0,
+         1},
+        {"a new text", [big](GlassTextBuffer& b) { b.setText(QStringLiteral("new")); }, big.size(),
+         big.size() + 64},
+        // The old text goes into the undo step; only the spare made for it is dropped.
+        {"the whole text replaced",
+         [withSpare](GlassTextBuffer& b) {
+             withSpare(b);
+             (void)b.takeReleased();
+             b.replace(0, b.size(), QStringLiteral("short"));
+         },
+         spareRoom, spareRoom + 64},
+        {"the history cleared after the whole text was replaced",
+         [](GlassTextBuffer& b) {
+             b.replace(0, b.size(), QStringLiteral("short"));
+             (void)b.takeReleased();
+             b.clearHistory();
+         },
+         big.size(), big.size() + 64},
+        {"a spare that arrives after a new text was set",
+         [spareRoom](GlassTextBuffer& b) {
+             const std::uint64_t version = b.startSpare();
+             b.setText(QStringLiteral("new"));
+             (void)b.takeReleased();
+             QString late;
+             late.reserve(spareRoom);
+             late.append(b.text());
+             b.adoptSpare(std::move(late), version);
+         },
+         spareRoom, spareRoom + 64},
+    };
+    for (const ReleaseCase& c : cases) {
+        GlassTextBuffer buffer;
+        buffer.setText(QString(big.constData(), big.size()));
+        (void)buffer.takeReleased();
+        c.act(buffer);
+        const qsizetype released = buffer.takeReleased();
+        EXPECT_GE(released, c.least) << c.name;
+        EXPECT_LT(released, c.below) << c.name;
+        EXPECT_EQ(buffer.takeReleased(), 0) << c.name;
+    }
 }
 
 // The rows of a text indexed from scratch, and where each row's text starts.
