@@ -74,7 +74,8 @@ QFuture<DaziRovuziveReceipt> submit(const QString& appName, const VazeAppVersion
                                     const QString& subject, const QString& message,
                                     std::vector<DaziRovuziveScreenshot> screenshots, VazeLanguage language,
                                     const std::optional<QString>& baseURL, QNetworkAccessManager* session);
-// The process's session for uploads: created on first use on the GUI thread, owned by the application.
+// The process's session for uploads: created on first use on the GUI thread, owned by the application;
+// nothing when the network module cannot be opened.
 QNetworkAccessManager* sharedSession();
 // The idle time after which an upload gives up, unless its session sets one of its own.
 inline constexpr int transferTimeoutMs = 25000;

@@ -3,18 +3,15 @@
 #include "feedback/DaziRovuziveService.h"
 #include "localization/VazeLanguageCatalog.h"
 #include "localization/VazeLocalizationStore.h"
+#include "network/VazeNetworkModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
 #include <QScopeGuard>
@@ -44,20 +41,13 @@ QString withoutCharacters(QString text, QStringView removed) {
     return text;
 }
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
-}
-
 bool isAllowedUploadURL(const QUrl& url) {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    return scheme == QLatin1String("http") && VazeNetwork::isLoopbackHost(url.host());
 }
 
 // Everything the checks and the body produce: the request, ready for the session's thread.
@@ -132,44 +122,36 @@ void fail(QPromise<DaziRovuziveReceipt>& promise, const DaziRovuziveError& error
     promise.finish();
 }
 
-void send(QNetworkAccessManager* session, PreparedUpload upload, VazeLanguage language,
-          std::shared_ptr<QPromise<DaziRovuziveReceipt>> promise) {
-    QNetworkRequest request(upload.endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("multipart/form-data; boundary=") + upload.boundary);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("User-Agent", upload.userAgent);
-    // An idle time-out: the session's own when it has one, else the upload's.
-    request.setTransferTimeout(session->transferTimeout() > 0 ? session->transferTimeout()
-                                                              : transferTimeoutMs);
+void send(VazeNetworkModule* network, QNetworkAccessManager* session, PreparedUpload upload,
+          VazeLanguage language, std::shared_ptr<QPromise<DaziRovuziveReceipt>> promise) {
+    VazeHttpPost post;
+    post.url = upload.endpoint;
+    post.headers = {{QByteArrayLiteral("Content-Type"),
+                     QByteArrayLiteral("multipart/form-data; boundary=") + upload.boundary},
+                    {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
+                    {QByteArrayLiteral("User-Agent"), upload.userAgent}};
+    post.body = std::move(upload.body);
+    post.transferTimeoutMs = transferTimeoutMs;
     // A redirect is followed only to where an upload could have gone in the first place, and never from
     // https down to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = session->post(request, upload.body);
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        const QUrl next = reply->url().resolved(target);
+    post.allowRedirect = [](const QUrl& from, const QUrl& next) {
         const bool downgrade =
-            reply->url().scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (!downgrade && isAllowedUploadURL(next))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, language, count = upload.screenshotCount, promise] {
-            reply->deleteLater();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            from.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+        return !downgrade && isAllowedUploadURL(next);
+    };
+    network->post(
+        session, std::move(post),
+        [language, count = upload.screenshotCount, promise](const VazeHttpReply& reply) {
             // Qt flags 4xx and 5xx as errors too: a status decides first.
-            if (status.isValid()) {
+            if (reply.status) {
                 try {
-                    promise->addResult(receiptFromReply(status.toInt(), reply->readAll(), count, language));
+                    promise->addResult(receiptFromReply(*reply.status, reply.body, count, language));
                     promise->finish();
                 } catch (const DaziRovuziveError& error) {
                     fail(*promise, error);
                 }
-            } else if (reply->error() != QNetworkReply::NoError) {
-                fail(*promise, DaziRovuziveError::networkFailure(reply->errorString()));
+            } else if (reply.error != 0) {
+                fail(*promise, DaziRovuziveError::networkFailure(reply.errorText));
             } else {
                 fail(*promise, DaziRovuziveError::networkFailure(QStringLiteral("Invalid HTTP response")));
             }
@@ -264,9 +246,16 @@ DaziRovuziveReceipt receiptFromReply(int status, const QByteArray& body, qsizety
 }
 
 QNetworkAccessManager* sharedSession() {
-    static QPointer<QNetworkAccessManager> session;
-    if (!session)
-        session = new QNetworkAccessManager(QCoreApplication::instance());
+    // The session's class lives in the network module; its QObject side tells whether it still exists.
+    static QNetworkAccessManager* session = nullptr;
+    static QPointer<QObject> alive;
+    if (!alive) {
+        session = nullptr;
+        if (VazeNetworkModule* network = VazeNetwork::module()) {
+            session = network->createSession(QCoreApplication::instance());
+            alive = network->sessionObject(session);
+        }
+    }
     return session;
 }
 
@@ -278,8 +267,11 @@ QFuture<DaziRovuziveReceipt> submit(const QString& appName, const VazeAppVersion
     auto promise = std::make_shared<QPromise<DaziRovuziveReceipt>>();
     QFuture<DaziRovuziveReceipt> future = promise->future();
     promise->start();
-    if (!session) {
-        fail(*promise, DaziRovuziveError::networkFailure(QStringLiteral("No network session")));
+    // Without the network module there is nothing to send with: say why it could not be opened.
+    QString unavailable = QStringLiteral("No network session");
+    VazeNetworkModule* network = VazeNetwork::module(&unavailable);
+    if (!session || !network) {
+        fail(*promise, DaziRovuziveError::networkFailure(unavailable));
         return future;
     }
     Note note{appName,  version, kind, email, senderName, subject, message, std::move(screenshots),
@@ -293,15 +285,16 @@ QFuture<DaziRovuziveReceipt> submit(const QString& appName, const VazeAppVersion
     });
     // Back on the session's thread (the caller's) to send; a session deleted meanwhile takes the watcher
     // with it, and the future ends cancelled.
-    auto* watcher = new QFutureWatcher<Prepared>(session);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, session, language, promise] {
-        watcher->deleteLater();
-        Prepared outcome = watcher->result();
-        if (auto* error = std::get_if<DaziRovuziveError>(&outcome))
-            fail(*promise, *error);
-        else
-            send(session, std::move(std::get<PreparedUpload>(outcome)), language, promise);
-    });
+    auto* watcher = new QFutureWatcher<Prepared>(network->sessionObject(session));
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, watcher, [watcher, network, session, language, promise] {
+            watcher->deleteLater();
+            Prepared outcome = watcher->result();
+            if (auto* error = std::get_if<DaziRovuziveError>(&outcome))
+                fail(*promise, *error);
+            else
+                send(network, session, std::move(std::get<PreparedUpload>(outcome)), language, promise);
+        });
     watcher->setFuture(prepared);
     return future;
 }

@@ -3,12 +3,10 @@
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLanguageCatalog.h"
 #include "localization/VazeLocalizationStore.h"
+#include "network/VazeNetworkModule.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QPromise>
 #include <QStringDecoder>
 #include <QUrl>
@@ -163,13 +161,6 @@ VazeAITransportError::VazeAITransportError(QNetworkReply::NetworkError code, QSt
 
 namespace {
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
-}
-
 // An absolute http or https URL with a host; a prompt is as private as a key, so plain http goes only to this
 // machine, whatever the provider.
 std::optional<QUrl> endpointFor(const VazeAIConfig& config) {
@@ -181,7 +172,7 @@ std::optional<QUrl> endpointFor(const VazeAIConfig& config) {
         return url;
     if (scheme != u"http")
         return std::nullopt;
-    if (!isLoopbackHost(url.host()))
+    if (!VazeNetwork::isLoopbackHost(url.host()))
         return std::nullopt;
     return url;
 }
@@ -212,7 +203,8 @@ QByteArray requestBody(const QString& systemPrompt, const QString& userPrompt, c
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
-QFuture<QString> failed(const VazeAIClientError& error) {
+template <typename Error>
+QFuture<QString> failed(const Error& error) {
     QPromise<QString> promise;
     promise.start();
     promise.setException(std::make_exception_ptr(error));
@@ -307,40 +299,39 @@ QFuture<QString> VazeAIClient::complete(const QString& systemPrompt, const QStri
     if (config.provider.requiresAPIKey() && !key)
         return failed(VazeAIClientError::missingAPIKey());
 
-    QNetworkRequest request(*url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(static_cast<int>(transferTimeout_.count()));
-    // A redirect to another host would carry the key there.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    QString unavailable;
+    VazeNetworkModule* network = VazeNetwork::module(&unavailable);
+    if (!network)
+        return failed(VazeAITransportError(QNetworkReply::UnknownNetworkError, unavailable));
+
+    VazeHttpPost post;
+    post.url = *url;
+    post.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    post.transferTimeoutMs = static_cast<int>(transferTimeout_.count());
+    // No allowRedirect: a redirect to another host would carry the key there.
     QString secret;
     if (config.provider.requiresAPIKey()) {
         secret = *key;
-        request.setRawHeader(QByteArrayLiteral("Authorization"),
-                             QByteArrayLiteral("Bearer ") + secret.toUtf8());
+        post.headers.append(
+            {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + secret.toUtf8()});
     }
+    post.body = requestBody(systemPrompt, userPrompt, config);
 
-    // One manager per call, living on the calling thread: calls share nothing and may come from any
-    // thread that runs an event loop.
-    auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = manager->post(request, requestBody(systemPrompt, userPrompt, config));
     auto promise = std::make_shared<QPromise<QString>>();
     promise->start();
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, promise, secret] {
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const std::optional<int> status =
-            statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
+    network->post(nullptr, std::move(post), [promise, secret](const VazeHttpReply& reply) {
         try {
             // Qt flags 4xx and 5xx (and a refused redirect) as errors too: the status decides first.
-            if (reply->error() == QNetworkReply::OperationCanceledError)
+            if (reply.error == QNetworkReply::OperationCanceledError)
                 throw timedOut(); // nothing else cancels the reply
-            if (reply->error() != QNetworkReply::NoError && !(status && !isSuccess(*status)))
-                throw VazeAITransportError(reply->error(), reply->errorString());
-            promise->addResult(replyText(status, reply->readAll(), secret));
+            if (reply.error != QNetworkReply::NoError && !(reply.status && !isSuccess(*reply.status)))
+                throw VazeAITransportError(static_cast<QNetworkReply::NetworkError>(reply.error),
+                                           reply.errorText);
+            promise->addResult(replyText(reply.status, reply.body, secret));
         } catch (...) {
             promise->setException(std::current_exception());
         }
         promise->finish();
-        manager->deleteLater();
     });
     return promise->future();
 }
