@@ -52,17 +52,18 @@ void append(QByteArray& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void stampFile(QByteArray& stamp, const QString& path) {
+bool stampFile(QByteArray& stamp, const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         stamp += "-;";
-        return;
+        return false;
     }
     stamp += QByteArray::number(static_cast<qulonglong>(info.st_dev)) + ':' +
              QByteArray::number(static_cast<qulonglong>(info.st_ino)) + ':' +
              QByteArray::number(static_cast<qlonglong>(info.st_size)) + ':' +
              QByteArray::number(static_cast<qlonglong>(info.st_mtim.tv_sec)) + '.' +
              QByteArray::number(static_cast<qlonglong>(info.st_mtim.tv_nsec)) + ';';
+    return true;
 }
 
 } // namespace
@@ -129,7 +130,9 @@ QByteArray encode(const Images& images, const QByteArray& stamp) {
 
 QByteArray currentStamp() {
     QByteArray stamp = "exe:";
-    stampFile(stamp, QStringLiteral("/proc/self/exe"));
+    // Without the program's own file a cache could outlive the build that drew it: none is used then.
+    if (!stampFile(stamp, QStringLiteral("/proc/self/exe")))
+        return {};
     stamp += "theme:";
     QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     roots << QStringLiteral("/usr/share");

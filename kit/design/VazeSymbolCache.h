@@ -26,7 +26,7 @@ std::optional<Images> decode(const QByteArray& data, const QByteArray& stamp);
 QByteArray encode(const Images& images, const QByteArray& stamp);
 
 // What a cache file must match: this executable's file, the icon theme's files and the font families the
-// glyph symbols use.
+// glyph symbols use. Empty when the executable's file cannot be told: no cache is used then.
 QByteArray currentStamp();
 
 // The cache file in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache).

@@ -456,9 +456,12 @@ const QImage* fromDisk(const QString& key) {
     if (!disk.read) {
         disk.read = true;
         disk.stamp = VazeSymbolCache::currentStamp();
-        if (auto images = VazeSymbolCache::load(disk.path, disk.stamp))
+        disk.enabled = !disk.stamp.isEmpty();
+        if (auto images = disk.enabled ? VazeSymbolCache::load(disk.path, disk.stamp) : std::nullopt)
             disk.images = std::move(*images);
     }
+    if (!disk.enabled)
+        return nullptr;
     const auto it = disk.images.constFind(key);
     return it == disk.images.constEnd() ? nullptr : &*it;
 }
