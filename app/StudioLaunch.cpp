@@ -6,6 +6,8 @@
 #include "chrome/VazeAppActivationDelegate.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassToolTip.h"
+#include "design/VazeSymbolCache.h"
+#include "design/VazeSymbols.h"
 #include "foundation/VazeLaunchAtLogin.h"
 #include "platform/VazeSingleInstance.h"
 
@@ -62,6 +64,9 @@ int runStudio() {
     ToolsStudioViewModel viewModel;
     warmUp.join();
     VevoZov::VazeFonts::installApplicationFont();
+    // The first window's symbols as the last start drew them, instead of the theme's SVGs and glyph fonts.
+    VevoZov::VazeSymbols::useDiskCache(VevoZov::VazeSymbolCache::defaultPath());
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { VevoZov::VazeSymbols::saveDiskCache(); });
     if (outcome == VevoZov::VazeSingleInstance::Outcome::noSessionBus)
         viewModel.logger().warn(QStringLiteral("No session bus: running without the single-instance guard"),
                                 QStringLiteral("lifecycle"));

@@ -20,6 +20,9 @@ namespace FirstScreen {
 // Set by the benchmark: the CLOCK_MONOTONIC nanoseconds at which it started the process.
 inline constexpr char startedVariable[] = "VEDERIRUR_BENCH_STARTED_NS";
 inline constexpr int timeoutMs = 60000;
+// Set by the benchmark for a start that is not measured: the program then ends the ordinary way after its
+// first screen, writing what it keeps for the next start (as a user's session does when it ends).
+inline constexpr char quitVariable[] = "VEDERIRUR_BENCH_STARTUP_QUIT";
 
 inline qint64 monotonicNanoseconds() {
     timespec now{};
@@ -77,6 +80,11 @@ private:
                     static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6,
                     shown.size());
         std::fflush(stdout);
+        if (qEnvironmentVariableIsSet(quitVariable)) {
+            window_ = [] { return static_cast<QWidget*>(nullptr); };
+            QCoreApplication::quit();
+            return;
+        }
         // Nothing after the first screen is measured; the X server reclaims the window.
         std::_Exit(0);
     }

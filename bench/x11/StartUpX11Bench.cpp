@@ -53,8 +53,10 @@ struct Start {
     double cpuMs = 0;
 };
 
-// One start of a child in a fresh process, or nothing when it did not report its first screen.
-std::optional<Start> startChild(const char* which, const QString& home, const QString& sessionBus) {
+// One start of a child in a fresh process, or nothing when it did not report its first screen. A child that
+// ends the ordinary way after its first screen (`quit`) writes what it keeps for the next start.
+std::optional<Start> startChild(const char* which, const QString& home, const QString& sessionBus,
+                                bool quit = false) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!sessionBus.isEmpty())
@@ -69,6 +71,8 @@ std::optional<Start> startChild(const char* which, const QString& home, const QS
         environment.insert(QString::fromLatin1(folder),
                            home + QLatin1Char('/') + QString::fromLatin1(folder));
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    if (quit)
+        environment.insert(QString::fromLatin1(FirstScreen::quitVariable), QStringLiteral("1"));
     environment.insert(QString::fromLatin1(FirstScreen::startedVariable),
                        QString::number(FirstScreen::monotonicNanoseconds()));
     child.setProcessEnvironment(environment);
@@ -135,6 +139,15 @@ void BM_ShellX11_StartUpVsBareWindow(benchmark::State& state) {
     std::vector<double> bare;
     std::vector<double> studioCpu;
     std::vector<double> bareCpu;
+    // A user's start follows earlier ones: one start first, not measured, that leaves the studio's caches
+    // (the rendered symbols) as a session does when it ends.
+    {
+        ClipboardOwner owner(text);
+        if (!owner.ready() || !startChild("studio", home, bus.address(), true)) {
+            state.SkipWithError("the first, unmeasured start did not report its first screen");
+            return;
+        }
+    }
     for (auto _ : state) {
         // A fresh owner each round: an owner left mid-transfer by a child that ended would serve nobody else.
         ClipboardOwner owner(text);

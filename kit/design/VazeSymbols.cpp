@@ -2,6 +2,7 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeSymbolCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -429,7 +431,77 @@ void liftFaintIcon(QImage& image) {
     }
 }
 
+// The cache file's images: those read from it, and those drawn since (written back a little later).
+struct DiskCache {
+    bool enabled = false;
+    bool read = false;
+    bool dirty = false;
+    bool saveScheduled = false;
+    QString path;
+    QByteArray stamp;
+    VazeSymbolCache::Images images;
+};
+
+DiskCache& diskCache() {
+    static DiskCache cache;
+    return cache;
+}
+
+constexpr int saveDelayMs = 5000;
+
+const QImage* fromDisk(const QString& key) {
+    DiskCache& disk = diskCache();
+    if (!disk.enabled)
+        return nullptr;
+    if (!disk.read) {
+        disk.read = true;
+        disk.stamp = VazeSymbolCache::currentStamp();
+        disk.enabled = !disk.stamp.isEmpty();
+        if (auto images = disk.enabled ? VazeSymbolCache::load(disk.path, disk.stamp) : std::nullopt)
+            disk.images = std::move(*images);
+    }
+    if (!disk.enabled)
+        return nullptr;
+    const auto it = disk.images.constFind(key);
+    return it == disk.images.constEnd() ? nullptr : &*it;
+}
+
+void keepOnDisk(const QString& key, const QImage& image) {
+    DiskCache& disk = diskCache();
+    if (!disk.enabled || disk.images.size() >= VazeSymbolCache::maxEntries)
+        return;
+    disk.images.insert(key, image);
+    disk.dirty = true;
+    if (!disk.saveScheduled) {
+        disk.saveScheduled = true;
+        QTimer::singleShot(saveDelayMs, [] {
+            diskCache().saveScheduled = false;
+            saveDiskCache();
+        });
+    }
+}
+
 } // namespace
+
+QString cacheKey(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio) {
+    return symbol.toString() + QLatin1Char('|') + QString::number(pixelSize) + QLatin1Char('|') +
+           QString::number(color.rgba(), 16) + QLatin1Char('|') + QString::number(devicePixelRatio);
+}
+
+void useDiskCache(const QString& path) {
+    DiskCache& disk = diskCache();
+    disk = DiskCache{};
+    disk.enabled = !path.isEmpty();
+    disk.path = path;
+}
+
+void saveDiskCache() {
+    DiskCache& disk = diskCache();
+    if (!disk.enabled || !disk.dirty)
+        return;
+    disk.dirty = false;
+    VazeSymbolCache::save(disk.path, disk.images, disk.stamp);
+}
 
 const std::vector<Entry>& table() {
     return rows();
@@ -448,11 +520,17 @@ QString themeFile(QStringView symbol) {
 
 QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio) {
     static QHash<QString, QPixmap> cache;
-    const QString key = symbol.toString() + QLatin1Char('|') + QString::number(pixelSize) + QLatin1Char('|') +
-                        QString::number(color.rgba(), 16) + QLatin1Char('|') +
-                        QString::number(devicePixelRatio);
+    const QString key = cacheKey(symbol, pixelSize, color, devicePixelRatio);
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
+    if (const QImage* stored = fromDisk(key)) {
+        QPixmap result = QPixmap::fromImage(*stored);
+        result.setDevicePixelRatio(devicePixelRatio);
+        if (cache.size() > 512)
+            cache.clear();
+        cache.insert(key, result);
+        return result;
+    }
     const int side = std::max(1, static_cast<int>(std::ceil(pixelSize * devicePixelRatio)));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -476,6 +554,7 @@ QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal dev
         p.setBrush(color);
         drawSymbol(p, symbol);
     }
+    keepOnDisk(key, image);
     QPixmap result = QPixmap::fromImage(std::move(image));
     result.setDevicePixelRatio(devicePixelRatio);
     if (cache.size() > 512)

@@ -35,4 +35,14 @@ void paint(QPainter& painter, QStringView symbol, const QRectF& rect, const QCol
 // painting, GUI thread only.
 QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio = 1);
 
+// The name of one rendered symbol in the caches.
+QString cacheKey(QStringView symbol, int pixelSize, const QColor& color, qreal devicePixelRatio);
+
+// Keeps rendered symbols in the cache file at path (see VazeSymbolCache) from now on: symbols found there
+// are not rendered again, and a few seconds after a symbol had to be rendered the file is written anew.
+// An empty path stops using a file.
+void useDiskCache(const QString& path);
+// Writes the cache file now if a symbol was rendered since it was read or last written.
+void saveDiskCache();
+
 } // namespace VevoZov::VazeSymbols
