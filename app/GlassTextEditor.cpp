@@ -218,6 +218,10 @@ void GlassTextEditor::readFontMetrics() {
 // ---- Text ----
 
 void GlassTextEditor::setText(const QString& text) {
+    // Input still waiting would have changed the text this one replaces: it goes with it, as it would have
+    // at once.
+    waiting_.clear();
+    waitTimer_->stop();
     buffer_.setText(text);
     anchor_ = position_ = 0;
     preedit_.clear();
@@ -231,8 +235,6 @@ void GlassTextEditor::setText(const QString& text) {
     prepareSpare();
     giveBackReleased();
     Q_EMIT cursorPositionChanged();
-    // Input still waiting was typed for this editor: it goes into the new text rather than being lost.
-    replayWaiting();
 }
 
 void GlassTextEditor::replaceAll(const QString& text) {

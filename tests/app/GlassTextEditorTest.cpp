@@ -920,21 +920,32 @@ TEST(GlassTextEditor, InputWaitingForASpareGivesWhatItWouldHaveGivenAtOnce) {
     }
 }
 
-TEST(GlassTextEditor, InputWaitingWhenTheTextIsSetAnewGoesIntoTheNewText) {
+TEST(GlassTextEditor, InputWaitingOutlivesFocusLossAndGoesWithTheTextWhenItIsSetAnew) {
     const QString big = bigLines();
-    for (const QString& next : {QStringLiteral("short"), big}) {
+    {
         BusyWorkers busy;
         auto editor = shownEditor(big);
-        QString model = editor->text();
-        QObject::connect(editor.get(), &GlassTextEditor::textChanged, [&] { model = editor->text(); });
         Input{*editor}.type(QStringLiteral("typed"));
         ASSERT_TRUE(editor->isInputWaiting());
         // Focus going elsewhere does not drop what was typed before it.
         editor->clearFocus();
-        editor->setText(next);
         busy.letGo();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
-        EXPECT_EQ(editor->text(), QStringLiteral("typed") + next);
+        EXPECT_EQ(editor->text(), QStringLiteral("typed") + big);
+    }
+    // A text set anew replaces what the waiting input would have changed, as it would have at once; it
+    // never lands in the new text.
+    for (const QString& next : {QStringLiteral("short"), big}) {
+        BusyWorkers busy;
+        auto editor = shownEditor(big);
+        Input{*editor}.type(QStringLiteral("typed"));
+        ASSERT_TRUE(editor->isInputWaiting());
+        editor->setText(next);
+        EXPECT_FALSE(editor->isInputWaiting());
+        busy.letGo();
+        QTest::qWait(50);
+        EXPECT_EQ(editor->text(), next);
+        EXPECT_FALSE(editor->isUndoAvailable());
     }
     // An editor closed while input waits drops it.
     BusyWorkers busy;
