@@ -42,6 +42,11 @@ bool GlassTextBuffer::wantsSpare() const {
     return std::none_of(spares_.begin(), spares_.end(), [this](const Spare& spare) { return isFree(spare); });
 }
 
+bool GlassTextBuffer::editCopies() const {
+    return !text_.isDetached() &&
+           std::none_of(spares_.begin(), spares_.end(), [this](const Spare& spare) { return isFree(spare); });
+}
+
 bool GlassTextBuffer::isFree(const Spare& spare) const {
     return spare.text.isDetached() && spare.text.capacity() >= text_.size() + spareSlack;
 }

@@ -53,6 +53,8 @@ public:
     // the copy. A text just set gets one; once it is edited, a second, since while a worker still reads
     // an earlier version and the view model holds the current one, an edit needs a third string to go to.
     bool wantsSpare() const;
+    // Whether an edit now would copy the whole text: a snapshot holds it and no spare is free.
+    bool editCopies() const;
     std::uint64_t startSpare();
     void adoptSpare(QString copy, std::uint64_t version);
 

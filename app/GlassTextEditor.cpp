@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -163,7 +164,7 @@ QString menuText(const char16_t* en, const char16_t* tr) {
 
 GlassTextEditor::GlassTextEditor(QWidget* parent)
     : QAbstractScrollArea(parent), indexTimer_(new QTimer(this)), autoScrollTimer_(new QTimer(this)),
-      blinkTimer_(new QTimer(this)) {
+      blinkTimer_(new QTimer(this)), waitTimer_(new QTimer(this)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleEditor);
         return true;
@@ -195,6 +196,10 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
         viewport()->update(caretRect(position_, true).adjusted(-2, 0, 2, 0));
     });
 
+    // A held spare is given back when a worker lets go of it, with no signal: looked for each few ms.
+    waitTimer_->setInterval(4);
+    connect(waitTimer_, &QTimer::timeout, this, [this] { replayWaiting(); });
+
     readFontMetrics();
     restartIndex(0);
 }
@@ -213,6 +218,10 @@ void GlassTextEditor::readFontMetrics() {
 // ---- Text ----
 
 void GlassTextEditor::setText(const QString& text) {
+    // Input still waiting would have changed the text this one replaces: it goes with it, as it would have
+    // at once.
+    waiting_.clear();
+    waitTimer_->stop();
     buffer_.setText(text);
     anchor_ = position_ = 0;
     preedit_.clear();
@@ -229,6 +238,8 @@ void GlassTextEditor::setText(const QString& text) {
 }
 
 void GlassTextEditor::replaceAll(const QString& text) {
+    // A call comes after the input that waits; its caller reads the result at once.
+    replayWaiting(true);
     if (text.size() == buffer_.size() &&
         (text.constData() == buffer_.text().constData() || text == buffer_.text()))
         return;
@@ -238,10 +249,12 @@ void GlassTextEditor::replaceAll(const QString& text) {
 }
 
 void GlassTextEditor::insertPlainText(const QString& text) {
+    replayWaiting(!replaying_);
     edit(selectionStart(), selectionEnd(), text, false);
 }
 
 void GlassTextEditor::replaceRange(qsizetype from, qsizetype to, const QString& text) {
+    replayWaiting(!replaying_);
     from = boundedOffset(from);
     to = boundedOffset(std::max(from, to));
     edit(from, to, text, false);
@@ -308,7 +321,73 @@ void GlassTextEditor::prepareSpare() {
     const std::uint64_t version = buffer_.startSpare();
     copyAside(buffer_.text(), [version](GlassTextEditor& editor, QString copy) {
         editor.buffer_.adoptSpare(std::move(copy), version);
+        editor.replayWaiting();
     });
+}
+
+bool GlassTextEditor::waits(std::function<void()> input, bool mayEdit) {
+    if (replaying_)
+        return false;
+    if (waiting_.empty() && (!mayEdit || readOnly_ || buffer_.size() < spareFrom || !buffer_.editCopies()))
+        return false;
+    waiting_.push_back(std::move(input));
+    if (waiting_.size() == 1) {
+        prepareSpare();
+        waitTimer_->start();
+    }
+    return true;
+}
+
+void GlassTextEditor::replayWaiting(bool force) {
+    if (replaying_)
+        return;
+    while (!waiting_.empty()) {
+        if (!force && !readOnly_ && buffer_.size() >= spareFrom && buffer_.editCopies()) {
+            // Nothing on its way (a new text, a spare too small for the grown text): one is started.
+            prepareSpare();
+            return;
+        }
+        std::function<void()> input = std::move(waiting_.front());
+        waiting_.pop_front();
+        replaying_ = true;
+        input();
+        replaying_ = false;
+    }
+    waitTimer_->stop();
+}
+
+bool GlassTextEditor::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
+        std::shared_ptr<QEvent> later(event->clone());
+        if (waits(
+                [this, later] {
+                    later->accept();
+                    QAbstractScrollArea::event(later.get());
+                    // A key the editor does not take goes on to its parents, as it would have at once.
+                    if (!later->isAccepted() && later->type() == QEvent::KeyPress && parentWidget())
+                        QCoreApplication::sendEvent(parentWidget(), later.get());
+                },
+                true)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool GlassTextEditor::viewportEvent(QEvent* event) {
+    // Presses, moves and releases place the caret and the selection: behind waiting input, they wait too.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ||
+        type == QEvent::MouseButtonDblClick) {
+        std::shared_ptr<QEvent> later(event->clone());
+        if (waits([this, later] { QAbstractScrollArea::viewportEvent(later.get()); }, false)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done) {
@@ -351,6 +430,10 @@ void GlassTextEditor::pasteText(const QString& pasted) {
 }
 
 void GlassTextEditor::landPaste(std::uint64_t turn, const QString& pasted, QString spare) {
+    // A paste over the whole text copies nothing; any other goes into the text as an edit does.
+    const bool whole = !spare.isNull() && selectionStart() == 0 && selectionEnd() == buffer_.size();
+    if (waits([this, turn, pasted, spare] { landPaste(turn, pasted, spare); }, !whole))
+        return;
     pastesWaiting_.emplace(turn, std::make_pair(pasted, std::move(spare)));
     // In the order they were asked for.
     for (auto next = pastesWaiting_.find(pastesLanded_ + 1); next != pastesWaiting_.end();
@@ -379,6 +462,8 @@ void GlassTextEditor::setReadOnly(bool readOnly) {
 }
 
 void GlassTextEditor::undo() {
+    if (waits([this] { undo(); }, true))
+        return;
     if (readOnly_)
         return;
     if (const auto change = buffer_.undo())
@@ -386,6 +471,8 @@ void GlassTextEditor::undo() {
 }
 
 void GlassTextEditor::redo() {
+    if (waits([this] { redo(); }, true))
+        return;
     if (readOnly_)
         return;
     if (const auto change = buffer_.redo())
@@ -393,6 +480,8 @@ void GlassTextEditor::redo() {
 }
 
 void GlassTextEditor::cut() {
+    if (waits([this] { cut(); }, true))
+        return;
     if (readOnly_ || !hasSelection())
         return;
     copy();
@@ -405,6 +494,8 @@ void GlassTextEditor::copy() const {
 }
 
 void GlassTextEditor::paste() {
+    if (waits([this] { paste(); }, true))
+        return;
     if (readOnly_)
         return;
     if (clipboardReader_) {
@@ -422,10 +513,14 @@ void GlassTextEditor::paste() {
 }
 
 void GlassTextEditor::selectAll() {
+    if (waits([this] { selectAll(); }, false))
+        return;
     setSelection(0, buffer_.size());
 }
 
 void GlassTextEditor::deleteSelection() {
+    if (waits([this] { deleteSelection(); }, true))
+        return;
     if (hasSelection())
         edit(selectionStart(), selectionEnd(), QString(), false);
 }
@@ -1016,6 +1111,9 @@ void GlassTextEditor::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GlassTextEditor::autoScroll() {
+    // The pointer's last place is not known until the moves waiting behind an edit have run.
+    if (!waiting_.empty() && !replaying_)
+        return;
     const QRect area = viewport()->rect();
     if (lastMouse_.y() < area.top())
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <utility>
@@ -77,6 +78,9 @@ public:
     qsizetype selectionEnd() const { return std::max(anchor_, position_); }
     bool hasSelection() const { return anchor_ != position_; }
     QString selectedText() const;
+    // Whether input waits for a spare string of a big text (an edit now would copy it all on this thread);
+    // it runs, in the order it came, as soon as one is free.
+    bool isInputWaiting() const { return !waiting_.empty(); }
     // The input method's uncommitted text at the caret.
     const QString& preeditText() const { return preedit_; }
 
@@ -120,6 +124,8 @@ Q_SIGNALS:
     void textShown();
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -169,6 +175,11 @@ private:
     void autoScroll();
     void notifyCaret();
     void prepareSpare();
+    // Queues input behind input already waiting, or, when it may edit, behind a spare on its way when an
+    // edit now would copy the text; false when it is to run now.
+    bool waits(std::function<void()> input, bool mayEdit);
+    // Runs the waiting input while an edit need not copy; with force, all of it now.
+    void replayWaiting(bool force = false);
     // Hands the memory of big strings the buffer let go of back to the system.
     void giveBackReleased();
     // Copies text on a worker thread and hands the copy to done here, unless the editor is gone by then.
@@ -183,6 +194,9 @@ private:
     QTimer* indexTimer_;
     QTimer* autoScrollTimer_;
     QTimer* blinkTimer_;
+    QTimer* waitTimer_;
+    std::deque<std::function<void()>> waiting_;
+    bool replaying_ = false;
     bool inIndexTurn_ = false;
     bool wraps_ = true;
     bool readOnly_ = false;

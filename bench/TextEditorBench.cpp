@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -198,14 +199,16 @@ EDITOR_KEYSTROKES(20MBOneLine, oneLongLine())
 
 // A key some milliseconds after a 20 MB paste into the emptied message shows (the view model and its worker
 // reading the pasted text), and a second key at once after it: each key with the event-loop turn after it,
-// and the longest turn until the digests show. A key that finds no spare copies the whole text on this
-// thread. The target is 16 ms.
+// when the second key's text shows (it waits for a spare when none is free) and the longest turn until then,
+// and the longest turn until the digests show. The target for every turn is 16 ms.
 void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
     const QString text = shortLines();
     const auto afterMs = static_cast<qint64>(state.range(0));
     HashBench bench{QString()};
     double keyMs = 0;
     double secondMs = 0;
+    double shownMs = 0;
+    double longestUntilShown = 0;
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -234,15 +237,24 @@ void BM_TextEditor_KeyAfterPaste20MB(benchmark::State& state) {
         sendKey(bench.editor(), Qt::Key_X, QStringLiteral("x"));
         QApplication::processEvents();
         secondMs = std::max(secondMs, since.nsecsElapsed() / 1e6);
+        longestUntilShown = std::max(longestUntilShown, longestTurnUntil([&bench, &text] {
+                                         return bench.editor()->text().size() == text.size() + 2 &&
+                                                !bench.editor()->isInputWaiting();
+                                     }));
+        shownMs = std::max(shownMs, since.nsecsElapsed() / 1e6);
         longest = std::max(longest, longestTurnUntil(bench.settled()));
     }
     if (bench.studio.viewModel->hashInput().size() != text.size() + 2)
         state.SkipWithError("the key did not reach the view model");
     state.counters["worst_key_turn_ms"] = keyMs;
     state.counters["worst_second_key_turn_ms"] = secondMs;
+    state.counters["second_key_shown_after_ms"] = shownMs;
+    state.counters["longest_turn_until_shown_ms"] = longestUntilShown;
     state.counters["longest_turn_ms"] = longest;
+    const double worstTurn = std::max({keyMs, secondMs, longestUntilShown});
     state.SetLabel(std::string("key turn <= 16 ms: ") + (keyMs <= 16 ? "met" : "MISSED") +
-                   ", second key turn <= 16 ms: " + (secondMs <= 16 ? "met" : "MISSED"));
+                   ", second key turn <= 16 ms: " + (secondMs <= 16 ? "met" : "MISSED") +
+                   ", every turn until it shows <= 16 ms: " + (worstTurn <= 16 ? "met" : "MISSED"));
 }
 BENCHMARK(BM_TextEditor_KeyAfterPaste20MB)
     ->Unit(benchmark::kMillisecond)

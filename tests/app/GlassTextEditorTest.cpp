@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -115,11 +117,15 @@ TEST(GlassTextEditor, ABigPasteAndASmallOneAfterItLandInOrder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text().size() == big.size() + 5; }, 20000));
     EXPECT_EQ(editor->text(), big + QStringLiteral("small"));
     press(editor.get(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    // The key may wait for the spare being made of the text after the small paste.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
     EXPECT_EQ(editor->text(), big + QStringLiteral("smallx"));
     editor->undo();
     editor->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
     EXPECT_EQ(editor->text(), big);
     editor->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
     EXPECT_EQ(editor->text(), QStringLiteral("old"));
 }
 
@@ -736,6 +742,220 @@ TEST(GlassTextEditor, TheContextMenuSpeaksTheStudiosLanguage) {
     EXPECT_TRUE(action("cutAction")->isEnabled());
     action("cutAction")->trigger();
     EXPECT_EQ(editor->text(), QStringLiteral("xt"));
+}
+
+// Input into a big text while no spare string is free waits for one, then runs in the order it came.
+
+// Keeps every worker of the global pool busy, so that no spare is made until it lets them go.
+class BusyWorkers {
+public:
+    BusyWorkers() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
+        for (int i = 0; i < count_; ++i)
+            QThreadPool::globalInstance()->start([this] { gate_.acquire(); });
+    }
+    ~BusyWorkers() { letGo(); }
+    void letGo() {
+        gate_.release(std::exchange(count_, 0));
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    QSemaphore gate_;
+    int count_;
+};
+
+// Over a megabyte of short lines: big enough for edits to go into spares.
+QString bigLines() {
+    QString text;
+    while (text.size() < (1 << 20) + 1024)
+        text += QStringLiteral("alpha beta gamma\r\n");
+    return text;
+}
+
+struct EditorState {
+    QString text;
+    qsizetype anchor = 0;
+    qsizetype position = 0;
+    // The text after each undo, back to the start.
+    std::vector<QString> history;
+};
+
+EditorState stateOf(GlassTextEditor& editor) {
+    EditorState state{editor.text(), editor.anchor(), editor.cursorPosition(), {}};
+    while (editor.isUndoAvailable()) {
+        editor.undo();
+        // An undo may wait for a spare as typing does.
+        if (!QTest::qWaitFor([&] { return !editor.isInputWaiting(); }, 20000))
+            break;
+        state.history.push_back(editor.text());
+    }
+    return state;
+}
+
+// Sends input to an editor; with atOnce, each event's work is done before the next is sent.
+struct Input {
+    GlassTextEditor& editor;
+    bool atOnce = false;
+
+    void settle() const {
+        if (atOnce) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !editor.isInputWaiting(); }, 20000));
+        }
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString& text = QString()) const {
+        press(&editor, key, modifiers, text);
+        settle();
+    }
+    void type(const QString& text) const {
+        for (QChar c : text)
+            key(Qt::Key_unknown, Qt::NoModifier, QString(c));
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) const {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, editor.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &event);
+        settle();
+    }
+    void click(QPoint at) const {
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    void drag(QPoint from, QPoint to) const {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    void commit(const QString& text) const {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&editor, &event);
+        settle();
+    }
+};
+
+TEST(GlassTextEditor, InputWaitingForASpareGivesWhatItWouldHaveGivenAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const Input&)> input;
+    };
+    const QString big = bigLines();
+    // A point inside a row below the first, where the sequences below never edit before it.
+    const auto probe = shownEditor(big);
+    auto pointOnRow = [&probe](qsizetype row, qsizetype column) {
+        return probe->pointAt(probe->rowRange(row).first + column);
+    };
+    const std::vector<Case> cases = {
+        {"keys", [](const Input& in) { in.type(QStringLiteral("xyz")); }},
+        {"a paste between keys",
+         [](const Input& in) {
+             in.type(QStringLiteral("a"));
+             QGuiApplication::clipboard()->setText(QStringLiteral("pasted\r\n"));
+             in.key(Qt::Key_V, Qt::ControlModifier);
+             in.type(QStringLiteral("b"));
+         }},
+        {"an undo then keys",
+         [](const Input& in) {
+             in.type(QStringLiteral("ab"));
+             in.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             in.type(QStringLiteral("c"));
+             in.key(Qt::Key_Z, Qt::ControlModifier);
+             in.type(QStringLiteral("d"));
+         }},
+        {"a click elsewhere then keys",
+         [&pointOnRow](const Input& in) {
+             in.type(QStringLiteral("a"));
+             in.click(pointOnRow(3, 6));
+             in.type(QStringLiteral("q"));
+         }},
+        {"a dragged selection then keys",
+         [&pointOnRow](const Input& in) {
+             in.type(QStringLiteral("a"));
+             in.drag(pointOnRow(2, 2), pointOnRow(2, 11));
+             in.type(QStringLiteral("w"));
+         }},
+        {"a selection by keys then keys",
+         [](const Input& in) {
+             in.type(QStringLiteral("a"));
+             in.key(Qt::Key_End, Qt::ShiftModifier);
+             in.type(QStringLiteral("z"));
+         }},
+        {"an input method's commit",
+         [](const Input& in) {
+             in.type(QStringLiteral("k"));
+             in.commit(QString::fromUtf16(u"é😀"));
+         }},
+        {"everything selected and typed over",
+         [](const Input& in) {
+             in.type(QStringLiteral("x"));
+             in.key(Qt::Key_A, Qt::ControlModifier);
+             in.key(Qt::Key_Backspace);
+             in.type(QStringLiteral("small"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto direct = shownEditor(big);
+        c.input(Input{*direct, true});
+        const EditorState expected = stateOf(*direct);
+
+        // The view model holds each version and a worker still reads the first, and no spare can be made.
+        BusyWorkers busy;
+        auto editor = shownEditor(big);
+        const QString worker = editor->text();
+        QString model = editor->text();
+        QObject::connect(editor.get(), &GlassTextEditor::textChanged, [&] { model = editor->text(); });
+        c.input(Input{*editor});
+        EXPECT_TRUE(editor->isInputWaiting());
+        EXPECT_EQ(editor->text(), big);
+        // The window still paints while input waits.
+        editor->repaint();
+        busy.letGo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
+        const EditorState got = stateOf(*editor);
+        EXPECT_EQ(got.text, expected.text);
+        EXPECT_EQ(got.anchor, expected.anchor);
+        EXPECT_EQ(got.position, expected.position);
+        EXPECT_EQ(got.history, expected.history);
+    }
+}
+
+TEST(GlassTextEditor, InputWaitingOutlivesFocusLossAndGoesWithTheTextWhenItIsSetAnew) {
+    const QString big = bigLines();
+    {
+        BusyWorkers busy;
+        auto editor = shownEditor(big);
+        Input{*editor}.type(QStringLiteral("typed"));
+        ASSERT_TRUE(editor->isInputWaiting());
+        // Focus going elsewhere does not drop what was typed before it.
+        editor->clearFocus();
+        busy.letGo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isInputWaiting(); }, 20000));
+        EXPECT_EQ(editor->text(), QStringLiteral("typed") + big);
+    }
+    // A text set anew replaces what the waiting input would have changed, as it would have at once; it
+    // never lands in the new text.
+    for (const QString& next : {QStringLiteral("short"), big}) {
+        BusyWorkers busy;
+        auto editor = shownEditor(big);
+        Input{*editor}.type(QStringLiteral("typed"));
+        ASSERT_TRUE(editor->isInputWaiting());
+        editor->setText(next);
+        EXPECT_FALSE(editor->isInputWaiting());
+        busy.letGo();
+        QTest::qWait(50);
+        EXPECT_EQ(editor->text(), next);
+        EXPECT_FALSE(editor->isUndoAvailable());
+    }
+    // An editor closed while input waits drops it.
+    BusyWorkers busy;
+    auto editor = shownEditor(big);
+    const QString model = editor->text();
+    Input{*editor}.type(QStringLiteral("gone"));
+    EXPECT_TRUE(editor->isInputWaiting());
+    editor.reset();
+    busy.letGo();
+    QTest::qWait(20);
 }
 
 } // namespace
