@@ -325,10 +325,16 @@ void GlassTextEditor::prepareSpare() {
     });
 }
 
+bool GlassTextEditor::editWouldCopy() const {
+    return !readOnly_ && buffer_.size() >= spareFrom && buffer_.editCopies();
+}
+
+bool GlassTextEditor::mustWait(bool mayEdit) const {
+    return !replaying_ && (!waiting_.empty() || (mayEdit && editWouldCopy()));
+}
+
 bool GlassTextEditor::waits(std::function<void()> input, bool mayEdit) {
-    if (replaying_)
-        return false;
-    if (waiting_.empty() && (!mayEdit || readOnly_ || buffer_.size() < spareFrom || !buffer_.editCopies()))
+    if (!mustWait(mayEdit))
         return false;
     waiting_.push_back(std::move(input));
     if (waiting_.size() == 1) {
@@ -342,7 +348,7 @@ void GlassTextEditor::replayWaiting(bool force) {
     if (replaying_)
         return;
     while (!waiting_.empty()) {
-        if (!force && !readOnly_ && buffer_.size() >= spareFrom && buffer_.editCopies()) {
+        if (!force && editWouldCopy()) {
             // Nothing on its way (a new text, a spare too small for the grown text): one is started.
             prepareSpare();
             return;
@@ -358,7 +364,8 @@ void GlassTextEditor::replayWaiting(bool force) {
 
 bool GlassTextEditor::event(QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
+    // Only input that waits is copied: a key or a mouse move otherwise costs no allocation.
+    if ((type == QEvent::KeyPress || type == QEvent::InputMethod) && mustWait(true)) {
         std::shared_ptr<QEvent> later(event->clone());
         if (waits(
                 [this, later] {
@@ -379,8 +386,9 @@ bool GlassTextEditor::event(QEvent* event) {
 bool GlassTextEditor::viewportEvent(QEvent* event) {
     // Presses, moves and releases place the caret and the selection: behind waiting input, they wait too.
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ||
-        type == QEvent::MouseButtonDblClick) {
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick) &&
+        mustWait(false)) {
         std::shared_ptr<QEvent> later(event->clone());
         if (waits([this, later] { QAbstractScrollArea::viewportEvent(later.get()); }, false)) {
             event->accept();

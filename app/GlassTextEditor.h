@@ -175,6 +175,10 @@ private:
     void autoScroll();
     void notifyCaret();
     void prepareSpare();
+    // Whether an edit now would copy the whole big text on this thread (no spare is free).
+    bool editWouldCopy() const;
+    // Whether input (that may edit) must queue: input already waits, or an edit now would copy.
+    bool mustWait(bool mayEdit) const;
     // Queues input behind input already waiting, or, when it may edit, behind a spare on its way when an
     // edit now would copy the text; false when it is to run now.
     bool waits(std::function<void()> input, bool mayEdit);
