@@ -1,7 +1,7 @@
 #include "StudioLaunch.h"
-#include "StudioMenuBarExtra.h"
-#include "StudioWindow.h"
-#include "ToolsStudioViewModel.h"
+#include "shell/StudioWindow.h"
+#include "tray/StudioMenuBarExtra.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 #include "chrome/VazeAppActivationDelegate.h"
 #include "design/VazeFonts.h"

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "DesignAndColorEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "design/DesignAndColorEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -1,6 +1,6 @@
 #include "FieldViewBench.h"
-#include "StudioCronPresets.h"
 #include "tools/CronParserView.h"
+#include "tools/StudioCronPresets.h"
 
 #include <benchmark/benchmark.h>
 

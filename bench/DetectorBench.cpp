@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "SmartClipboardDetector.h"
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
+#include "studio/SmartClipboardDetector.h"
 
 using namespace VedeRirurCore;
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "EncodeAndCryptoEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 
 using namespace VedeRirurCore;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;

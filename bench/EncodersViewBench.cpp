@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
-#include "GlassCopyRowList.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCopyRowList.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "EncodeAndCryptoEngine.h"
-#include "FormatAndConvertEngine.h"
-#include "JSONCodec.h"
-#include "JSONParser.h"
-#include "SQLFormatterEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
+#include "format/FormatAndConvertEngine.h"
+#include "format/SQLFormatterEngine.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

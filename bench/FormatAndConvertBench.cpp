@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "FormatAndConvertEngine.h"
+#include "format/FormatAndConvertEngine.h"
 
 using namespace VedeRirurCore;
 

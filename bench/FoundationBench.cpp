@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "ToolCatalog.h"
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
+#include "studio/ToolCatalog.h"
 
 using namespace VedeRirurCore;
 

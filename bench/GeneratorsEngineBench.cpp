@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "GeneratorsEngine.h"
+#include "generators/GeneratorsEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "InspectAndTestEngine.h"
+#include "inspect/InspectAndTestEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "JSONCodec.h"
-#include "JSONParser.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
 
 using namespace VedeRirurCore;
 

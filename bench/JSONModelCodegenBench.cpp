@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "JSONModelCodegen.h"
+#include "format/JSONModelCodegen.h"
 
 using namespace VedeRirurCore;
 

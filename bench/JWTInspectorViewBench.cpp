@@ -1,10 +1,10 @@
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/JWTInspectorView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "EncodeAndCryptoEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 
 #include <benchmark/benchmark.h>
 

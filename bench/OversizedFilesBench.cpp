@@ -11,9 +11,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "ToolsStudioViewModel.h"
 #include "ViewBenchSupport.h"
 #include "localization/VazeLocalizationPack.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 using namespace VedeRirurBench;
 namespace fs = std::filesystem;

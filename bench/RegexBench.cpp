@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "RegexEngine.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 
 using namespace VedeRirurCore;
 

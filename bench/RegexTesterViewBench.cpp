@@ -1,12 +1,12 @@
 #include "BenchSupport.h"
-#include "GlassGrowingListView.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/RegexTesterView.h"
+#include "widgets/GlassGrowingListView.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "RegexEngine.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "SQLFormatterEngine.h"
+#include "format/SQLFormatterEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -1,9 +1,9 @@
 #include "BenchSupport.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SQLFormatterView.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

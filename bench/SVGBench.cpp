@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "SVGOptimizer.h"
+#include "design/DesignAndColorEngineSVG.h"
 
 using namespace VedeRirurCore;
 

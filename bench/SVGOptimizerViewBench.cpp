@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SVGOptimizerView.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

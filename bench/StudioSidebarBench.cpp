@@ -1,7 +1,7 @@
-#include "StudioSidebar.h"
-#include "ToolsStudioViewModel.h"
 #include "ViewBenchSupport.h"
 #include "platform/VazeNotificationCenter.h"
+#include "shell/StudioSidebar.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "TextCaseAndBaseEngine.h"
+#include "format/TextCaseAndBaseEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -1,9 +1,9 @@
 #include "BenchSupport.h"
-#include "GlassDiffList.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
+#include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/TextDiffView.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

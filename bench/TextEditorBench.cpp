@@ -4,12 +4,12 @@
 // message. Each reports the longest event-loop turn.
 
 #include "BenchSupport.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "GlassTextEditor.h"
+#include "widgets/GlassTextEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "InspectAndTestEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "inspect/InspectAndTestEngine.h"
 
 using namespace VedeRirurCore;
 

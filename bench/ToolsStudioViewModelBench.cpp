@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "ToolsStudioViewModel.h"
 #include "ViewBenchSupport.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 using VedeRirurBench::BenchStudio;
 using VedeRirurBench::jsonOfLength;

@@ -11,9 +11,9 @@
 // which reports them as counters (milliseconds).
 
 #include "BenchSupport.h"
-#include "GlassTextEditor.h"
-#include "ToolsStudioViewModel.h"
 #include "platform/VazeNotificationCenter.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassTextEditor.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "JSONCodec.h"
-#include "JSONParser.h"
-#include "YAMLCodec.h"
-#include "YAMLParser.h"
+#include "format/YAMLCodec.h"
+#include "format/YAMLParser.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
 
 using namespace VedeRirurCore;
 

@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
-#include "FormatAndConvertEngine.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ViewBenchSupport.h"
 #include "design/VazeButton.h"
+#include "format/FormatAndConvertEngine.h"
 #include "tools/YAMLJSONConverterView.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ToolCatalog.h"
+#include "studio/ToolCatalog.h"
 
 using namespace VedeRirurCore;
 

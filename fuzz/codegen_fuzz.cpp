@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "JSONModelCodegen.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "format/JSONModelCodegen.h"
 
 using namespace VedeRirurCore;
 

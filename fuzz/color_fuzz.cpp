@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "DesignAndColorEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "design/DesignAndColorEngine.h"
 
 using namespace VedeRirurCore;
 

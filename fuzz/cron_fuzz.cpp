@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "InspectAndTestEngine.h"
+#include "inspect/InspectAndTestEngine.h"
 
 using namespace VedeRirurCore;
 

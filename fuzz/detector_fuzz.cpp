@@ -10,8 +10,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include "SmartClipboardDetector.h"
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
+#include "studio/SmartClipboardDetector.h"
 
 using namespace VedeRirurCore;
 

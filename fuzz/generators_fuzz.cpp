@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "GeneratorsEngine.h"
+#include "generators/GeneratorsEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "EncodeAndCryptoEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 
 using namespace VedeRirurCore;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "JSONCodec.h"
-#include "JSONParser.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
 
 using namespace VedeRirurCore;
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "EncodeAndCryptoEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 
 using namespace VedeRirurCore;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "RegexEngine.h"
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 
 using namespace VedeRirurCore;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "SQLFormatterEngine.h"
-#include "TextCaseAndBaseEngine.h"
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
+#include "format/SQLFormatterEngine.h"
+#include "format/TextCaseAndBaseEngine.h"
 
 using namespace VedeRirurCore;
 

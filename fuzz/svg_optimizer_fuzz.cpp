@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "SVGOptimizer.h"
+#include "design/DesignAndColorEngineSVG.h"
 
 using namespace VedeRirurCore;
 

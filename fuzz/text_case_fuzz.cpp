@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "TextCaseAndBaseEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "format/TextCaseAndBaseEngine.h"
 
 using namespace VedeRirurCore;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "InspectAndTestEngine.h"
-#include "TimestampFormatterCache.h"
-#include "UnicodeText.h"
-#include "VedeRirurError.h"
+#include "base/UnicodeText.h"
+#include "base/VedeRirurError.h"
+#include "inspect/InspectAndTestEngine.h"
+#include "inspect/TimestampFormatterCache.h"
 
 using namespace VedeRirurCore;
 using Cache = TimestampFormatterCache;

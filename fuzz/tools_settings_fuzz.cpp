@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "JSONCodec.h"
-#include "JSONParser.h"
-#include "ToolsStorageService.h"
+#include "studio/ToolsStorageService.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
 
 using namespace VedeRirurCore;
 

@@ -12,7 +12,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
-#include "UnicodeText.h"
+#include "base/UnicodeText.h"
 
 using namespace VedeRirurCore;
 

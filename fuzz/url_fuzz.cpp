@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "EncodeAndCryptoEngine.h"
-#include "UnicodeText.h"
-#include "VedeRirurError.h"
+#include "base/UnicodeText.h"
+#include "base/VedeRirurError.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 
 using namespace VedeRirurCore;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "JSONParser.h"
-#include "VedeRirurError.h"
-#include "YAMLCodec.h"
-#include "YAMLParser.h"
+#include "base/VedeRirurError.h"
+#include "format/YAMLCodec.h"
+#include "format/YAMLParser.h"
+#include "json/JSONParser.h"
 
 using namespace VedeRirurCore;
 

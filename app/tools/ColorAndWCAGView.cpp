@@ -1,10 +1,10 @@
-#include "ColorAndWCAGView.h"
+#include "tools/ColorAndWCAGView.h"
 
-#include "GlassColorChip.h"
-#include "GlassPageScrollArea.h"
-#include "SharedToolComponents.h"
+#include "tools/GlassColorChip.h"
+#include "widgets/GlassPageScrollArea.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "DesignAndColorEngine.h"
+#include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"

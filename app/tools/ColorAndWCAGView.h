@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
 
-#include "ColorValue.h"
+#include "base/ColorValue.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "CronParserView.h"
+#include "tools/CronParserView.h"
 
-#include "SharedToolComponents.h"
-#include "StudioCronDescription.h"
+#include "tools/StudioCronDescription.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "InspectAndTestEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StudioCronPresets.h"
-#include "ToolWorkspaceView.h"
+#include "tools/StudioCronPresets.h"
+#include "tools/ToolWorkspaceView.h"
 
 #include <array>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "EncodersView.h"
+#include "tools/EncodersView.h"
 
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "EncodeAndCryptoEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFlowLayout.h"
 #include "design/VazeFonts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GlassCopyRowList.h"
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
+#include "widgets/GlassCopyRowList.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
-#include "GeneratorsView.h"
+#include "tools/GeneratorsView.h"
 
-#include "GlassQRPreview.h"
-#include "GlassSlider.h"
-#include "GlassStepper.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
+#include "widgets/GlassQRPreview.h"
+#include "widgets/GlassSlider.h"
+#include "widgets/GlassStepper.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "GeneratorsEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "generators/GeneratorsEngine.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "HashAndHMACView.h"
+#include "tools/HashAndHMACView.h"
 
-#include "GlassSecretField.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
-#include "StudioRule.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassSecretField.h"
+#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioRule.h"
 
-#include "EncodeAndCryptoEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"

@@ -1,14 +1,14 @@
-#include "JSONStudioView.h"
+#include "tools/JSONStudioView.h"
 
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "FormatAndConvertEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
+#include "format/FormatAndConvertEngine.h"
 #include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
-#include "JWTInspectorView.h"
+#include "tools/JWTInspectorView.h"
 
-#include "GlassSecretField.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassSecretField.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "EncodeAndCryptoEngine.h"
-#include "InspectAndTestEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngine.h"
 #include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>

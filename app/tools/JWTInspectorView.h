@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LatestOnlyWorker.h"
+#include "tools/LatestOnlyWorker.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>

@@ -1,13 +1,13 @@
-#include "NumberBaseView.h"
+#include "tools/NumberBaseView.h"
 
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "FormatAndConvertEngine.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeSymbolLabel.h"
+#include "format/FormatAndConvertEngine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,11 @@
-#include "RegexTesterView.h"
+#include "tools/RegexTesterView.h"
 
-#include "GlassGrowingListView.h"
-#include "GlassHorizontalStrip.h"
-#include "GlassPageScrollArea.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassGrowingListView.h"
+#include "widgets/GlassHorizontalStrip.h"
+#include "widgets/GlassPageScrollArea.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "RegexEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
@@ -14,6 +13,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

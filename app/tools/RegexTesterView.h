@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
 
-#include "EngineRecords.h"
+#include "base/EngineRecords.h"
 
 #include <QAbstractListModel>
 #include <QModelIndexList>

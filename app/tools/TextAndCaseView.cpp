@@ -1,13 +1,13 @@
-#include "TextAndCaseView.h"
+#include "tools/TextAndCaseView.h"
 
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "FormatAndConvertEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "format/FormatAndConvertEngine.h"
 #include "foundation/VazeByteFormatter.h"
 
 #include <QGridLayout>

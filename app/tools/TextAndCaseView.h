@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GlassLineLimitedLabel.h"
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
+#include "widgets/GlassLineLimitedLabel.h"
 
-#include "TextCaseAndBaseEngine.h"
+#include "format/TextCaseAndBaseEngine.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "TextDiffView.h"
+#include "tools/TextDiffView.h"
 
-#include "GlassDiffList.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/GlassDiffList.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "InspectAndTestEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "TimestampConverterView.h"
+#include "tools/TimestampConverterView.h"
 
-#include "SharedToolComponents.h"
+#include "widgets/SharedToolComponents.h"
 
-#include "InspectAndTestEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeSymbolLabel.h"
+#include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "ToolWorkspaceView.h"
+#include "tools/ToolWorkspaceView.h"
 
-#include "GlassTextEditor.h"
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolsStudioViewModel.h"
 #include "localization/VazeLanguage.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 #include <QList>
 #include <QPointer>

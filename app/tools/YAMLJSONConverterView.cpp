@@ -1,7 +1,7 @@
-#include "YAMLJSONConverterView.h"
+#include "tools/YAMLJSONConverterView.h"
 
-#include "LatestOnlyWorker.h"
-#include "SharedToolComponents.h"
+#include "tools/LatestOnlyWorker.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"

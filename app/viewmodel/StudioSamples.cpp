@@ -1,4 +1,4 @@
-#include "StudioSamples.h"
+#include "viewmodel/StudioSamples.h"
 
 #include "feedback/VazeMakerHost.h"
 

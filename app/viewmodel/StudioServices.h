@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorValue.h"
-#include "Date.h"
+#include "base/ColorValue.h"
+#include "base/Date.h"
 #include "foundation/VazeHotkeyDescriptor.h"
 #include "platform/VazeClipboardText.h"
 

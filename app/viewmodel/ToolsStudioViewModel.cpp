@@ -1,16 +1,16 @@
-#include "ToolsStudioViewModel.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
-#include "DesignAndColorEngine.h"
-#include "EncodeAndCryptoEngine.h"
-#include "FormatAndConvertEngine.h"
-#include "GeneratorsEngine.h"
-#include "RegexEngine.h"
-#include "SmartClipboardDetector.h"
-#include "UnicodeText.h"
-#include "VedeRirurError.h"
+#include "base/UnicodeText.h"
+#include "base/VedeRirurError.h"
 #include "chrome/VazeWindowActivation.h"
+#include "crypto/EncodeAndCryptoEngine.h"
+#include "design/DesignAndColorEngine.h"
+#include "format/FormatAndConvertEngine.h"
+#include "generators/GeneratorsEngine.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
+#include "studio/SmartClipboardDetector.h"
 
 #include <QFileInfo>
 #include <QMetaObject>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "StudioSamples.h"
-#include "StudioServices.h"
-#include "StudioSubModes.h"
-#include "ToolsStudioProperties.h"
+#include "viewmodel/StudioSamples.h"
+#include "viewmodel/StudioServices.h"
+#include "viewmodel/StudioSubModes.h"
+#include "viewmodel/ToolsStudioProperties.h"
 
-#include "EngineRecords.h"
-#include "TextCaseAndBaseEngine.h"
-#include "ToolsConfig.h"
-#include "ToolsStorageService.h"
+#include "base/EngineRecords.h"
+#include "format/TextCaseAndBaseEngine.h"
 #include "foundation/VazeAppLogger.h"
 #include "localization/VazeLanguage.h"
+#include "studio/ToolsConfig.h"
+#include "studio/ToolsStorageService.h"
 
 #include <QByteArray>
 #include <QObject>

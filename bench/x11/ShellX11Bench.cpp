@@ -4,18 +4,18 @@
 // The figures are the time until the popover is on the screen and the longest single GUI-thread turn on the
 // way.
 
-#include "GlassTextEditor.h"
-#include "MenuBarToolsPopoverView.h"
-#include "SharedToolComponents.h"
-#include "StudioDesktopServices.h"
-#include "StudioMenuBarExtra.h"
-#include "StudioTrayPopup.h"
-#include "StudioWindow.h"
-#include "ToolsStudioViewModel.h"
 #include "X11BenchSupport.h"
+#include "desktop/StudioDesktopServices.h"
 #include "platform/VazeClipboardReader.h"
 #include "platform/VazeNotificationCenter.h"
+#include "shell/StudioWindow.h"
 #include "tools/HashAndHMACView.h"
+#include "tray/MenuBarToolsPopoverView.h"
+#include "tray/StudioMenuBarExtra.h"
+#include "tray/StudioTrayPopup.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include <QApplication>
 #include <QClipboard>

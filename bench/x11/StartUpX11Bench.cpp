@@ -5,11 +5,11 @@
 // the sidebar and the selected tool's page with its texts) has painted and the paint has been flushed.
 
 #include "FirstScreen.h"
-#include "MainToolsStudioView.h"
 #include "StudioLaunch.h"
-#include "StudioWindow.h"
-#include "StudioWorkspace.h"
 #include "X11BenchSupport.h"
+#include "shell/MainToolsStudioView.h"
+#include "shell/StudioWindow.h"
+#include "shell/StudioWorkspace.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "MenuBarToolsPopoverView.h"
 #include "SourceCatalog.h"
-#include "StudioCommandMenu.h"
 #include "StudioViewTestSupport.h"
-#include "StudioWindow.h"
+#include "shell/StudioCommandMenu.h"
+#include "shell/StudioWindow.h"
+#include "tray/MenuBarToolsPopoverView.h"
 
 #include "localization/VazeLocalizationPack.h"
 #include "localization/VazeLocalizationStore.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MainToolsStudioView.h"
-#include "SharedToolComponents.h"
-#include "StudioWorkspace.h"
-#include "ToolsStudioViewModel.h"
+#include "shell/MainToolsStudioView.h"
+#include "shell/StudioWorkspace.h"
 #include "tools/ToolWorkspaceView.h"
 #include "viewmodel/StudioFakes.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "localization/VazeQtTranslations.h"
 

@@ -1,7 +1,7 @@
 // The studio's programs open OpenSSL at its first use; this program links the same forwarding functions
 // in place of libcrypto, so every engine call that reaches OpenSSL goes through them.
-#include "EncodeAndCryptoEngine.h"
-#include "GeneratorsEngine.h"
+#include "crypto/EncodeAndCryptoEngine.h"
+#include "generators/GeneratorsEngine.h"
 
 #include <dlfcn.h>
 

@@ -1,16 +1,16 @@
 #include "tools/ColorAndWCAGView.h"
 
-#include "GlassColorChip.h"
-#include "SharedToolComponents.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "tools/GlassColorChip.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "DesignAndColorEngine.h"
-#include "ToolCatalog.h"
+#include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "studio/ToolCatalog.h"
 
 #include <QImage>
 #include <QLabel>

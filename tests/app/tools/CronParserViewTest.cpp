@@ -1,17 +1,17 @@
 #include "tools/CronParserView.h"
 
-#include "SharedToolComponents.h"
-#include "StudioCronPresets.h"
 #include "TestSupport.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "tools/StudioCronPresets.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "InspectAndTestEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,19 +1,19 @@
 #include "tools/EncodersView.h"
 
-#include "GlassCopyRowList.h"
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCopyRowList.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
+#include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QImage>

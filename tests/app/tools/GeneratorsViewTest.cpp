@@ -1,21 +1,21 @@
 #include "tools/GeneratorsView.h"
 
-#include "GlassQRPreview.h"
-#include "GlassSlider.h"
-#include "GlassStepper.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
-#include "StudioDesktopServices.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "desktop/StudioDesktopServices.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassQRPreview.h"
+#include "widgets/GlassSlider.h"
+#include "widgets/GlassStepper.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../QRCodeReader.h"
 #include "../StudioViewTestSupport.h"
 
-#include "GeneratorsEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "generators/GeneratorsEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "tools/HashAndHMACView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassSecretField.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassSecretField.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
+#include "studio/ToolCatalog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,25 +1,25 @@
 #include "tools/JSONStudioView.h"
 
-#include "GlassTextEditor.h"
+#include "widgets/GlassTextEditor.h"
 
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
-#include "FormatAndConvertEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "format/FormatAndConvertEngine.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
+#include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,20 +1,20 @@
 #include "tools/JWTInspectorView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassSecretField.h"
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassSecretField.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "EncodeAndCryptoEngine.h"
 #include "TestSupport.h"
-#include "ToolCatalog.h"
+#include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QImage>

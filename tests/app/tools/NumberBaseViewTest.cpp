@@ -1,21 +1,21 @@
 #include "tools/NumberBaseView.h"
 
-#include "GlassTextEditor.h"
+#include "widgets/GlassTextEditor.h"
 
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
-#include "FormatAndConvertEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "format/FormatAndConvertEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QImage>

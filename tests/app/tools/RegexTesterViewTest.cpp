@@ -1,22 +1,22 @@
 #include "tools/RegexTesterView.h"
 
-#include "GlassGrowingListView.h"
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
+#include "widgets/GlassGrowingListView.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
 
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "RegexEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngineRegex.h"
+#include "studio/ToolCatalog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "tools/SQLFormatterView.h"
 
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "FormatAndConvertEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
+#include "format/FormatAndConvertEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QAbstractButton>
 #include <QImage>

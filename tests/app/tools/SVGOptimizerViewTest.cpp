@@ -1,24 +1,24 @@
 #include "tools/SVGOptimizerView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassChipStrip.h"
-#include "GlassStepper.h"
-#include "GlassTextEditor.h"
-#include "GlassTextViewer.h"
-#include "SharedToolComponents.h"
 #include "TestSupport.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassChipStrip.h"
+#include "widgets/GlassStepper.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
-#include "DesignAndColorEngine.h"
-#include "ToolCatalog.h"
+#include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"
+#include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,22 +1,22 @@
 #include "tools/TextDiffView.h"
 
 #include "../StudioViewTestSupport.h"
-#include "GlassDiffList.h"
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
 #include "ToolWorkerLatch.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "studio/ToolCatalog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,15 +1,15 @@
 #include "tools/TimestampConverterView.h"
 
-#include "SharedToolComponents.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "InspectAndTestEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
+#include "inspect/InspectAndTestEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,17 +1,17 @@
 #include "tools/YAMLJSONConverterView.h"
 
-#include "GlassTextEditor.h"
-#include "SharedToolComponents.h"
-#include "ToolsStudioViewModel.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 
-#include "FormatAndConvertEngine.h"
-#include "ToolCatalog.h"
 #include "design/VazeButton.h"
 #include "design/VazeSymbolLabel.h"
+#include "format/FormatAndConvertEngine.h"
+#include "studio/ToolCatalog.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StudioServices.h"
 #include "platform/VazeNotificationCenter.h"
+#include "viewmodel/StudioServices.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ToolsStudioViewModel.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 #include "StudioFakes.h"
 
 #include "../QRCodeReader.h"
@@ -6,10 +6,10 @@
 
 #include "../../kit/KitTestSupport.h"
 
-#include "FormatAndConvertEngine.h"
-#include "GeneratorsEngine.h"
-#include "RegexEngine.h"
-#include "VedeRirurError.h"
+#include "base/VedeRirurError.h"
+#include "format/FormatAndConvertEngine.h"
+#include "generators/GeneratorsEngine.h"
+#include "inspect/InspectAndTestEngineRegex.h"
 
 #include <QCoreApplication>
 #include <QDir>

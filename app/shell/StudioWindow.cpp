@@ -1,0 +1,90 @@
+#include "shell/StudioWindow.h"
+
+#include "shell/MainToolsStudioView.h"
+#include "shell/StudioCommandMenu.h"
+#include "tray/StudioMenuBarExtra.h"
+#include "viewmodel/ToolsStudioViewModel.h"
+
+#include "chrome/VazeAppActivationDelegate.h"
+#include "chrome/VazeMenuAttachment.h"
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeButton.h"
+#include "localization/VazeQtTranslations.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+
+StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()> quit, QWidget* parent)
+    : QMainWindow(parent), viewModel_(viewModel), quit_(std::move(quit)),
+      studio_(new MainToolsStudioView(viewModel, this)) {
+    setObjectName(QStringLiteral("studio"));
+    // The same in every language.
+    setWindowTitle(title);
+    setMinimumSize(MainToolsStudioView::kMinimumWidth, MainToolsStudioView::kMinimumHeight);
+    resize(MainToolsStudioView::kDefaultWidth, MainToolsStudioView::kDefaultHeight);
+    // The content puts the frameless chrome on the window that hosts it.
+    setCentralWidget(studio_);
+
+    menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
+    menuButton_->setObjectName(QStringLiteral("studioMenuButton"));
+    menuButton_->setSymbol(menuSymbol);
+    menuButton_->setToolTip(QStringLiteral("VedeRirur"));
+    menuButton_->setFocusPolicy(Qt::NoFocus);
+    studio_->header()->contentLayout()->addWidget(menuButton_);
+
+    menu_ = new StudioCommandMenu(
+        viewModel, [this] { close(); }, [this] { quit_(); }, this);
+    attachment_ = new VevoZov::VazeMenuAttachment(menu_, this, menuButton_);
+
+    // Qt's own texts and windows (right-click menus, dialogs) follow the studio's language.
+    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
+            [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
+    VevoZov::vazeApplyQtLanguage(viewModel_.language());
+    // The start-up suggestion is read once the window is on the screen, never before it shows.
+    connect(this, &StudioWindow::firstPainted, &viewModel_,
+            &ToolsStudioViewModel::refreshClipboardSuggestion);
+    studio_->installEventFilter(this);
+}
+
+StudioWindow::~StudioWindow() = default;
+
+void StudioWindow::setTray(StudioMenuBarExtra* tray) {
+    tray_ = tray;
+}
+
+void StudioWindow::openStudio() {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    VevoZov::VazeAppActivationDelegate::bringStudioWindowToFront();
+}
+
+void StudioWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Each showing hands the view model the opener again, as the tray popup's does.
+    const QPointer<StudioWindow> self(this);
+    viewModel_.bindStudioWindowOpener([self] {
+        if (self)
+            self->openStudio();
+    });
+}
+
+bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == studio_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &StudioWindow::firstPainted);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void StudioWindow::closeEvent(QCloseEvent* event) {
+    // Hidden, not destroyed: the view model and every tool's state stay for the next opening.
+    event->accept();
+    // Decided now, not at start: a tray host that has gone since shows the icon nowhere, and a hidden
+    // studio without it could only be reached by hotkey.
+    if (!tray_ || !tray_->isTrayIconShown())
+        quit_();
+}

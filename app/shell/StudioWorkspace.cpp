@@ -1,0 +1,90 @@
+#include "shell/StudioWorkspace.h"
+
+#include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/SharedToolComponents.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using VedeRirurCore::ToolIdentifier;
+
+namespace {
+
+// A stack as big as the page it shows. QStackedWidget asks for the largest of all its pages, so one page
+// that once needed more height or width (a visited tool, a big paste) would make every other page scroll
+// or be laid out wider than the window.
+class CurrentPageStack final : public QStackedWidget {
+public:
+    explicit CurrentPageStack(QWidget* parent) : QStackedWidget(parent) {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* page = currentWidget();
+        return page ? page->sizeHint().expandedTo(page->minimumSize()) : QSize();
+    }
+    QSize minimumSizeHint() const override {
+        const QWidget* page = currentWidget();
+        if (!page)
+            return {};
+        QSize size = page->minimumSizeHint();
+        const QSizePolicy policy = page->sizePolicy();
+        if (!(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag))
+            size.setWidth(std::max(size.width(), page->sizeHint().width()));
+        if (!(policy.verticalPolicy() & QSizePolicy::ShrinkFlag))
+            size.setHeight(std::max(size.height(), page->sizeHint().height()));
+        return size.expandedTo(page->minimumSize());
+    }
+};
+
+} // namespace
+
+ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
+    return {[&viewModel] { return viewModel.language(); },
+            [&viewModel](ToolIdentifier tool) { return viewModel.isFavorite(tool); },
+            [&viewModel](ToolIdentifier tool) { viewModel.toggleFavorite(tool); },
+            [&viewModel](QObject* receiver, std::function<void()> slot) {
+                QObject::connect(&viewModel, &ToolsStudioViewModel::languageChanged, receiver, slot);
+                QObject::connect(&viewModel, &ToolsStudioViewModel::configChanged, receiver, slot);
+            }};
+}
+
+StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPageFactory factory,
+                                 QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), factory_(std::move(factory)),
+      header_(new ToolWorkspaceHeader(viewModel.selectedTool(), studioToolHeaderModel(viewModel), this)),
+      pages_(new CurrentPageStack(this)) {
+    setObjectName(QStringLiteral("workspace"));
+    pages_->setObjectName(QStringLiteral("workspacePages"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->addWidget(header_);
+    column->addWidget(pages_, 1);
+    connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this,
+            &StudioWorkspace::showSelectedTool);
+    showSelectedTool();
+}
+
+QWidget* StudioWorkspace::page(ToolIdentifier tool) const {
+    return built_[static_cast<std::size_t>(tool)];
+}
+
+QWidget* StudioWorkspace::currentPage() const {
+    return pages_->currentWidget();
+}
+
+// Immediate, without a transition: header and page change in the same pass.
+void StudioWorkspace::showSelectedTool() {
+    const ToolIdentifier tool = viewModel_.selectedTool();
+    QPointer<QWidget>& page = built_[static_cast<std::size_t>(tool)];
+    if (!page) {
+        page = factory_(tool, viewModel_);
+        page->setParent(pages_);
+        pages_->addWidget(page);
+    }
+    header_->setTool(tool);
+    pages_->setCurrentWidget(page);
+}

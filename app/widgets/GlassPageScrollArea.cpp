@@ -1,0 +1,24 @@
+#include "widgets/GlassPageScrollArea.h"
+
+#include "widgets/SharedToolComponents.h"
+
+#include <QScrollBar>
+
+GlassPageScrollArea::GlassPageScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar that came and went would change the page's width, and with it re-wrap every editor on the page
+    // (seconds for 20 MB of text).
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+}
+
+void GlassPageScrollArea::setContent(QWidget* content) {
+    setWidget(content);
+    content->setMinimumWidth(1);
+    // setWidget gives the content an opaque background; the studio's glass shows through instead.
+    content->setAutoFillBackground(false);
+}

@@ -1,0 +1,75 @@
+#include "widgets/GlassStepper.h"
+
+#include "widgets/SharedToolComponents.h"
+
+#include "design/VazeButton.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+using VevoZov::VazeButton;
+
+GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), minimum_(minimum), maximum_(std::max(minimum, maximum)), value_(minimum),
+      label_(makeGlassLabel(QString(), VevoZov::VazeFonts::system(12),
+                            VevoZov::VazeGlassTokens::textPrimary(), QStringLiteral("stepperLabel"), this)),
+      decrement_(new VazeButton(QStringLiteral("\u2212"), VevoZov::VazeGlassButtonStyle{false}, this)),
+      increment_(new VazeButton(QStringLiteral("+"), VevoZov::VazeGlassButtonStyle{false}, this)) {
+    setObjectName(QStringLiteral("stepper"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(label_, 0, Qt::AlignVCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    decrement_->setObjectName(QStringLiteral("stepperDecrement"));
+    increment_->setObjectName(QStringLiteral("stepperIncrement"));
+    decrement_->setAccessibleName(QStringLiteral("Decrement"));
+    increment_->setAccessibleName(QStringLiteral("Increment"));
+    for (VazeButton* button : {decrement_, increment_}) {
+        button->setLabelFont(VevoZov::VazeFonts::system(13, QFont::DemiBold));
+        buttons->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    row->addLayout(buttons);
+    connect(decrement_, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(increment_, &QAbstractButton::clicked, this, [this] { step(1); });
+    setValue(minimum);
+}
+
+void GlassStepper::setValue(int value) {
+    value_ = std::clamp(value, minimum_, maximum_);
+    decrement_->setEnabled(value_ > minimum_);
+    increment_->setEnabled(value_ < maximum_);
+}
+
+void GlassStepper::setLabel(const QString& label) {
+    label_->setText(label);
+    // As wide as the label with its number at the most digits, so the buttons stay put while it steps.
+    const QString number = QString::number(value_);
+    const qsizetype at = label.lastIndexOf(number);
+    if (at < 0)
+        return;
+    const QFontMetrics metrics = label_->fontMetrics();
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QString widest = label;
+    widest.replace(at, number.size(), QString(QString::number(maximum_).size(), widestDigit));
+    label_->setMinimumWidth(std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(label)));
+}
+
+void GlassStepper::step(int by) {
+    const int next = std::clamp(value_ + by, minimum_, maximum_);
+    if (next == value_)
+        return;
+    setValue(next);
+    Q_EMIT stepped(value_);
+}

@@ -1,0 +1,1240 @@
+#include "widgets/GlassTextEditor.h"
+
+#include "widgets/SharedToolComponents.h"
+
+#include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
+#include "localization/VazeLanguage.h"
+#include "localization/VazeLocalizationStore.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextLayout>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+using namespace VevoZov;
+
+namespace {
+
+bool isWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c.isMark() || c == u'_' || c.isSurrogate();
+}
+
+int clampedInt(qsizetype value) {
+    return static_cast<int>(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
+}
+
+// Texts at least this long get a spare string made ahead of their first edit.
+constexpr qsizetype spareFrom = 1 << 20;
+// Strings let go of together that are worth handing back to the system.
+constexpr qsizetype releaseFrom = 1 << 20;
+// Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
+constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
+
+// glibc keeps freed blocks below its mmap threshold in its heaps (the workers' own arenas too), and the
+// threshold rises to 32 MB once a big block is freed, so the megabytes of a text gone would stay resident
+// for good. Once this turn's holders have let go, a worker asks glibc to return the free pages.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    static std::atomic_bool asked{false};
+    if (asked.exchange(true))
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        QThreadPool::globalInstance()->start([] {
+            asked = false;
+            malloc_trim(0);
+        });
+    });
+#endif
+}
+
+// What a screen reader sees: the whole text, the caret and the selection, editable.
+class GlassTextEditorAccessible final : public QAccessibleWidget,
+                                        public QAccessibleTextInterface,
+                                        public QAccessibleEditableTextInterface {
+public:
+    explicit GlassTextEditorAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+    GlassTextEditor* editor() const { return static_cast<GlassTextEditor*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value)
+            return editor()->text();
+        return QAccessibleWidget::text(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !editor()->isReadOnly();
+        state.readOnly = editor()->isReadOnly();
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && editor()->hasSelection()) {
+            *start = clampedInt(editor()->selectionStart());
+            *end = clampedInt(editor()->selectionEnd());
+        }
+    }
+    int selectionCount() const override { return editor()->hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { editor()->setCursorPosition(editor()->cursorPosition()); }
+    void setSelection(int, int start, int end) override { editor()->setSelection(start, end); }
+    int cursorPosition() const override { return clampedInt(editor()->cursorPosition()); }
+    void setCursorPosition(int position) override { editor()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        const QString& all = editor()->text();
+        start = std::clamp(start, 0, clampedInt(all.size()));
+        end = std::clamp(end, start, clampedInt(all.size()));
+        return all.sliced(start, end - start);
+    }
+    int characterCount() const override { return clampedInt(editor()->text().size()); }
+    QRect characterRect(int offset) const override {
+        QRect caret = editor()->caretRect(offset);
+        caret.setWidth(std::max(1, editor()->fontMetrics().averageCharWidth()));
+        return QRect(editor()->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return clampedInt(editor()->offsetAt(editor()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int end) override { editor()->setSelection(start, end); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    void deleteText(int start, int end) override { editor()->replaceRange(start, end, QString()); }
+    void insertText(int offset, const QString& text) override {
+        editor()->replaceRange(offset, offset, text);
+    }
+    void replaceText(int start, int end, const QString& text) override {
+        editor()->replaceRange(start, end, text);
+    }
+};
+
+QAccessibleInterface* accessibleEditor(const QString& key, QObject* object) {
+    if (key == QLatin1String("GlassTextEditor") && object && object->isWidgetType())
+        return new GlassTextEditorAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+QString menuText(const char16_t* en, const char16_t* tr) {
+    return vazeText(QString::fromUtf16(en), QString::fromUtf16(tr), std::nullopt, VazeLanguage::current());
+}
+
+} // namespace
+
+GlassTextEditor::GlassTextEditor(QWidget* parent)
+    : QAbstractScrollArea(parent), indexTimer_(new QTimer(this)), autoScrollTimer_(new QTimer(this)),
+      blinkTimer_(new QTimer(this)), waitTimer_(new QTimer(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleEditor);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setObjectName(QStringLiteral("textEditor"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    setFont(VazeFonts::monospaced(12.5));
+    setStyleSheet(QStringLiteral("GlassTextEditor { background: transparent; border: none; }") +
+                  glassScrollBarStyleSheet());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { pendingOffset_ = -1; });
+
+    indexTimer_->setInterval(0);
+    connect(indexTimer_, &QTimer::timeout, this, [this] {
+        indexTimer_->setInterval(0);
+        indexSome(std::numeric_limits<qsizetype>::max());
+    });
+    autoScrollTimer_->setInterval(40);
+    connect(autoScrollTimer_, &QTimer::timeout, this, &GlassTextEditor::autoScroll);
+    blinkTimer_->setInterval(std::max(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
+    connect(blinkTimer_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        viewport()->update(caretRect(position_, true).adjusted(-2, 0, 2, 0));
+    });
+
+    // A held spare is given back when a worker lets go of it, with no signal: looked for each few ms.
+    waitTimer_->setInterval(4);
+    connect(waitTimer_, &QTimer::timeout, this, [this] { replayWaiting(); });
+
+    readFontMetrics();
+    restartIndex(0);
+}
+
+GlassTextEditor::~GlassTextEditor() = default;
+
+void GlassTextEditor::readFontMetrics() {
+    const QFontMetricsF metrics(font());
+    rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    ascent_ = static_cast<int>(std::round(metrics.ascent()));
+    // Tab stops every 80 pixels, as the studio's other text areas put them.
+    tabWidth_ = 80;
+    rows_.setFont(font(), tabWidth_);
+}
+
+// ---- Text ----
+
+void GlassTextEditor::setText(const QString& text) {
+    // Input still waiting would have changed the text this one replaces: it goes with it, as it would have
+    // at once.
+    waiting_.clear();
+    waitTimer_->stop();
+    buffer_.setText(text);
+    anchor_ = position_ = 0;
+    preedit_.clear();
+    goalX_ = -1;
+    selecting_ = false;
+    autoScrollTimer_->stop();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    restartIndex(0);
+    Q_EMIT textChanged();
+    prepareSpare();
+    giveBackReleased();
+    Q_EMIT cursorPositionChanged();
+}
+
+void GlassTextEditor::replaceAll(const QString& text) {
+    // A call comes after the input that waits; its caller reads the result at once.
+    replayWaiting(true);
+    if (text.size() == buffer_.size() &&
+        (text.constData() == buffer_.text().constData() || text == buffer_.text()))
+        return;
+    const qsizetype caret = std::min(position_, text.size());
+    const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), text);
+    changed(change, caret);
+}
+
+void GlassTextEditor::insertPlainText(const QString& text) {
+    replayWaiting(!replaying_);
+    edit(selectionStart(), selectionEnd(), text, false);
+}
+
+void GlassTextEditor::replaceRange(qsizetype from, qsizetype to, const QString& text) {
+    replayWaiting(!replaying_);
+    from = boundedOffset(from);
+    to = boundedOffset(std::max(from, to));
+    edit(from, to, text, false);
+}
+
+void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted, bool typing) {
+    if (readOnly_ || (from == to && inserted.isEmpty()))
+        return;
+    const GlassTextBuffer::Change change = buffer_.replace(from, to, inserted, typing);
+    changed(change, change.position + change.insertedLength);
+}
+
+void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret) {
+    const QString& current = buffer_.text();
+    const bool wasComplete = !isIndexing();
+    rows_.edited(current, change.position, change.removedLength, change.insertedLength, change.breaksChanged);
+    if (!rows_.isComplete()) {
+        if (wasComplete)
+            indexSome(firstTurnLength);
+        // The rest waits a frame, so that the edit is painted before it.
+        if (!rows_.isComplete())
+            indexTimer_->start(afterEditMs);
+    }
+    anchor_ = position_ = boundedOffset(caret);
+    goalX_ = -1;
+    updateScrollBars();
+    ensureCaretVisible();
+    restartBlink();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        if (change.removedLength > 0) {
+            QAccessibleTextRemoveEvent removed(this, clampedInt(change.position), QString());
+            QAccessible::updateAccessibility(&removed);
+        }
+        if (change.insertedLength > 0) {
+            QAccessibleTextInsertEvent inserted(
+                this, clampedInt(change.position),
+                current.sliced(change.position, std::min<qsizetype>(change.insertedLength, 4096)));
+            QAccessible::updateAccessibility(&inserted);
+        }
+    }
+    Q_EMIT textChanged();
+    // After the view model has the new text, so the version it held before counts as free.
+    prepareSpare();
+    giveBackReleased();
+    Q_EMIT cursorPositionChanged();
+}
+
+void GlassTextEditor::clearUndoHistory() {
+    buffer_.clearHistory();
+    giveBackReleased();
+}
+
+void GlassTextEditor::giveBackReleased() {
+    if (buffer_.takeReleased() >= releaseFrom)
+        giveBackFreedMemory();
+}
+
+void GlassTextEditor::prepareSpare() {
+    // An edit of a big text with no spare free would otherwise copy it on this thread while the view model
+    // holds it.
+    if (buffer_.size() < spareFrom || !buffer_.wantsSpare())
+        return;
+    const std::uint64_t version = buffer_.startSpare();
+    copyAside(buffer_.text(), [version](GlassTextEditor& editor, QString copy) {
+        editor.buffer_.adoptSpare(std::move(copy), version);
+        editor.replayWaiting();
+    });
+}
+
+bool GlassTextEditor::editWouldCopy() const {
+    return !readOnly_ && buffer_.size() >= spareFrom && buffer_.editCopies();
+}
+
+bool GlassTextEditor::mustWait(bool mayEdit) const {
+    return !replaying_ && (!waiting_.empty() || (mayEdit && editWouldCopy()));
+}
+
+bool GlassTextEditor::waits(std::function<void()> input, bool mayEdit) {
+    if (!mustWait(mayEdit))
+        return false;
+    waiting_.push_back(std::move(input));
+    if (waiting_.size() == 1) {
+        prepareSpare();
+        waitTimer_->start();
+    }
+    return true;
+}
+
+void GlassTextEditor::replayWaiting(bool force) {
+    if (replaying_)
+        return;
+    while (!waiting_.empty()) {
+        if (!force && editWouldCopy()) {
+            // Nothing on its way (a new text, a spare too small for the grown text): one is started.
+            prepareSpare();
+            return;
+        }
+        std::function<void()> input = std::move(waiting_.front());
+        waiting_.pop_front();
+        replaying_ = true;
+        input();
+        replaying_ = false;
+    }
+    waitTimer_->stop();
+}
+
+bool GlassTextEditor::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Only input that waits is copied: a key or a mouse move otherwise costs no allocation.
+    if ((type == QEvent::KeyPress || type == QEvent::InputMethod) && mustWait(true)) {
+        std::shared_ptr<QEvent> later(event->clone());
+        if (waits(
+                [this, later] {
+                    later->accept();
+                    QAbstractScrollArea::event(later.get());
+                    // A key the editor does not take goes on to its parents, as it would have at once.
+                    if (!later->isAccepted() && later->type() == QEvent::KeyPress && parentWidget())
+                        QCoreApplication::sendEvent(parentWidget(), later.get());
+                },
+                true)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool GlassTextEditor::viewportEvent(QEvent* event) {
+    // Presses, moves and releases place the caret and the selection: behind waiting input, they wait too.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick) &&
+        mustWait(false)) {
+        std::shared_ptr<QEvent> later(event->clone());
+        if (waits([this, later] { QAbstractScrollArea::viewportEvent(later.get()); }, false)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done) {
+    QPointer<GlassTextEditor> self(this);
+    // Room to grow, so that typing into it never makes it move. A block glibc does not map on its own,
+    // taken on the worker, would come from the worker's arena and stay resident there once freed: that
+    // one is taken here and only filled on the worker.
+    const qsizetype room = text.size() + text.size() / 8 + 8192;
+    QString copy;
+    if (room * static_cast<qsizetype>(sizeof(QChar)) < ownMappingFrom)
+        copy.reserve(room);
+    QThreadPool::globalInstance()->start(
+        [text, room, copy = std::move(copy), done = std::move(done), self]() mutable {
+            copy.reserve(room);
+            copy.append(text);
+            QMetaObject::invokeMethod(
+                qApp,
+                [copy = std::move(copy), done = std::move(done), self]() mutable {
+                    if (self)
+                        done(*self, std::move(copy));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void GlassTextEditor::pasteText(const QString& pasted) {
+    if (readOnly_ || pasted.isEmpty())
+        return;
+    const std::uint64_t turn = ++pastesAsked_;
+    if (pasted.size() < spareFrom) {
+        landPaste(turn, pasted, QString());
+        return;
+    }
+    // A big text lands once a copy of it is made on a worker: the copy is the spare the first edit after
+    // the paste goes into, while the view model and its worker read the pasted string. (Made after the
+    // paste, a key in the meantime would copy megabytes here.)
+    copyAside(pasted, [turn, pasted](GlassTextEditor& editor, QString copy) {
+        editor.landPaste(turn, pasted, std::move(copy));
+    });
+}
+
+void GlassTextEditor::landPaste(std::uint64_t turn, const QString& pasted, QString spare) {
+    // A paste over the whole text copies nothing; any other goes into the text as an edit does.
+    const bool whole = !spare.isNull() && selectionStart() == 0 && selectionEnd() == buffer_.size();
+    if (waits([this, turn, pasted, spare] { landPaste(turn, pasted, spare); }, !whole))
+        return;
+    pastesWaiting_.emplace(turn, std::make_pair(pasted, std::move(spare)));
+    // In the order they were asked for.
+    for (auto next = pastesWaiting_.find(pastesLanded_ + 1); next != pastesWaiting_.end();
+         next = pastesWaiting_.find(pastesLanded_ + 1)) {
+        auto [text, copy] = std::move(next->second);
+        pastesWaiting_.erase(next);
+        ++pastesLanded_;
+        if (readOnly_)
+            continue;
+        // The copy equals the text only when the paste replaces all of it.
+        if (copy.isNull() || selectionStart() != 0 || selectionEnd() != buffer_.size()) {
+            insertPlainText(text);
+            continue;
+        }
+        const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), text);
+        const std::uint64_t version = buffer_.startSpare();
+        buffer_.adoptSpare(std::move(copy), version);
+        changed(change, change.position + change.insertedLength);
+    }
+}
+
+void GlassTextEditor::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    viewport()->update();
+}
+
+void GlassTextEditor::undo() {
+    if (waits([this] { undo(); }, true))
+        return;
+    if (readOnly_)
+        return;
+    if (const auto change = buffer_.undo())
+        changed(*change, change->position + change->insertedLength);
+}
+
+void GlassTextEditor::redo() {
+    if (waits([this] { redo(); }, true))
+        return;
+    if (readOnly_)
+        return;
+    if (const auto change = buffer_.redo())
+        changed(*change, change->position + change->insertedLength);
+}
+
+void GlassTextEditor::cut() {
+    if (waits([this] { cut(); }, true))
+        return;
+    if (readOnly_ || !hasSelection())
+        return;
+    copy();
+    deleteSelection();
+}
+
+void GlassTextEditor::copy() const {
+    if (hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+void GlassTextEditor::paste() {
+    if (waits([this] { paste(); }, true))
+        return;
+    if (readOnly_)
+        return;
+    if (clipboardReader_) {
+        // The text goes over the selection as it is when the text arrives.
+        clipboardReader_(this, [self = QPointer<GlassTextEditor>(this)](const QString& pasted) {
+            if (self)
+                self->pasteText(pasted);
+        });
+        return;
+    }
+    // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
+    // as U+FFFD, as Qt decodes it.
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    pasteText(data ? data->text() : QString());
+}
+
+void GlassTextEditor::selectAll() {
+    if (waits([this] { selectAll(); }, false))
+        return;
+    setSelection(0, buffer_.size());
+}
+
+void GlassTextEditor::deleteSelection() {
+    if (waits([this] { deleteSelection(); }, true))
+        return;
+    if (hasSelection())
+        edit(selectionStart(), selectionEnd(), QString(), false);
+}
+
+// ---- Index ----
+
+bool GlassTextEditor::isIndexing() const {
+    return !rows_.isComplete();
+}
+
+qreal GlassTextEditor::wrapWidth() const {
+    return std::max(rows_.advance(), static_cast<qreal>(viewport()->width() - 2 * margin));
+}
+
+void GlassTextEditor::restartIndex(qsizetype keepOffset) {
+    indexTimer_->stop();
+    indexTimer_->setInterval(0);
+    indexedWrapWidth_ = wraps_ ? wrapWidth() : 0;
+    rows_.setWrapWidth(indexedWrapWidth_);
+    rows_.reset();
+    pendingOffset_ = keepOffset > 0 ? keepOffset : -1;
+    if (pendingOffset_ < 0)
+        verticalScrollBar()->setValue(0);
+    indexSome(keepOffset + firstTurnLength);
+}
+
+void GlassTextEditor::indexSome(qsizetype limit) {
+    inIndexTurn_ = true;
+    const bool complete = rows_.indexSome(buffer_.text(), limit, turnBudgetMs);
+    if (complete)
+        indexTimer_->stop();
+    else if (!indexTimer_->isActive())
+        indexTimer_->start();
+    updateScrollBars();
+    inIndexTurn_ = false;
+    // A scroll bar that came or went with these rows changed the width to wrap at.
+    if (wraps_ && wrapWidth() != indexedWrapWidth_) {
+        restartIndex(rows_.rowStart(firstVisibleRow()));
+        return;
+    }
+    if (pendingOffset_ >= 0 && (rows_.isComplete() || rows_.indexedLength() > pendingOffset_)) {
+        verticalScrollBar()->setValue(clampedInt(rows_.rowOf(pendingOffset_)));
+        pendingOffset_ = -1;
+    }
+    viewport()->update();
+    if (complete)
+        Q_EMIT textShown();
+}
+
+void GlassTextEditor::setWrapsAtWidth(bool wraps) {
+    if (wraps_ == wraps)
+        return;
+    wraps_ = wraps;
+    setHorizontalScrollBarPolicy(wraps ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setValue(0);
+    restartIndex(rows_.rowStart(firstVisibleRow()));
+}
+
+qsizetype GlassTextEditor::firstVisibleRow() const {
+    return std::min<qsizetype>(verticalScrollBar()->value(), std::max<qsizetype>(0, rows_.rowCount() - 1));
+}
+
+void GlassTextEditor::updateScrollBars() {
+    QScrollBar* vertical = verticalScrollBar();
+    const qsizetype page = std::max(1, (viewport()->height() - 2 * margin) / rowHeight_);
+    vertical->setRange(0, clampedInt(rows_.rowCount() - page));
+    vertical->setPageStep(clampedInt(page));
+    vertical->setSingleStep(1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = viewport()->width();
+    horizontal->setRange(
+        0, wraps_ ? 0 : std::max(0, static_cast<int>(std::ceil(rows_.widestRow())) + 2 * margin + 2 - width));
+    horizontal->setPageStep(std::max(1, width));
+    horizontal->setSingleStep(static_cast<int>(std::ceil(rows_.advance() * 4)));
+}
+
+qreal GlassTextEditor::rowTop(qsizetype row) const {
+    return margin + static_cast<qreal>(row - verticalScrollBar()->value()) * rowHeight_;
+}
+
+qreal GlassTextEditor::rowLeft(qsizetype row) const {
+    return margin - horizontalScrollBar()->value() + rows_.rowIndent(buffer_.text(), row);
+}
+
+void GlassTextEditor::layRow(QTextLayout& layout, qsizetype row) const {
+    const auto [start, end] = rows_.rowRange(buffer_.text(), row);
+    layout.setText(buffer_.text().sliced(start, end - start));
+    layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(tabWidth_);
+    // Code reads left to right; a right-to-left run inside a row still shows right to left.
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    if (!preedit_.isEmpty() && rows_.rowOf(position_) == row) {
+        layout.setPreeditArea(static_cast<int>(position_ - start), preedit_);
+        QTextLayout::FormatRange underline;
+        underline.start = static_cast<int>(position_ - start);
+        underline.length = static_cast<int>(preedit_.size());
+        underline.format.setFontUnderline(true);
+        layout.setFormats({underline});
+    }
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(std::numeric_limits<int>::max() / 4.0);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+}
+
+// ---- Painting ----
+
+void GlassTextEditor::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QColor text = VazeGlassTokens::textPrimary();
+    painter.setPen(text);
+    QColor selection = vedeRirurAccent();
+    selection.setAlphaF(0.35F);
+    QTextCharFormat selectedFormat;
+    selectedFormat.setBackground(selection);
+    selectedFormat.setForeground(text);
+    const int height = viewport()->height();
+    const qsizetype from = selectionStart();
+    const qsizetype to = selectionEnd();
+    const qsizetype rows = rows_.rowCount();
+    const qsizetype caretRow = rows_.rowOf(position_);
+    const QString& all = buffer_.text();
+    for (qsizetype row = verticalScrollBar()->value(); row < rows; ++row) {
+        const qreal top = rowTop(row);
+        if (top >= height)
+            break;
+        const auto [start, end] = rows_.rowRange(all, row);
+        QTextLayout layout;
+        layRow(layout, row);
+        const QTextLine line = layout.lineAt(0);
+        const qreal left = rowLeft(row);
+        QList<QTextLayout::FormatRange> selections;
+        if (to > start && from <= end && from < to) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(std::max(from, start) - start);
+            range.length = static_cast<int>(std::min(to, end) - std::max(from, start));
+            range.format = selectedFormat;
+            selections.append(range);
+            // A selected line break shows as half a character past the row's end.
+            if (to > end && rows_.rowNext(all, row) > end)
+                painter.fillRect(QRectF(left + line.naturalTextWidth(), top, rows_.advance() / 2, rowHeight_),
+                                 selection);
+        }
+        layout.draw(&painter, QPointF(left, top), selections);
+        if (row == caretRow && hasFocus() && caretShown_ && !readOnly_) {
+            const int cursor =
+                static_cast<int>(position_ - start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+            const qreal x = left + line.cursorToX(cursor);
+            painter.fillRect(QRectF(std::round(x), top, 1.5, rowHeight_), text);
+        }
+    }
+}
+
+void GlassTextEditor::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void GlassTextEditor::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (inIndexTurn_)
+        return;
+    if (wraps_ && wrapWidth() != indexedWrapWidth_)
+        restartIndex(rows_.rowCount() > 0 ? rows_.rowStart(firstVisibleRow()) : 0);
+    else
+        updateScrollBars();
+}
+
+void GlassTextEditor::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        readFontMetrics();
+        restartIndex(rows_.rowCount() > 0 ? rows_.rowStart(firstVisibleRow()) : 0);
+    }
+}
+
+// ---- Caret and selection ----
+
+qsizetype GlassTextEditor::boundedOffset(qsizetype offset) const {
+    const QString& all = buffer_.text();
+    offset = std::clamp<qsizetype>(offset, 0, all.size());
+    // Never inside a surrogate pair or a CR LF.
+    if (offset > 0 && offset < all.size() &&
+        ((all.at(offset).isLowSurrogate() && all.at(offset - 1).isHighSurrogate()) ||
+         (all.at(offset) == u'\n' && all.at(offset - 1) == u'\r')))
+        --offset;
+    return offset;
+}
+
+QString GlassTextEditor::selectedText() const {
+    return buffer_.text().sliced(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void GlassTextEditor::setCursorPosition(qsizetype offset) {
+    setSelection(offset, offset);
+}
+
+void GlassTextEditor::setSelection(qsizetype anchor, qsizetype position) {
+    anchor_ = boundedOffset(anchor);
+    const qsizetype before = position_;
+    position_ = boundedOffset(position);
+    goalX_ = -1;
+    buffer_.closeTypingStep();
+    ensureCaretVisible();
+    restartBlink();
+    viewport()->update();
+    notifyCaret();
+    if (before != position_)
+        Q_EMIT cursorPositionChanged();
+}
+
+void GlassTextEditor::moveCaret(qsizetype position, bool extend) {
+    const qreal goal = goalX_;
+    setSelection(extend ? anchor_ : position, position);
+    goalX_ = goal;
+}
+
+void GlassTextEditor::notifyCaret() {
+    if (!QAccessible::isActive())
+        return;
+    if (hasSelection()) {
+        QAccessibleTextSelectionEvent selection(this, clampedInt(selectionStart()),
+                                                clampedInt(selectionEnd()));
+        selection.setCursorPosition(clampedInt(position_));
+        QAccessible::updateAccessibility(&selection);
+    } else {
+        QAccessibleTextCursorEvent cursor(this, clampedInt(position_));
+        QAccessible::updateAccessibility(&cursor);
+    }
+}
+
+void GlassTextEditor::restartBlink() {
+    caretShown_ = true;
+    if (hasFocus())
+        blinkTimer_->start();
+}
+
+void GlassTextEditor::ensureCaretVisible() {
+    if (!rows_.isComplete() && position_ > rows_.indexedLength()) {
+        pendingOffset_ = position_;
+        return;
+    }
+    const qsizetype row = rows_.rowOf(position_);
+    QScrollBar* vertical = verticalScrollBar();
+    const qsizetype page = std::max(1, (viewport()->height() - 2 * margin) / rowHeight_);
+    if (row < vertical->value())
+        vertical->setValue(clampedInt(row));
+    else if (row >= vertical->value() + page)
+        vertical->setValue(clampedInt(row - page + 1));
+    if (wraps_)
+        return;
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int x = caretRect(position_).x() + horizontal->value();
+    const int width = viewport()->width();
+    if (x - margin < horizontal->value())
+        horizontal->setValue(std::max(0, x - margin - width / 4));
+    else if (x + margin > horizontal->value() + width)
+        horizontal->setValue(x + margin - width + width / 4);
+}
+
+QRect GlassTextEditor::caretRect(qsizetype offset, bool afterPreedit) const {
+    if (rows_.rowCount() <= 0)
+        return QRect(margin, margin, 1, rowHeight_);
+    const qsizetype row = rows_.rowOf(offset);
+    const auto [start, end] = rows_.rowRange(buffer_.text(), row);
+    QTextLayout layout;
+    layRow(layout, row);
+    int cursor = static_cast<int>(std::clamp(offset, start, end) - start);
+    if (afterPreedit && offset == position_ && !preedit_.isEmpty())
+        cursor += preeditCursor_;
+    const qreal x = rowLeft(row) + layout.lineAt(0).cursorToX(cursor);
+    return QRectF(x, rowTop(row), 1, rowHeight_).toAlignedRect();
+}
+
+QPoint GlassTextEditor::pointAt(qsizetype offset) const {
+    const QRect caret = caretRect(offset);
+    return QPoint(caret.x(), caret.y() + rowHeight_ / 2);
+}
+
+qsizetype GlassTextEditor::offsetAt(QPoint point) const {
+    const qsizetype rows = rows_.rowCount();
+    if (rows <= 0)
+        return 0;
+    const auto step = static_cast<qsizetype>(std::floor(static_cast<qreal>(point.y() - margin) / rowHeight_));
+    const qsizetype row = std::clamp<qsizetype>(verticalScrollBar()->value() + step, 0, rows - 1);
+    const auto [start, end] = rows_.rowRange(buffer_.text(), row);
+    QTextLayout layout;
+    layRow(layout, row);
+    const int cursor =
+        layout.lineAt(0).xToCursor(point.x() - rowLeft(row), QTextLine::CursorBetweenCharacters);
+    return boundedOffset(start + std::clamp<qsizetype>(cursor, 0, end - start));
+}
+
+qsizetype GlassTextEditor::moved(qsizetype from, Unit unit, bool forward) {
+    const QString& all = buffer_.text();
+    const qsizetype size = all.size();
+    auto isWord = [&all, size](qsizetype at) { return at >= 0 && at < size && isWordCharacter(all.at(at)); };
+    switch (unit) {
+    case Unit::character:
+        if (forward) {
+            if (from >= size)
+                return size;
+            return boundedOffset(from + std::max<qsizetype>(1, GlassTextRows::breakLength(all, from)) +
+                                 (all.at(from).isHighSurrogate() ? 1 : 0));
+        }
+        if (from <= 0)
+            return 0;
+        return boundedOffset(from - 1);
+    case Unit::word: {
+        qsizetype at = from;
+        if (forward) {
+            while (at < size && isWord(at))
+                ++at;
+            while (at < size && !isWord(at))
+                ++at;
+        } else {
+            while (at > 0 && !isWord(at - 1))
+                --at;
+            while (at > 0 && isWord(at - 1))
+                --at;
+        }
+        return at;
+    }
+    case Unit::row: {
+        const auto [start, end] = rows_.rowRange(all, rows_.rowOf(from));
+        return forward ? end : start;
+    }
+    case Unit::line: {
+        qsizetype at = from;
+        if (forward) {
+            while (at < size && !GlassTextRows::isBreak(all.at(at)))
+                ++at;
+        } else {
+            while (at > 0 && !GlassTextRows::isBreak(all.at(at - 1)))
+                --at;
+        }
+        return at;
+    }
+    case Unit::page:
+    case Unit::document:
+        break;
+    }
+    return forward ? size : 0;
+}
+
+void GlassTextEditor::selectWordAt(qsizetype offset) {
+    const QString& all = buffer_.text();
+    const qsizetype size = all.size();
+    auto isWord = [&all, size](qsizetype at) { return at >= 0 && at < size && isWordCharacter(all.at(at)); };
+    qsizetype from = offset;
+    // Past a line's last character, the word that ends the line counts.
+    const bool pastLine = offset >= size || GlassTextRows::isBreak(all.at(offset));
+    if (pastLine && isWord(offset - 1))
+        --from;
+    qsizetype to = from;
+    if (isWord(from)) {
+        while (isWord(from - 1))
+            --from;
+        while (isWord(to))
+            ++to;
+    } else if (!pastLine) {
+        to = moved(from, Unit::character, true);
+    }
+    setSelection(from, to);
+}
+
+void GlassTextEditor::selectLineAt(qsizetype offset) {
+    const QString& all = buffer_.text();
+    const qsizetype start = moved(offset, Unit::line, false);
+    qsizetype end = moved(offset, Unit::line, true);
+    end += GlassTextRows::breakLength(all, end);
+    setSelection(start, end);
+}
+
+// ---- Input ----
+
+void GlassTextEditor::keyPressEvent(QKeyEvent* event) {
+    struct Move {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        Unit unit;
+        bool forward;
+    };
+    static const Move moves[] = {
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Unit::character, true},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Unit::character, false},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Unit::word, true},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Unit::word, false},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Unit::row, false},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Unit::row, true},
+        {QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, Unit::line, false},
+        {QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, Unit::line, true},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Unit::document, false},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Unit::document, true},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Unit::page, true},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Unit::page, false},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Unit::page, true},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Unit::page, false},
+    };
+    for (const Move& move : moves) {
+        const bool extend = event->matches(move.select);
+        if (!extend && !event->matches(move.move))
+            continue;
+        if (move.unit == Unit::page) {
+            // Up and down (one row) or a page: to the row above or below at the same x.
+            const bool page =
+                move.move == QKeySequence::MoveToNextPage || move.move == QKeySequence::MoveToPreviousPage;
+            const qsizetype step = page ? std::max(1, (viewport()->height() - 2 * margin) / rowHeight_) : 1;
+            const qsizetype row = rows_.rowOf(position_);
+            const qsizetype target = row + (move.forward ? step : -step);
+            if (goalX_ < 0)
+                goalX_ = caretRect(position_).x();
+            if (target < 0 || target >= rows_.rowCount()) {
+                moveCaret(target < 0 ? 0 : buffer_.size(), extend);
+            } else {
+                verticalScrollBar()->setValue(
+                    clampedInt(verticalScrollBar()->value() + (page ? (move.forward ? step : -step) : 0)));
+                moveCaret(offsetAt(QPoint(static_cast<int>(goalX_), static_cast<int>(rowTop(target)) + 1)),
+                          extend);
+            }
+        } else if (!extend && hasSelection() && move.unit == Unit::character) {
+            setCursorPosition(move.forward ? selectionEnd() : selectionStart());
+        } else {
+            setSelection(extend ? anchor_ : moved(position_, move.unit, move.forward),
+                         moved(position_, move.unit, move.forward));
+        }
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::Undo) {
+        undo();
+    } else if (event == QKeySequence::Redo ||
+               (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
+        redo();
+    } else if (event == QKeySequence::Cut) {
+        cut();
+    } else if (event == QKeySequence::Paste) {
+        paste();
+    } else if (readOnly_) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    } else if (event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord) {
+        const bool forward = event == QKeySequence::DeleteEndOfWord;
+        if (hasSelection())
+            deleteSelection();
+        else
+            edit(forward ? position_ : moved(position_, Unit::word, false),
+                 forward ? moved(position_, Unit::word, true) : position_, QString(), false);
+    } else if (event->key() == Qt::Key_Backspace &&
+               !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        if (hasSelection())
+            deleteSelection();
+        else
+            edit(moved(position_, Unit::character, false), position_, QString(), false);
+    } else if (event == QKeySequence::Delete) {
+        if (hasSelection())
+            deleteSelection();
+        else
+            edit(position_, moved(position_, Unit::character, true), QString(), false);
+    } else if (event == QKeySequence::InsertParagraphSeparator ||
+               event == QKeySequence::InsertLineSeparator) {
+        edit(selectionStart(), selectionEnd(), QStringLiteral("\n"), false);
+    } else {
+        const QString typed = event->text();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        const bool command = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+        const bool printable = !typed.isEmpty() && (typed.at(0) == u'\t' || typed.at(0).unicode() >= 0x20) &&
+                               typed.at(0).unicode() != 0x7f;
+        if (command || !printable) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        edit(selectionStart(), selectionEnd(), typed, true);
+    }
+    event->accept();
+}
+
+bool GlassTextEditor::focusNextPrevChild(bool next) {
+    // Tab types a tab into an editable text.
+    return readOnly_ ? QAbstractScrollArea::focusNextPrevChild(next) : false;
+}
+
+void GlassTextEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    const QString& commit = event->commitString();
+    if (!commit.isEmpty() || event->replacementLength() > 0) {
+        qsizetype from = selectionStart();
+        qsizetype to = selectionEnd();
+        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+            from = boundedOffset(position_ + event->replacementStart());
+            to = boundedOffset(from + event->replacementLength());
+        }
+        edit(from, to, commit, true);
+    }
+    preedit_ = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
+    viewport()->update();
+    event->accept();
+}
+
+QVariant GlassTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const QString& all = buffer_.text();
+    // The text around the caret an input method may read: the caret's line, at most 1000 characters on
+    // either side.
+    const qsizetype lineStart =
+        std::max(position_ - 1000, const_cast<GlassTextEditor*>(this)->moved(position_, Unit::line, false));
+    const qsizetype lineEnd =
+        std::min(position_ + 1000, const_cast<GlassTextEditor*>(this)->moved(position_, Unit::line, true));
+    switch (query) {
+    case Qt::ImEnabled:
+        return !readOnly_;
+    case Qt::ImCursorRectangle:
+        return QRectF(caretRect(position_, true).translated(viewport()->pos()));
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(position_ - lineStart);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(std::clamp(anchor_, lineStart, lineEnd) - lineStart);
+    case Qt::ImSurroundingText:
+        return all.sliced(lineStart, lineEnd - lineStart);
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImAbsolutePosition:
+        return static_cast<qlonglong>(position_);
+    case Qt::ImTextBeforeCursor:
+        return all.sliced(lineStart, position_ - lineStart);
+    case Qt::ImTextAfterCursor:
+        return all.sliced(position_, lineEnd - position_);
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void GlassTextEditor::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    lastMouse_ = event->position().toPoint();
+    const qsizetype offset = offsetAt(lastMouse_);
+    const bool triple =
+        lastDoubleClickMs_ >= 0 && QDateTime::currentMSecsSinceEpoch() - lastDoubleClickMs_ <
+                                       QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    lastDoubleClickMs_ = -1;
+    if (triple) {
+        selectUnit_ = Unit::line;
+        selectLineAt(offset);
+    } else {
+        selectUnit_ = Unit::character;
+        moveCaret(offset, event->modifiers().testFlag(Qt::ShiftModifier));
+    }
+    selectOrigin_ = offset;
+    selecting_ = true;
+}
+
+void GlassTextEditor::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    lastMouse_ = event->position().toPoint();
+    autoScroll();
+    if (viewport()->rect().contains(lastMouse_))
+        autoScrollTimer_->stop();
+    else if (!autoScrollTimer_->isActive())
+        autoScrollTimer_->start();
+}
+
+void GlassTextEditor::autoScroll() {
+    // The pointer's last place is not known until the moves waiting behind an edit have run.
+    if (!waiting_.empty() && !replaying_)
+        return;
+    const QRect area = viewport()->rect();
+    if (lastMouse_.y() < area.top())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (lastMouse_.y() > area.bottom())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (lastMouse_.x() < area.left())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (lastMouse_.x() > area.right())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const qsizetype offset = offsetAt(lastMouse_);
+    if (selectUnit_ == Unit::character) {
+        moveCaret(offset, true);
+        return;
+    }
+    // Whole words or lines from where the press was to where the pointer is.
+    auto range = [this](qsizetype at) {
+        const qsizetype keepAnchor = anchor_;
+        const qsizetype keepPosition = position_;
+        if (selectUnit_ == Unit::word)
+            selectWordAt(at);
+        else
+            selectLineAt(at);
+        const std::pair<qsizetype, qsizetype> found{selectionStart(), selectionEnd()};
+        anchor_ = keepAnchor;
+        position_ = keepPosition;
+        return found;
+    };
+    const auto origin = range(selectOrigin_);
+    const auto current = range(offset);
+    if (offset >= selectOrigin_)
+        setSelection(origin.first, current.second);
+    else
+        setSelection(origin.second, current.first);
+}
+
+void GlassTextEditor::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    selecting_ = false;
+    autoScrollTimer_->stop();
+}
+
+void GlassTextEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    lastMouse_ = event->position().toPoint();
+    selectOrigin_ = offsetAt(lastMouse_);
+    selectWordAt(selectOrigin_);
+    selectUnit_ = Unit::word;
+    selecting_ = true;
+    lastDoubleClickMs_ = QDateTime::currentMSecsSinceEpoch();
+}
+
+void GlassTextEditor::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void GlassTextEditor::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blinkTimer_->stop();
+    viewport()->update();
+}
+
+QMenu* GlassTextEditor::makeContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("textEditorMenu"));
+    struct Item {
+        const char16_t* en;
+        const char16_t* tr;
+        const char* objectName;
+        void (GlassTextEditor::*slot)();
+        QKeySequence::StandardKey key;
+        bool enabled;
+    };
+    const bool editable = !readOnly_;
+    const Item items[] = {
+        {u"Undo", u"Geri Al", "undoAction", &GlassTextEditor::undo, QKeySequence::Undo,
+         editable && isUndoAvailable()},
+        {u"Redo", u"Yinele", "redoAction", &GlassTextEditor::redo, QKeySequence::Redo,
+         editable && isRedoAvailable()},
+        {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, false},
+        {u"Cut", u"Kes", "cutAction", &GlassTextEditor::cut, QKeySequence::Cut, editable && hasSelection()},
+        {u"Copy", u"Kopyala", "copyAction", nullptr, QKeySequence::Copy, hasSelection()},
+        {u"Paste", u"Yapıştır", "pasteAction", &GlassTextEditor::paste, QKeySequence::Paste, editable},
+        {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, false},
+        {u"Select All", u"Tümünü Seç", "selectAllAction", &GlassTextEditor::selectAll,
+         QKeySequence::SelectAll, true},
+    };
+    for (const Item& item : items) {
+        if (!item.en) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(menuText(item.en, item.tr));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        action->setShortcut(item.key);
+        action->setEnabled(item.enabled);
+        if (item.slot)
+            connect(action, &QAction::triggered, this, item.slot);
+        else
+            connect(action, &QAction::triggered, this, [this] { copy(); });
+    }
+    return menu;
+}
+
+void GlassTextEditor::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}

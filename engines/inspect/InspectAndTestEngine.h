@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/Date.h"
+#include "base/EngineRecords.h"
+#include "inspect/InspectAndTestEngineRegex.h" // the regular-expression tester
+
+// The inspect-and-test tools: cron expressions, timestamps and line diff (each in its own source file).
+namespace VedeRirurCore::InspectAndTestEngine {
+
+// Validates a five-field cron expression, describes it in English and Turkish and finds up to `count`
+// runs strictly after `from` (negative counts as 0), matching the fields in `timeZone`: an IANA zone
+// identifier, or the current local zone (read at each call, TZ honoured) when empty. Never throws:
+// invalid input is reported in the summary.
+CronSummary parseCron(std::string_view expression, Date from, std::int64_t count,
+                      std::string_view timeZone = {});
+
+// Compares two texts line by line (CR LF read as LF): common leading and trailing lines are unchanged,
+// the middle goes through a longest-common-subsequence walk up to 2,000,000 line pairs and is reported
+// as removed-then-added above that.
+DiffResult diffLines(std::string_view left, std::string_view right);
+
+// Reads an instant from trimmed text: a Unix epoch number (seconds; milliseconds from 1e11, microseconds
+// from 1e15; no "-" or ":"), ISO-8601 internet date-time with or without fractional seconds, RFC 2822 or
+// "yyyy-MM-dd[( |T)HH:mm:ss[ Z]]" (zoneless forms in UTC), strictly by the en_US_POSIX rules. Throws
+// invalidTimestamp for empty, unrecognised or out-of-range input (inf, nan, beyond 64-bit milliseconds).
+TimestampReport parseTimestamp(std::string_view text, Date referenceDate);
+
+// The instant in every form, the local ones in the zone current at this call (TZ honoured), with relative
+// phrases against `referenceDate`. Throws invalidTimestamp for an instant whose millisecond count does not
+// fit in 64 bits (or is not finite).
+TimestampReport formatTimestamp(Date date, Date referenceDate);
+
+} // namespace VedeRirurCore::InspectAndTestEngine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "studio/ToolsConfig.h"
+
+namespace VedeRirurCore {
+
+// The largest settings file read: a record is a few hundred bytes, so anything near this is no record of
+// ours, and it is kept aside without being parsed.
+inline constexpr std::uintmax_t toolsSettingsFileLimit = 1024 * 1024;
+
+// The answer of a save: the record now stored, or why nothing was written.
+struct ToolsConfigSave {
+    std::optional<ToolsConfig> saved;
+    std::string error;
+};
+
+// The tool settings file: pretty JSON with sorted keys, replaced atomically on every save. The file is
+// opened without following a link and without waiting on a FIFO, and only a regular file of this user's of
+// at most toolsSettingsFileLimit bytes is read. The one link followed is the settings file itself pointing
+// at a regular file of this user's (as dotfile managers keep it): that file is read and replaced in its own
+// folder, and the link stays. Studios sharing the file save under a lock file beside it
+// (".<name>.lock"), each merging its own change into what is stored.
+class ToolsStorageService {
+public:
+    // The given file, or defaultFileURL() when none is given.
+    explicit ToolsStorageService(std::optional<std::filesystem::path> fileURL = std::nullopt);
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    // $XDG_CONFIG_HOME/VedeRirur/config.json; without an absolute XDG_CONFIG_HOME, ~/.config instead.
+    static std::filesystem::path defaultFileURL();
+    // What loadConfig() returns when there is no readable stored record.
+    static ToolsConfig defaultConfig();
+
+    // The stored record, or defaultConfig() when the file is missing, refused, unreadable, too large or does
+    // not decode; `problem` (when given) then says why (empty for a missing file). Never fails and never
+    // writes.
+    ToolsConfig loadConfig(std::string* problem = nullptr) const;
+
+    // Applies `change` to the record stored now (re-read under the lock, so another studio's saves since are
+    // kept) and writes the result, creating missing folders. Where no usable record is stored, `current`
+    // (which already holds the change) is written instead. A file there that cannot be read, is too large or
+    // does not decode is first kept beside it as "<name>.invalid", judged from the one read, so a save never
+    // destroys settings the user may want back; where it cannot be kept aside, nothing is written.
+    ToolsConfigSave saveChange(const ToolsConfig& current,
+                               const std::function<void(ToolsConfig&)>& change) const;
+    // Writes the whole record the same way; false (and `error`, when given, says why) when nothing was
+    // written.
+    bool saveConfig(const ToolsConfig& config, std::string* error = nullptr) const;
+
+    // Removes temporary files a save killed midway left beside the settings file (ours by name, regular,
+    // owned by this user, older than a minute). Answers how many went.
+    int removeStaleTemporaryFiles() const;
+
+private:
+    std::filesystem::path fileURL_;
+};
+
+} // namespace VedeRirurCore

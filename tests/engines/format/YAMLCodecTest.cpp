@@ -1,0 +1,354 @@
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "base/VedeRirurError.h"
+#include "format/YAMLCodec.h"
+#include "format/YAMLParser.h"
+#include "json/JSONCodec.h"
+#include "json/JSONParser.h"
+
+using namespace VedeRirurCore;
+
+namespace {
+
+StructuredValue json(std::string_view text) {
+    return JSONParser(text).parseRoot();
+}
+
+std::string show(const StructuredValue& value) {
+    return JSONCodec::serialize(value, 0, false, 0, false);
+}
+
+TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"hello world", "hello world"},
+        {"x-1", "x-1"},
+        {"a#b", "a#b"},
+        {".inf", ".inf"},
+        {"1_000", "1_000"},
+        {"é ü", "é ü"},
+        {"", R"("")"},
+        {"true", R"("true")"},
+        {"Yes", R"("Yes")"},
+        {"N", R"("N")"},
+        {"~", R"("~")"},
+        {"123", R"("123")"},
+        {"-7", R"("-7")"},
+        {"1.5", R"("1.5")"},
+        {"0x1A", R"("0x1A")"},
+        {".5", R"(".5")"},
+        {"5.", R"("5.")"},
+        {"1e5", R"("1e5")"},
+        {"Infinity", R"("Infinity")"},
+        {"nan", R"("nan")"},
+        {"-x", R"("-x")"},
+        {"|", R"("|")"},
+        {">-", R"(">-")"},
+        {"[a]", R"("[a]")"},
+        {"a: b", R"("a: b")"},
+        {"x:", R"("x:")"},
+        {"# c", R"("# c")"},
+        {"a #b", R"("a #b")"},
+        {" lead", R"(" lead")"},
+        {"trail ", R"("trail ")"},
+        {"a\u2028", "\"a\u2028\""},
+        {"a\nb", R"("a\nb")"},
+        {"it's", R"("it's")"},
+        {"say \"hi\"", R"("say \"hi\"")"},
+        // Read back otherwise: a comment after a tab, a key ending in a colon and a tab, a document marker.
+        {"a\t#b", R"("a\t#b")"},
+        {"a:\tb", R"("a:\tb")"},
+        {"...", R"("...")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(YAMLCodec::formatYAMLScalarString(c.text), c.written);
+        EXPECT_EQ(YAMLParser::parse(YAMLCodec::formatYAMLScalarString(c.text)),
+                  StructuredValue::string(c.text));
+    }
+}
+
+TEST(YAMLCodec, QuotesKeysThatWouldReadBackAsSomethingElse) {
+    const struct {
+        std::string key;
+        bool quoted;
+    } cases[] = {
+        {"name", false}, {"true", false}, {"1", false},   {"x y", false}, {"-a", false},
+        {"a-b", false},  {"", true},      {" a", true},   {"a ", true},   {"a:b", true},
+        {"a#", true},    {"[x]", true},   {"a\"b", true}, {"it's", true}, {"a\tb", true},
+        {"a\nb", true},  {"@x", true},    {"- a", true},  {"-", false},   {"a\\b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(YAMLCodec::needsYAMLKeyQuoting(c.key), c.quoted);
+        StructuredValue object = StructuredValue::object({{c.key, StructuredValue::integer(1)}});
+        EXPECT_EQ(YAMLParser::parse(YAMLCodec::serializeYAML(object, 0)), object);
+    }
+    EXPECT_EQ(YAMLCodec::serializeYAML(json(R"({"a\"b": 1})"), 0), "\"a\\\"b\": 1");
+}
+
+TEST(YAMLCodec, WritesBlockStructure) {
+    const struct {
+        const char* name;
+        std::string json;
+        std::string yaml;
+    } cases[] = {
+        {"scalars", R"([1, -2, 3.0, 0.5, 1e-05, 1.5e300, true, false, null, "s"])",
+         "- 1\n- -2\n- 3.0\n- 0.5\n- 1e-05\n- 1.5e+300\n- true\n- false\n- null\n- s"},
+        {"empty containers", R"([{}, [], {"a": {}, "b": []}])", "- {}\n- []\n- a: {}\n  b: []"},
+        {"top-level empties", "{}", "{}"},
+        {"nested", R"({"a": 1, "b": [true, null], "c": {"d": "x", "e": {}}})",
+         "a: 1\nb:\n  - true\n  - null\nc:\n  d: x\n  e: {}"},
+        {"array of arrays", R"([[1, 2], [[3]]])", "-\n  - 1\n  - 2\n-\n  -\n    - 3"},
+        {"array of objects", R"([{"h": 1, "i": [2], "j": {"k": 3}}, {"l": 4}])",
+         "- h: 1\n  i:\n    - 2\n  j:\n    k: 3\n- l: 4"},
+        {"duplicate keys in stored order", R"({"b": 1, "a": 2, "b": 3})", "b: 1\na: 2\nb: 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(YAMLCodec::serializeYAML(json(c.json), 0), c.yaml);
+        EXPECT_EQ(YAMLParser::parse(c.yaml), json(c.json));
+    }
+    EXPECT_EQ(YAMLCodec::serializeYAML(json(R"({"a": [1]})"), 4), "    a:\n      - 1");
+}
+
+TEST(YAMLCodec, WritesNonFiniteNumbersThatReadBack) {
+    EXPECT_EQ(YAMLCodec::serializeYAML(StructuredValue::number(INFINITY), 0), "inf");
+    EXPECT_EQ(YAMLCodec::serializeYAML(StructuredValue::number(-INFINITY), 0), "-inf");
+    const std::string nan = YAMLCodec::serializeYAML(StructuredValue::number(std::nan("")), 0);
+    EXPECT_EQ(nan, "nan");
+    const StructuredValue back = YAMLParser::parse(nan);
+    ASSERT_TRUE(back.isNumber());
+    EXPECT_TRUE(std::isnan(back.asNumber()));
+    EXPECT_EQ(
+        YAMLParser::parse("- inf\n- -inf"),
+        StructuredValue::array({StructuredValue::number(INFINITY), StructuredValue::number(-INFINITY)}));
+}
+
+// Random trees whose strings are glued from pieces that matter to the reader: indicators, quotes, comment
+// and key markers, keywords, numbers, white space and line breaks of every kind.
+class RandomTree {
+public:
+    explicit RandomTree(unsigned seed) : random_(seed) {}
+
+    StructuredValue value(int depth) {
+        const int kind = pick(depth >= 4 ? 5 : 7);
+        switch (kind) {
+        case 0:
+            return StructuredValue::string(text());
+        case 1:
+            return integer();
+        case 2:
+            return number();
+        case 3:
+            return StructuredValue::boolean(pick(2) == 1);
+        case 4:
+            return {};
+        case 5: {
+            StructuredValue::Array elements;
+            for (int i = pick(4); i > 0; --i)
+                elements.push_back(value(depth + 1));
+            return StructuredValue::array(std::move(elements));
+        }
+        default: {
+            StructuredValue::Object members;
+            for (int i = pick(4); i > 0; --i)
+                members.emplace_back(pick(5) == 0 && !members.empty() ? std::string(members.front().first)
+                                                                      : text(),
+                                     value(depth + 1));
+            return StructuredValue::object(std::move(members));
+        }
+        }
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string text() {
+        static const char* const pieces[] = {
+            "",     " ",      "  ",     "-",      "- ",   ":",    ": ",   ":\t",     "#",   " #",
+            "\t",   "\n",     "\r",     "\r\n",   "'",    "''",   "\"",   "\\",      "[",   "]",
+            "{",    "}",      ",",      "&",      "*",    "!",    "?",    "|",       ">",   "|-",
+            "%",    "@",      "`",      "~",      "true", "No",   "null", "1",       "-0",  "+5",
+            "0x1A", ".5",     "1e3",    "inf",    "nan",  "...",  "---",  "a",       "b c", "é",
+            "鈴木", "\u00A0", "\u2028", "\u0085", "\x01", "\x7f", "😀",    "e\u0301",
+        };
+        std::string out;
+        for (int i = pick(5); i > 0; --i)
+            out += pieces[pick(static_cast<int>(std::size(pieces)))];
+        return out;
+    }
+
+    StructuredValue integer() {
+        switch (pick(3)) {
+        case 0:
+            return StructuredValue::integer(pick(201) - 100);
+        case 1:
+            return StructuredValue::integer(pick(2) ? std::numeric_limits<std::int64_t>::max()
+                                                    : std::numeric_limits<std::int64_t>::min());
+        default:
+            return StructuredValue::integer(static_cast<std::int64_t>(random_()));
+        }
+    }
+
+    StructuredValue number() {
+        static const double specials[] = {
+            0.0, -0.0, 1.0, 0.1, 1e15, 1e16, 1e-5, 5e-324, 1.7976931348623157e308};
+        if (pick(2))
+            return StructuredValue::number(specials[pick(static_cast<int>(std::size(specials)))]);
+        double value;
+        do {
+            const std::uint64_t bits = random_();
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        return StructuredValue::number(value);
+    }
+
+    std::mt19937_64 random_;
+};
+
+TEST(YAMLCodec, ReadsBackWhatItWritesForAnyJSONValue) {
+    RandomTree trees(20240517);
+    for (int i = 0; i < 3000; ++i) {
+        // The value as the JSON reader produces it.
+        const StructuredValue value = json(JSONCodec::serialize(trees.value(0), 0, false, 0, false));
+        const std::string yaml = YAMLCodec::serializeYAML(value, 0);
+        SCOPED_TRACE(yaml);
+        try {
+            const StructuredValue back = YAMLParser::parse(yaml);
+            ASSERT_EQ(show(back), show(value));
+            ASSERT_TRUE(back == value);
+        } catch (const VedeRirurError& error) {
+            FAIL() << error.what();
+        }
+    }
+}
+
+TEST(YAMLCodec, ReadsBackDeepestJSONNesting) {
+    const std::string arrays = std::string(512, '[') + std::string(512, ']');
+    const std::string objects = [] {
+        std::string text;
+        for (int i = 0; i < 511; ++i)
+            text += "{\"k\":";
+        text += "{}";
+        return text + std::string(511, '}');
+    }();
+    for (const std::string& text : {arrays, objects}) {
+        const StructuredValue value = json(text);
+        EXPECT_EQ(YAMLParser::parse(YAMLCodec::serializeYAML(value, 0)), value);
+    }
+}
+
+// python3-yaml (a full YAML 1.1 reader) and this reader must agree on the benchmark documents, which are
+// written so that YAML 1.1 and 1.2 readers agree on them.
+TEST(YAMLCodec, AgreesWithPythonYAMLOnTheBenchmarkDocuments) {
+    VEDERIRUR_REQUIRE_SHARED(shared);
+    const VedeRirurTest::TempDir dir;
+    const std::string command =
+        "python3 '" +
+        (VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/python_yaml_oracle.py").string() +
+        "' '" + (shared / "bench/gen").string() + "' '" + dir.path().string() + "' 1k 1m";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-yaml is not installed";
+    ASSERT_EQ(status, 0) << command;
+    for (const char* name : {"doc-1k", "doc-1m"}) {
+        SCOPED_TRACE(name);
+        const std::string yaml = VedeRirurTest::readFile(dir.path() / (std::string(name) + ".yaml"));
+        const std::string oracle = VedeRirurTest::readFile(dir.path() / (std::string(name) + ".oracle.json"));
+        const StructuredValue ours = YAMLParser::parse(yaml);
+        ASSERT_TRUE(ours == json(oracle));
+        EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
+    }
+}
+
+// Runs python3-yaml over the files and reads back what it made of each; false when it is not installed.
+bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values) {
+    std::string command =
+        "python3 '" +
+        (VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/yaml_to_json.py").string() + "'";
+    for (const auto& file : files)
+        command += " '" + file.string() + "'";
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        return false;
+    EXPECT_EQ(status, 0) << command;
+    for (const auto& file : files)
+        values.push_back(json(VedeRirurTest::readFile(file.string() + ".json")));
+    return true;
+}
+
+// Block scalars read as every YAML reader reads them: literal lines kept as written, folded lines joined,
+// the final line breaks chomped by the indicator.
+TEST(YAMLCodec, BlockScalarsReadAsPythonYAMLReadsThem) {
+    const char* const documents[] = {
+        "s: |\n  def f():\n      return 1\n\n\n  x = f()  # a comment stays\n",
+        "s: |-\n  a\n  b\n\n\nt: 1\n",
+        "s: |+\n  a\n\n\nt: 1\n",
+        "s: |+\n  a\n\n",
+        "s: >\n  one\n  two\n\n  three\n    indented\n    more\n  four\n\n",
+        "s: >-\n  one\n  two\n\n\n  three\n",
+        "s: >+\n  one\n  two\n\n",
+        "- |\n  a\n   b\n- >-\n  c\n  d\n- plain\n",
+        "s: |\n\n  after a blank line\n",
+        "s: |2\n    two more\n  b\n",
+        "s: |-2\n    two more\n  b\n",
+        "s: | # note\n  a # not a comment\n  # nor this\n",
+        "s: |\n  a\n     \n  b\n",
+        "s: |\n  a\n  b",
+        "a:\n  b:\n    - |\n      x\n       y\n    - z\n  c: 1\n",
+        "- name: a\n  run: |\n    echo 1\n\n    echo 2\n- name: b\n  run: >\n    folded\n    text\n",
+        "s: |\nt: 1\n",
+        "s: |+\n\n\nt: 1\n",
+    };
+    const VedeRirurTest::TempDir dir;
+    std::vector<std::filesystem::path> files;
+    for (std::size_t k = 0; k < std::size(documents); ++k) {
+        files.push_back(dir.path() / ("case-" + std::to_string(k) + ".yaml"));
+        std::ofstream(files.back(), std::ios::binary) << documents[k];
+    }
+    std::vector<StructuredValue> oracle;
+    if (!pythonYAMLReads(files, oracle))
+        GTEST_SKIP() << "python3-yaml is not installed";
+    for (std::size_t k = 0; k < std::size(documents); ++k) {
+        SCOPED_TRACE(documents[k]);
+        const StructuredValue ours = YAMLParser::parse(documents[k]);
+        EXPECT_EQ(JSONCodec::serialize(ours, 0, false, 0, false),
+                  JSONCodec::serialize(oracle[k], 0, false, 0, false));
+        EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
+    }
+}
+
+// A Kubernetes list with `- |` scripts in nested lists, an indented Python file and folded text.
+TEST(YAMLCodec, AKubernetesManifestWithScriptsReadsAsPythonYAMLReadsIt) {
+    const auto manifest =
+        VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/job-with-scripts.yaml";
+    const VedeRirurTest::TempDir dir;
+    const auto copy = dir.path() / "job-with-scripts.yaml";
+    std::filesystem::copy_file(manifest, copy);
+    std::vector<StructuredValue> oracle;
+    if (!pythonYAMLReads({copy}, oracle))
+        GTEST_SKIP() << "python3-yaml is not installed";
+    const std::string yaml = VedeRirurTest::readFile(manifest);
+    const StructuredValue ours = YAMLParser::parse(yaml);
+    EXPECT_EQ(JSONCodec::serialize(ours, 2, false, 0, true),
+              JSONCodec::serialize(oracle[0], 2, false, 0, true));
+    EXPECT_TRUE(YAMLParser::parse(YAMLCodec::serializeYAML(ours, 0)) == ours);
+}
+
+} // namespace

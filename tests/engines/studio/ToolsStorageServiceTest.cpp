@@ -1,0 +1,569 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "base/StructuredValue.h"
+#include "studio/ToolsStorageService.h"
+#include "json/JSONParser.h"
+
+using namespace VedeRirurCore;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A stored record with every field away from its default.
+const char* const storedRecord = R"({
+  "autoDetectClipboardOnFocus": false,
+  "defaultJSONIndent": 4,
+  "favoriteTools": ["textDiff", "jsonStudio", "textDiff"],
+  "recentSwatches": [{"red": 0.5, "green": 0, "blue": 1, "alpha": 0.25}],
+  "sortJSONKeys": true
+})";
+
+// Sets an environment variable for one scope and restores it after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Entries of the folder besides the settings lock file, which stays between saves.
+std::size_t entryCount(const fs::path& folder) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(fs::directory_iterator(folder), [](const auto& entry) {
+            return entry.path().filename() != ".config.json.lock";
+        }));
+}
+
+// Temporary files of the settings file's name left in a folder.
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with(".config.json.") && name != ".config.json.lock")
+            names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+ToolsConfig withIndent(std::int64_t indent) {
+    ToolsConfig config = ToolsStorageService::defaultConfig();
+    config.defaultJSONIndent = indent;
+    return config;
+}
+
+} // namespace
+
+TEST(ToolsStorageService, DefaultsWithoutAFileAndFirstSaveCreatesIt) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "VedeRirur" / "config.json";
+    const ToolsStorageService storage(file);
+    EXPECT_EQ(storage.fileURL(), file);
+
+    const ToolsConfig loaded = storage.loadConfig();
+    EXPECT_EQ(loaded, ToolsStorageService::defaultConfig());
+    EXPECT_FALSE(fs::exists(dir.path() / "VedeRirur"));
+    EXPECT_EQ(loaded.favoriteTools, (std::vector{ToolIdentifier::jsonStudio, ToolIdentifier::jwtInspector,
+                                                 ToolIdentifier::colorAndWCAG, ToolIdentifier::regexTester}));
+    ASSERT_EQ(loaded.recentSwatches.size(), 4u);
+    EXPECT_EQ(loaded.recentSwatches[1], ColorValue(0.278, 0.902, 0.757, 1.0));
+    EXPECT_TRUE(loaded.autoDetectClipboardOnFocus);
+    EXPECT_EQ(loaded.defaultJSONIndent, 2);
+    EXPECT_FALSE(loaded.sortJSONKeys);
+
+    storage.saveConfig(loaded);
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(storage.loadConfig(), loaded);
+    // Nothing but the file is left in the folder (no temporary file).
+    EXPECT_EQ(entryCount(file.parent_path()), 1u);
+}
+
+TEST(ToolsStorageService, SavedFileIsPrettyWithSortedKeysAtEveryLevel) {
+    VedeRirurTest::TempDir dir;
+    const ToolsStorageService storage(dir.path() / "config.json");
+    ToolsConfig config = ToolsStorageService::defaultConfig();
+    config.recentSwatches = {ColorValue(1.0, 0.663, 0.361, 1.0)};
+    config.favoriteTools = {ToolIdentifier::generators};
+    storage.saveConfig(config);
+    EXPECT_EQ(VedeRirurTest::readFile(storage.fileURL()), R"({
+  "autoDetectClipboardOnFocus": true,
+  "defaultJSONIndent": 2,
+  "favoriteTools": [
+    "generators"
+  ],
+  "recentSwatches": [
+    {
+      "alpha": 1.0,
+      "blue": 0.361,
+      "green": 0.663,
+      "red": 1.0
+    }
+  ],
+  "sortJSONKeys": false
+})");
+}
+
+TEST(ToolsStorageService, StoredRecordsLoadAsStored) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::int64_t indent;
+    } cases[] = {
+        {"record", storedRecord, 4},
+        {"extra key", std::string(storedRecord).replace(1, 0, "\"theme\": \"dark\","), 4},
+        {"indent 0", std::string(storedRecord).replace(std::string(storedRecord).find(": 4"), 3, ": 0"), 0},
+        {"indent 12", std::string(storedRecord).replace(std::string(storedRecord).find(": 4"), 3, ": 12"),
+         12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const ToolsStorageService storage(dir.path() / "config.json");
+        writeFile(storage.fileURL(), c.text);
+        const ToolsConfig loaded = storage.loadConfig();
+        EXPECT_EQ(loaded.defaultJSONIndent, c.indent);
+        EXPECT_EQ(loaded.favoriteTools, (std::vector{ToolIdentifier::textDiff, ToolIdentifier::jsonStudio,
+                                                     ToolIdentifier::textDiff}));
+        EXPECT_EQ(loaded.recentSwatches, std::vector{ColorValue::unclamped(0.5, 0, 1, 0.25)});
+        EXPECT_FALSE(loaded.autoDetectClipboardOnFocus);
+        EXPECT_TRUE(loaded.sortJSONKeys);
+        // Saved back unchanged, without the unknown key.
+        storage.saveConfig(loaded);
+        EXPECT_EQ(storage.loadConfig(), loaded);
+        EXPECT_EQ(VedeRirurTest::readFile(storage.fileURL()).find("theme"), std::string::npos);
+    }
+}
+
+TEST(ToolsStorageService, UndecodableFilesGiveTheWholeDefaultRecord) {
+    const std::string record = storedRecord;
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = record;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"missing indent", replaced("\"defaultJSONIndent\": 4,", "")},
+        {"unknown tool", replaced("\"jsonStudio\"", "\"jsonstudio\"")},
+        {"colour without alpha", replaced(", \"alpha\": 0.25", "")},
+        {"colour channel as text", replaced("\"red\": 0.5", "\"red\": \"0.5\"")},
+        {"indent with a fraction", replaced(": 4", ": 4.5")},
+        {"indent as text", replaced(": 4", ": \"4\"")},
+        {"switch as number", replaced("\"sortJSONKeys\": true", "\"sortJSONKeys\": 1")},
+        {"tools not a list", replaced("[\"textDiff\", \"jsonStudio\", \"textDiff\"]", "\"textDiff\"")},
+        {"not JSON", record.substr(0, record.size() - 1)},
+        {"empty file", ""},
+        {"array root", "[" + record + "]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const ToolsStorageService storage(dir.path() / "config.json");
+        writeFile(storage.fileURL(), c.text);
+        EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+        // Loading never touches the file.
+        EXPECT_EQ(VedeRirurTest::readFile(storage.fileURL()), c.text);
+    }
+}
+
+TEST(ToolsStorageService, SaveKeepsAnUndecodableFileBesideIt) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    const ToolsStorageService storage(file);
+    writeFile(file, "{\"favoriteTools\": [\"jsonStudio\"]");
+    EXPECT_TRUE(storage.saveConfig(storage.loadConfig()));
+    EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid"),
+              "{\"favoriteTools\": [\"jsonStudio\"]");
+    EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+
+    // A good file is simply replaced; a second bad one does not overwrite the first kept copy.
+    storage.saveConfig(storage.loadConfig());
+    writeFile(file, "oops");
+    storage.saveConfig(storage.loadConfig());
+    EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid"),
+              "{\"favoriteTools\": [\"jsonStudio\"]");
+    EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid.2"), "oops");
+    EXPECT_FALSE(fs::exists(dir.path() / "config.json.invalid.3"));
+}
+
+TEST(ToolsStorageService, SaveFailuresAreReportedNotThrown) {
+    VedeRirurTest::TempDir dir;
+    writeFile(dir.path() / "plain-file", "x");
+    const ToolsStorageService storage(dir.path() / "plain-file" / "VedeRirur" / "config.json");
+    bool saved = true;
+    EXPECT_NO_THROW(saved = storage.saveConfig(ToolsStorageService::defaultConfig()));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+}
+
+// A settings file the user cannot read (made unreadable, or left private to root by an earlier sudo run)
+// loads as the defaults, and a save keeps it aside before writing; where it cannot be kept aside, the save
+// writes nothing and says so.
+TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    const bool asRoot = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        bool ownedByRoot;
+        mode_t fileMode;
+        mode_t folderMode;
+        bool saved;
+    } cases[] = {
+        {"unreadable by its owner", false, 0000, 0755, true},
+        {"private to root", true, 0600, 0755, true},
+        {"unreadable in a read-only folder", false, 0000, 0555, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownedByRoot && !asRoot)
+            continue; // only root can leave such a file
+        VedeRirurTest::TempDir dir;
+        const fs::path folder = dir.path() / "VedeRirur";
+        const fs::path file = folder / "config.json";
+        writeFile(file, storedRecord);
+        if (asRoot) {
+            ASSERT_EQ(::chown(dir.path().c_str(), user.uid(), user.gid()), 0);
+            ASSERT_EQ(::chown(folder.c_str(), user.uid(), user.gid()), 0);
+            if (!c.ownedByRoot) {
+                ASSERT_EQ(::chown(file.c_str(), user.uid(), user.gid()), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        ToolsConfig changed = ToolsStorageService::defaultConfig();
+        changed.defaultJSONIndent = 8;
+        const int status = user.run([&] {
+            const ToolsStorageService storage(file);
+            if (storage.loadConfig() != ToolsStorageService::defaultConfig())
+                return 1;
+            return storage.saveConfig(changed) ? 0 : 2;
+        });
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(file.c_str(), 0600);
+        ::chmod((folder / "config.json.invalid").c_str(), 0600);
+        if (c.saved) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(VedeRirurTest::readFile(folder / "config.json.invalid"), storedRecord);
+            // Read back by its owner: root refuses another user's settings file.
+            EXPECT_EQ(user.run([&] { return ToolsStorageService(file).loadConfig() == changed ? 0 : 1; }), 0);
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
+            EXPECT_EQ(entryCount(folder), 1u);
+        }
+    }
+}
+
+// Something other than a file in the settings file's place: loading neither throws nor blocks, and a
+// save that cannot replace it leaves nothing behind.
+TEST(ToolsStorageService, NoFileInItsPlaceGivesTheDefaults) {
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"folder", [](const fs::path& path) { fs::create_directories(path / "inner"); }},
+        {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const ToolsStorageService storage(dir.path() / "config.json");
+        c.make(storage.fileURL());
+        ToolsConfig loaded = ToolsStorageService::defaultConfig();
+        EXPECT_NO_THROW(loaded = storage.loadConfig());
+        EXPECT_EQ(loaded, ToolsStorageService::defaultConfig());
+        if (fs::is_directory(storage.fileURL())) {
+            EXPECT_NO_THROW(storage.saveConfig(loaded));
+            EXPECT_TRUE(fs::is_directory(storage.fileURL() / "inner"));
+            EXPECT_EQ(entryCount(dir.path()), 1u);
+        }
+    }
+}
+
+TEST(ToolsStorageService, DefaultLocationFollowsXDGConfigHome) {
+    {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/xdg-config");
+        EXPECT_EQ(ToolsStorageService::defaultFileURL(), fs::path("/tmp/xdg-config/VedeRirur/config.json"));
+        EXPECT_EQ(ToolsStorageService().fileURL(), fs::path("/tmp/xdg-config/VedeRirur/config.json"));
+    }
+    const ScopedEnv home("HOME", "/home/someone");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/config"}) {
+        SCOPED_TRACE(value ? value : "(unset)");
+        const ScopedEnv xdg("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(ToolsStorageService::defaultFileURL(),
+                  fs::path("/home/someone/.config/VedeRirur/config.json"));
+    }
+}
+
+// A settings file kept elsewhere and linked in (as dotfile managers do): read through the link, written to
+// its target in the target's folder, and the link stays a link.
+TEST(ToolsStorageService, ALinkToTheUsersOwnFileIsFollowedAndStays) {
+    VedeRirurTest::TempDir dir;
+    const fs::path dotfiles = dir.path() / "dotfiles";
+    const fs::path kept = dotfiles / "vederirur.json";
+    writeFile(kept, storedRecord);
+    ::chmod(kept.c_str(), 0644);
+    const fs::path file = dir.path() / "VedeRirur" / "config.json";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../dotfiles/vederirur.json", file);
+    const ToolsStorageService storage(file);
+    std::string problem;
+    const ToolsConfig loaded = storage.loadConfig(&problem);
+    EXPECT_EQ(loaded.defaultJSONIndent, 4) << problem;
+    EXPECT_TRUE(problem.empty());
+
+    std::string error;
+    ASSERT_TRUE(storage.saveConfig(withIndent(8), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "../dotfiles/vederirur.json");
+    EXPECT_EQ(ToolsStorageService(kept).loadConfig().defaultJSONIndent, 8);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0644)) << "the user's file keeps its permissions";
+    EXPECT_TRUE(temporaryFiles(dotfiles).empty());
+    EXPECT_EQ(entryCount(dotfiles), 1u);
+}
+
+// Anything else at the settings path is refused: loading gives the defaults and says why, a save writes
+// nothing and says why, and nothing outside changes.
+TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (!user.available())
+        GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+    for (const auto& c : VedeRirurTest::plantCases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path outside = dir.path() / "outside.json";
+        writeFile(outside, storedRecord);
+        user.give(dir.path());
+        const fs::path folder = dir.path() / "VedeRirur";
+        user.freshFolder(folder);
+        const fs::path file = folder / "config.json";
+        const bool linksOut = c.plant == VedeRirurTest::Plant::linkToOutside;
+        if (linksOut && ::geteuid() != 0)
+            continue; // the outside file would be the user's own: the followed link above
+        if (!VedeRirurTest::plant(c.plant, file, outside))
+            continue;
+        const int status = user.run([&] {
+            const ToolsStorageService storage(file);
+            std::string problem;
+            if (storage.loadConfig(&problem) != ToolsStorageService::defaultConfig() || problem.empty())
+                return 1;
+            std::string error;
+            const bool saved = storage.saveConfig(withIndent(8), &error);
+            // Another user's file in our folder is moved aside like any unusable file; the rest is refused.
+            if (c.plant == VedeRirurTest::Plant::foreignFile)
+                return saved && storage.loadConfig().defaultJSONIndent == 8 ? 0 : 2;
+            return !saved && !error.empty() ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(VedeRirurTest::readFile(outside), storedRecord);
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+}
+
+// A file over the size limit is judged from its size alone: the defaults load, and the first save keeps it
+// aside byte for byte and writes the record.
+TEST(ToolsStorageService, AFileOverTheLimitIsKeptAsideUnread) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    std::string big = storedRecord;
+    big.insert(big.size() - 1, ", \"padding\": \"" + std::string(toolsSettingsFileLimit, 'p') + "\"");
+    writeFile(file, big);
+    const ToolsStorageService storage(file);
+    std::string problem;
+    EXPECT_EQ(storage.loadConfig(&problem), ToolsStorageService::defaultConfig());
+    EXPECT_NE(problem.find("larger than the 1048576 bytes allowed"), std::string::npos) << problem;
+    ASSERT_TRUE(storage.saveConfig(withIndent(6)));
+    EXPECT_EQ(VedeRirurTest::readFile(dir.path() / "config.json.invalid"), big);
+    EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 6);
+
+    // At the limit it is still read.
+    std::string atLimit = storedRecord;
+    atLimit.resize(toolsSettingsFileLimit, ' ');
+    writeFile(file, atLimit);
+    EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 4);
+}
+
+// A settings folder handed to an ordinary user ("nobody" when the suite runs as root), who runs the saves.
+class ToolsStorageAsUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!user.available())
+            GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
+        fs::create_directories(folder);
+        user.give(dir.path());
+        user.give(folder);
+    }
+
+    const VedeRirurTest::UnprivilegedUser user;
+    VedeRirurTest::TempDir dir;
+    const fs::path folder = dir.path() / "VedeRirur";
+    const fs::path file = folder / "config.json";
+};
+
+// A read-only settings folder: nothing is written and the reason says where and why.
+TEST_F(ToolsStorageAsUser, AReadOnlyFolderSaysWhy) {
+    writeFile(file, storedRecord);
+    user.give(file);
+    ::chmod(folder.c_str(), 0500);
+    const int status = user.run([&] {
+        std::string error;
+        if (ToolsStorageService(file).saveConfig(withIndent(8), &error))
+            return 1;
+        // The reason names the file or folder and the system's word for EACCES.
+        return error.starts_with(folder.string()) && error.size() > folder.string().size() + 2 ? 0 : 2;
+    });
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
+}
+
+// Two processes each pin their own tools, one save per change: the file ends with both sets, as each save
+// merges its one change into what the other stored.
+TEST_F(ToolsStorageAsUser, TwoProcessesSavingMergeTheirChanges) {
+    const std::vector<ToolIdentifier> own[2] = {
+        {ToolIdentifier::yamlJsonConverter, ToolIdentifier::sqlFormatter, ToolIdentifier::textAndCase,
+         ToolIdentifier::numberBase},
+        {ToolIdentifier::encoders, ToolIdentifier::hashAndHMAC, ToolIdentifier::cronParser,
+         ToolIdentifier::timestampConverter},
+    };
+    std::vector<pid_t> children;
+    for (int process = 0; process < 2; ++process) {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(user.run([&] {
+                const ToolsStorageService storage(file);
+                ToolsConfig mine = storage.loadConfig();
+                // Pin, unpin and pin again: the last state is pinned, 30 saves each.
+                for (int round = 0; round < 10; ++round)
+                    for (const bool pinned : {true, false, true})
+                        for (const ToolIdentifier tool : own[process]) {
+                            const auto change = [tool, pinned](ToolsConfig& config) {
+                                std::erase(config.favoriteTools, tool);
+                                if (pinned)
+                                    config.favoriteTools.push_back(tool);
+                            };
+                            change(mine);
+                            if (!storage.saveChange(mine, change).saved)
+                                return 1;
+                        }
+                return 0;
+            }));
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // Read back by its owner: root refuses another user's settings file.
+    const int missing = user.run([&] {
+        const ToolsConfig stored = ToolsStorageService(file).loadConfig();
+        int count = 0;
+        for (const auto& tools : own)
+            for (const ToolIdentifier tool : tools)
+                count += std::ranges::count(stored.favoriteTools, tool) != 1;
+        return count;
+    });
+    EXPECT_EQ(missing, 0) << "tools not pinned exactly once";
+}
+
+// A helper process saving in a loop, killed with SIGKILL at random points a few hundred times: the file
+// always decodes, and whatever temporary files the kills left are gone after the next start.
+TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
+    ASSERT_EQ(user.run([&] { return ToolsStorageService(file).saveConfig(withIndent(0)) ? 0 : 1; }), 0);
+    std::mt19937 random(20261213);
+    for (int kill = 0; kill < 300; ++kill) {
+        // A process group of its own, so that the helper's child (when it drops root's rights) dies with it.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            ::setpgid(0, 0);
+            ::_exit(user.run([&] {
+                const ToolsStorageService storage(file);
+                for (std::int64_t indent = 0;; indent = (indent + 1) % 8)
+                    storage.saveConfig(withIndent(indent));
+                return 0;
+            }));
+        }
+        ::setpgid(child, child);
+        ::usleep(static_cast<useconds_t>(random() % 40000));
+        ::kill(-child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    // A killed grandchild may take a moment to go.
+    ::usleep(100000);
+    for (const auto& name : temporaryFiles(folder))
+        VedeRirurTest::age(folder / name, 120);
+    const int status = user.run([&] {
+        const ToolsStorageService storage(file);
+        storage.removeStaleTemporaryFiles();
+        std::string problem;
+        storage.loadConfig(&problem);
+        return problem.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(temporaryFiles(folder).empty());
+    EXPECT_TRUE(fs::exists(file)) << "left in the folder: " << testing::PrintToString(folderEntries(folder));
+}
+
+TEST(ToolsStorageService, OnlyStaleTemporaryFilesOfOursAreRemoved) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    writeFile(file, storedRecord);
+    for (const char* name : {".config.json.aB3xY9", ".config.json.Zz0001", ".config.json.toolong1",
+                             ".config.json.a-b_cd", ".other.json.aB3xY9"})
+        writeFile(dir.path() / name, "{");
+    VedeRirurTest::age(dir.path() / ".config.json.aB3xY9", 120);
+    VedeRirurTest::age(dir.path() / ".config.json.toolong1", 120);
+    VedeRirurTest::age(dir.path() / ".config.json.a-b_cd", 120);
+    VedeRirurTest::age(dir.path() / ".other.json.aB3xY9", 120);
+    EXPECT_EQ(ToolsStorageService(file).removeStaleTemporaryFiles(), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / ".config.json.aB3xY9"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.Zz0001")) << "a save may still be writing it";
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.toolong1"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".config.json.a-b_cd"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".other.json.aB3xY9"));
+}
