@@ -52,8 +52,7 @@ QString VazeAppActivationDelegate::launchMessage(const QString& appName, const Q
 
 void VazeAppActivationDelegate::applicationDidFinishLaunching() {
     const QString name = applicationName();
-    const VazeAppVersion version =
-        VazeAppVersion::current(bundleInfo_, QStringLiteral("1.0.0"), QStringLiteral("100"));
+    const VazeAppVersion version = VazeAppVersion::current(bundleInfo_);
     if (launchLineWriter_)
         launchLineWriter_(name, launchMessage(name, version.shortVersion, version.buildNumber,
                                               QSysInfo::prettyProductName()));

@@ -31,8 +31,8 @@ public:
 
     // The default writes through the application's shared logger.
     void setLaunchLineWriter(LaunchLineWriter writer);
-    // The bundle values the launch line's version is read from (the main bundle's by default), with the
-    // fallbacks "1.0.0" and "100".
+    // The bundle values the launch line's version is read from (the main bundle's by default), with
+    // VazeAppVersion's fallbacks.
     void setBundleInfo(const QVariantMap& bundleInfo);
 
     // Logs the launch line, then 0.1 s later brings the studio window forward.

@@ -1,21 +1,10 @@
 #include "design/VazeEmblemTone.h"
 
+#include "design/VazeColors.h"
+
 #include <algorithm>
 
 namespace VevoZov {
-
-namespace {
-
-QColor withAlpha(const QColor& color, qreal alpha) {
-    // A colour that cannot take a new alpha is used as it is.
-    if (!color.isValid() || !(alpha >= 0 && alpha <= 1))
-        return color;
-    QColor copy = color;
-    copy.setAlphaF(float(alpha));
-    return copy;
-}
-
-} // namespace
 
 const VazeEmblemTone& VazeEmblemTone::whiteGlass() {
     static const VazeEmblemTone tone{QColor::fromRgbF(1, 1, 1, 0.98f), QColor::fromRgbF(1, 1, 1, 0.72f),

@@ -3,6 +3,7 @@
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"

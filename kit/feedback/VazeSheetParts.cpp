@@ -2,10 +2,12 @@
 
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeSymbols.h"
 
@@ -38,11 +40,6 @@ QFont caption2MonoFont(QFont::Weight weight) {
     return VazeFonts::monospaced(10, weight);
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
-    return color;
-}
-
 namespace {
 
 QLabel* styled(QLabel* label, const QString& text, const QFont& font, const QColor& color,
@@ -51,10 +48,7 @@ QLabel* styled(QLabel* label, const QString& text, const QFont& font, const QCol
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
+    setTextColor(label, color);
     return label;
 }
 
@@ -179,17 +173,7 @@ QScrollArea* glassScrollArea(const QString& objectName, QWidget* parent) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
-    const QColor handle = VazeGlassTokens::textMuted();
-    scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral(
-            "QScrollBar { background: transparent; width: 8px; margin: 2px; }"
-            "QScrollBar::handle { background: rgba(%1,%2,%3,%4); border-radius: 2px; min-height: 24px; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-            "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(handle.red())
-            .arg(handle.green())
-            .arg(handle.blue())
-            .arg(handle.alphaF()));
+    scroll->verticalScrollBar()->setStyleSheet(VazeScrollBarStyle::styleSheet(VazeGlassTokens::textMuted()));
     return scroll;
 }
 

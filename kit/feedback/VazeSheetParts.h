@@ -24,8 +24,6 @@ QFont captionFont(QFont::Weight weight = QFont::Normal);
 QFont caption2Font();
 QFont caption2MonoFont(QFont::Weight weight = QFont::Normal);
 
-QColor withAlpha(QColor color, qreal alpha);
-
 // A label that never reads its text as rich text (texts of packs, logs, servers and users).
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                    QWidget* parent);

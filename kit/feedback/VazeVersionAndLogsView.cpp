@@ -3,6 +3,7 @@
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
@@ -167,7 +168,7 @@ QWidget* releaseRow(const VazeReleaseLogRecord& record, VazeLanguage language, c
 }
 
 QWidget* logRow(const VazeLogEntry& entry, const QColor& accent, QWidget* parent) {
-    auto* row = new RoundedFill(withAlpha(VazeGlassTokens::surface1(), 0.65), 6, parent);
+    auto* row = new RoundedFill(withAlphaScaled(VazeGlassTokens::surface1(), 0.65), 6, parent);
     row->setObjectName(QStringLiteral("logRow"));
     // A log line (time, level, category, message) reads left to right in every language.
     vazeLeftToRightContent(row);

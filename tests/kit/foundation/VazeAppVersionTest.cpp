@@ -36,6 +36,32 @@ TEST(VazeAppVersionTest, BundleValuesAndFallbacks) {
     }
 }
 
+TEST(VazeAppVersionTest, BundleValuesWithTheKitsFallbacks) {
+    struct Case {
+        const char* name;
+        QVariantMap info;
+        VazeAppVersion expected;
+    };
+    const Case cases[] = {
+        {"both present",
+         {{"CFBundleShortVersionString", "2.4.1"}, {"CFBundleVersion", "318"}},
+         {"2.4.1", "318"}},
+        {"missing", {}, {"1.0.0", "100"}},
+        {"blank version, good build",
+         {{"CFBundleShortVersionString", " "}, {"CFBundleVersion", "7"}},
+         {"1.0.0", "7"}},
+        {"good version, build not text",
+         {{"CFBundleShortVersionString", "3.0"}, {"CFBundleVersion", 7}},
+         {"3.0", "100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VazeAppVersion::current(c.info), c.expected);
+    }
+    EXPECT_EQ(VazeAppVersion::fallbackVersion, QStringLiteral("1.0.0"));
+    EXPECT_EQ(VazeAppVersion::fallbackBuild, QStringLiteral("100"));
+}
+
 TEST(VazeAppVersionTest, DisplaysAndSemVer) {
     const VazeAppVersion version{"2.4.1", "318"};
     EXPECT_EQ(version.tag(), "v2.4.1");
