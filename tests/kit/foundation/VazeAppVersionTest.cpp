@@ -12,54 +12,42 @@ TEST(VazeAppVersionTest, BundleValuesAndFallbacks) {
     struct Case {
         const char* name;
         QVariantMap info;
-        VazeAppVersion expected;
+        VazeAppVersion withPassedFallbacks;
+        VazeAppVersion withKitFallbacks;
     };
     const Case cases[] = {
         {"both present",
          {{"CFBundleShortVersionString", "2.4.1"}, {"CFBundleVersion", "318"}},
+         {"2.4.1", "318"},
          {"2.4.1", "318"}},
         {"trimmed",
          {{"CFBundleShortVersionString", "  2.0.1\n"}, {"CFBundleVersion", "\t7 "}},
+         {"2.0.1", "7"},
          {"2.0.1", "7"}},
         {"empty and blank fall back",
          {{"CFBundleShortVersionString", ""}, {"CFBundleVersion", "   "}},
-         {" 1.0.0", "100 "}},
+         {" 1.0.0", "100 "},
+         {"1.0.0", "100"}},
         {"numbers are not text",
          {{"CFBundleShortVersionString", 2.5}, {"CFBundleVersion", 318}},
-         {" 1.0.0", "100 "}},
-        {"missing", {}, {" 1.0.0", "100 "}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Fallbacks are used as passed, untrimmed.
-        EXPECT_EQ(VazeAppVersion::current(c.info, " 1.0.0", "100 "), c.expected);
-    }
-}
-
-TEST(VazeAppVersionTest, BundleValuesWithTheKitsFallbacks) {
-    struct Case {
-        const char* name;
-        QVariantMap info;
-        VazeAppVersion expected;
-    };
-    const Case cases[] = {
-        {"both present",
-         {{"CFBundleShortVersionString", "2.4.1"}, {"CFBundleVersion", "318"}},
-         {"2.4.1", "318"}},
-        {"missing", {}, {"1.0.0", "100"}},
+         {" 1.0.0", "100 "},
+         {"1.0.0", "100"}},
+        {"missing", {}, {" 1.0.0", "100 "}, {"1.0.0", "100"}},
         {"blank version, good build",
          {{"CFBundleShortVersionString", " "}, {"CFBundleVersion", "7"}},
+         {" 1.0.0", "7"},
          {"1.0.0", "7"}},
         {"good version, build not text",
          {{"CFBundleShortVersionString", "3.0"}, {"CFBundleVersion", 7}},
+         {"3.0", "100 "},
          {"3.0", "100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(VazeAppVersion::current(c.info), c.expected);
+        // Fallbacks are used as passed, untrimmed.
+        EXPECT_EQ(VazeAppVersion::current(c.info, " 1.0.0", "100 "), c.withPassedFallbacks);
+        EXPECT_EQ(VazeAppVersion::current(c.info), c.withKitFallbacks);
     }
-    EXPECT_EQ(VazeAppVersion::fallbackVersion, QStringLiteral("1.0.0"));
-    EXPECT_EQ(VazeAppVersion::fallbackBuild, QStringLiteral("100"));
 }
 
 TEST(VazeAppVersionTest, DisplaysAndSemVer) {
