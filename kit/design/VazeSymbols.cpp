@@ -1,15 +1,14 @@
 #include "design/VazeSymbols.h"
 
-#include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeSymbolCache.h"
+#include "design/VazeSymbolDrawings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -21,13 +20,17 @@ namespace VevoZov::VazeSymbols {
 
 namespace {
 
-// Symbol name → Adwaita symbolic icon; an empty icon name means the kit draws the symbol (drawSymbol).
+// Symbol name → Adwaita symbolic icon, or an empty icon name and the kit's drawing of the symbol.
 const std::vector<Entry>& rows() {
     static const std::vector<Entry> entries = [] {
-        const std::pair<const char*, const char*> pairs[] = {
+        const struct {
+            const char* symbol;
+            const char* icon;
+            void (*draw)(QPainter&) = nullptr;
+        } listed[] = {
             {"antenna.radiowaves.left.and.right", "network-wireless-symbolic"},
             {"arrow.clockwise", "view-refresh-symbolic"},
-            {"arrow.down.circle.fill", ""},
+            {"arrow.down.circle.fill", "", &VazeSymbolDrawings::arrowDownCircleFill},
             {"arrow.down.to.line.circle.fill", "document-save-symbolic"},
             {"arrow.left", "go-previous-symbolic"},
             {"arrow.left.arrow.right", "network-transmit-receive-symbolic"},
@@ -35,7 +38,7 @@ const std::vector<Entry>& rows() {
             {"arrow.left.arrow.right.square", "object-flip-horizontal-symbolic"},
             {"arrow.right", "go-next-symbolic"},
             {"arrow.triangle.branch", "emblem-shared-symbolic"},
-            {"asterisk.circle", ""},
+            {"asterisk.circle", "", &VazeSymbolDrawings::asteriskCircle},
             {"bolt.batteryblock.fill", "battery-level-80-charging-symbolic"},
             {"bolt.circle.fill", "thunderbolt-symbolic"},
             {"bolt.fill", "thunderbolt-symbolic"},
@@ -46,25 +49,26 @@ const std::vector<Entry>& rows() {
             {"calendar.badge.clock", "appointment-soon-symbolic"},
             {"camera.aperture", "camera-photo-symbolic"},
             {"camera.filters", "applications-graphics-symbolic"},
-            {"chart.bar.xaxis", ""},
+            {"chart.bar.xaxis", "", &VazeSymbolDrawings::chartBarXAxis},
             {"checkerboard.shield", "security-medium-symbolic"},
             {"checklist.checked", "checkbox-checked-symbolic"},
             {"checkmark", "object-select-symbolic"},
             {"checkmark.circle.fill", "emblem-default-symbolic"},
             {"checkmark.seal.fill", "emblem-default-symbolic"},
             {"checkmark.shield.fill", "security-high-symbolic"},
-            {"chevron.left.forwardslash.chevron.right", ""},
+            {"chevron.left.forwardslash.chevron.right", "",
+             &VazeSymbolDrawings::chevronLeftForwardSlashChevronRight},
             {"chevron.right", "go-next-symbolic"},
             {"circle", "radio-symbolic"},
             {"clock.arrow.2.circlepath", "preferences-system-time-symbolic"},
             {"clock.arrow.circlepath", "document-open-recent-symbolic"},
             {"cup.and.saucer.fill", "emoji-food-symbolic"},
-            {"curlybraces", ""},
-            {"curlybraces.square.fill", ""},
+            {"curlybraces", "", &VazeSymbolDrawings::curlyBraces},
+            {"curlybraces.square.fill", "", &VazeSymbolDrawings::curlyBracesSquareFill},
             {"cylinder.split.1x2", "drive-multidisk-symbolic"},
             {"cylinder.split.1x2.fill", "drive-multidisk-symbolic"},
             {"desktopcomputer.and.macbook", "video-joined-displays-symbolic"},
-            {"dice", ""},
+            {"dice", "", &VazeSymbolDrawings::dice},
             {"doc.on.clipboard", "edit-paste-symbolic"},
             {"doc.on.doc", "edit-copy-symbolic"},
             {"doc.text.magnifyingglass", "edit-find-symbolic"},
@@ -79,16 +83,16 @@ const std::vector<Entry>& rows() {
             {"eyedropper.halffull", "color-select-symbolic"},
             {"folder", "folder-symbolic"},
             {"folder.fill.badge.gearshape", "system-file-manager-symbolic"},
-            {"globe", ""},
+            {"globe", "", &VazeSymbolDrawings::globe},
             {"iphone.and.arrow.forward", "phone-symbolic"},
             {"iphone.gen3.radiowaves.left.and.right", "phone-apple-iphone-symbolic"},
             {"key.viewfinder", "dialog-password-symbolic"},
-            {"ladybug.fill", ""},
+            {"ladybug.fill", "", &VazeSymbolDrawings::ladybugFill},
             {"lightbulb.fill", "dialog-information-symbolic"},
             {"line.3.horizontal", "open-menu-symbolic"},
             {"lock.shield", "security-high-symbolic"},
             {"lock.shield.fill", "channel-secure-symbolic"},
-            {"macwindow", ""},
+            {"macwindow", "", &VazeSymbolDrawings::macWindow},
             {"magnifyingglass", "system-search-symbolic"},
             {"magnifyingglass.circle", "system-search-symbolic"},
             {"magnifyingglass.circle.fill", "system-search-symbolic"},
@@ -96,7 +100,7 @@ const std::vector<Entry>& rows() {
             {"memorychip.fill", "application-x-firmware-symbolic"},
             {"music.note.list", "emblem-music-symbolic"},
             {"network.badge.shield.half.filled", "network-vpn-symbolic"},
-            {"number.square", ""},
+            {"number.square", "", &VazeSymbolDrawings::numberSquare},
             {"paperplane.fill", "mail-send-symbolic"},
             {"photo.on.rectangle.angled", "image-x-generic-symbolic"},
             {"play.rectangle.on.rectangle.fill", "video-x-generic-symbolic"},
@@ -114,34 +118,34 @@ const std::vector<Entry>& rows() {
             {"shippingbox.fill", "package-x-generic-symbolic"},
             {"slider.horizontal.2.square.on.square", "preferences-other-symbolic"},
             {"slider.horizontal.3", "preferences-other-symbolic"},
-            {"sparkles", ""},
+            {"sparkles", "", &VazeSymbolDrawings::sparkles},
             {"square.and.arrow.down", "document-save-symbolic"},
             {"square.grid.2x2.fill", "view-grid-symbolic"},
             {"star", "non-starred-symbolic"},
             {"star.fill", "starred-symbolic"},
             {"stethoscope", "applications-science-symbolic"},
             {"sun.max.fill", "weather-clear-symbolic"},
-            {"swift", ""},
+            {"swift", "", &VazeSymbolDrawings::swift},
             {"tablecells.fill", "x-office-spreadsheet-symbolic"},
             {"tag.fill", "user-bookmarks-symbolic"},
             {"terminal.fill", "utilities-terminal-symbolic"},
             {"textformat.abc", "font-x-generic-symbolic"},
-            {"thermometer.medium", ""},
+            {"thermometer.medium", "", &VazeSymbolDrawings::thermometerMedium},
             {"timer", "alarm-symbolic"},
             {"trash", "user-trash-symbolic"},
-            {"wand.and.stars", ""},
+            {"wand.and.stars", "", &VazeSymbolDrawings::wandAndStars},
             {"waveform.and.mic", "audio-input-microphone-symbolic"},
             {"waveform.path", "multimedia-volume-control-symbolic"},
-            {"waveform.path.ecg", ""},
+            {"waveform.path.ecg", "", &VazeSymbolDrawings::waveformPathECG},
             {"wrench.and.screwdriver.fill", "preferences-system-symbolic"},
             {"xmark", "window-close-symbolic"},
-            {"xmark.circle.fill", ""},
-            {"xmark.octagon.fill", ""},
+            {"xmark.circle.fill", "", &VazeSymbolDrawings::xmarkCircleFill},
+            {"xmark.octagon.fill", "", &VazeSymbolDrawings::xmarkOctagonFill},
         };
         std::vector<Entry> list;
-        list.reserve(std::size(pairs));
-        for (const auto& [symbol, icon] : pairs)
-            list.push_back({QString::fromLatin1(symbol), QString::fromLatin1(icon)});
+        list.reserve(std::size(listed));
+        for (const auto& [symbol, icon, draw] : listed)
+            list.push_back({QString::fromLatin1(symbol), QString::fromLatin1(icon), draw});
         return list;
     }();
     return entries;
@@ -200,213 +204,6 @@ QSvgRenderer* renderer(const QString& file) {
     if (!slot)
         slot = std::make_shared<QSvgRenderer>(file);
     return slot->isValid() ? slot.get() : nullptr;
-}
-
-// The kit's own drawings, on a 16 × 16 grid like the symbolic icons, filled in one colour.
-void drawSymbol(QPainter& p, QStringView symbol) {
-    const QColor ink = p.brush().color();
-    QPen stroke(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    auto outline = [&] {
-        p.setPen(stroke);
-        p.setBrush(Qt::NoBrush);
-    };
-    auto solid = [&] {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-    };
-    // A glyph of the design's font centred in the grid, for the code-like symbols.
-    auto glyph = [&](const QString& text, qreal size, QFont::Weight weight, const QRectF& box, bool mono) {
-        QFont font = mono ? VazeFonts::monospaced(size, weight) : VazeFonts::system(size, weight);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QPainterPath path;
-        path.addText(0, 0, font, text);
-        const QRectF b = path.boundingRect();
-        path.translate(box.center() - b.center());
-        p.fillPath(path, ink);
-    };
-    // Cuts the shape's inner drawing out of a filled shape, like a ".fill" symbol's knocked-out mark.
-    auto knockOut = [&](const QPainterPath& shape, const QPainterPath& mark) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(1.8);
-        stroker.setCapStyle(Qt::RoundCap);
-        p.fillPath(shape.subtracted(stroker.createStroke(mark)), ink);
-    };
-    auto sparkle = [](QPointF c, qreal r) {
-        QPainterPath s;
-        s.moveTo(c.x(), c.y() - r);
-        s.quadTo(c.x() + r * 0.16, c.y() - r * 0.16, c.x() + r, c.y());
-        s.quadTo(c.x() + r * 0.16, c.y() + r * 0.16, c.x(), c.y() + r);
-        s.quadTo(c.x() - r * 0.16, c.y() + r * 0.16, c.x() - r, c.y());
-        s.quadTo(c.x() - r * 0.16, c.y() - r * 0.16, c.x(), c.y() - r);
-        return s;
-    };
-    auto cross = [](QPointF c, qreal r) {
-        QPainterPath x;
-        x.moveTo(c.x() - r, c.y() - r);
-        x.lineTo(c.x() + r, c.y() + r);
-        x.moveTo(c.x() + r, c.y() - r);
-        x.lineTo(c.x() - r, c.y() + r);
-        return x;
-    };
-    const QRectF grid(0, 0, 16, 16);
-    if (symbol == u"xmark.circle.fill") {
-        QPainterPath disc;
-        disc.addEllipse(grid.adjusted(0.5, 0.5, -0.5, -0.5));
-        knockOut(disc, cross(grid.center(), 3));
-    } else if (symbol == u"arrow.down.circle.fill") {
-        QPainterPath disc;
-        disc.addEllipse(grid.adjusted(0.5, 0.5, -0.5, -0.5));
-        QPainterPath arrow;
-        arrow.moveTo(8, 4);
-        arrow.lineTo(8, 11.6);
-        arrow.moveTo(4.8, 8.6);
-        arrow.lineTo(8, 11.8);
-        arrow.lineTo(11.2, 8.6);
-        knockOut(disc, arrow);
-    } else if (symbol == u"xmark.octagon.fill") {
-        QPainterPath octagon;
-        const qreal k = 4.7;
-        octagon.moveTo(k, 0.5);
-        octagon.lineTo(16 - k, 0.5);
-        octagon.lineTo(15.5, k);
-        octagon.lineTo(15.5, 16 - k);
-        octagon.lineTo(16 - k, 15.5);
-        octagon.lineTo(k, 15.5);
-        octagon.lineTo(0.5, 16 - k);
-        octagon.lineTo(0.5, k);
-        octagon.closeSubpath();
-        knockOut(octagon, cross(grid.center(), 3));
-    } else if (symbol == u"sparkles") {
-        solid();
-        p.drawPath(sparkle({6.5, 9.5}, 6));
-        p.drawPath(sparkle({12.5, 3.5}, 3.2));
-        p.drawPath(sparkle({13, 12.5}, 2.2));
-    } else if (symbol == u"wand.and.stars") {
-        QPainterPath wand;
-        wand.moveTo(1.8, 14.2);
-        wand.lineTo(10, 6);
-        QPainterPathStroker stroker;
-        stroker.setWidth(2.2);
-        stroker.setCapStyle(Qt::RoundCap);
-        solid();
-        p.drawPath(stroker.createStroke(wand));
-        p.drawPath(sparkle({12.2, 3.6}, 3.4));
-        p.drawPath(sparkle({5.2, 3.2}, 2));
-        p.drawPath(sparkle({13, 10.6}, 2));
-    } else if (symbol == u"macwindow") {
-        // A generic window: an outlined frame under a filled title bar.
-        QPainterPath frame;
-        frame.addRoundedRect(QRectF(1, 2, 14, 12), 2.2, 2.2);
-        QPainterPath inside;
-        inside.addRect(QRectF(2.5, 6, 11, 6.5));
-        p.fillPath(frame.subtracted(inside), ink);
-    } else if (symbol == u"dice") {
-        QPainterPath face;
-        face.addRoundedRect(QRectF(1, 1, 14, 14), 3.5, 3.5);
-        QPainterPath pips;
-        for (QPointF c :
-             {QPointF(4.8, 4.8), QPointF(11.2, 4.8), QPointF(8, 8), QPointF(4.8, 11.2), QPointF(11.2, 11.2)})
-            pips.addEllipse(c, 1.45, 1.45);
-        p.fillPath(face.subtracted(pips), ink);
-    } else if (symbol == u"ladybug.fill") {
-        QPainterPath body;
-        body.addEllipse(QRectF(2, 4.2, 12, 11.3));
-        QPainterPath head;
-        head.addEllipse(QRectF(5, 1, 6, 5));
-        QPainterPath marks;
-        marks.moveTo(8, 6);
-        marks.lineTo(8, 15.5);
-        QPainterPathStroker stroker;
-        stroker.setWidth(1.3);
-        QPainterPath spots;
-        for (QPointF c : {QPointF(5.2, 8.6), QPointF(10.8, 8.6), QPointF(5.4, 12.3), QPointF(10.6, 12.3)})
-            spots.addEllipse(c, 1.15, 1.15);
-        p.fillPath(head, ink);
-        p.fillPath(body.subtracted(stroker.createStroke(marks)).subtracted(spots), ink);
-    } else if (symbol == u"waveform.path.ecg") {
-        outline();
-        QPainterPath ecg;
-        ecg.moveTo(0.8, 8.5);
-        ecg.lineTo(4, 8.5);
-        ecg.lineTo(5.6, 5);
-        ecg.lineTo(7.8, 13.6);
-        ecg.lineTo(10.2, 2.4);
-        ecg.lineTo(12, 8.5);
-        ecg.lineTo(15.2, 8.5);
-        p.drawPath(ecg);
-    } else if (symbol == u"chart.bar.xaxis") {
-        solid();
-        p.drawRoundedRect(QRectF(2, 8, 3, 5), 0.8, 0.8);
-        p.drawRoundedRect(QRectF(6.5, 3, 3, 10), 0.8, 0.8);
-        p.drawRoundedRect(QRectF(11, 6, 3, 7), 0.8, 0.8);
-        p.drawRoundedRect(QRectF(0.5, 14, 15, 1.5), 0.75, 0.75);
-    } else if (symbol == u"thermometer.medium") {
-        QPainterPath tube;
-        tube.addRoundedRect(QRectF(5.6, 0.8, 4.8, 10.5), 2.4, 2.4);
-        tube.addEllipse(QRectF(3.8, 8.2, 8.4, 7.4));
-        tube.setFillRule(Qt::WindingFill);
-        QPainterPath inner;
-        inner.addRoundedRect(QRectF(7, 2.2, 2, 8), 1, 1);
-        inner.addEllipse(QRectF(5.3, 9.7, 5.4, 4.4));
-        inner.setFillRule(Qt::WindingFill);
-        QPainterPath level;
-        level.addRoundedRect(QRectF(7, 5.8, 2, 5), 1, 1);
-        level.addEllipse(QRectF(5.3, 9.7, 5.4, 4.4));
-        level.setFillRule(Qt::WindingFill);
-        p.fillPath(tube.simplified().subtracted(inner.simplified()), ink);
-        p.fillPath(level.simplified(), ink);
-    } else if (symbol == u"globe") {
-        stroke.setWidthF(1.3);
-        outline();
-        p.drawEllipse(QPointF(8, 8), 6.9, 6.9);
-        p.drawEllipse(QPointF(8, 8), 3.1, 6.9);
-        p.drawLine(QPointF(1.1, 8), QPointF(14.9, 8));
-        QPainterPath latitudes;
-        latitudes.moveTo(2.6, 4.4);
-        latitudes.quadTo(8, 5.6, 13.4, 4.4);
-        latitudes.moveTo(2.6, 11.6);
-        latitudes.quadTo(8, 10.4, 13.4, 11.6);
-        p.drawPath(latitudes);
-    } else if (symbol == u"curlybraces") {
-        glyph(QStringLiteral("{ }"), 15, QFont::DemiBold, grid, false);
-    } else if (symbol == u"chevron.left.forwardslash.chevron.right") {
-        glyph(QStringLiteral("</>"), 12.5, QFont::Bold, grid, true);
-    } else if (symbol == u"curlybraces.square.fill" || symbol == u"number.square" ||
-               symbol == u"asterisk.circle" || symbol == u"swift") {
-        const bool filled = symbol == u"curlybraces.square.fill" || symbol == u"swift";
-        const bool round = symbol == u"asterisk.circle";
-        QPainterPath frame;
-        if (round)
-            frame.addEllipse(grid.adjusted(1, 1, -1, -1));
-        else
-            frame.addRoundedRect(grid.adjusted(1, 1, -1, -1), 3.5, 3.5);
-        const QString text = symbol == u"curlybraces.square.fill" ? QStringLiteral("{}")
-                             : symbol == u"number.square"         ? QStringLiteral("#")
-                             : symbol == u"asterisk.circle"       ? QStringLiteral("*")
-                                                                  : QStringLiteral("S");
-        QFont font = VazeFonts::monospaced(symbol == u"asterisk.circle" ? 13 : 9.5, QFont::Bold);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QPainterPath mark;
-        mark.addText(0, 0, font, text);
-        mark.translate(grid.center() - mark.boundingRect().center());
-        if (filled) {
-            p.fillPath(frame.subtracted(mark), ink);
-        } else {
-            stroke.setWidthF(1.4);
-            outline();
-            QPainterPath ring;
-            if (round)
-                ring.addEllipse(grid.adjusted(1.2, 1.2, -1.2, -1.2));
-            else
-                ring.addRoundedRect(grid.adjusted(1.2, 1.2, -1.2, -1.2), 3.3, 3.3);
-            p.drawPath(ring);
-            p.fillPath(mark, ink);
-        }
-    } else {
-        // Unknown name: a small ring, visible but plainly not a real symbol.
-        outline();
-        p.drawEllipse(grid.adjusted(4, 4, -4, -4));
-    }
 }
 
 // A few symbolic icons (an empty star, an empty radio ring) are drawn whole at a low opacity, meant as the
@@ -535,7 +332,8 @@ QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal dev
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QRectF box(0, 0, side, side);
-    const QString file = themeFile(symbol);
+    const Entry* entry = find(symbol);
+    const QString file = entry && !entry->themeIcon.isEmpty() ? themeFileOf(entry->themeIcon) : QString();
     if (QSvgRenderer* svg = file.isEmpty() ? nullptr : renderer(file)) {
         {
             QPainter p(&image);
@@ -547,14 +345,16 @@ QPixmap pixmap(QStringView symbol, int pixelSize, const QColor& color, qreal dev
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(box, color);
-    } else {
+    } else if (entry && entry->draw) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(side / 16.0, side / 16.0);
         p.setBrush(color);
-        drawSymbol(p, symbol);
+        entry->draw(p);
     }
-    keepOnDisk(key, image);
+    // An unknown name stays empty, and off the disk.
+    if (entry)
+        keepOnDisk(key, image);
     QPixmap result = QPixmap::fromImage(std::move(image));
     result.setDevicePixelRatio(devicePixelRatio);
     if (cache.size() > 512)

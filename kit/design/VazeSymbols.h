@@ -12,13 +12,16 @@ class QPainter;
 
 // The design's system symbol names ("globe", "doc.on.doc", …) drawn with the desktop's symbolic icons:
 // one table maps each name to a freedesktop icon of the Adwaita symbolic set, rendered from its SVG at
-// the requested size and tinted to one colour. The few names the theme has nothing for are drawn here.
+// the requested size and tinted to one colour. The few names the theme has nothing for the kit draws itself
+// (VazeSymbolDrawings).
 namespace VevoZov::VazeSymbols {
 
 struct Entry {
     QString symbol;
     // The freedesktop icon name, or empty where the symbol is drawn by the kit.
     QString themeIcon;
+    // The kit's drawing (see VazeSymbolDrawings) where themeIcon is empty.
+    void (*draw)(QPainter&) = nullptr;
 };
 
 // Every symbol name the kit and the application use, in table order.
@@ -29,7 +32,7 @@ bool contains(QStringView symbol);
 QString themeFile(QStringView symbol);
 
 // Draws the symbol fitted into rect (square, centred) in one colour, sharp at the painter's device scale.
-// An unknown name draws a small placeholder ring, so a typo shows instead of vanishing.
+// An unknown name draws nothing; the tests check that every name the kit and the application pass is known.
 void paint(QPainter& painter, QStringView symbol, const QRectF& rect, const QColor& color);
 // The symbol as a tinted pixmap of pixelSize logical pixels at the device pixel ratio; cached. Like all
 // painting, GUI thread only.

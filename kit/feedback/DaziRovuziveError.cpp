@@ -6,10 +6,6 @@
 
 namespace VevoZov {
 
-QString DaziRovuziveError::errorDescription() const {
-    return errorDescription(VazeLanguage::current());
-}
-
 QString DaziRovuziveError::errorDescription(VazeLanguage language) const {
     const QString number = QString::number(limit_);
     switch (kind_) {
@@ -46,15 +42,6 @@ QString DaziRovuziveError::errorDescription(VazeLanguage language) const {
                         language);
     }
     return {};
-}
-
-const char* DaziRovuziveError::what() const noexcept {
-    try {
-        what_ = errorDescription().toUtf8();
-        return what_.constData();
-    } catch (...) {
-        return "feedback error";
-    }
 }
 
 } // namespace VevoZov

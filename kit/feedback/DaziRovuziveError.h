@@ -1,17 +1,15 @@
 #pragma once
 
+#include "foundation/VazeError.h"
 #include "localization/VazeLanguage.h"
 
-#include <QByteArray>
 #include <QString>
-
-#include <exception>
 
 namespace VevoZov {
 
 // The one error of the feedback path. It keeps its case and values; the description is built in the
 // current language each time it is read, so an error caught before a language switch reads in the new one.
-class DaziRovuziveError : public std::exception {
+class DaziRovuziveError : public VazeError {
 public:
     enum class Kind {
         // `limit` is the allowed number of screenshots.
@@ -43,11 +41,9 @@ public:
     int limit() const { return limit_; }
     const QString& text() const { return text_; }
 
-    // In VazeLanguage::current(), read now.
-    QString errorDescription() const;
+    using VazeError::errorDescription;
     // In the given language, for a view that shows its own.
-    QString errorDescription(VazeLanguage language) const;
-    const char* what() const noexcept override;
+    QString errorDescription(VazeLanguage language) const override;
 
     bool operator==(const DaziRovuziveError& other) const {
         return kind_ == other.kind_ && limit_ == other.limit_ && text_ == other.text_;
@@ -55,12 +51,11 @@ public:
 
 private:
     DaziRovuziveError(Kind kind, int limit, QString text)
-        : kind_(kind), limit_(limit), text_(std::move(text)) {}
+        : VazeError("feedback error"), kind_(kind), limit_(limit), text_(std::move(text)) {}
 
     Kind kind_;
     int limit_;
     QString text_;
-    mutable QByteArray what_;
 };
 
 } // namespace VevoZov

@@ -119,8 +119,7 @@ VazeAIClientError VazeAIClientError::httpError(int statusCode, const QString& bo
     return VazeAIClientError(Kind::httpError, statusCode, body);
 }
 
-QString VazeAIClientError::errorDescription() const {
-    const VazeLanguage language = VazeLanguage::current();
+QString VazeAIClientError::errorDescription(VazeLanguage language) const {
     switch (kind_) {
     case Kind::httpError:
         // Machine output reads the same in every language.
@@ -138,15 +137,6 @@ QString VazeAIClientError::errorDescription() const {
                         QStringLiteral("Sağlayıcı boş yanıt döndürdü."), std::nullopt, language);
     }
     return {};
-}
-
-const char* VazeAIClientError::what() const noexcept {
-    try {
-        what_ = errorDescription().toUtf8();
-        return what_.constData();
-    } catch (...) {
-        return "AI client error";
-    }
 }
 
 VazeAIJSONError::VazeAIJSONError(const QJsonParseError& error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/VazeError.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QJsonObject>
@@ -82,7 +84,7 @@ struct VazeAIConfig {
 };
 
 // The client's own failures, described in the current language each time the text is read.
-class VazeAIClientError : public std::exception {
+class VazeAIClientError : public VazeError {
 public:
     enum class Kind {
         httpError,
@@ -99,16 +101,15 @@ public:
     Kind kind() const { return kind_; }
     int statusCode() const { return statusCode_; }
     const QString& body() const { return body_; }
-    QString errorDescription() const;
-    const char* what() const noexcept override;
+    using VazeError::errorDescription;
+    QString errorDescription(VazeLanguage language) const override;
 
 private:
     VazeAIClientError(Kind kind, int statusCode, QString body)
-        : kind_(kind), statusCode_(statusCode), body_(std::move(body)) {}
+        : VazeError("AI client error"), kind_(kind), statusCode_(statusCode), body_(std::move(body)) {}
     Kind kind_;
     int statusCode_;
     QString body_;
-    mutable QByteArray what_;
 };
 
 // A 2xx reply that is not JSON: the parser's message and the byte offset where it stopped.

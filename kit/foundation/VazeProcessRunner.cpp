@@ -53,8 +53,7 @@ VazeProcessError VazeProcessError::cancelled() {
     return VazeProcessError(Kind::cancelled, {}, 0);
 }
 
-QString VazeProcessError::errorDescription() const {
-    const VazeLanguage language = VazeLanguage::current();
+QString VazeProcessError::errorDescription(VazeLanguage language) const {
     switch (kind_) {
     case Kind::binaryNotFound:
         return vazeText(QStringLiteral("Required executable '") + text_ + QStringLiteral("' was not found."),
@@ -72,15 +71,6 @@ QString VazeProcessError::errorDescription() const {
                         std::nullopt, language);
     }
     return {};
-}
-
-const char* VazeProcessError::what() const noexcept {
-    try {
-        what_ = errorDescription().toUtf8();
-        return what_.constData();
-    } catch (...) {
-        return "process error";
-    }
 }
 
 // ---- Cancellation ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/VazeError.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -30,7 +32,7 @@ struct VazeProcessResult {
 };
 
 // The runner's failures, described in the current language each time the text is read.
-class VazeProcessError : public std::exception {
+class VazeProcessError : public VazeError {
 public:
     enum class Kind {
         binaryNotFound,
@@ -45,16 +47,15 @@ public:
     Kind kind() const { return kind_; }
     const QString& name() const { return text_; }
     std::int32_t exitCode() const { return code_; }
-    QString errorDescription() const;
-    const char* what() const noexcept override;
+    using VazeError::errorDescription;
+    QString errorDescription(VazeLanguage language) const override;
 
 private:
     VazeProcessError(Kind kind, QString text, std::int32_t code)
-        : kind_(kind), text_(std::move(text)), code_(code) {}
+        : VazeError("process error"), kind_(kind), text_(std::move(text)), code_(code) {}
     Kind kind_;
     QString text_;
     std::int32_t code_;
-    mutable QByteArray what_;
 };
 
 // Shared between the thread running a child and any thread that may stop it. It refers to the child by

@@ -5,8 +5,7 @@
 
 namespace VevoZov {
 
-QString VazeStoreError::errorDescription() const {
-    const VazeLanguage language = VazeLanguage::current();
+QString VazeStoreError::errorDescription(VazeLanguage language) const {
     switch (kind_) {
     case Kind::keychainServiceError: {
         // The service's message reads the same in every language.
@@ -40,15 +39,6 @@ QString VazeStoreError::errorDescription() const {
                         std::nullopt, language);
     }
     return {};
-}
-
-const char* VazeStoreError::what() const noexcept {
-    try {
-        what_ = errorDescription().toUtf8();
-        return what_.constData();
-    } catch (...) {
-        return "store error";
-    }
 }
 
 } // namespace VevoZov

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "foundation/VazeError.h"
 
-#include <exception>
+#include <QString>
 
 namespace VevoZov {
 
 // Failures of the keychain and bookmark stores, described in the current language each time the text is
 // read. No case carries a secret.
-class VazeStoreError : public std::exception {
+class VazeStoreError : public VazeError {
 public:
     enum class Kind {
         // The Secret Service refused the item; `detail` is its own message.
@@ -22,17 +21,17 @@ public:
         bookmarkTargetMissing
     };
 
-    VazeStoreError(Kind kind, QString detail) : kind_(kind), detail_(std::move(detail)) {}
+    VazeStoreError(Kind kind, QString detail)
+        : VazeError("store error"), kind_(kind), detail_(std::move(detail)) {}
 
     Kind kind() const { return kind_; }
     const QString& detail() const { return detail_; }
-    QString errorDescription() const;
-    const char* what() const noexcept override;
+    using VazeError::errorDescription;
+    QString errorDescription(VazeLanguage language) const override;
 
 private:
     Kind kind_;
     QString detail_;
-    mutable QByteArray what_;
 };
 
 } // namespace VevoZov

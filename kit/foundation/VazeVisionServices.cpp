@@ -20,8 +20,7 @@
 
 namespace VevoZov {
 
-QString VazeVisionError::errorDescription() const {
-    const VazeLanguage language = VazeLanguage::current();
+QString VazeVisionError::errorDescription(VazeLanguage language) const {
     switch (kind_) {
     case Kind::featurePrintUnavailable:
         return vazeText(QStringLiteral("Could not compute image feature print."),
@@ -46,15 +45,6 @@ QString VazeVisionError::errorDescription() const {
                         QStringLiteral("Metin tanıma başarısız oldu: ") + detail_, std::nullopt, language);
     }
     return detail_;
-}
-
-const char* VazeVisionError::what() const noexcept {
-    try {
-        what_ = errorDescription().toUtf8();
-        return what_.constData();
-    } catch (...) {
-        return "image analysis error";
-    }
 }
 
 namespace {

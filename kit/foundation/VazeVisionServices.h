@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VazeError.h"
 #include "foundation/VazeFeaturePrint.h"
 #include "foundation/VazeOCRResult.h"
 
@@ -15,7 +16,7 @@
 namespace VevoZov {
 
 // A failure of the image services, with a domain and code in the manner of the platform's errors.
-class VazeVisionError : public std::exception {
+class VazeVisionError : public VazeError {
 public:
     enum class Kind {
         // No feature print could be computed (domain "VazeVisionServices", code 1).
@@ -30,20 +31,20 @@ public:
         recognitionFailed = 5,
     };
 
-    VazeVisionError(Kind kind, QString detail) : kind_(kind), detail_(std::move(detail)) {}
+    VazeVisionError(Kind kind, QString detail)
+        : VazeError("image analysis error"), kind_(kind), detail_(std::move(detail)) {}
 
     Kind kind() const { return kind_; }
     static QString domain() { return QStringLiteral("VazeVisionServices"); }
     int code() const { return static_cast<int>(kind_); }
     // The language code or the reason the error concerns; empty where there is none.
     const QString& detail() const { return detail_; }
-    QString errorDescription() const;
-    const char* what() const noexcept override;
+    using VazeError::errorDescription;
+    QString errorDescription(VazeLanguage language) const override;
 
 private:
     Kind kind_;
     QString detail_;
-    mutable QByteArray what_;
 };
 
 enum class VazeRecognitionLevel {

@@ -1,11 +1,14 @@
 #include "design/VazeSymbols.h"
 
+#include "SymbolLiteralScan.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace VevoZov;
@@ -43,6 +46,8 @@ TEST(VazeSymbols, EveryNameResolvesAndDrawsInTheTint) {
         EXPECT_FALSE(seen.contains(entry.symbol)) << "listed twice";
         seen.insert(entry.symbol);
         EXPECT_TRUE(VazeSymbols::contains(entry.symbol));
+        EXPECT_EQ(entry.draw != nullptr, entry.themeIcon.isEmpty())
+            << "drawn by the kit or the theme, not both";
         if (!entry.themeIcon.isEmpty()) {
             const QString file = VazeSymbols::themeFile(entry.symbol);
             ASSERT_FALSE(file.isEmpty()) << "the icon theme has no " << entry.themeIcon.toStdString();
@@ -81,10 +86,24 @@ TEST(VazeSymbols, PaintUsesThePaintersDeviceScale) {
     EXPECT_EQ(image, plain);
 }
 
-TEST(VazeSymbols, UnknownNamesAreNotResolvedButStillShowSomething) {
+TEST(VazeSymbols, UnknownNamesAreNotResolvedAndDrawNothing) {
     EXPECT_FALSE(VazeSymbols::contains(u"no.such.symbol"));
     EXPECT_TRUE(VazeSymbols::themeFile(u"no.such.symbol").isEmpty());
-    EXPECT_GT(coverage(VazeSymbols::pixmap(u"no.such.symbol", 16, Qt::white), Qt::white).inked, 0);
+    const QPixmap pixmap = VazeSymbols::pixmap(u"no.such.symbol", 16, Qt::white);
+    EXPECT_EQ(pixmap.size(), QSize(16, 16));
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+}
+
+TEST(VazeSymbols, EveryNameTheKitSpellsOutIsInTheTable) {
+    const VevoZovTest::SymbolScan scan = VevoZovTest::scanSymbolNames(VedeRirurTest::sourceDir() / "kit");
+    EXPECT_THAT(scan.unknown, ::testing::IsEmpty());
+    // The scan sees a direct call, a call with a choice of two and a named constant.
+    for (const char* name :
+         {"globe", "checkmark.seal.fill", "xmark", "bubble.left.and.exclamationmark.bubble.right"})
+        EXPECT_TRUE(scan.names.contains(name)) << name << " was not found by the scan";
 }
 
 } // namespace
