@@ -29,6 +29,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
 #include "feedback/VazeVersionAndLogsView.h"
@@ -115,20 +116,20 @@ QWidget* MainToolsStudioView::buildHeader() {
     header_ = new VazeUnifiedHeaderBar(options, this);
     header_->setObjectName(QStringLiteral("studioHeader"));
     QHBoxLayout* row = header_->contentLayout();
-    row->setSpacing(12);
+    row->setSpacing(VazeSpacing::xl);
 
     auto* identity = new QWidget(header_);
     identity->setObjectName(QStringLiteral("headerIdentity"));
     auto* group = new QHBoxLayout(identity);
     group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(8);
+    group->setSpacing(VazeSpacing::m);
     brandMark_ = new VazeBrandMark(20, VazeBrandMarkStyle::currentApp(), identity);
     brandMark_->setObjectName(QStringLiteral("headerBrandMark"));
     group->addWidget(brandMark_, 0, Qt::AlignVCenter);
     brandTitle_ = new QLabel(kAppName, identity);
     brandTitle_->setObjectName(QStringLiteral("headerTitle"));
     brandTitle_->setTextFormat(Qt::PlainText);
-    brandTitle_->setFont(VazeFonts::system(14.5, QFont::DemiBold));
+    brandTitle_->setFont(VazeFonts::font(VazeTextStyle::brandTitle));
     QPalette brandPalette = brandTitle_->palette();
     brandPalette.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
     brandTitle_->setPalette(brandPalette);
@@ -153,7 +154,7 @@ QWidget* MainToolsStudioView::buildHeader() {
     loupe_ = new VazeButton(QString(), VazeGlassButtonStyle{false}, header_);
     loupe_->setObjectName(QStringLiteral("colorLoupeButton"));
     loupe_->setSymbol(QStringLiteral("eyedropper.halffull"));
-    loupe_->setLabelFont(VazeFonts::system(12, QFont::Medium));
+    loupe_->setLabelFont(VazeFonts::font(VazeTextStyle::bodyMedium));
     connect(loupe_, &QAbstractButton::clicked, this, [this] { viewModel_.pickColorFromScreen(true); });
     row->addWidget(loupe_, 0, Qt::AlignVCenter);
 

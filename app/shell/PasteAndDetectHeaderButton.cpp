@@ -20,15 +20,15 @@ using namespace VevoZov;
 namespace {
 
 QFont titleFont() {
-    return VazeFonts::system(12, QFont::DemiBold);
+    return VazeFonts::font(VazeTextStyle::bodyStrong);
 }
 
 QFont badgeFont() {
-    return VazeFonts::monospaced(10.5, QFont::DemiBold);
+    return VazeFonts::font(VazeTextStyle::chord);
 }
 
 QFont hintFont() {
-    return VazeFonts::monospaced(10, QFont::Medium);
+    return VazeFonts::font(VazeTextStyle::chordHint);
 }
 
 QColor withAlpha(QColor color, qreal alpha) {
@@ -98,15 +98,15 @@ QColor PasteAndDetectHeaderButton::borderColor() const {
 }
 
 QColor PasteAndDetectHeaderButton::symbolColor() const {
-    return hasSuggestion_ ? accent_ : withAlpha(Qt::black, 0.85);
+    return hasSuggestion_ ? accent_ : VazeGlassTokens::symbolOnIdleHeaderButton();
 }
 
 QColor PasteAndDetectHeaderButton::titleColor() const {
-    return hasSuggestion_ ? VazeGlassTokens::textPrimary() : withAlpha(Qt::black, 0.9);
+    return hasSuggestion_ ? VazeGlassTokens::textPrimary() : VazeGlassTokens::inkOnIdleHeaderButton();
 }
 
 QColor PasteAndDetectHeaderButton::hintColor() const {
-    return hasSuggestion_ ? VazeGlassTokens::textMuted() : withAlpha(Qt::black, 0.55);
+    return hasSuggestion_ ? VazeGlassTokens::textMuted() : VazeGlassTokens::hintOnIdleHeaderButton();
 }
 
 PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QRectF& bounds) const {

@@ -93,7 +93,7 @@ QColor SidebarToolRow::borderColor() const {
 }
 
 QFont SidebarToolRow::titleFont() const {
-    return VazeFonts::system(12.5, isSelected_ ? QFont::DemiBold : QFont::Normal);
+    return VazeFonts::font(isSelected_ ? VazeTextStyle::controlSelected : VazeTextStyle::control);
 }
 
 QSize SidebarToolRow::sizeHint() const {

@@ -11,6 +11,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeSymbols.h"
 #include "localization/VazeLanguageEnvironment.h"
@@ -68,7 +69,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
-        painter.fillPath(VazeGlassPainter::continuousRect(frame, 8), withAlpha(Qt::black, 0.22));
+        painter.fillPath(VazeGlassPainter::continuousRect(frame, 8), VazeGlassTokens::wellField());
         painter.setPen(
             QPen(withAlpha(VazeGlassTokens::borderSubtle(), VazeGlassTokens::borderSubtle().alphaF() * 0.75),
                  0.5));
@@ -106,7 +107,7 @@ StudioSidebar::StudioSidebar(ToolsStudioViewModel& viewModel, QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(VazeSpacing::l);
     column->addWidget(buildSearchField());
 
     list_ = new QScrollArea(this);
@@ -126,8 +127,8 @@ StudioSidebar::StudioSidebar(ToolsStudioViewModel& viewModel, QWidget* parent)
     content->setObjectName(QStringLiteral("sidebarListContent"));
     content->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(10, 0, 10, 12);
-    stack->setSpacing(14);
+    stack->setContentsMargins(VazeSpacing::l, 0, VazeSpacing::l, VazeSpacing::xl);
+    stack->setSpacing(VazeSpacing::xxl);
     sections_.push_back(buildSection(
         std::nullopt, {VedeRirurCore::allToolIdentifiers.begin(), VedeRirurCore::allToolIdentifiers.end()},
         content));
@@ -163,15 +164,16 @@ QWidget* StudioSidebar::buildSearchField() {
     frame->setObjectName(QStringLiteral("sidebarSearch"));
     auto* row = new QHBoxLayout(frame);
     // 9 by 6.5 inside the capsule; Qt takes whole pixels, so the half goes below.
-    row->setContentsMargins(9, 6, 9, 7);
-    row->setSpacing(7);
+    row->setContentsMargins(VazeSpacing::sidebarSearchX, VazeSpacing::s, VazeSpacing::sidebarSearchX,
+                            VazeSpacing::sidebarRowGap);
+    row->setSpacing(VazeSpacing::sidebarRowGap);
     row->addWidget(
         new VazeSymbolLabel(QStringLiteral("magnifyingglass"), 12, VazeGlassTokens::textMuted(), frame), 0,
         Qt::AlignVCenter);
     searchField_ = new QLineEdit(frame);
     searchField_->setObjectName(QStringLiteral("sidebarSearchField"));
     vazeGlassInputText(searchField_);
-    searchField_->setFont(VazeFonts::system(12));
+    searchField_->setFont(VazeFonts::font(VazeTextStyle::body));
     row->addWidget(searchField_, 1);
     clearButton_ = new ClearSearchButton(frame);
     clearButton_->setObjectName(QStringLiteral("sidebarSearchClear"));
@@ -183,7 +185,7 @@ QWidget* StudioSidebar::buildSearchField() {
 
     auto* padded = new QWidget(this);
     auto* padding = new QHBoxLayout(padded);
-    padding->setContentsMargins(12, 12, 12, 0);
+    padding->setContentsMargins(VazeSpacing::xl, VazeSpacing::xl, VazeSpacing::xl, 0);
     padding->addWidget(frame);
     return padded;
 }
@@ -193,16 +195,16 @@ QWidget* StudioSidebar::buildFooter() {
     footer->setObjectName(QStringLiteral("sidebarFooter"));
     // The Linux chords are too long to share the 240-pixel line with the box, so the hint goes below it.
     auto* row = new QVBoxLayout(footer);
-    row->setContentsMargins(12, 0, 12, 10);
-    row->setSpacing(6);
+    row->setContentsMargins(VazeSpacing::xl, 0, VazeSpacing::xl, VazeSpacing::l);
+    row->setSpacing(VazeSpacing::controlGap);
     launchAtLogin_ = new VazeGlassCheckBox(QString(), footer);
     launchAtLogin_->setObjectName(QStringLiteral("launchAtLogin"));
-    launchAtLogin_->setFont(VazeFonts::system(11));
+    launchAtLogin_->setFont(VazeFonts::font(VazeTextStyle::small));
     launchAtLogin_->setTextColor(VazeGlassTokens::textSecondary());
     launchAtLogin_->setAccent(accent_);
     row->addWidget(launchAtLogin_, 0, Qt::AlignLeft);
     // The two chords as this desktop has them, the same in every language.
-    shortcutHint_ = makeLabel(QStringLiteral("shortcutHint"), VazeFonts::monospaced(10),
+    shortcutHint_ = makeLabel(QStringLiteral("shortcutHint"), VazeFonts::font(VazeTextStyle::hint),
                               VazeGlassTokens::textMuted(), footer);
     shortcutHint_->setText(studioPasteDetectChord() + QString::fromUtf8(" \u00b7 ") + studioColorPickChord());
     row->addWidget(shortcutHint_, 0, Qt::AlignLeft);
@@ -227,19 +229,19 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
                                         : QStringLiteral("pinnedSection"));
     section.layout = new QVBoxLayout(section.widget);
     section.layout->setContentsMargins(0, 0, 0, 0);
-    section.layout->setSpacing(2);
+    section.layout->setSpacing(VazeSpacing::xxs);
 
     auto* header = new QWidget(section.widget);
     header->setObjectName(QStringLiteral("sectionHeader"));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 0, 8, 2);
-    headerRow->setSpacing(5);
+    headerRow->setContentsMargins(VazeSpacing::m, 0, VazeSpacing::m, VazeSpacing::xxs);
+    headerRow->setSpacing(VazeSpacing::pill);
     section.icon =
         new VazeSymbolLabel(group ? catalogText(VedeRirurCore::icon(*group)) : QStringLiteral("star.fill"),
                             10, group ? VazeGlassTokens::textMuted() : withAlpha(accent_, 0.85), header);
     section.icon->setObjectName(QStringLiteral("sectionIcon"));
     headerRow->addWidget(section.icon, 0, Qt::AlignVCenter);
-    section.title = makeLabel(QStringLiteral("sectionTitle"), VazeFonts::system(10, QFont::DemiBold),
+    section.title = makeLabel(QStringLiteral("sectionTitle"), VazeFonts::font(VazeTextStyle::sidebarSection),
                               VazeGlassTokens::textMuted(), header);
     headerRow->addWidget(section.title, 1, Qt::AlignVCenter);
     section.layout->addWidget(header);
@@ -391,5 +393,5 @@ void StudioSidebar::syncLaunchAtLogin() {
 
 void StudioSidebar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), withAlpha(Qt::black, 0.16));
+    painter.fillRect(rect(), VazeGlassTokens::wellFaint());
 }

@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "design/VazeSpacing.h"
+
 #include <algorithm>
 
 using VedeRirurCore::ToolIdentifier;
@@ -59,8 +61,9 @@ StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPage
     setObjectName(QStringLiteral("workspace"));
     pages_->setObjectName(QStringLiteral("workspacePages"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(VevoZov::VazeSpacing::workspaceInset, VevoZov::VazeSpacing::workspaceInset,
+                               VevoZov::VazeSpacing::workspaceInset, VevoZov::VazeSpacing::workspaceInset);
+    column->setSpacing(VevoZov::VazeSpacing::workspaceGap);
     column->addWidget(header_);
     column->addWidget(pages_, 1);
     connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this,

@@ -11,6 +11,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 
 #include <QEvent>
@@ -124,8 +125,8 @@ VevoZov::VazeGlassCard* card(const QString& name, int spacing, QWidget* parent) 
 }
 
 QLabel* cardTitle(const QString& name, QWidget* parent) {
-    return makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Bold), Tokens::textSecondary(),
-                          name, parent);
+    return makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::sectionHeading),
+                          Tokens::textSecondary(), name, parent);
 }
 
 QHBoxLayout* row(int spacing) {
@@ -153,9 +154,9 @@ ColorAndWCAGView::ColorAndWCAGView(ToolsStudioViewModel& viewModel, QWidget* par
     content->setObjectName(QStringLiteral("colorPageContent"));
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(14);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
     body->addWidget(buildInputCard());
-    auto* middle = row(12);
+    auto* middle = row(VevoZov::VazeSpacing::xl);
     middle->addWidget(buildContrastCard(), 1, Qt::AlignTop);
     middle->addWidget(buildFormatsCard(), 1, Qt::AlignTop);
     body->addLayout(middle);
@@ -185,10 +186,10 @@ ColorAndWCAGView::~ColorAndWCAGView() = default;
 // ---- Building ----
 
 QWidget* ColorAndWCAGView::buildInputCard() {
-    auto* glass = card(QStringLiteral("colorInputCard"), 12, this);
+    auto* glass = card(QStringLiteral("colorInputCard"), VevoZov::VazeSpacing::xl, this);
     inputCard_ = glass;
 
-    auto* fields = row(12);
+    auto* fields = row(VevoZov::VazeSpacing::xl);
     fields->addWidget(buildColorBlock(foregroundField_, foregroundSwatch_, foregroundCaption_,
                                       QStringLiteral("foreground"), QStringLiteral("#FFA95C")),
                       0, Qt::AlignVCenter);
@@ -228,8 +229,8 @@ QWidget* ColorAndWCAGView::buildInputCard() {
     recentRow_->setObjectName(QStringLiteral("recentSwatchRow"));
     auto* recent = new QHBoxLayout(recentRow_);
     recent->setContentsMargins(0, 0, 0, 0);
-    recent->setSpacing(6);
-    recentCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::DemiBold),
+    recent->setSpacing(VevoZov::VazeSpacing::controlGap);
+    recentCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::label),
                                     Tokens::textMuted(), QStringLiteral("recentCaption"), recentRow_);
     recent->addWidget(recentCaption_, 0, Qt::AlignVCenter);
     for (int i = 0; i < maximumRecentChips; ++i) {
@@ -250,7 +251,7 @@ QWidget* ColorAndWCAGView::buildColorBlock(QLineEdit*& field, GlassColorChip*& s
     block->setObjectName(name + QStringLiteral("Block"));
     auto* layout = new QHBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(VevoZov::VazeSpacing::m);
 
     swatch = new GlassColorChip(QSize(34, 34), 8, Tokens::borderStrong(), false, block);
     swatch->setObjectName(name + QStringLiteral("Swatch"));
@@ -261,15 +262,15 @@ QWidget* ColorAndWCAGView::buildColorBlock(QLineEdit*& field, GlassColorChip*& s
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    caption = makeGlassLabel(QString(), VevoZov::VazeFonts::system(10.5, QFont::DemiBold),
+    column->setSpacing(VevoZov::VazeSpacing::xxs);
+    caption = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::colourFieldCaption),
                              Tokens::textSecondary(), name + QStringLiteral("Caption"), block);
     column->addWidget(caption);
     field = new QLineEdit(block);
     field->setObjectName(name + QStringLiteral("Field"));
     field->setPlaceholderText(placeholder);
     VevoZov::vazeGlassInputField(field, 7, 8, 4);
-    field->setFont(VevoZov::VazeFonts::monospaced(12.5));
+    field->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::code));
     field->setFixedWidth(155);
     column->addWidget(field);
     layout->addLayout(column);
@@ -277,13 +278,13 @@ QWidget* ColorAndWCAGView::buildColorBlock(QLineEdit*& field, GlassColorChip*& s
 }
 
 QWidget* ColorAndWCAGView::buildContrastCard() {
-    auto* glass = card(QStringLiteral("contrastCard"), 12, this);
-    auto* header = row(8);
+    auto* glass = card(QStringLiteral("contrastCard"), VevoZov::VazeSpacing::xl, this);
+    auto* header = row(VevoZov::VazeSpacing::m);
     auto* title = cardTitle(QStringLiteral("contrastTitle"), glass);
     title->setText(QStringLiteral("WCAG 2.1 CONTRAST"));
     header->addWidget(title, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    ratio_ = makeGlassLabel(QString(), VevoZov::VazeFonts::monospaced(22, QFont::ExtraBold),
+    ratio_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::contrastRatio),
                             Tokens::success(), QStringLiteral("contrastRatio"), glass);
     header->addWidget(ratio_, 0, Qt::AlignVCenter);
     glass->contentLayout()->addLayout(header);
@@ -292,11 +293,12 @@ QWidget* ColorAndWCAGView::buildContrastCard() {
     preview->setObjectName(QStringLiteral("contrastPreview"));
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 0);
-    previewColumn->setSpacing(6);
-    previewHeading_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(18, QFont::Bold), Qt::white,
-                                     QStringLiteral("previewHeading"), preview);
-    previewBody_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(13.5), Qt::white,
-                                  QStringLiteral("previewBody"), preview);
+    previewColumn->setSpacing(VevoZov::VazeSpacing::s);
+    previewHeading_ =
+        makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::previewHeading), Qt::white,
+                       QStringLiteral("previewHeading"), preview);
+    previewBody_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::previewBody),
+                                  Qt::white, QStringLiteral("previewBody"), preview);
     previewBody_->setWordWrap(true);
     previewColumn->addWidget(previewHeading_);
     previewColumn->addWidget(previewBody_);
@@ -306,7 +308,7 @@ QWidget* ColorAndWCAGView::buildContrastCard() {
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
+    grid->setSpacing(VevoZov::VazeSpacing::m);
     for (int i = 0; i < gradeCount; ++i) {
         auto* pill = new StatusBadgePill(fromUtf16(gradeSpecs[i].label), false, glass);
         pill->setObjectName(QStringLiteral("gradePill%1").arg(i + 1));
@@ -317,9 +319,9 @@ QWidget* ColorAndWCAGView::buildContrastCard() {
     grid->setColumnStretch(1, 1);
     glass->contentLayout()->addLayout(grid);
 
-    auto* suggestion = new ColorPlate(9, QColor::fromRgbF(0, 0, 0, 0.24f), Qt::transparent, 10, glass);
+    auto* suggestion = new ColorPlate(9, Tokens::wellRow(), Qt::transparent, 10, glass);
     suggestion->setObjectName(QStringLiteral("suggestionRow"));
-    suggestion->contentLayout()->setSpacing(8);
+    suggestion->contentLayout()->setSpacing(VevoZov::VazeSpacing::m);
     suggestionSwatch_ = new GlassColorChip(QSize(24, 24), 6, Tokens::borderStrong(), false, suggestion);
     suggestionSwatch_->setObjectName(QStringLiteral("suggestionSwatch"));
     suggestionSwatch_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -327,11 +329,11 @@ QWidget* ColorAndWCAGView::buildContrastCard() {
     suggestion->contentLayout()->addWidget(suggestionSwatch_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(1);
-    suggestionTitle_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::DemiBold),
+    texts->setSpacing(VevoZov::VazeSpacing::hairline);
+    suggestionTitle_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::label),
                                       Tokens::textSecondary(), QStringLiteral("suggestionTitle"), suggestion);
-    suggestionText_ = makeGlassLabel(QString(), VevoZov::VazeFonts::monospaced(12), Tokens::textPrimary(),
-                                     QStringLiteral("suggestionText"), suggestion);
+    suggestionText_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall),
+                                     Tokens::textPrimary(), QStringLiteral("suggestionText"), suggestion);
     texts->addWidget(suggestionTitle_);
     texts->addWidget(suggestionText_);
     suggestion->contentLayout()->addLayout(texts);
@@ -346,7 +348,7 @@ QWidget* ColorAndWCAGView::buildContrastCard() {
 }
 
 QWidget* ColorAndWCAGView::buildFormatsCard() {
-    auto* glass = card(QStringLiteral("formatsCard"), 8, this);
+    auto* glass = card(QStringLiteral("formatsCard"), VevoZov::VazeSpacing::m, this);
     formatsTitle_ = cardTitle(QStringLiteral("formatsTitle"), glass);
     glass->contentLayout()->addWidget(formatsTitle_);
     for (int i = 0; i < formatCount; ++i) {
@@ -362,7 +364,7 @@ QWidget* ColorAndWCAGView::buildFormatsCard() {
 }
 
 QWidget* ColorAndWCAGView::buildHarmoniesCard() {
-    auto* glass = card(QStringLiteral("harmoniesCard"), 10, this);
+    auto* glass = card(QStringLiteral("harmoniesCard"), VevoZov::VazeSpacing::l, this);
     harmoniesTitle_ = cardTitle(QStringLiteral("harmoniesTitle"), glass);
     glass->contentLayout()->addWidget(harmoniesTitle_);
     QHBoxLayout* line = nullptr;
@@ -371,18 +373,18 @@ QWidget* ColorAndWCAGView::buildHarmoniesCard() {
         if (i == 0 || i == 3) {
             if (line)
                 line->addStretch(1);
-            line = row(16);
+            line = row(VevoZov::VazeSpacing::xxxl);
             glass->contentLayout()->addLayout(line);
         }
         auto* column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(5);
+        column->setSpacing(VevoZov::VazeSpacing::pill);
         auto* title =
-            makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Medium), Tokens::textSecondary(),
-                           QStringLiteral("harmonyTitle%1").arg(i + 1), glass);
+            makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::statLabel),
+                           Tokens::textSecondary(), QStringLiteral("harmonyTitle%1").arg(i + 1), glass);
         column->addWidget(title);
         harmonyTitles_[static_cast<std::size_t>(i)] = title;
-        auto* chips = row(5);
+        auto* chips = row(VevoZov::VazeSpacing::pill);
         for (int c = 0; c < harmonyChipCounts[i]; ++c) {
             auto* chip = new GlassColorChip(QSize(44, 28), 6, Tokens::borderSubtle(), true, glass);
             chip->setObjectName(QStringLiteral("harmonyChip%1_%2").arg(i + 1).arg(c + 1));

@@ -8,6 +8,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,6 @@
 #include <utility>
 
 using VevoZov::VazeButton;
-using VevoZov::VazeFonts::monospaced;
-using VevoZov::VazeFonts::system;
 namespace Tokens = VevoZov::VazeGlassTokens;
 namespace Engine = VedeRirurCore::InspectAndTestEngine;
 
@@ -43,7 +42,8 @@ QVBoxLayout* cardColumn(VevoZov::VazeGlassCard* card, int spacing) {
 
 // A card heading: bold 11 px, textSecondary.
 QLabel* heading(const QString& objectName, QWidget* parent) {
-    return makeGlassLabel(QString(), system(11, QFont::Bold), Tokens::textSecondary(), objectName, parent);
+    return makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::sectionHeading),
+                          Tokens::textSecondary(), objectName, parent);
 }
 
 // One line in the font and colour, elided in the middle: engine texts can quote the whole expression.
@@ -66,7 +66,7 @@ CronParserView::CronParserView(ToolsStudioViewModel& viewModel, std::vector<Cron
     setObjectName(QStringLiteral("cronParser"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(14);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
     body->addWidget(buildInputCard());
     body->addWidget(buildSummaryCard());
     body->addWidget(buildRunsCard());
@@ -80,17 +80,17 @@ CronParserView::~CronParserView() = default;
 QWidget* CronParserView::buildInputCard() {
     auto* card = new VevoZov::VazeGlassCard(14, 12, this);
     card->setObjectName(QStringLiteral("cronInputCard"));
-    QVBoxLayout* column = cardColumn(card, 10);
+    QVBoxLayout* column = cardColumn(card, VevoZov::VazeSpacing::l);
 
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setContentsMargins(0, 0, 0, 0);
-    fieldRow->setSpacing(10);
+    fieldRow->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     field_ = new QLineEdit(card);
     field_->setObjectName(QStringLiteral("cronExpressionField"));
     field_->setPlaceholderText(QStringLiteral("*/15 9-18 * * MON-FRI"));
     // The compact rounded field of the other tools: the page fits the default window whole.
     VevoZov::vazeGlassInputField(field_, 7, 8, 4);
-    field_->setFont(monospaced(16, QFont::Bold));
+    field_->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronField));
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& expression) { viewModel().setCronExpression(expression); });
     fieldRow->addWidget(field_, 1, Qt::AlignVCenter);
@@ -102,12 +102,13 @@ QWidget* CronParserView::buildInputCard() {
     guide_ =
         makeGlassLabel(QStringLiteral("minute (0-59) \u00b7 hour (0-23) \u00b7 day-of-month (1-31) \u00b7 "
                                       "month (1-12/JAN-DEC) \u00b7 day-of-week (0-7/SUN-SAT)"),
-                       monospaced(11), Tokens::textMuted(), QStringLiteral("cronFieldGuide"), card);
+                       VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronGuide), Tokens::textMuted(),
+                       QStringLiteral("cronFieldGuide"), card);
     column->addWidget(guide_);
 
     auto* presetRow = new QHBoxLayout;
     presetRow->setContentsMargins(0, 0, 0, 0);
-    presetRow->setSpacing(6);
+    presetRow->setSpacing(VevoZov::VazeSpacing::controlGap);
     for (std::size_t i = 0; i < presets_.size(); ++i) {
         auto* button = new VazeButton(QString(), VevoZov::VazeGlassButtonStyle{false}, card);
         button->setObjectName(QStringLiteral("cronPreset%1").arg(i));
@@ -123,13 +124,14 @@ QWidget* CronParserView::buildInputCard() {
 QWidget* CronParserView::buildSummaryCard() {
     auto* card = new VevoZov::VazeGlassCard(16, 12, this);
     card->setObjectName(QStringLiteral("cronSummaryCard"));
-    QVBoxLayout* column = cardColumn(card, 6);
+    QVBoxLayout* column = cardColumn(card, VevoZov::VazeSpacing::s);
     summaryHeading_ = heading(QStringLiteral("summaryHeading"), card);
     column->addWidget(summaryHeading_);
-    message_ = elidedLine(system(13), Tokens::danger(), QStringLiteral("summaryMessage"), card);
+    message_ = elidedLine(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronMessage), Tokens::danger(),
+                          QStringLiteral("summaryMessage"), card);
     column->addWidget(message_);
-    description_ = elidedLine(system(18, QFont::DemiBold), vedeRirurAccent(),
-                              QStringLiteral("summaryDescription"), card);
+    description_ = elidedLine(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronDescription),
+                              vedeRirurAccent(), QStringLiteral("summaryDescription"), card);
     column->addWidget(description_);
     return card;
 }
@@ -137,15 +139,16 @@ QWidget* CronParserView::buildSummaryCard() {
 QWidget* CronParserView::buildRunsCard() {
     auto* card = new VevoZov::VazeGlassCard(14, 12, this);
     card->setObjectName(QStringLiteral("cronRunsCard"));
-    QVBoxLayout* column = cardColumn(card, 8);
+    QVBoxLayout* column = cardColumn(card, VevoZov::VazeSpacing::m);
     runsHeading_ = heading(QStringLiteral("runsHeading"), card);
     column->addWidget(runsHeading_);
-    noRuns_ = makeGlassLabel(QString(), system(12), Tokens::textMuted(), QStringLiteral("noRuns"), card);
+    noRuns_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
+                             Tokens::textMuted(), QStringLiteral("noRuns"), card);
     column->addWidget(noRuns_);
 
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    rows->setSpacing(VevoZov::VazeSpacing::s);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         RunRow& run = runs_[i];
         run.row = new GlassWell(8, 0.24, card);
@@ -153,17 +156,18 @@ QWidget* CronParserView::buildRunsCard() {
         auto* row = new QHBoxLayout(run.row);
         // Our monospaced line is two pixels taller than the design's: 6 above and below keep the rows the
         // design's height, so the ten rows fit the default window.
-        row->setContentsMargins(10, 6, 10, 6);
-        run.number = makeGlassLabel(QString(), monospaced(11.5, QFont::Bold), vedeRirurAccent(),
-                                    QStringLiteral("runNumber"), run.row);
+        row->setContentsMargins(VevoZov::VazeSpacing::runRowInsets);
+        run.number =
+            makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronRunNumber),
+                           vedeRirurAccent(), QStringLiteral("runNumber"), run.row);
         run.number->setFixedWidth(26);
         row->addWidget(run.number);
-        run.date = makeGlassLabel(QString(), monospaced(12.5, QFont::Medium), Tokens::textPrimary(),
-                                  QStringLiteral("runDate"), run.row);
+        run.date = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::cronRunDate),
+                                  Tokens::textPrimary(), QStringLiteral("runDate"), run.row);
         row->addWidget(run.date);
         row->addStretch(1);
-        run.relative = makeGlassLabel(QString(), system(11.5), Tokens::textSecondary(),
-                                      QStringLiteral("runRelative"), run.row);
+        run.relative = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::secondary),
+                                      Tokens::textSecondary(), QStringLiteral("runRelative"), run.row);
         row->addWidget(run.relative);
         rows->addWidget(run.row);
     }

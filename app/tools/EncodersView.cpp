@@ -11,6 +11,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ QString fromStd(const std::string& text) {
 QVBoxLayout* pageLayout(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     return layout;
 }
 
@@ -84,7 +85,7 @@ EncodersView::EncodersView(ToolsStudioViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("encoders"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildPickerRow());
 
     pages_ = new QStackedWidget(this);
@@ -109,7 +110,7 @@ QWidget* EncodersView::buildPickerRow() {
     pickerRow->setObjectName(QStringLiteral("encoderPickerRow"));
     auto* row = new QHBoxLayout(pickerRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     picker_ = new GlassSegmentedPicker({QString(), QString(), QString()}, pickerRow);
     picker_->setObjectName(QStringLiteral("encoderPicker"));
     picker_->setMaximumWidth(480);
@@ -130,7 +131,7 @@ QWidget* EncodersView::buildBase64Page() {
     card->setObjectName(QStringLiteral("base64Toolbar"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
     urlSafe_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12),
                                  VevoZov::VazeGlassTokens::textPrimary(), card);
@@ -196,7 +197,7 @@ QWidget* EncodersView::buildURLPage() {
 
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    rows->setSpacing(VevoZov::VazeSpacing::cardRowGap);
     encodedRow_ = new GlassCopyRow(
         QStringLiteral("URL Encoded"), QString(), [this] { copyEncodedURL(); }, page);
     encodedRow_->setObjectName(QStringLiteral("urlEncodedRow"));
@@ -210,7 +211,7 @@ QWidget* EncodersView::buildURLPage() {
     breakdown_ = new VazeGlassCard(14, 12, page);
     breakdown_->setObjectName(QStringLiteral("urlBreakdown"));
     QVBoxLayout* card = breakdown_->contentLayout();
-    card->setSpacing(10);
+    card->setSpacing(VevoZov::VazeSpacing::l);
     auto* pillRow = new QWidget(breakdown_);
     pillRow->setObjectName(QStringLiteral("urlPills"));
     // Wraps only when five long parts do not fit one line.
@@ -225,16 +226,16 @@ QWidget* EncodersView::buildURLPage() {
     }
     card->addWidget(pillRow);
     queryHeading_ =
-        makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Bold),
+        makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::sectionHeading),
                        VevoZov::VazeGlassTokens::textSecondary(), QStringLiteral("queryHeading"), breakdown_);
     card->addWidget(queryHeading_);
     queryList_ = new GlassCopyRowList(breakdown_);
     queryList_->setObjectName(QStringLiteral("queryList"));
     connect(queryList_, &GlassCopyRowList::copyRequested, this, &EncodersView::copyQueryValue);
     card->addWidget(queryList_, 1);
-    noQuery_ =
-        makeGlassLabel(QString(), VevoZov::VazeFonts::system(12), VevoZov::VazeGlassTokens::textMuted(),
-                       QStringLiteral("noQueryParameters"), breakdown_);
+    noQuery_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
+                              VevoZov::VazeGlassTokens::textMuted(), QStringLiteral("noQueryParameters"),
+                              breakdown_);
     card->addWidget(noQuery_);
     layout->addWidget(breakdown_);
     layout->addStretch(1);

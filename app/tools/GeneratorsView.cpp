@@ -10,6 +10,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "generators/GeneratorsEngine.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,7 +75,7 @@ QString fromUtf16(const char16_t* text) {
 QVBoxLayout* pageLayout(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     return layout;
 }
 
@@ -93,10 +94,11 @@ GlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* par
     return box;
 }
 
-GlassStepper* stepper(int minimum, int maximum, const QString& objectName, double fontSize, QWidget* parent) {
+GlassStepper* stepper(int minimum, int maximum, const QString& objectName, VevoZov::VazeTextStyle style,
+                      QWidget* parent) {
     auto* made = new GlassStepper(minimum, maximum, parent);
     made->setObjectName(objectName);
-    made->labelView()->setFont(Fonts::system(fontSize));
+    made->labelView()->setFont(Fonts::font(style));
     return made;
 }
 
@@ -139,7 +141,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFont(Fonts::monospaced(20, QFont::Bold));
+        setFont(Fonts::font(VevoZov::VazeTextStyle::password));
         document()->setDocumentMargin(0);
         QPalette colours = palette();
         colours.setColor(QPalette::Base, Qt::transparent);
@@ -186,7 +188,7 @@ GeneratorsView::GeneratorsView(ToolsStudioViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("generators"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(14);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
     body->addWidget(buildPickerRow());
 
     // Built once: switching shows another page, and every page keeps what it shows.
@@ -238,8 +240,8 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
 
     auto* card = new VazeGlassCard(12, 12, page);
     card->setObjectName(QStringLiteral("identifiersToolbar"));
-    QHBoxLayout* row = cardRow(card, 14);
-    countStepper_ = stepper(1, 50, QStringLiteral("countStepper"), 12, card);
+    QHBoxLayout* row = cardRow(card, VevoZov::VazeSpacing::xxl);
+    countStepper_ = stepper(1, 50, QStringLiteral("countStepper"), VevoZov::VazeTextStyle::body, card);
     connect(countStepper_, &GlassStepper::stepped, this, [this](int count) {
         viewModel().setIdBatchCount(count);
         viewModel().regenerateIdentifiers();
@@ -254,7 +256,7 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
         viewModel().setUuidStripHyphens(checked);
         viewModel().regenerateIdentifiers();
     });
-    nanoIDStepper_ = stepper(8, 48, QStringLiteral("nanoIDStepper"), 12, card);
+    nanoIDStepper_ = stepper(8, 48, QStringLiteral("nanoIDStepper"), VevoZov::VazeTextStyle::body, card);
     connect(nanoIDStepper_, &GlassStepper::stepped, this, [this](int length) {
         viewModel().setNanoIDLength(length);
         viewModel().regenerateIdentifiers();
@@ -272,7 +274,7 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
 
     auto* panels = new QHBoxLayout;
     panels->setContentsMargins(0, 0, 0, 0);
-    panels->setSpacing(12);
+    panels->setSpacing(VevoZov::VazeSpacing::xl);
     const char* names[] = {"uuidOutput", "ulidOutput", "nanoIDOutput"};
     for (int i = 0; i < 3; ++i) {
         auto* output = new GlassCodeOutput(
@@ -298,8 +300,8 @@ QWidget* GeneratorsView::buildPasswordPage() {
 
     auto* resultCard = new VazeGlassCard(18, 14, page);
     resultCard->setObjectName(QStringLiteral("passwordCard"));
-    resultCard->contentLayout()->setSpacing(12);
-    QHBoxLayout* passwordRow = cardRow(resultCard, 8);
+    resultCard->contentLayout()->setSpacing(VevoZov::VazeSpacing::xl);
+    QHBoxLayout* passwordRow = cardRow(resultCard, VevoZov::VazeSpacing::m);
     password_ = new PasswordText(resultCard);
     passwordRow->addWidget(password_, 1, Qt::AlignVCenter);
     copyPassword_ = button(QStringLiteral("copyPasswordButton"), VevoZov::VazePrimaryButtonStyle{},
@@ -312,7 +314,7 @@ QWidget* GeneratorsView::buildPasswordPage() {
             [this] { viewModel().regeneratePassword(); });
     passwordRow->addWidget(regeneratePassword_, 0, Qt::AlignVCenter);
 
-    QHBoxLayout* pills = cardRow(resultCard, 10);
+    QHBoxLayout* pills = cardRow(resultCard, VevoZov::VazeSpacing::l);
     entropy_ = new StatPill(QString(), QString(), Tokens::warning(), resultCard);
     entropy_->setObjectName(QStringLiteral("entropyPill"));
     strength_ = new StatPill(QString(), QString(), Tokens::warning(), resultCard);
@@ -324,10 +326,10 @@ QWidget* GeneratorsView::buildPasswordPage() {
 
     auto* optionsCard = new VazeGlassCard(14, 12, page);
     optionsCard->setObjectName(QStringLiteral("passwordOptions"));
-    optionsCard->contentLayout()->setSpacing(12);
-    QHBoxLayout* lengthRow = cardRow(optionsCard, 8);
-    lengthLabel_ = makeGlassLabel(QString(), Fonts::monospaced(13, QFont::DemiBold), Tokens::textPrimary(),
-                                  QStringLiteral("lengthLabel"), optionsCard);
+    optionsCard->contentLayout()->setSpacing(VevoZov::VazeSpacing::xl);
+    QHBoxLayout* lengthRow = cardRow(optionsCard, VevoZov::VazeSpacing::m);
+    lengthLabel_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::passwordLength),
+                                  Tokens::textPrimary(), QStringLiteral("lengthLabel"), optionsCard);
     lengthLabel_->setFixedWidth(120);
     lengthRow->addWidget(lengthLabel_, 0, Qt::AlignVCenter);
     lengthSlider_ = new GlassSlider(minimumPasswordLength, maximumPasswordLength, optionsCard);
@@ -335,7 +337,7 @@ QWidget* GeneratorsView::buildPasswordPage() {
     connect(lengthSlider_, &QSlider::valueChanged, this, &GeneratorsView::followSlider);
     lengthRow->addWidget(lengthSlider_, 1, Qt::AlignVCenter);
 
-    QHBoxLayout* classRow = cardRow(optionsCard, 16);
+    QHBoxLayout* classRow = cardRow(optionsCard, VevoZov::VazeSpacing::xxxl);
     for (std::size_t i = 0; i < passwordClasses_.size(); ++i) {
         const PasswordClass& spec = passwordClasses[i];
         GlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
@@ -359,13 +361,13 @@ QWidget* GeneratorsView::buildLoremPage() {
 
     auto* card = new VazeGlassCard(12, 12, page);
     card->setObjectName(QStringLiteral("loremToolbar"));
-    QHBoxLayout* row = cardRow(card, 16);
-    paragraphs_ = stepper(1, 12, QStringLiteral("paragraphsStepper"), 12.5, card);
+    QHBoxLayout* row = cardRow(card, VevoZov::VazeSpacing::xxxl);
+    paragraphs_ = stepper(1, 12, QStringLiteral("paragraphsStepper"), VevoZov::VazeTextStyle::control, card);
     connect(paragraphs_, &GlassStepper::stepped, this, [this](int count) {
         viewModel().setLoremParagraphs(count);
         viewModel().regenerateLorem();
     });
-    sentences_ = stepper(1, 10, QStringLiteral("sentencesStepper"), 12.5, card);
+    sentences_ = stepper(1, 10, QStringLiteral("sentencesStepper"), VevoZov::VazeTextStyle::control, card);
     connect(sentences_, &GlassStepper::stepped, this, [this](int count) {
         viewModel().setLoremSentences(count);
         viewModel().regenerateLorem();
@@ -392,11 +394,11 @@ QWidget* GeneratorsView::buildQRPage() {
     page->setObjectName(QStringLiteral("qrPage"));
     auto* columns = new QHBoxLayout(page);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(14);
+    columns->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
 
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(12);
+    left->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     ToolsStudioViewModel& model = viewModel();
     qrEditor_ = new GlassCodeEditor(QString(),
                                     GlassTextBinding::of(&model, &ToolsStudioViewModel::qrInput,
@@ -408,9 +410,9 @@ QWidget* GeneratorsView::buildQRPage() {
 
     auto* levelCard = new VazeGlassCard(12, 12, page);
     levelCard->setObjectName(QStringLiteral("qrLevelCard"));
-    QHBoxLayout* levelRow = cardRow(levelCard, 10);
-    levelCaption_ = makeGlassLabel(QString(), Fonts::system(12), Tokens::textSecondary(),
-                                   QStringLiteral("levelCaption"), levelCard);
+    QHBoxLayout* levelRow = cardRow(levelCard, VevoZov::VazeSpacing::l);
+    levelCaption_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::body),
+                                   Tokens::textSecondary(), QStringLiteral("levelCaption"), levelCard);
     levelRow->addWidget(levelCaption_, 0, Qt::AlignVCenter);
     levelPicker_ = new GlassSegmentedPicker({QStringLiteral("L (7%)"), QStringLiteral("M (15%)"),
                                              QStringLiteral("Q (25%)"), QStringLiteral("H (30%)")},
@@ -426,7 +428,7 @@ QWidget* GeneratorsView::buildQRPage() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(10);
+    buttons->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     savePNG_ = button(QStringLiteral("savePNGButton"), VevoZov::VazePrimaryButtonStyle{}, page,
                       "square.and.arrow.down");
     connect(savePNG_, &QAbstractButton::clicked, this, [this] { viewModel().saveQRCodePNG(); });
@@ -442,11 +444,11 @@ QWidget* GeneratorsView::buildQRPage() {
 
     auto* previewCard = new VazeGlassCard(18, 14, page);
     previewCard->setObjectName(QStringLiteral("qrPreviewCard"));
-    previewCard->contentLayout()->setSpacing(10);
+    previewCard->contentLayout()->setSpacing(VevoZov::VazeSpacing::l);
     qrPreview_ = new GlassQRPreview(previewCard);
     previewCard->contentLayout()->addWidget(qrPreview_, 0, Qt::AlignHCenter);
-    qrCaption_ = makeGlassLabel(QString(), Fonts::system(11), Tokens::textSecondary(),
-                                QStringLiteral("qrCaption"), previewCard);
+    qrCaption_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::small),
+                                Tokens::textSecondary(), QStringLiteral("qrCaption"), previewCard);
     qrCaption_->setAlignment(Qt::AlignCenter);
     previewCard->contentLayout()->addWidget(qrCaption_, 0, Qt::AlignHCenter);
     columns->addWidget(previewCard, 0, Qt::AlignTop);

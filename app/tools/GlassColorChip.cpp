@@ -12,7 +12,7 @@
 namespace {
 
 QFont captionFont() {
-    return VevoZov::VazeFonts::monospaced(9.5);
+    return VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::colourChip);
 }
 
 } // namespace

@@ -233,8 +233,8 @@ QVariant DiffLineListModel::data(const QModelIndex& index, int role) const {
 // ---- DiffRowDelegate ----
 
 DiffRowDelegate::DiffRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), font_(VevoZov::VazeFonts::monospaced(12)),
-      markerFont_(VevoZov::VazeFonts::monospaced(12, QFont::Bold)),
+    : QStyledItemDelegate(parent), font_(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall)),
+      markerFont_(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeStrong)),
       advance_(QFontMetricsF(font_).horizontalAdvance(u'M')) {}
 
 void DiffRowDelegate::fitNumbers(qint64 largestLineNumber) {
@@ -286,7 +286,7 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QString marker;
     switch (kind) {
     case DiffLineKind::unchanged:
-        fill = withAlpha(Qt::black, 0.16f);
+        fill = Tokens::wellFaint();
         markerColor = Tokens::textMuted();
         marker = QStringLiteral(" ");
         break;

@@ -9,6 +9,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     setObjectName(QStringLiteral("hashAndHMAC"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
 
     ToolsStudioViewModel& model = viewModel;
     editor_ = new GlassCodeEditor(QString(),
@@ -69,13 +70,13 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     options->setObjectName(QStringLiteral("hashOptionsRow"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(VevoZov::VazeSpacing::xl);
     options->contentLayout()->addLayout(row);
     secretCaption_ =
-        makeGlassLabel(QString(), VevoZov::VazeFonts::system(12, QFont::DemiBold),
+        makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::bodyStrong),
                        VazeGlassTokens::textSecondary(), QStringLiteral("hmacSecretCaption"), options);
     row->addWidget(secretCaption_, 0, Qt::AlignVCenter);
-    secret_ = new GlassSecretField(VevoZov::VazeFonts::monospaced(12.5), options);
+    secret_ = new GlassSecretField(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::code), options);
     secret_->setObjectName(QStringLiteral("hmacSecret"));
     connect(secret_, &GlassSecretField::textEdited, this,
             [this](const QString& secret) { this->viewModel().setHashHMACSecret(secret); });
@@ -92,13 +93,13 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     auto* card = new VevoZov::VazeGlassCard(14, 12, this);
     card->setObjectName(QStringLiteral("digestsCard"));
     digestsCard_ = card;
-    card->contentLayout()->setSpacing(8);
+    card->contentLayout()->setSpacing(VevoZov::VazeSpacing::cardRowGap);
     for (std::size_t i = 0; i < rowCount; ++i) {
         if (i == firstHMACRow) {
             divider_ = new QWidget(card);
             divider_->setObjectName(QStringLiteral("hmacDivider"));
             auto* padding = new QVBoxLayout(divider_);
-            padding->setContentsMargins(0, 2, 0, 2);
+            padding->setContentsMargins(0, VevoZov::VazeSpacing::xxs, 0, VevoZov::VazeSpacing::xxs);
             padding->addWidget(new StudioRule(Qt::Horizontal, VazeGlassTokens::borderSubtle(), divider_));
             card->contentLayout()->addWidget(divider_);
         }

@@ -8,6 +8,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
 #include "platform/VazeClipboardReader.h"
 
@@ -66,7 +67,7 @@ JSONStudioView::JSONStudioView(ToolsStudioViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("jsonStudio"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildToolbar());
     body->addWidget(buildTabRow());
     body->addWidget(buildEditorRow(), 1);
@@ -87,7 +88,7 @@ QWidget* JSONStudioView::buildToolbar() {
     card->setObjectName(QStringLiteral("jsonToolbar"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
 
     pill_ = new StatusBadgePill(QString(), false, card);
@@ -120,7 +121,7 @@ QWidget* JSONStudioView::buildTabRow() {
     tabRow->setObjectName(QStringLiteral("jsonTabRow"));
     auto* row = new QHBoxLayout(tabRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(VevoZov::VazeSpacing::m);
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         const TabLabel& label = tabLabels[i];
         auto* tab = glassButton(QStringLiteral("tab_") + rawValue(label.tab), tabRow);
@@ -136,15 +137,15 @@ QWidget* JSONStudioView::buildTabRow() {
     rootRow_->setObjectName(QStringLiteral("rootTypeRow"));
     auto* root = new QHBoxLayout(rootRow_);
     root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(6);
-    rootCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11.5), textSecondary(),
-                                  QStringLiteral("rootTypeCaption"), rootRow_);
+    root->setSpacing(VevoZov::VazeSpacing::controlGap);
+    rootCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::secondary),
+                                  textSecondary(), QStringLiteral("rootTypeCaption"), rootRow_);
     root->addWidget(rootCaption_, 0, Qt::AlignVCenter);
     rootField_ = new QLineEdit(rootRow_);
     rootField_->setObjectName(QStringLiteral("rootTypeField"));
     rootField_->setPlaceholderText(QStringLiteral("RootModel"));
     VevoZov::vazeGlassInputField(rootField_, 7, 8, 4);
-    rootField_->setFont(VevoZov::VazeFonts::system(12));
+    rootField_->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body));
     rootField_->setFixedWidth(150);
     connect(rootField_, &QLineEdit::textEdited, this,
             [this](const QString& name) { viewModel().setJsonRootModelName(name); });
@@ -171,7 +172,7 @@ QWidget* JSONStudioView::buildEditorRow() {
             actions->setObjectName(QStringLiteral("jsonInputActions"));
             auto* buttons = new QHBoxLayout(actions);
             buttons->setContentsMargins(0, 0, 0, 0);
-            buttons->setSpacing(6);
+            buttons->setSpacing(VevoZov::VazeSpacing::controlGap);
             pasteButton_ = glassButton(QStringLiteral("pasteButton"), actions);
             formatButton_ = glassButton(QStringLiteral("formatInPlaceButton"), actions);
             connect(pasteButton_, &QAbstractButton::clicked, this, &JSONStudioView::paste);

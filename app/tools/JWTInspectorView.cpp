@@ -9,6 +9,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "inspect/InspectAndTestEngine.h"
 #include "platform/VazeClipboardReader.h"
 
@@ -50,7 +51,7 @@ QWidget* section(const QString& objectName, QWidget* parent, QVBoxLayout** layou
     widget->setObjectName(objectName);
     auto* box = new QVBoxLayout(widget);
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(12);
+    box->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     *layout = box;
     return widget;
 }
@@ -77,7 +78,7 @@ JWTInspectorView::JWTInspectorView(ToolsStudioViewModel& viewModel, QWidget* par
     setObjectName(QStringLiteral("jwtInspector"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildModeRow());
     body->addWidget(buildInspector());
     // The signer's editors take the height the page leaves; the inspector keeps its panels' heights.
@@ -98,7 +99,7 @@ QWidget* JWTInspectorView::buildModeRow() {
     card->setObjectName(QStringLiteral("jwtModeRow"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(VevoZov::VazeSpacing::xl);
     card->contentLayout()->addLayout(row);
 
     modePicker_ = new GlassSegmentedPicker({QString(), QString()}, card);
@@ -109,11 +110,12 @@ QWidget* JWTInspectorView::buildModeRow() {
     row->addWidget(modePicker_, 0, Qt::AlignVCenter);
 
     QBoxLayout* verify = nullptr;
-    verifyRow_ = plainRow(QStringLiteral("verifySecretRow"), 6, card, &verify);
-    verifyCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(12), textSecondary(),
-                                    QStringLiteral("verifySecretCaption"), verifyRow_);
+    verifyRow_ = plainRow(QStringLiteral("verifySecretRow"), VevoZov::VazeSpacing::controlGap, card, &verify);
+    verifyCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
+                                    textSecondary(), QStringLiteral("verifySecretCaption"), verifyRow_);
     verify->addWidget(verifyCaption_, 0, Qt::AlignVCenter);
-    verifySecret_ = new GlassSecretField(VevoZov::VazeFonts::monospaced(12), verifyRow_);
+    verifySecret_ =
+        new GlassSecretField(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall), verifyRow_);
     verifySecret_->setObjectName(QStringLiteral("verifySecret"));
     verifySecret_->field()->setPlaceholderText(QStringLiteral("secret"));
     verifySecret_->field()->setFixedWidth(210);
@@ -154,7 +156,8 @@ QWidget* JWTInspectorView::buildInspector() {
     QVBoxLayout* results = nullptr;
     results_ = section(QStringLiteral("jwtResults"), inspector_, &results);
     QBoxLayout* summary = nullptr;
-    results->addWidget(plainRow(QStringLiteral("jwtSummaryRow"), 8, results_, &summary));
+    results->addWidget(
+        plainRow(QStringLiteral("jwtSummaryRow"), VevoZov::VazeSpacing::m, results_, &summary));
     algorithmPill_ = new StatPill(QStringLiteral("ALG"), QString(), vedeRirurAccent(), results_);
     algorithmPill_->setObjectName(QStringLiteral("algorithmPill"));
     summary->addWidget(algorithmPill_, 0, Qt::AlignVCenter);
@@ -167,7 +170,7 @@ QWidget* JWTInspectorView::buildInspector() {
     summary->addStretch(1);
 
     QBoxLayout* panels = nullptr;
-    results->addWidget(plainRow(QStringLiteral("jwtJSONRow"), 12, results_, &panels));
+    results->addWidget(plainRow(QStringLiteral("jwtJSONRow"), VevoZov::VazeSpacing::xl, results_, &panels));
     // A decoded part; its copy waits for the latest decoding.
     const auto jsonPanel = [this, panels](const QString& title, const QString& objectName,
                                           GlassCodeOutput* JWTInspectorView::*member) {
@@ -192,7 +195,7 @@ QWidget* JWTInspectorView::buildInspector() {
     claimsCard_->setObjectName(QStringLiteral("jwtClaimsCard"));
     auto* claims = new QHBoxLayout;
     claims->setContentsMargins(0, 0, 0, 0);
-    claims->setSpacing(16);
+    claims->setSpacing(VevoZov::VazeSpacing::xxxl);
     claimsCard_->contentLayout()->addLayout(claims);
     for (std::size_t i = 0; i < claimPills_.size(); ++i) {
         const QString name = QString::fromLatin1(claimNames[i]);
@@ -212,7 +215,8 @@ QWidget* JWTInspectorView::buildSigner() {
 
     ToolsStudioViewModel& model = viewModel();
     QBoxLayout* editors = nullptr;
-    body->addWidget(plainRow(QStringLiteral("jwtSignEditors"), 12, signer_, &editors), 1);
+    body->addWidget(plainRow(QStringLiteral("jwtSignEditors"), VevoZov::VazeSpacing::xl, signer_, &editors),
+                    1);
     headerEditor_ = new GlassCodeEditor(QStringLiteral("Header JSON"),
                                         GlassTextBinding::of(&model, &ToolsStudioViewModel::jwtSignHeader,
                                                              &ToolsStudioViewModel::setJwtSignHeader,
@@ -232,12 +236,12 @@ QWidget* JWTInspectorView::buildSigner() {
     card->setObjectName(QStringLiteral("jwtSignSecretRow"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
-    signCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(12, QFont::DemiBold), textSecondary(),
-                                  QStringLiteral("signSecretCaption"), card);
+    signCaption_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::bodyStrong),
+                                  textSecondary(), QStringLiteral("signSecretCaption"), card);
     row->addWidget(signCaption_, 0, Qt::AlignVCenter);
-    signSecret_ = new GlassSecretField(VevoZov::VazeFonts::monospaced(12.5), card);
+    signSecret_ = new GlassSecretField(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::code), card);
     signSecret_->setObjectName(QStringLiteral("signSecret"));
     signSecret_->field()->setPlaceholderText(QStringLiteral("secret"));
     connect(signSecret_, &GlassSecretField::textEdited, this,

@@ -6,6 +6,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "format/FormatAndConvertEngine.h"
 
@@ -53,7 +54,7 @@ NumberBaseView::NumberBaseView(ToolsStudioViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("numberBase"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(14);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
     body->addWidget(buildConversionCard());
 
     ToolsStudioViewModel& model = viewModel;
@@ -83,11 +84,11 @@ NumberBaseView::~NumberBaseView() = default;
 QWidget* NumberBaseView::buildConversionCard() {
     auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
     card->setObjectName(QStringLiteral("conversionCard"));
-    card->contentLayout()->setSpacing(12);
+    card->contentLayout()->setSpacing(VevoZov::VazeSpacing::xl);
 
     auto* input = new QHBoxLayout;
     input->setContentsMargins(0, 0, 0, 0);
-    input->setSpacing(12);
+    input->setSpacing(VevoZov::VazeSpacing::xl);
     QStringList labels;
     for (const NumberBase base : VedeRirurCore::allNumberBases)
         labels.append(catalogText(VedeRirurCore::label(base)));
@@ -105,7 +106,7 @@ QWidget* NumberBaseView::buildConversionCard() {
     // The compact rounded field of the other tools, as tall as the picker beside it: the page fits the
     // default window whole.
     VevoZov::vazeGlassInputField(field_, 7, 8, 4);
-    field_->setFont(VevoZov::VazeFonts::monospaced(13.5, QFont::DemiBold));
+    field_->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::numberField));
     field_->setFixedHeight(picker_->sizeHint().height());
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& number) { viewModel().setNumberInput(number); });
@@ -116,7 +117,7 @@ QWidget* NumberBaseView::buildConversionCard() {
     rowsView_->setObjectName(QStringLiteral("conversionRows"));
     auto* rows = new QVBoxLayout(rowsView_);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    rows->setSpacing(VevoZov::VazeSpacing::cardRowGap);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i] = new GlassCopyRow(
             QString::fromLatin1(rowLabels[i].label), QString(), [this, i] { copyRow(static_cast<int>(i)); },

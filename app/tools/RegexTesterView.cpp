@@ -12,6 +12,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 
@@ -85,7 +86,7 @@ QColor withAlpha(QColor color, qreal alpha) {
 
 // The cards' padding, and the spacing of the pattern card's lines.
 constexpr int cardPadding = 14;
-constexpr int lineSpacing = 10;
+constexpr int lineSpacing = VevoZov::VazeSpacing::l;
 
 // The row's look.
 constexpr qreal rowPaddingX = 10;
@@ -99,16 +100,16 @@ constexpr qreal chipPaddingY = 3;
 constexpr qreal smallestChip = 28;
 
 QFont numberFont() {
-    return Fonts::monospaced(11, QFont::Bold);
+    return Fonts::font(VevoZov::VazeTextStyle::regexFlag);
 }
 QFont matchFont() {
-    return Fonts::monospaced(12.5, QFont::DemiBold);
+    return Fonts::font(VevoZov::VazeTextStyle::regexGroup);
 }
 QFont rangeFont() {
-    return Fonts::monospaced(10.5);
+    return Fonts::font(VevoZov::VazeTextStyle::regexRange);
 }
 QFont chipFont() {
-    return Fonts::monospaced(11);
+    return Fonts::font(VevoZov::VazeTextStyle::regexIndex);
 }
 
 qreal chipHeight() {
@@ -304,7 +305,7 @@ void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    VevoZov::VazeGlassPainter::paintShape(*painter, row, 8, withAlpha(Qt::black, 0.24),
+    VevoZov::VazeGlassPainter::paintShape(*painter, row, 8, Tokens::wellRow(),
                                           selected ? withAlpha(vedeRirurAccent(), 0.7)
                                                    : QColor(Qt::transparent));
     if (selected)
@@ -382,7 +383,7 @@ RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* paren
     content->setObjectName(QStringLiteral("regexPageContent"));
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     patternCard_ = buildPatternCard();
     body->addWidget(patternCard_);
     // The editors' height follows the window only, never the matches: the match card takes its own
@@ -412,15 +413,15 @@ QWidget* RegexTesterView::buildPatternCard() {
     patternRow->setContentsMargins(0, 0, 0, 0);
     patternRow->setSpacing(lineSpacing);
     auto slash = [card](const char* name) {
-        return makeGlassLabel(QStringLiteral("/"), Fonts::monospaced(16, QFont::Bold), vedeRirurAccent(),
-                              QString::fromLatin1(name), card);
+        return makeGlassLabel(QStringLiteral("/"), Fonts::font(VevoZov::VazeTextStyle::regexSlash),
+                              vedeRirurAccent(), QString::fromLatin1(name), card);
     };
     patternRow->addWidget(slash("patternOpen"), 0, Qt::AlignVCenter);
     patternField_ = new QLineEdit(card);
     patternField_->setObjectName(QStringLiteral("patternField"));
     patternField_->setPlaceholderText(QStringLiteral("Pattern..."));
     VevoZov::vazeGlassInputField(patternField_, 7, 8, 5);
-    patternField_->setFont(Fonts::monospaced(13));
+    patternField_->setFont(Fonts::font(VevoZov::VazeTextStyle::regexPattern));
     connect(patternField_, &QLineEdit::textEdited, this,
             [this](const QString& pattern) { viewModel().setRegexPattern(pattern); });
     patternRow->addWidget(patternField_, 1, Qt::AlignVCenter);
@@ -437,10 +438,10 @@ QWidget* RegexTesterView::buildPatternCard() {
     }
     card->contentLayout()->addLayout(patternRow);
 
-    auto* strip = new GlassHorizontalStrip(6, card);
+    auto* strip = new GlassHorizontalStrip(VevoZov::VazeSpacing::controlGap, card);
     strip->setObjectName(QStringLiteral("presetStrip"));
-    presetsCaption_ = makeGlassLabel(QString(), Fonts::system(11, QFont::DemiBold), Tokens::textMuted(),
-                                     QStringLiteral("presetsCaption"), strip->widget());
+    presetsCaption_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::label),
+                                     Tokens::textMuted(), QStringLiteral("presetsCaption"), strip->widget());
     strip->row()->addWidget(presetsCaption_, 0, Qt::AlignVCenter);
     for (const VedeRirurCore::RegexPreset& preset : Engine::regexPresets()) {
         auto* button = new VazeButton(QString(), VazeGlassButtonStyle{false}, strip->widget());
@@ -461,14 +462,14 @@ QWidget* RegexTesterView::buildPatternCard() {
     auto* replaceRow = new QHBoxLayout(replaceRow_);
     replaceRow->setContentsMargins(0, 0, 0, 0);
     replaceRow->setSpacing(lineSpacing);
-    replaceCaption_ = makeGlassLabel(QString(), Fonts::system(12, QFont::Medium), Tokens::textSecondary(),
-                                     QStringLiteral("replaceCaption"), replaceRow_);
+    replaceCaption_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::bodyMedium),
+                                     Tokens::textSecondary(), QStringLiteral("replaceCaption"), replaceRow_);
     replaceRow->addWidget(replaceCaption_, 0, Qt::AlignVCenter);
     replacementField_ = new QLineEdit(replaceRow_);
     replacementField_->setObjectName(QStringLiteral("replacementField"));
     replacementField_->setPlaceholderText(QStringLiteral("$1"));
     VevoZov::vazeGlassInputField(replacementField_, 7, 8, 4);
-    replacementField_->setFont(Fonts::monospaced(12.5));
+    replacementField_->setFont(Fonts::font(VevoZov::VazeTextStyle::code));
     // A text field in a row with a spacer takes the whole 280 it may have.
     replacementField_->setFixedWidth(280);
     connect(replacementField_, &QLineEdit::textEdited, this,
@@ -516,11 +517,11 @@ QWidget* RegexTesterView::buildEditorRow() {
 QWidget* RegexTesterView::buildMatchCard() {
     auto* card = new VevoZov::VazeGlassCard(cardPadding, 12, this);
     card->setObjectName(QStringLiteral("matchCard"));
-    card->contentLayout()->setSpacing(8);
-    matchHeading_ = makeGlassLabel(QString(), Fonts::system(11, QFont::Bold), Tokens::textSecondary(),
-                                   QStringLiteral("matchHeading"), card);
+    card->contentLayout()->setSpacing(VevoZov::VazeSpacing::cardRowGap);
+    matchHeading_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::sectionHeading),
+                                   Tokens::textSecondary(), QStringLiteral("matchHeading"), card);
     card->contentLayout()->addWidget(matchHeading_);
-    noMatches_ = makeGlassLabel(QString(), Fonts::system(12), Tokens::textMuted(),
+    noMatches_ = makeGlassLabel(QString(), Fonts::font(VevoZov::VazeTextStyle::body), Tokens::textMuted(),
                                 QStringLiteral("noMatchesNote"), card);
     card->contentLayout()->addWidget(noMatches_);
 

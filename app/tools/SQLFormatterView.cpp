@@ -7,6 +7,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ SQLFormatterView::SQLFormatterView(ToolsStudioViewModel& viewModel, QWidget* par
     setObjectName(QStringLiteral("sqlFormatter"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildOptionsCard());
     body->addWidget(buildEditorRow(), 1);
 
@@ -55,7 +56,7 @@ QWidget* SQLFormatterView::buildOptionsCard() {
     card->setObjectName(QStringLiteral("sqlOptions"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(VevoZov::VazeSpacing::xl);
     card->contentLayout()->addLayout(row);
 
     uppercase_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12.5),

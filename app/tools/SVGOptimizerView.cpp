@@ -10,6 +10,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "foundation/VazeByteFormatter.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ SVGOptimizerView::SVGOptimizerView(ToolsStudioViewModel& viewModel, QWidget* par
     setObjectName(QStringLiteral("svgOptimizer"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildToolbar());
     notes_ = new GlassChipStrip(Tokens::success(), this);
     notes_->setObjectName(QStringLiteral("svgNotes"));
@@ -55,7 +56,7 @@ QWidget* SVGOptimizerView::buildToolbar() {
     card->setObjectName(QStringLiteral("svgToolbar"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
 
     const auto pill = [&](const char* name, const QColor& tint) {

@@ -7,6 +7,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
 #include "foundation/VazeByteFormatter.h"
 
@@ -147,7 +148,7 @@ TextAndCaseView::TextAndCaseView(ToolsStudioViewModel& viewModel, QWidget* paren
     setObjectName(QStringLiteral("textAndCase"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildToolsCard());
 
     ToolsStudioViewModel& model = viewModel;
@@ -175,11 +176,11 @@ TextAndCaseView::~TextAndCaseView() = default;
 QWidget* TextAndCaseView::buildToolsCard() {
     auto* card = new VevoZov::VazeGlassCard(12, 12, this);
     card->setObjectName(QStringLiteral("textToolsCard"));
-    card->contentLayout()->setSpacing(10);
+    card->contentLayout()->setSpacing(VevoZov::VazeSpacing::l);
 
     auto* stats = new QHBoxLayout;
     stats->setContentsMargins(0, 0, 0, 0);
-    stats->setSpacing(8);
+    stats->setSpacing(VevoZov::VazeSpacing::m);
     for (std::size_t i = 0; i < pills_.size(); ++i) {
         pills_[i] = new StatPill(QString(), QString(), vedeRirurAccent(), card);
         pills_[i]->setObjectName(QStringLiteral("statPill%1").arg(i));
@@ -191,7 +192,7 @@ QWidget* TextAndCaseView::buildToolsCard() {
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(8);
+    tools->setSpacing(VevoZov::VazeSpacing::m);
     for (std::size_t i = 0; i < lineTools_.size(); ++i) {
         const LineToolLabel& label = lineToolLabels[i];
         auto* button = new VazeButton(QString(), VazeGlassButtonStyle{false}, card);
@@ -210,10 +211,10 @@ QWidget* TextAndCaseView::buildCaseGrid() {
     grid->setObjectName(QStringLiteral("caseGrid"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(10);
+    layout->setHorizontalSpacing(VevoZov::VazeSpacing::l);
     // Rows of cards as far apart as the parts inside a card, so the page fits the default window with the
     // editor at its smallest.
-    layout->setVerticalSpacing(8);
+    layout->setVerticalSpacing(VevoZov::VazeSpacing::cardRowGap);
     constexpr int columns = 3;
     for (int column = 0; column < columns; ++column) {
         layout->setColumnStretch(column, 1);
@@ -224,19 +225,19 @@ QWidget* TextAndCaseView::buildCaseGrid() {
         const QString id = catalogText(VedeRirurCore::id(mode));
         auto* card = new VevoZov::VazeGlassCard(12, 11, grid);
         card->setObjectName(QStringLiteral("caseCard_") + id);
-        card->contentLayout()->setSpacing(8);
+        card->contentLayout()->setSpacing(VevoZov::VazeSpacing::cardRowGap);
 
         auto* header = new QHBoxLayout;
         header->setContentsMargins(0, 0, 0, 0);
         header->addWidget(makeGlassLabel(catalogText(VedeRirurCore::displayName(mode)),
-                                         VevoZov::VazeFonts::monospaced(11.5, QFont::Bold), vedeRirurAccent(),
-                                         QStringLiteral("caseName"), card),
+                                         VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::caseName),
+                                         vedeRirurAccent(), QStringLiteral("caseName"), card),
                           0, Qt::AlignVCenter);
         header->addStretch(1);
         auto* copy = new VazeButton(QString(), VazeGlassButtonStyle{false}, card);
         copy->setObjectName(QStringLiteral("caseCopy_") + id);
         copy->setSymbol(QStringLiteral("doc.on.doc"));
-        copy->setLabelFont(VevoZov::VazeFonts::system(11));
+        copy->setLabelFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::small));
         copy->setAccessibleName(catalogText(VedeRirurCore::displayName(mode)));
         connect(copy, &QAbstractButton::clicked, this, [this, mode] { copyCase(mode); });
         header->addWidget(copy, 0, Qt::AlignVCenter);
@@ -244,7 +245,7 @@ QWidget* TextAndCaseView::buildCaseGrid() {
 
         auto* text = new GlassLineLimitedLabel(cardLines, card);
         text->setObjectName(QStringLiteral("caseText_") + id);
-        text->setFont(VevoZov::VazeFonts::monospaced(12));
+        text->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall));
         QPalette palette = text->palette();
         palette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
         text->setPalette(palette);

@@ -8,6 +8,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("textDiff"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildStatisticsRow());
     // Editors and rows share the page's height whatever the diff holds, so neither moves while typing.
     body->addWidget(buildEditorRow(), 1);
@@ -47,7 +48,7 @@ QWidget* TextDiffView::buildStatisticsRow() {
     statistics->setObjectName(QStringLiteral("diffStatistics"));
     auto* row = new QHBoxLayout(statistics);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(VevoZov::VazeSpacing::m);
     const auto pill = [&](const char* name, const QColor& tint) {
         auto* made = new StatPill(QString(), QString(), tint, statistics);
         made->setObjectName(QString::fromLatin1(name));
@@ -96,13 +97,13 @@ QWidget* TextDiffView::buildDiffCard() {
     card->setObjectName(QStringLiteral("diffCard"));
     // Its height comes from the page, never from its rows (the list scrolls within it).
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    card->contentLayout()->setSpacing(4);
-    heading_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(11, QFont::Bold), Tokens::textSecondary(),
-                              QStringLiteral("diffHeading"), card);
-    heading_->setContentsMargins(0, 0, 0, 4);
+    card->contentLayout()->setSpacing(VevoZov::VazeSpacing::xs);
+    heading_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::sectionHeading),
+                              Tokens::textSecondary(), QStringLiteral("diffHeading"), card);
+    heading_->setContentsMargins(0, 0, 0, VevoZov::VazeSpacing::xs);
     card->contentLayout()->addWidget(heading_);
-    notice_ = makeGlassLabel(QString(), VevoZov::VazeFonts::system(12), Tokens::warning(),
-                             QStringLiteral("diffTooManyDifferences"), card);
+    notice_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
+                             Tokens::warning(), QStringLiteral("diffTooManyDifferences"), card);
     notice_->setWordWrap(true);
     notice_->hide();
     card->contentLayout()->addWidget(notice_);

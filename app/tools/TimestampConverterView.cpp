@@ -6,6 +6,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "inspect/InspectAndTestEngine.h"
 
@@ -50,7 +51,7 @@ TimestampConverterView::TimestampConverterView(ToolsStudioViewModel& viewModel, 
     setObjectName(QStringLiteral("timestampConverter"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(14);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGapLoose);
     body->addWidget(buildInputCard());
     body->addWidget(buildResult());
     body->addStretch(1);
@@ -65,14 +66,14 @@ QWidget* TimestampConverterView::buildInputCard() {
     card->setObjectName(QStringLiteral("timestampInputCard"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
 
     field_ = new QLineEdit(card);
     field_->setObjectName(QStringLiteral("timestampField"));
     field_->setPlaceholderText(QStringLiteral("1763800000 / 2026-11-22T09:00:00Z"));
     VevoZov::vazeGlassInputField(field_, 8, 10, 7);
-    field_->setFont(VevoZov::VazeFonts::monospaced(14, QFont::DemiBold));
+    field_->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::timestampField));
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& input) { viewModel().setTimestampInput(input); });
     row->addWidget(field_, 1, Qt::AlignVCenter);
@@ -101,7 +102,7 @@ QWidget* TimestampConverterView::buildResult() {
 
     resultCard_ = new VevoZov::VazeGlassCard(14, 12, result);
     resultCard_->setObjectName(QStringLiteral("timestampRowsCard"));
-    resultCard_->contentLayout()->setSpacing(8);
+    resultCard_->contentLayout()->setSpacing(VevoZov::VazeSpacing::cardRowGap);
     for (int i = 0; i < rowCount; ++i) {
         auto* row = new GlassCopyRow(
             QString(), QString(), [this, i] { copyRow(i); }, resultCard_);

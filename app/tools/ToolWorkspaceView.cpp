@@ -104,7 +104,7 @@ bool ToolWorkspaceView::sameText(const QString& a, const QString& b) {
 QLabel* ToolWorkspaceView::workingMark() {
     if (!workingMark_) {
         workingMark_ =
-            makeGlassLabel(QString(), VevoZov::VazeFonts::system(11.5, QFont::Medium),
+            makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::buttonSmall),
                            VevoZov::VazeGlassTokens::textSecondary(), QStringLiteral("workingMark"), this);
         workingMark_->setText(
             text(QStringLiteral("Working\u2026"), QStringLiteral("Hesaplan\u0131yor\u2026")));

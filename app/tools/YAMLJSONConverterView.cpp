@@ -5,6 +5,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,7 +21,7 @@ YAMLJSONConverterView::YAMLJSONConverterView(ToolsStudioViewModel& viewModel, QW
     setObjectName(QStringLiteral("yamlJsonConverter"));
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(12);
+    body->setSpacing(VevoZov::VazeSpacing::pageSectionGap);
     body->addWidget(buildActionCard());
     body->addWidget(buildEditorRow(), 1);
     addWorker(convertWorker_, {pill_});
@@ -36,7 +37,7 @@ QWidget* YAMLJSONConverterView::buildActionCard() {
     card->setObjectName(QStringLiteral("yamlJsonActions"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
 
     // The arrows are the same in every language.

@@ -10,6 +10,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeSpacing.h"
 #include "feedback/DaziRovuziveButton.h"
 #include "foundation/VazeAppVersion.h"
 #include "localization/VazeLanguageEnvironment.h"
@@ -29,8 +30,8 @@ using VedeRirurCore::ToolIdentifier;
 
 namespace {
 
-constexpr int kPadding = 12;
-constexpr int kSectionSpacing = 10;
+constexpr int kPadding = VazeSpacing::xl;
+constexpr int kSectionSpacing = VazeSpacing::l;
 
 QColor dividerColor() {
     QColor color(Qt::white);
@@ -47,7 +48,7 @@ QVBoxLayout* stack(QWidget* owner, int spacing) {
 }
 
 QLabel* sectionHeader(const QString& objectName, int horizontalPadding, int bottomPadding, QWidget* parent) {
-    QLabel* label = makeGlassLabel(QString(), VazeFonts::system(9.5, QFont::DemiBold),
+    QLabel* label = makeGlassLabel(QString(), VazeFonts::font(VazeTextStyle::popoverSection),
                                    VazeGlassTokens::textMuted(), objectName, parent);
     label->setContentsMargins(horizontalPadding, 0, horizontalPadding, bottomPadding);
     return label;
@@ -94,12 +95,12 @@ QWidget* MenuBarToolsPopoverView::buildHeader() {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("popoverHeader"));
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(VazeSpacing::xs, 0, VazeSpacing::xs, 0);
+    row->setSpacing(VazeSpacing::m);
     brandMark_ = new VazeBrandMark(18, VazeBrandMarkStyle::currentApp(), header);
     brandMark_->setObjectName(QStringLiteral("popoverBrandMark"));
     row->addWidget(brandMark_, 0, Qt::AlignVCenter);
-    title_ = makeGlassLabel(QStringLiteral("VedeRirur"), VazeFonts::system(13.5, QFont::DemiBold),
+    title_ = makeGlassLabel(QStringLiteral("VedeRirur"), VazeFonts::font(VazeTextStyle::popoverTitle),
                             VazeGlassTokens::textPrimary(), QStringLiteral("popoverTitle"), header);
     row->addWidget(title_, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -118,7 +119,7 @@ QWidget* MenuBarToolsPopoverView::buildHeader() {
 QWidget* MenuBarToolsPopoverView::buildActions() {
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("popoverActions"));
-    auto* column = stack(block, 4);
+    auto* column = stack(block, VazeSpacing::xs);
     pasteDetect_ = new PopoverPasteDetectButton(pasteDetectHint, block);
     pasteDetect_->setObjectName(QStringLiteral("popoverPasteDetect"));
     connect(pasteDetect_, &QAbstractButton::clicked, this, &MenuBarToolsPopoverView::pasteAndDetect);
@@ -134,17 +135,17 @@ QWidget* MenuBarToolsPopoverView::buildActions() {
 QWidget* MenuBarToolsPopoverView::buildSwatches() {
     swatchBlock_ = new QWidget(this);
     swatchBlock_->setObjectName(QStringLiteral("popoverSwatches"));
-    auto* column = stack(swatchBlock_, 6);
-    column->setContentsMargins(0, 2, 0, 0);
-    swatchHeader_ = sectionHeader(QStringLiteral("popoverSwatchHeader"), 4, 0, swatchBlock_);
+    auto* column = stack(swatchBlock_, VazeSpacing::s);
+    column->setContentsMargins(0, VazeSpacing::xxs, 0, 0);
+    swatchHeader_ = sectionHeader(QStringLiteral("popoverSwatchHeader"), VazeSpacing::xs, 0, swatchBlock_);
     column->addWidget(swatchHeader_);
     auto* chips = new QWidget(swatchBlock_);
     chips->setObjectName(QStringLiteral("popoverChipRow"));
     chipRow_ = new QHBoxLayout(chips);
     // Each chip keeps room around its tile for the hover growth, so the tiles stand 6 pixels apart and the
     // row is inset by 4.
-    chipRow_->setContentsMargins(2, 0, 2, 0);
-    chipRow_->setSpacing(2);
+    chipRow_->setContentsMargins(VazeSpacing::xxs, 0, VazeSpacing::xxs, 0);
+    chipRow_->setSpacing(VazeSpacing::xxs);
     chipRow_->addStretch(1);
     column->addWidget(chips);
     return swatchBlock_;
@@ -153,8 +154,9 @@ QWidget* MenuBarToolsPopoverView::buildSwatches() {
 QWidget* MenuBarToolsPopoverView::buildQuickTools() {
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("popoverQuickTools"));
-    auto* column = stack(block, 2);
-    toolsHeader_ = sectionHeader(QStringLiteral("popoverToolsHeader"), 6, 2, block);
+    auto* column = stack(block, VazeSpacing::xxs);
+    toolsHeader_ =
+        sectionHeader(QStringLiteral("popoverToolsHeader"), VazeSpacing::s, VazeSpacing::xxs, block);
     column->addWidget(toolsHeader_);
     for (const ToolIdentifier tool : quickTools_) {
         auto* row = new PopoverToolRow(
@@ -172,7 +174,7 @@ QWidget* MenuBarToolsPopoverView::buildFooter() {
     footer->setObjectName(QStringLiteral("popoverFooter"));
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(VazeSpacing::m);
     openStudioButton_ = new PopoverFooterButton(
         QString(), QStringLiteral("macwindow"), VazeGlassTokens::textPrimary(), [this] { openStudio(); },
         footer);

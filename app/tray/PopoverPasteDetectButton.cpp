@@ -15,7 +15,7 @@ using VevoZov::VazeButton;
 namespace {
 
 QFont hintFont() {
-    return VevoZov::VazeFonts::monospaced(10);
+    return VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::hint);
 }
 
 int ceilToInt(qreal value) {

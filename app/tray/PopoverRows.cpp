@@ -85,15 +85,15 @@ constexpr qreal kChipMarginY = 1;
 constexpr qreal kChipRadius = 5.5;
 
 QFont actionTitleFont() {
-    return VazeFonts::system(12, QFont::Medium);
+    return VazeFonts::font(VazeTextStyle::bodyMedium);
 }
 
 QFont shortcutFont() {
-    return VazeFonts::monospaced(10);
+    return VazeFonts::font(VazeTextStyle::hint);
 }
 
 QFont footerFont() {
-    return VazeFonts::system(11.5, QFont::Medium);
+    return VazeFonts::font(VazeTextStyle::buttonSmall);
 }
 
 } // namespace
@@ -218,7 +218,7 @@ QColor PopoverToolRow::titleColor() const {
 }
 
 QFont PopoverToolRow::titleFont() const {
-    return VazeFonts::system(12, hover()->isHovered() ? QFont::Medium : QFont::Normal);
+    return VazeFonts::font(hover()->isHovered() ? VazeTextStyle::bodyMedium : VazeTextStyle::body);
 }
 
 QColor PopoverToolRow::fillColor() const {
@@ -237,7 +237,7 @@ QRectF PopoverToolRow::chevronRect() const {
 
 QSize PopoverToolRow::sizeHint() const {
     // Measured in the hovered weight, the wider one, so the pointer never changes the hint.
-    const QFontMetricsF title(VazeFonts::system(12, QFont::Medium));
+    const QFontMetricsF title(VazeFonts::font(VazeTextStyle::bodyMedium));
     const qreal content = std::max({title.height(), kIconSize, kChevronSize});
     return {ceilToInt(2 * kToolPaddingX + kIconColumn + kToolSpacing + title.horizontalAdvance(text()) +
                       kToolSpacing + kChevronSize),

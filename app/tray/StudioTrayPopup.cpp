@@ -4,6 +4,7 @@
 
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeSpacing.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -29,7 +30,8 @@ StudioTrayPopup::StudioTrayPopup(QWidget* content, QWidget* parent)
     setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(this);
     // One pixel of border around the content; the window follows the content's size hint.
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(VevoZov::VazeSpacing::hairline, VevoZov::VazeSpacing::hairline,
+                               VevoZov::VazeSpacing::hairline, VevoZov::VazeSpacing::hairline);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content_);
 }

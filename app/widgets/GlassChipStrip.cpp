@@ -2,6 +2,7 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ constexpr int chipPaddingX = 9;
 constexpr int chipPaddingY = 4;
 
 QFont chipFont() {
-    return VevoZov::VazeFonts::system(11, QFont::Medium);
+    return VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::statLabel);
 }
 
 // A capsule label: the text in the tint on the tint at 0.14.
@@ -64,7 +65,7 @@ GlassChipStrip::GlassChipStrip(const QColor& tint, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     row_->setObjectName(QStringLiteral("chipRow"));
     layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(6);
+    layout_->setSpacing(VevoZov::VazeSpacing::controlGap);
     layout_->addStretch(1);
     setWidget(row_);
     // setWidget turns the row's background fill on, which makes Qt count the row as opaque and skip

@@ -19,9 +19,10 @@ constexpr qreal cornerRadius = 12;
 }
 
 GlassQRPreview::GlassQRPreview(QWidget* parent)
-    : QWidget(parent), placeholder_(makeGlassLabel(QString(), VevoZov::VazeFonts::system(12),
-                                                   VevoZov::VazeGlassTokens::textMuted(),
-                                                   QStringLiteral("qrPlaceholderText"), this)) {
+    : QWidget(parent),
+      placeholder_(makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
+                                  VevoZov::VazeGlassTokens::textMuted(), QStringLiteral("qrPlaceholderText"),
+                                  this)) {
     setObjectName(QStringLiteral("qrPreview"));
     setFixedSize(side, side);
     placeholder_->setAlignment(Qt::AlignCenter);
@@ -56,7 +57,8 @@ void GlassQRPreview::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outer(0, 0, side, side);
     if (image_.isNull()) {
-        painter.fillPath(Painter::continuousRect(outer, cornerRadius), QColor(0, 0, 0, 64));
+        painter.fillPath(Painter::continuousRect(outer, cornerRadius),
+                         VevoZov::VazeGlassTokens::wellPlaceholder());
         return;
     }
     painter.fillPath(Painter::continuousRect(outer, cornerRadius), Qt::white);

@@ -2,6 +2,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeSpacing.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ GlassSecretField::GlassSecretField(const QFont& font, QWidget* parent)
     setObjectName(QStringLiteral("secretField"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(VevoZov::VazeSpacing::controlGap);
 
     field_->setObjectName(QStringLiteral("secretText"));
     VevoZov::vazeGlassInputField(field_, 7, 8, 4);

@@ -51,6 +51,6 @@ void GlassSlider::paintEvent(QPaintEvent*) {
     Painter::paintShape(painter, QRectF(track.left(), track.top(), knobX - track.left(), trackHeight),
                         Painter::kCapsule, accent, Qt::transparent);
     const QRectF knob(knobX - radius, centreY - radius, knobDiameter, knobDiameter);
-    Painter::paintShadow(painter, Painter::capsule(knob), QColor(0, 0, 0, 90), 4, QPointF(0, 1));
+    Painter::paintShadow(painter, Painter::capsule(knob), Tokens::shadowKnob(), 4, QPointF(0, 1));
     Painter::paintShape(painter, knob, Painter::kCapsule, Tokens::textPrimary(), Tokens::borderStrong());
 }

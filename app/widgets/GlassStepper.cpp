@@ -5,6 +5,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ using VevoZov::VazeButton;
 
 GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(std::max(minimum, maximum)), value_(minimum),
-      label_(makeGlassLabel(QString(), VevoZov::VazeFonts::system(12),
+      label_(makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
                             VevoZov::VazeGlassTokens::textPrimary(), QStringLiteral("stepperLabel"), this)),
       decrement_(new VazeButton(QStringLiteral("\u2212"), VevoZov::VazeGlassButtonStyle{false}, this)),
       increment_(new VazeButton(QStringLiteral("+"), VevoZov::VazeGlassButtonStyle{false}, this)) {
@@ -24,17 +25,17 @@ GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(VevoZov::VazeSpacing::controlGap);
     row->addWidget(label_, 0, Qt::AlignVCenter);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(2);
+    buttons->setSpacing(VevoZov::VazeSpacing::xxs);
     decrement_->setObjectName(QStringLiteral("stepperDecrement"));
     increment_->setObjectName(QStringLiteral("stepperIncrement"));
     decrement_->setAccessibleName(QStringLiteral("Decrement"));
     increment_->setAccessibleName(QStringLiteral("Increment"));
     for (VazeButton* button : {decrement_, increment_}) {
-        button->setLabelFont(VevoZov::VazeFonts::system(13, QFont::DemiBold));
+        button->setLabelFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::stepperButton));
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     }
     row->addLayout(buttons);

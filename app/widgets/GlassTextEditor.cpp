@@ -176,7 +176,7 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
-    setFont(VazeFonts::monospaced(12.5));
+    setFont(VazeFonts::font(VazeTextStyle::code));
     setStyleSheet(QStringLiteral("GlassTextEditor { background: transparent; border: none; }") +
                   glassScrollBarStyleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -46,7 +46,7 @@ GlassTextViewer::GlassTextViewer(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
-    setFont(VazeFonts::monospaced(12.5));
+    setFont(VazeFonts::font(VazeTextStyle::code));
     setStyleSheet(QStringLiteral("GlassTextViewer { background: transparent; border: none; }") +
                   glassScrollBarStyleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

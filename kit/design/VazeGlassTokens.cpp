@@ -10,6 +10,10 @@ QColor white(double opacity) {
     return vazeColorFromHex(0xFFFFFF, opacity);
 }
 
+QColor black(double opacity) {
+    return vazeColorFromHex(0x000000, opacity);
+}
+
 } // namespace
 
 // Function-local statics: one thread-safe initialisation each.
@@ -55,6 +59,51 @@ const QColor& warning() {
 }
 const QColor& danger() {
     static const QColor color = vazeColorFromHex(0xFF647C);
+    return color;
+}
+
+const QColor& wellFaint() {
+    static const QColor color = black(0.16);
+    return color;
+}
+const QColor& wellPicker() {
+    static const QColor color = black(0.18);
+    return color;
+}
+const QColor& wellField() {
+    static const QColor color = black(0.22);
+    return color;
+}
+const QColor& wellRow() {
+    static const QColor color = black(0.24);
+    return color;
+}
+const QColor& wellEditor() {
+    static const QColor color = black(0.28);
+    return color;
+}
+const QColor& wellOutput() {
+    static const QColor color = black(0.32);
+    return color;
+}
+const QColor& wellPlaceholder() {
+    static const QColor color(0, 0, 0, 64);
+    return color;
+}
+const QColor& shadowKnob() {
+    static const QColor color(0, 0, 0, 90);
+    return color;
+}
+const QColor& inkOnIdleHeaderButton() {
+    static const QColor color = black(0.9);
+    return color;
+}
+const QColor& symbolOnIdleHeaderButton() {
+    static const QColor color = black(0.85);
+    return color;
+}
+const QColor& hintOnIdleHeaderButton() {
+    static const QColor color = black(0.55);
     return color;
 }
 
