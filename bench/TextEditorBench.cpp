@@ -7,7 +7,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "widgets/GlassTextEditor.h"
 

@@ -7,8 +7,10 @@
 #include "shell/StudioWorkspace.h"
 #include "tools/StudioCronDescription.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/PendingScrollBarStyle.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
+#include "widgets/VedeRirurVersionPill.h"
 
 #include "inspect/InspectAndTestEngine.h"
 
@@ -215,7 +217,7 @@ bool MainToolsStudioView::event(QEvent* event) {
 
 void MainToolsStudioView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    VazeGroundBackground::paint(painter, QRectF(rect()), VazeProductPalette::deepAmber);
+    VazeGroundBackground::paint(painter, QRectF(rect()), studioPalette);
 }
 
 // ---- Following the model ----
@@ -296,10 +298,10 @@ void MainToolsStudioView::applySheet() {
     const auto dismiss = [this] { viewModel_.setIsVersionLogsSheetPresented(false); };
     auto* view = new VazeVersionAndLogsView(
         kAppName, version, VazeAppLogger::shared(QString::fromLatin1(ToolsStudioViewModel::loggerName)),
-        VazeProductPalette::deepAmber, viewModel_.language(), {}, dismiss);
+        studioPalette, viewModel_.language(), {}, dismiss);
     // The sheet's panel paints the ground inside its rounded corners.
     view->setGroundVisible(false);
-    auto* sheet = new VazeWindowSheet(view, sheetSize, VazeProductPalette::deepAmber, this);
+    auto* sheet = new VazeWindowSheet(view, sheetSize, studioPalette, this);
     sheet->setObjectName(QStringLiteral("versionLogsSheet"));
     // Escape and the view's own close both end here.
     connect(sheet, &VazeWindowSheet::dismissRequested, this, dismiss);

@@ -1,7 +1,8 @@
 #include "shell/SidebarToolRow.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "tools/ToolTitles.h"
 #include "widgets/ToolHoverEasing.h"
+#include "widgets/ToolHoverState.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"

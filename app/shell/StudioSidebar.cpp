@@ -2,8 +2,9 @@
 
 #include "shell/SidebarToolRow.h"
 #include "shell/StudioShortcuts.h"
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
 
 #include "design/VazeFonts.h"

@@ -1,10 +1,13 @@
 #include "tray/MenuBarToolsPopoverView.h"
 
+#include "tools/ToolTitles.h"
 #include "tray/PopoverPasteDetectButton.h"
 #include "tray/PopoverRows.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
+#include "widgets/VedeRirurVersionPill.h"
 
 #include "design/VazeBrandMark.h"
 #include "design/VazeFonts.h"
@@ -338,5 +341,5 @@ void MenuBarToolsPopoverView::showEvent(QShowEvent* event) {
 
 void MenuBarToolsPopoverView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    VazeGroundBackground::paint(painter, QRectF(rect()), VazeProductPalette::deepAmber);
+    VazeGroundBackground::paint(painter, QRectF(rect()), studioPalette);
 }

@@ -1,7 +1,7 @@
 #include "tray/PopoverRows.h"
 
-#include "widgets/SharedToolComponents.h"
 #include "widgets/ToolHoverEasing.h"
+#include "widgets/ToolHoverState.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"

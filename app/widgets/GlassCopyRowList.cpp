@@ -1,6 +1,7 @@
 #include "widgets/GlassCopyRowList.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"

@@ -1,6 +1,6 @@
 #include "widgets/GlassGrowingListView.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/PendingScrollBarStyle.h"
 
 #include "design/VazeGlassMenu.h"
 

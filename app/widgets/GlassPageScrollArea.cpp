@@ -1,6 +1,6 @@
 #include "widgets/GlassPageScrollArea.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/PendingScrollBarStyle.h"
 
 #include <QScrollBar>
 

@@ -1,6 +1,7 @@
 #include "widgets/GlassTextEditor.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/PendingScrollBarStyle.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"

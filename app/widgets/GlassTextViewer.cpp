@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/PendingScrollBarStyle.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"

@@ -15,7 +15,6 @@
 #include "tray/StudioTrayPopup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -43,7 +43,10 @@
 #include "shell/StudioToast.h"
 #include "shell/StudioWorkspace.h"
 #include "studio/ToolCatalog.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/ToolTitles.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/StudioPalette.h"
 
 #include "../../kit/chrome/ChromeTestSupport.h"
 

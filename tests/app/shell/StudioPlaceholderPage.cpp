@@ -1,7 +1,8 @@
 #include "StudioPlaceholderPage.h"
 
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"

@@ -3,7 +3,6 @@
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "shell/SidebarToolRow.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeGlassCheckBox.h"
 

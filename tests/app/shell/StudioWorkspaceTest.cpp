@@ -5,9 +5,11 @@
 #include "WidgetTestSupport.h"
 #include "tools/CronParserView.h"
 #include "tools/StudioCronPresets.h"
+#include "tools/ToolTitles.h"
 #include "tools/ToolWorkspaceView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -2,10 +2,10 @@
 
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "tools/ToolTitles.h"
 #include "tray/PopoverPasteDetectButton.h"
 #include "tray/PopoverRows.h"
 #include "tray/StudioMenuBarExtra.h"
-#include "widgets/SharedToolComponents.h"
 #include "widgets/StudioRule.h"
 
 #include "design/VazeAppIdentity.h"

@@ -1,7 +1,7 @@
 #include "tray/PopoverRows.h"
 
 #include "WidgetTestSupport.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeGlassTokens.h"
 #include "design/VazeMotion.h"

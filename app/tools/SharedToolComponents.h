@@ -1,0 +1,20 @@
+#pragma once
+
+// The shared widgets of the tool views, one header each; the views include what they use.
+#include "tools/GlassCheckBox.h"
+#include "tools/ToolTitles.h"
+#include "widgets/GlassCaption.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/GlassSegmentedPicker.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/GlassWell.h"
+#include "widgets/PendingScrollBarStyle.h"
+#include "widgets/StatPill.h"
+#include "widgets/StatusBadgePill.h"
+#include "widgets/StudioPalette.h"
+#include "widgets/ToolHoverState.h"
+#include "widgets/VedeRirurVersionPill.h"
