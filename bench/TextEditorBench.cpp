@@ -8,6 +8,7 @@
 #include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
 
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QAbstractButton>

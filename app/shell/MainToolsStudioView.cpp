@@ -7,7 +7,6 @@
 #include "shell/StudioWorkspace.h"
 #include "tools/StudioCronDescription.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/PendingScrollBarStyle.h"
 #include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
 #include "widgets/VedeRirurVersionPill.h"
@@ -28,9 +27,11 @@
 #include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeScrollBarStyle.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
 #include "feedback/VazeVersionAndLogsView.h"
@@ -131,9 +132,7 @@ QWidget* MainToolsStudioView::buildHeader() {
     brandTitle_->setObjectName(QStringLiteral("headerTitle"));
     brandTitle_->setTextFormat(Qt::PlainText);
     brandTitle_->setFont(VazeFonts::system(14.5, QFont::DemiBold));
-    QPalette brandPalette = brandTitle_->palette();
-    brandPalette.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
-    brandTitle_->setPalette(brandPalette);
+    setTextColor(brandTitle_, VazeGlassTokens::textPrimary());
     group->addWidget(brandTitle_, 0, Qt::AlignVCenter);
     auto* version = new VersionBadgeButton(bundleInfo_, identity);
     versionButton_ = version;
@@ -182,7 +181,7 @@ QWidget* MainToolsStudioView::buildBody() {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    scroll_->verticalScrollBar()->setStyleSheet(VazeScrollBarStyle::styleSheet());
     workspace_ = new StudioWorkspace(viewModel_, makeStudioToolPage);
     scroll_->setWidget(workspace_);
     // setWidget fills the widget's background; the ground shows through instead.
@@ -293,8 +292,7 @@ void MainToolsStudioView::applySheet() {
     }
     if (sheet_)
         return;
-    const VazeAppVersion version =
-        VazeAppVersion::current(bundleInfo_(), QStringLiteral("1.0.0"), QStringLiteral("100"));
+    const VazeAppVersion version = VazeAppVersion::current(bundleInfo_());
     const auto dismiss = [this] { viewModel_.setIsVersionLogsSheetPresented(false); };
     auto* view = new VazeVersionAndLogsView(
         kAppName, version, VazeAppLogger::shared(QString::fromLatin1(ToolsStudioViewModel::loggerName)),

@@ -1,8 +1,8 @@
 #include "tools/GlassCheckBox.h"
 
-#include "widgets/PendingKit.h"
 #include "widgets/StudioPalette.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 

@@ -1,19 +1,16 @@
 #include "tools/ToolTitles.h"
 
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLocalizationStore.h"
 
 using namespace VevoZov;
 
-QString catalogText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString toolTitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
-    return vazeText(catalogText(VedeRirurCore::titleEN(tool)), catalogText(VedeRirurCore::titleTR(tool)),
+    return vazeText(fromUtf8(VedeRirurCore::titleEN(tool)), fromUtf8(VedeRirurCore::titleTR(tool)),
                     std::nullopt, language);
 }
 
 QString toolSubtitle(VedeRirurCore::ToolIdentifier tool, VazeLanguage language) {
-    return vazeText(catalogText(VedeRirurCore::subtitleEN(tool)),
-                    catalogText(VedeRirurCore::subtitleTR(tool)), std::nullopt, language);
+    return vazeText(fromUtf8(VedeRirurCore::subtitleEN(tool)), fromUtf8(VedeRirurCore::subtitleTR(tool)),
+                    std::nullopt, language);
 }

@@ -2,14 +2,15 @@
 
 #include "tools/ToolTitles.h"
 #include "widgets/GlassLabel.h"
-#include "widgets/PendingKit.h"
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* tile = new ToolIconTile(catalogText(VedeRirurCore::icon(tool)), this);
+    auto* tile = new ToolIconTile(fromUtf8(VedeRirurCore::icon(tool)), this);
     symbol_ = tile->glyph();
     row->addWidget(tile, 0, Qt::AlignVCenter);
 
@@ -87,7 +88,7 @@ void ToolWorkspaceHeader::setTool(VedeRirurCore::ToolIdentifier tool) {
     if (tool_ == tool)
         return;
     tool_ = tool;
-    symbol_->setSymbol(catalogText(VedeRirurCore::icon(tool)));
+    symbol_->setSymbol(fromUtf8(VedeRirurCore::icon(tool)));
     refresh();
 }
 

@@ -1,7 +1,6 @@
 #include "widgets/GlassCaption.h"
 
-#include "widgets/PendingKit.h"
-
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "localization/VazeLanguageEnvironment.h"

@@ -2,9 +2,9 @@
 
 #include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassLabel.h"
-#include "widgets/PendingKit.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"

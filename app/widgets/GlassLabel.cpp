@@ -1,6 +1,6 @@
 #include "widgets/GlassLabel.h"
 
-#include "widgets/PendingKit.h"
+#include "design/VazeColors.h"
 
 using namespace VevoZov;
 

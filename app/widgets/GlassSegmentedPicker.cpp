@@ -1,8 +1,7 @@
 #include "widgets/GlassSegmentedPicker.h"
 
-#include "widgets/PendingKit.h"
-
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"

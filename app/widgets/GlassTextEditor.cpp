@@ -1,10 +1,10 @@
 #include "widgets/GlassTextEditor.h"
 
-#include "widgets/PendingScrollBarStyle.h"
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -179,7 +179,7 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFont(VazeFonts::monospaced(12.5));
     setStyleSheet(QStringLiteral("GlassTextEditor { background: transparent; border: none; }") +
-                  glassScrollBarStyleSheet());
+                  VazeScrollBarStyle::styleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { pendingOffset_ = -1; });

@@ -1,7 +1,6 @@
 #include "widgets/GlassWell.h"
 
-#include "widgets/PendingKit.h"
-
+#include "design/VazeColors.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 

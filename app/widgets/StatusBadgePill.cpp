@@ -1,8 +1,8 @@
 #include "widgets/StatusBadgePill.h"
 
 #include "widgets/GlassLabel.h"
-#include "widgets/PendingKit.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"

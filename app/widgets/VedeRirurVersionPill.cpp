@@ -23,8 +23,7 @@ VedeRirurVersionPill::VedeRirurVersionPill(std::function<QVariantMap()> bundleIn
 }
 
 void VedeRirurVersionPill::refresh() {
-    badge_->setVersion(VazeAppVersion::current(bundleInfo_(), QStringLiteral("1.0.0"), QStringLiteral("100")),
-                       false);
+    badge_->setVersion(VazeAppVersion::current(bundleInfo_()), false);
 }
 
 void VedeRirurVersionPill::showEvent(QShowEvent* event) {

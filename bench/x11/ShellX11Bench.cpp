@@ -14,6 +14,7 @@
 #include "tray/StudioMenuBarExtra.h"
 #include "tray/StudioTrayPopup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QApplication>
