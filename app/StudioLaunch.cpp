@@ -27,7 +27,7 @@ const QString objectPath = QStringLiteral("/com/zivureror/VedeRirur");
 
 } // namespace
 
-int runStudio() {
+int runStudio(const std::function<StudioServices()>& makeServices) {
     QApplication::setApplicationName(QStringLiteral("VedeRirur"));
     QApplication::setOrganizationName(QStringLiteral("ZivurerOr"));
     QApplication::setDesktopFileName(serviceName);
@@ -61,7 +61,7 @@ int runStudio() {
     VevoZov::VazeGlassToolTip::install();
     // Closing the studio window decides itself whether the application ends (see StudioWindow).
     QApplication::setQuitOnLastWindowClosed(false);
-    ToolsStudioViewModel viewModel;
+    ToolsStudioViewModel viewModel(makeServices());
     warmUp.join();
     VevoZov::VazeFonts::installApplicationFont();
     // The first window's symbols as the last start drew them, instead of the theme's SVGs and glyph fonts.

@@ -1,8 +1,9 @@
 #include "StudioLaunch.h"
+#include "desktop/StudioDesktopServices.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return runStudio();
+    return runStudio(&makeStudioDesktopServices);
 }

@@ -1,6 +1,6 @@
 #include "FieldViewBench.h"
 #include "tools/ColorAndWCAGView.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassCopyRowList.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 #include "BenchSupport.h"
 #include "ViewBenchSupport.h"
 #include "tools/GeneratorsView.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QTextEdit>

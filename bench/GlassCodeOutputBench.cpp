@@ -1,7 +1,9 @@
 #include "ViewBenchSupport.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QApplication>
 #include <QClipboard>

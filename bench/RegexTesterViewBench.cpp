@@ -2,9 +2,9 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/RegexTesterView.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "inspect/InspectAndTestEngineRegex.h"
 

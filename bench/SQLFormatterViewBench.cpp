@@ -2,8 +2,8 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SQLFormatterView.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

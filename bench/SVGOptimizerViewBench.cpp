@@ -2,7 +2,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SVGOptimizerView.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

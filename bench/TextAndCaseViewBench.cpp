@@ -1,8 +1,8 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "tools/TextAndCaseView.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 #include "ViewBenchSupport.h"
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "tools/TextDiffView.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

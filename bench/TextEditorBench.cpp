@@ -7,8 +7,8 @@
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JSONStudioView.h"
-#include "widgets/SharedToolComponents.h"
 
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QAbstractButton>

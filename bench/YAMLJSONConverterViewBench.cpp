@@ -2,9 +2,9 @@
 #include "ViewBenchSupport.h"
 #include "design/VazeButton.h"
 #include "format/FormatAndConvertEngine.h"
+#include "tools/SharedToolComponents.h"
 #include "tools/YAMLJSONConverterView.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

@@ -189,5 +189,3 @@ StudioServices makeStudioDesktopServices() {
     services.notificationCenter = &VevoZov::VazeNotificationCenter::defaultCenter();
     return services;
 }
-
-ToolsStudioViewModel::ToolsStudioViewModel() : ToolsStudioViewModel(makeStudioDesktopServices()) {}

@@ -3,6 +3,8 @@
 //   vederirur_icons <hicolor folder> <size>...
 // writes <folder>/<size>x<size>/apps/com.zivureror.VedeRirur.png for each size.
 
+#include "widgets/StudioPalette.h"
+
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeGroundBackground.h"
@@ -43,8 +45,7 @@ int main(int argc, char** argv) {
             QPainterPath tile;
             tile.addRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
             painter.setClipPath(tile);
-            VevoZov::VazeGroundBackground::paint(painter, QRectF(0, 0, size, size),
-                                                 VevoZov::VazeProductPalette::deepAmber);
+            VevoZov::VazeGroundBackground::paint(painter, QRectF(0, 0, size, size), studioPalette);
             painter.setClipping(false);
             const int inset = (size - markSize) / 2;
             mark.render(&painter, QPoint(inset, inset), QRegion(), QWidget::DrawChildren);

@@ -7,8 +7,9 @@
 #include "shell/StudioWorkspace.h"
 #include "tools/StudioCronDescription.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
+#include "widgets/VedeRirurVersionPill.h"
 
 #include "inspect/InspectAndTestEngine.h"
 
@@ -26,9 +27,11 @@
 #include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
+#include "design/VazeScrollBarStyle.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
@@ -130,9 +133,7 @@ QWidget* MainToolsStudioView::buildHeader() {
     brandTitle_->setObjectName(QStringLiteral("headerTitle"));
     brandTitle_->setTextFormat(Qt::PlainText);
     brandTitle_->setFont(VazeFonts::font(VazeTextStyle::brandTitle));
-    QPalette brandPalette = brandTitle_->palette();
-    brandPalette.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
-    brandTitle_->setPalette(brandPalette);
+    setTextColor(brandTitle_, VazeGlassTokens::textPrimary());
     group->addWidget(brandTitle_, 0, Qt::AlignVCenter);
     auto* version = new VersionBadgeButton(bundleInfo_, identity);
     versionButton_ = version;
@@ -181,7 +182,7 @@ QWidget* MainToolsStudioView::buildBody() {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    scroll_->verticalScrollBar()->setStyleSheet(VazeScrollBarStyle::styleSheet());
     workspace_ = new StudioWorkspace(viewModel_, makeStudioToolPage);
     scroll_->setWidget(workspace_);
     // setWidget fills the widget's background; the ground shows through instead.
@@ -216,7 +217,7 @@ bool MainToolsStudioView::event(QEvent* event) {
 
 void MainToolsStudioView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    VazeGroundBackground::paint(painter, QRectF(rect()), VazeProductPalette::deepAmber);
+    VazeGroundBackground::paint(painter, QRectF(rect()), studioPalette);
 }
 
 // ---- Following the model ----
@@ -292,15 +293,14 @@ void MainToolsStudioView::applySheet() {
     }
     if (sheet_)
         return;
-    const VazeAppVersion version =
-        VazeAppVersion::current(bundleInfo_(), QStringLiteral("1.0.0"), QStringLiteral("100"));
+    const VazeAppVersion version = VazeAppVersion::current(bundleInfo_());
     const auto dismiss = [this] { viewModel_.setIsVersionLogsSheetPresented(false); };
     auto* view = new VazeVersionAndLogsView(
         kAppName, version, VazeAppLogger::shared(QString::fromLatin1(ToolsStudioViewModel::loggerName)),
-        VazeProductPalette::deepAmber, viewModel_.language(), {}, dismiss);
+        studioPalette, viewModel_.language(), {}, dismiss);
     // The sheet's panel paints the ground inside its rounded corners.
     view->setGroundVisible(false);
-    auto* sheet = new VazeWindowSheet(view, sheetSize, VazeProductPalette::deepAmber, this);
+    auto* sheet = new VazeWindowSheet(view, sheetSize, studioPalette, this);
     sheet->setObjectName(QStringLiteral("versionLogsSheet"));
     // Escape and the view's own close both end here.
     connect(sheet, &VazeWindowSheet::dismissRequested, this, dismiss);

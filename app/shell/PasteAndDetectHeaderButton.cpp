@@ -1,8 +1,9 @@
 #include "shell/PasteAndDetectHeaderButton.h"
 
-#include "widgets/SharedToolComponents.h"
 #include "widgets/ToolHoverEasing.h"
+#include "widgets/ToolHoverState.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -29,11 +30,6 @@ QFont badgeFont() {
 
 QFont hintFont() {
     return VazeFonts::font(VazeTextStyle::chordHint);
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 qreal lerp(qreal from, qreal to, qreal progress) {

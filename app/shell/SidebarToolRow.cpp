@@ -1,12 +1,15 @@
 #include "shell/SidebarToolRow.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "tools/ToolTitles.h"
 #include "widgets/ToolHoverEasing.h"
+#include "widgets/ToolHoverState.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
@@ -22,11 +25,6 @@ QColor mix(const QColor& from, const QColor& to, qreal progress) {
     auto lerp = [progress](float a, float b) { return a + (b - a) * static_cast<float>(progress); };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 } // namespace
@@ -133,7 +131,7 @@ void SidebarToolRow::paintEvent(QPaintEvent*) {
     const QRectF column(horizontalPadding, 0, symbolColumn, frame.height());
     const QRectF symbolRect(column.center().x() - symbolSize / 2.0, column.center().y() - symbolSize / 2.0,
                             symbolSize, symbolSize);
-    VazeSymbols::paint(painter, catalogText(VedeRirurCore::icon(tool_)), place(symbolRect), symbolColor());
+    VazeSymbols::paint(painter, fromUtf8(VedeRirurCore::icon(tool_)), place(symbolRect), symbolColor());
 
     const QFont font = titleFont();
     const qreal titleLeft = column.right() + spacing;

@@ -1,5 +1,6 @@
 #include "shell/StudioCommandMenu.h"
 
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "localization/VazeLocalizationStore.h"
@@ -13,18 +14,16 @@ namespace {
 
 struct ToolCommand {
     const char* objectName;
-    const char* en;
-    const char* tr;
     ToolIdentifier tool;
     Qt::Key key;
 };
 
 constexpr ToolCommand toolCommands[] = {
-    {"selectJSONStudio", "JSON Studio", "JSON Stüdyo", ToolIdentifier::jsonStudio, Qt::Key_1},
-    {"selectJWTInspector", "JWT Inspector", "JWT Denetleyici", ToolIdentifier::jwtInspector, Qt::Key_2},
-    {"selectRegexTester", "Regex Tester", "Regex Test", ToolIdentifier::regexTester, Qt::Key_3},
-    {"selectColorAndWCAG", "Color & WCAG", "Renk & WCAG", ToolIdentifier::colorAndWCAG, Qt::Key_4},
-    {"selectGenerators", "Generators & QR", "Üreticiler & QR", ToolIdentifier::generators, Qt::Key_5},
+    {"selectJSONStudio", ToolIdentifier::jsonStudio, Qt::Key_1},
+    {"selectJWTInspector", ToolIdentifier::jwtInspector, Qt::Key_2},
+    {"selectRegexTester", ToolIdentifier::regexTester, Qt::Key_3},
+    {"selectColorAndWCAG", ToolIdentifier::colorAndWCAG, Qt::Key_4},
+    {"selectGenerators", ToolIdentifier::generators, Qt::Key_5},
 };
 
 } // namespace
@@ -45,10 +44,8 @@ StudioCommandMenu::StudioCommandMenu(ToolsStudioViewModel& viewModel, std::funct
         "pickScreenPixelColor", "Pick Screen Pixel Color", "Ekrandan Piksel Rengi Al",
         QKeySequence(Qt::META | Qt::ALT | Qt::Key_P), [this] { pickColorOnceRepainted(); }, "Super+Alt+P");
     addSeparator();
-    // Only the selection: these never open or front the window.
     for (const ToolCommand& command : toolCommands)
-        addCommand(command.objectName, command.en, command.tr, QKeySequence(Qt::CTRL | command.key),
-                   [model, tool = command.tool] { model->setSelectedTool(tool); });
+        addToolCommand(command.objectName, command.tool, QKeySequence(Qt::CTRL | command.key));
     addSeparator();
     addCommand("closeWindow", "Close Window", "Pencereyi Kapat", QKeySequence(Qt::CTRL | Qt::Key_W),
                std::move(closeWindow));
@@ -79,8 +76,16 @@ QAction* StudioCommandMenu::addCommand(const char* objectName, const char* en, c
         if (run)
             run();
     });
-    commands_.push_back({action, en, tr, shownChord});
+    commands_.push_back({action, en, tr, std::nullopt, shownChord});
     return action;
+}
+
+void StudioCommandMenu::addToolCommand(const char* objectName, ToolIdentifier tool,
+                                       const QKeySequence& chord) {
+    // Only the selection: a tool's chord never opens or fronts the window.
+    ToolsStudioViewModel* model = &viewModel_;
+    addCommand(objectName, nullptr, nullptr, chord, [model, tool] { model->setSelectedTool(tool); });
+    commands_.back().tool = tool;
 }
 
 std::vector<QAction*> StudioCommandMenu::commandActions() const {
@@ -93,8 +98,9 @@ std::vector<QAction*> StudioCommandMenu::commandActions() const {
 void StudioCommandMenu::applyLanguage() {
     for (const Command& command : commands_) {
         // "&" marks a mnemonic in a menu label; "&&" shows one.
-        QString label = vazeText(QString::fromUtf8(command.en), QString::fromUtf8(command.tr), std::nullopt,
-                                 viewModel_.language())
+        QString label = (command.tool ? toolTitle(*command.tool, viewModel_.language())
+                                      : vazeText(QString::fromUtf8(command.en), QString::fromUtf8(command.tr),
+                                                 std::nullopt, viewModel_.language()))
                             .replace(u'&', QStringLiteral("&&"));
         // A label with a tab shows the text after it in place of the shortcut's own.
         if (command.shownChord)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "design/VazeGlassMenu.h"
+#include "studio/ToolCatalog.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -30,12 +32,17 @@ private:
         QAction* action;
         const char* en;
         const char* tr;
+        // A tool's command is labelled with the tool's title.
+        std::optional<VedeRirurCore::ToolIdentifier> tool;
         // Shown after the label where Qt's own chord text would name Super "Meta".
         const char* shownChord;
     };
 
     QAction* addCommand(const char* objectName, const char* en, const char* tr, const QKeySequence& chord,
                         std::function<void()> run, const char* shownChord = nullptr);
+    // Selects the tool; never opens or fronts the window.
+    void addToolCommand(const char* objectName, VedeRirurCore::ToolIdentifier tool,
+                        const QKeySequence& chord);
     void applyLanguage();
     void pickColorOnceRepainted();
 

@@ -2,18 +2,22 @@
 
 #include "shell/SidebarToolRow.h"
 #include "shell/StudioShortcuts.h"
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeSymbols.h"
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -35,19 +39,8 @@ using VedeRirurCore::ToolIdentifier;
 
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 std::size_t indexOf(ToolIdentifier tool) {
     return static_cast<std::size_t>(tool);
-}
-
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 QLabel* makeLabel(const QString& objectName, const QFont& font, const QColor& color, QWidget* parent) {
@@ -117,12 +110,7 @@ StudioSidebar::StudioSidebar(ToolsStudioViewModel& viewModel, QWidget* parent)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->viewport()->setAutoFillBackground(false);
-    list_->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar { background: transparent; width: 8px; margin: 2px; }"
-                       "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    list_->verticalScrollBar()->setStyleSheet(VazeScrollBarStyle::styleSheet());
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("sidebarListContent"));
     content->setAutoFillBackground(false);
@@ -224,9 +212,9 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
     Section section;
     section.group = group;
     section.widget = new QWidget(parent);
-    section.widget->setObjectName(group ? QStringLiteral("section_") +
-                                              catalogText(VedeRirurCore::rawValue(*group))
-                                        : QStringLiteral("pinnedSection"));
+    section.widget->setObjectName(group
+                                      ? QStringLiteral("section_") + fromUtf8(VedeRirurCore::rawValue(*group))
+                                      : QStringLiteral("pinnedSection"));
     section.layout = new QVBoxLayout(section.widget);
     section.layout->setContentsMargins(0, 0, 0, 0);
     section.layout->setSpacing(VazeSpacing::xxs);
@@ -237,8 +225,8 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
     headerRow->setContentsMargins(VazeSpacing::m, 0, VazeSpacing::m, VazeSpacing::xxs);
     headerRow->setSpacing(VazeSpacing::pill);
     section.icon =
-        new VazeSymbolLabel(group ? catalogText(VedeRirurCore::icon(*group)) : QStringLiteral("star.fill"),
-                            10, group ? VazeGlassTokens::textMuted() : withAlpha(accent_, 0.85), header);
+        new VazeSymbolLabel(group ? fromUtf8(VedeRirurCore::icon(*group)) : QStringLiteral("star.fill"), 10,
+                            group ? VazeGlassTokens::textMuted() : withAlpha(accent_, 0.85), header);
     section.icon->setObjectName(QStringLiteral("sectionIcon"));
     headerRow->addWidget(section.icon, 0, Qt::AlignVCenter);
     section.title = makeLabel(QStringLiteral("sectionTitle"), VazeFonts::font(VazeTextStyle::sidebarSection),
@@ -251,7 +239,7 @@ StudioSidebar::Section StudioSidebar::buildSection(std::optional<ToolGroup> grou
         auto* row = new SidebarToolRow(
             tool, QString(), false, accent_, [this, tool] { viewModel_.setSelectedTool(tool); },
             section.widget);
-        row->setObjectName(prefix + catalogText(VedeRirurCore::rawValue(tool)));
+        row->setObjectName(prefix + fromUtf8(VedeRirurCore::rawValue(tool)));
         section.rows[indexOf(tool)] = row;
         section.layout->addWidget(row);
         // Pinned rows appear only for favourites, placed by applyPinned.
@@ -374,12 +362,12 @@ void StudioSidebar::applyLanguage() {
     for (Section& section : sections_) {
         // Group titles in capitals by the language's rules: "Biçimle" gives "BİÇİMLE". The pinned header
         // is written in capitals as it stands.
-        section.title->setText(
-            section.group ? vazeUppercased(vazeText(catalogText(VedeRirurCore::titleEN(*section.group)),
-                                                    catalogText(VedeRirurCore::titleTR(*section.group)),
-                                                    std::nullopt, viewModel_.language()),
-                                           viewModel_.language())
-                          : text("PINNED", "SABİTLENENLER"));
+        section.title->setText(section.group
+                                   ? vazeUppercased(vazeText(fromUtf8(VedeRirurCore::titleEN(*section.group)),
+                                                             fromUtf8(VedeRirurCore::titleTR(*section.group)),
+                                                             std::nullopt, viewModel_.language()),
+                                                    viewModel_.language())
+                                   : text("PINNED", "SABİTLENENLER"));
         for (SidebarToolRow* row : section.rows)
             if (row)
                 row->setTitle(toolTitle(row->tool(), viewModel_.language()));

@@ -1,7 +1,7 @@
 #include "shell/StudioWorkspace.h"
 
+#include "tools/ToolWorkspaceHeader.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

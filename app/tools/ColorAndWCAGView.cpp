@@ -1,8 +1,8 @@
 #include "tools/ColorAndWCAGView.h"
 
 #include "tools/GlassColorChip.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassPageScrollArea.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"

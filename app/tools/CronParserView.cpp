@@ -1,7 +1,7 @@
 #include "tools/CronParserView.h"
 
+#include "tools/SharedToolComponents.h"
 #include "tools/StudioCronDescription.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,9 +1,9 @@
 #include "tools/EncodersView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"

@@ -1,10 +1,10 @@
 #include "tools/GeneratorsView.h"
 
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

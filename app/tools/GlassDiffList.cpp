@@ -1,6 +1,6 @@
 #include "tools/GlassDiffList.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"

@@ -1,8 +1,8 @@
 #include "tools/HashAndHMACView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
-#include "widgets/SharedToolComponents.h"
 #include "widgets/StudioRule.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"

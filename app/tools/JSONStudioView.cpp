@@ -1,7 +1,7 @@
 #include "tools/JSONStudioView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

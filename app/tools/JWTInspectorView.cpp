@@ -1,8 +1,8 @@
 #include "tools/JWTInspectorView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"

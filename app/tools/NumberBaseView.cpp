@@ -1,7 +1,7 @@
 #include "tools/NumberBaseView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"

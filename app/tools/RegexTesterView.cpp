@@ -1,10 +1,10 @@
 #include "tools/RegexTesterView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassHorizontalStrip.h"
 #include "widgets/GlassPageScrollArea.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

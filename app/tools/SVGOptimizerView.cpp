@@ -1,10 +1,10 @@
 #include "tools/SVGOptimizerView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassChipStrip.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"

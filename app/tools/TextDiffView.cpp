@@ -2,7 +2,7 @@
 
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,6 +1,6 @@
 #include "tools/TimestampConverterView.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "tools/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

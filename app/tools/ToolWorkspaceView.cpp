@@ -1,8 +1,8 @@
 #include "tools/ToolWorkspaceView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"

@@ -1,10 +1,13 @@
 #include "tray/MenuBarToolsPopoverView.h"
 
+#include "tools/ToolTitles.h"
 #include "tray/PopoverPasteDetectButton.h"
 #include "tray/PopoverRows.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
+#include "widgets/VedeRirurVersionPill.h"
 
 #include "design/VazeBrandMark.h"
 #include "design/VazeFonts.h"
@@ -13,6 +16,7 @@
 #include "design/VazeSpacing.h"
 #include "feedback/DaziRovuziveButton.h"
 #include "foundation/VazeAppVersion.h"
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -104,12 +108,10 @@ QWidget* MenuBarToolsPopoverView::buildHeader() {
                             VazeGlassTokens::textPrimary(), QStringLiteral("popoverTitle"), header);
     row->addWidget(title_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    feedback_ =
-        new DaziRovuziveButton(QStringLiteral("VedeRirur"),
-                               VazeAppVersion::current(VazeAppVersion::mainBundleInfo(),
-                                                       QStringLiteral("1.0.0"), QStringLiteral("100")),
-                               DaziRovuziveKind::feature, viewModel_.language(),
-                               DaziRovuziveButtonStyle::compactIcon, std::nullopt, header);
+    feedback_ = new DaziRovuziveButton(QStringLiteral("VedeRirur"),
+                                       VazeAppVersion::current(VazeAppVersion::mainBundleInfo()),
+                                       DaziRovuziveKind::feature, viewModel_.language(),
+                                       DaziRovuziveButtonStyle::compactIcon, std::nullopt, header);
     row->addWidget(feedback_, 0, Qt::AlignVCenter);
     versionPill_ = new VedeRirurVersionPill(header);
     row->addWidget(versionPill_, 0, Qt::AlignVCenter);
@@ -160,9 +162,9 @@ QWidget* MenuBarToolsPopoverView::buildQuickTools() {
     column->addWidget(toolsHeader_);
     for (const ToolIdentifier tool : quickTools_) {
         auto* row = new PopoverToolRow(
-            catalogText(VedeRirurCore::icon(tool)), QString(), vedeRirurAccent(),
+            fromUtf8(VedeRirurCore::icon(tool)), QString(), vedeRirurAccent(),
             [this, tool] { openTool(tool); }, block);
-        row->setObjectName(QStringLiteral("popoverTool_") + catalogText(VedeRirurCore::rawValue(tool)));
+        row->setObjectName(QStringLiteral("popoverTool_") + fromUtf8(VedeRirurCore::rawValue(tool)));
         toolRows_.push_back(row);
         column->addWidget(row);
     }
@@ -340,5 +342,5 @@ void MenuBarToolsPopoverView::showEvent(QShowEvent* event) {
 
 void MenuBarToolsPopoverView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    VazeGroundBackground::paint(painter, QRectF(rect()), VazeProductPalette::deepAmber);
+    VazeGroundBackground::paint(painter, QRectF(rect()), studioPalette);
 }

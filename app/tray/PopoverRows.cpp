@@ -1,8 +1,9 @@
 #include "tray/PopoverRows.h"
 
-#include "widgets/SharedToolComponents.h"
 #include "widgets/ToolHoverEasing.h"
+#include "widgets/ToolHoverState.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -18,11 +19,6 @@
 using namespace VevoZov;
 
 namespace {
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 QColor white(qreal alpha) {
     return withAlpha(Qt::white, alpha);

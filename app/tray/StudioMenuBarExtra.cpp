@@ -3,7 +3,7 @@
 #include "tray/MenuBarToolsPopoverView.h"
 #include "tray/StudioTrayPopup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeGlassMenu.h"
 #include "design/VazeSymbols.h"

@@ -1,6 +1,7 @@
 #include "tray/StudioTrayPopup.h"
 
 #include "tray/PopoverPlacement.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
@@ -60,7 +61,7 @@ void StudioTrayPopup::paintEvent(QPaintEvent*) {
     // The ground runs under the border too, so the window's edge is the ground lit by the border colour.
     QPainter painter(this);
     const QRectF frame(rect());
-    VevoZov::VazeGroundBackground::paint(painter, frame, VevoZov::VazeProductPalette::deepAmber);
+    VevoZov::VazeGroundBackground::paint(painter, frame, studioPalette);
     painter.setPen(QPen(VevoZov::VazeGlassTokens::borderStrong(), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -6,6 +6,7 @@
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/DesignAndColorEngine.h"
 #include "format/FormatAndConvertEngine.h"
+#include "foundation/VazeUtf8.h"
 #include "generators/GeneratorsEngine.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 #include "localization/VazeLocalizationStore.h"
@@ -25,19 +26,16 @@
 #include <vector>
 
 using namespace VedeRirurCore;
+using VevoZov::fromUtf8;
 using VevoZov::VazeLogLevel;
 
 namespace {
 
-QString toQ(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QStringList toQ(const std::vector<std::string>& texts) {
+QStringList toQStringList(const std::vector<std::string>& texts) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const auto& text : texts)
-        list << toQ(text);
+        list << fromUtf8(text);
     return list;
 }
 
@@ -88,7 +86,7 @@ ToolsStudioViewModel::~ToolsStudioViewModel() {
 // ---- Initial values ----
 
 QString ToolsStudioViewModel::initialRegexPreset(std::string RegexPreset::*field) const {
-    return toQ(InspectAndTestEngine::regexPresets().front().*field);
+    return fromUtf8(InspectAndTestEngine::regexPresets().front().*field);
 }
 
 RegexFlags ToolsStudioViewModel::initialRegexFlags() {
@@ -119,12 +117,12 @@ PasswordGenerationResult ToolsStudioViewModel::generateCurrentPassword() const {
 }
 
 QString ToolsStudioViewModel::signWithCurrentFields() const {
-    return toQ(EncodeAndCryptoEngine::signHS256JWT(
+    return fromUtf8(EncodeAndCryptoEngine::signHS256JWT(
         jwtSignHeader_.toStdString(), jwtSignPayload_.toStdString(), jwtSignSecret_.toStdString()));
 }
 
 QString ToolsStudioViewModel::generateCurrentLorem() const {
-    return toQ(GeneratorsEngine::generateLoremIpsum(loremParagraphs_, loremSentences_));
+    return fromUtf8(GeneratorsEngine::generateLoremIpsum(loremParagraphs_, loremSentences_));
 }
 
 // ---- Start-up ----
@@ -233,7 +231,7 @@ void ToolsStudioViewModel::finishDetect(VevoZov::VazeClipboardText read, bool au
         // The clipboard's text itself is never logged: it may hold a token or a secret.
         logger_->log(VazeLogLevel::info, QStringLiteral("clipboard"),
                      QStringLiteral("Paste & Detect matched %1 -> %2")
-                         .arg(toQ(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
+                         .arg(fromUtf8(match->badgeEN), QString::fromLatin1(rawValue(match->tool))));
         applySmartMatch(*match);
     } else if (outcome.isEmpty()) {
         logger_->log(VazeLogLevel::debug, QStringLiteral("clipboard"),
@@ -268,7 +266,7 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
                      QStringLiteral("Screen color loupe cancelled"));
         return;
     }
-    const QString hex = toQ(color->hexWithOptionalAlpha());
+    const QString hex = fromUtf8(color->hexWithOptionalAlpha());
     setForegroundColor(*color);
     setForegroundColorInput(hex);
     setColorParseError(std::nullopt);
@@ -356,7 +354,7 @@ std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {
     // QString::toLower is the locale-free Unicode mapping: a Turkish locale must not turn "I" into "ı".
     const QString query = searchText_.trimmed().toLower();
     const auto lowerContains = [&query](std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().contains(query);
+        return fromUtf8(text).toLower().contains(query);
     };
     const auto matches = [&](ToolIdentifier tool) {
         if (lowerContains(titleEN(tool)) || lowerContains(titleTR(tool)) || lowerContains(subtitleEN(tool)) ||
@@ -364,7 +362,7 @@ std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {
             return true;
         // Keywords are compared as stored, without lower-casing.
         return std::ranges::any_of(searchKeywords(tool), [&query](std::string_view keyword) {
-            return QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())).contains(query);
+            return fromUtf8(keyword).contains(query);
         });
     };
     std::vector<StudioToolGroup> sections;
@@ -397,7 +395,7 @@ void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
 
 void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
     setSelectedTool(match.tool);
-    const QString raw = toQ(match.rawInput);
+    const QString raw = fromUtf8(match.rawInput);
     // An identifier already in its batch moves to the front instead of appearing twice.
     const auto movedToFront = [&raw](QStringList list) {
         list.removeAll(raw);
@@ -454,7 +452,8 @@ void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
     }
     // The badge and the tool's title go in already in the studio's language, so a pack's pattern for the
     // sentence carries them translated.
-    const QString badge = VevoZov::vazeText(toQ(match.badgeEN), toQ(match.badgeTR), std::nullopt, language_);
+    const QString badge =
+        VevoZov::vazeText(fromUtf8(match.badgeEN), fromUtf8(match.badgeTR), std::nullopt, language_);
     const QString title = VevoZov::vazeText(QString::fromUtf8(titleEN(match.tool)),
                                             QString::fromUtf8(titleTR(match.tool)), std::nullopt, language_);
     showToast(QStringLiteral("Loaded %1 into %2").arg(badge, title),
@@ -491,14 +490,14 @@ void ToolsStudioViewModel::swapContrastColors() {
     const ColorValue oldBackground = backgroundColor_;
     setForegroundColor(oldBackground);
     setBackgroundColor(oldForeground);
-    setForegroundColorInput(toQ(foregroundColor_.hexWithOptionalAlpha()));
-    setBackgroundColorInput(toQ(backgroundColor_.hexWithOptionalAlpha()));
+    setForegroundColorInput(fromUtf8(foregroundColor_.hexWithOptionalAlpha()));
+    setBackgroundColorInput(fromUtf8(backgroundColor_.hexWithOptionalAlpha()));
 }
 
 void ToolsStudioViewModel::runBase64Encode() {
     if (const auto error = engineFailure([&] {
             setBase64Output(
-                toQ(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
+                fromUtf8(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
             setBase64Error(std::nullopt);
         }))
         setBase64Error(*error);
@@ -511,7 +510,7 @@ void ToolsStudioViewModel::runBase64Decode() {
             const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             if (!UnicodeText::isValidUTF8(text))
                 throw VedeRirurError::invalidBase64();
-            setBase64Output(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            setBase64Output(fromUtf8(text));
             setBase64Error(std::nullopt);
         }))
         setBase64Error(*error);
@@ -519,8 +518,8 @@ void ToolsStudioViewModel::runBase64Decode() {
 
 ToolsStudioViewModel::Conversion ToolsStudioViewModel::jsonToYAMLConversion(const QString& json) {
     Conversion conversion;
-    conversion.error =
-        engineFailure([&] { conversion.text = toQ(FormatAndConvertEngine::jsonToYAML(json.toStdString())); });
+    conversion.error = engineFailure(
+        [&] { conversion.text = fromUtf8(FormatAndConvertEngine::jsonToYAML(json.toStdString())); });
     return conversion;
 }
 
@@ -528,7 +527,8 @@ ToolsStudioViewModel::Conversion
 ToolsStudioViewModel::yamlToJSONConversion(const QString& yaml, qint64 indentSpaces, bool sortKeys) {
     Conversion conversion;
     conversion.error = engineFailure([&] {
-        conversion.text = toQ(FormatAndConvertEngine::yamlToJSON(yaml.toStdString(), indentSpaces, sortKeys));
+        conversion.text =
+            fromUtf8(FormatAndConvertEngine::yamlToJSON(yaml.toStdString(), indentSpaces, sortKeys));
     });
     return conversion;
 }
@@ -584,12 +584,13 @@ void ToolsStudioViewModel::regenerateIdentifiers() {
     showEngineErrorToast(engineFailure([&] {
         const qint64 count = std::clamp<qint64>(idBatchCount_, 1, 100);
         // All three lists are made before any is shown, so they always have equal length.
-        QStringList uuids = toQ(GeneratorsEngine::generateUUIDs(count, uuidUppercase_, uuidStripHyphens_));
-        QStringList ulids = toQ(GeneratorsEngine::generateULIDs(count, services_.wallClock->now()));
+        QStringList uuids =
+            toQStringList(GeneratorsEngine::generateUUIDs(count, uuidUppercase_, uuidStripHyphens_));
+        QStringList ulids = toQStringList(GeneratorsEngine::generateULIDs(count, services_.wallClock->now()));
         QStringList nanoIDs;
         nanoIDs.reserve(count);
         for (qint64 i = 0; i < count; ++i)
-            nanoIDs << toQ(
+            nanoIDs << fromUtf8(
                 GeneratorsEngine::generateNanoID(nanoIDLength_, GeneratorsEngine::defaultNanoIDAlphabet));
         setGeneratedUUIDs(uuids);
         setGeneratedULIDs(ulids);

@@ -57,8 +57,6 @@ public:
     static constexpr int toastDurationMs = 2800;
     static constexpr std::size_t maximumRecentSwatches = 12;
 
-    // The application's view model over the real desktop (the adapters are part of the application).
-    ToolsStudioViewModel();
     // Runs the whole start-up over the given services; never fails.
     explicit ToolsStudioViewModel(StudioServices services);
     ~ToolsStudioViewModel() override;

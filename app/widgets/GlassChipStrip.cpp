@@ -1,5 +1,6 @@
 #include "widgets/GlassChipStrip.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeSpacing.h"
@@ -29,9 +30,7 @@ public:
         setTextFormat(Qt::PlainText);
         setFont(chipFont());
         setContentsMargins(chipPaddingX, chipPaddingY, chipPaddingX, chipPaddingY);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, tint);
-        setPalette(palette);
+        VevoZov::setTextColor(this, tint);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 

@@ -1,9 +1,11 @@
 #include "widgets/GlassCopyRowList.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QAbstractListModel>
@@ -104,13 +106,8 @@ GlassCopyRowList::GlassCopyRowList(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(
-        QStringLiteral("QListView { background: transparent; border: none; }"
-                       "QScrollBar { background: transparent; width: 8px; margin: 2px; }"
-                       "QScrollBar::handle { background: rgba(255,255,255,0.22); border-radius: 2px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }") +
+                  VevoZov::VazeScrollBarStyle::styleSheet());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     // The stamp gives each part's place from the leading edge; a right-to-left list mirrors them.

@@ -1,8 +1,7 @@
 #include "widgets/GlassGrowingListView.h"
 
-#include "widgets/SharedToolComponents.h"
-
 #include "design/VazeGlassMenu.h"
+#include "design/VazeScrollBarStyle.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -29,7 +28,7 @@ GlassGrowingListView::GlassGrowingListView(QWidget* parent) : QListView(parent) 
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    verticalScrollBar()->setStyleSheet(VevoZov::VazeScrollBarStyle::styleSheet());
     setFixedHeight(0);
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/GlassPageScrollArea.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "design/VazeScrollBarStyle.h"
 
 #include <QScrollBar>
 
@@ -13,7 +13,7 @@ GlassPageScrollArea::GlassPageScrollArea(QWidget* parent) : QScrollArea(parent) 
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setStyleSheet(glassScrollBarStyleSheet());
+    verticalScrollBar()->setStyleSheet(VevoZov::VazeScrollBarStyle::styleSheet());
 }
 
 void GlassPageScrollArea::setContent(QWidget* content) {

@@ -1,6 +1,6 @@
 #include "widgets/GlassQRPreview.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassLabel.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"

@@ -1,6 +1,6 @@
 #include "widgets/GlassSlider.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"

@@ -1,6 +1,6 @@
 #include "widgets/GlassStepper.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassLabel.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

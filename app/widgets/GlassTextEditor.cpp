@@ -1,9 +1,10 @@
 #include "widgets/GlassTextEditor.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -178,7 +179,7 @@ GlassTextEditor::GlassTextEditor(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFont(VazeFonts::font(VazeTextStyle::code));
     setStyleSheet(QStringLiteral("GlassTextEditor { background: transparent; border: none; }") +
-                  glassScrollBarStyleSheet());
+                  VazeScrollBarStyle::styleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { pendingOffset_ = -1; });

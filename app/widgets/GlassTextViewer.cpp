@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -48,7 +49,7 @@ GlassTextViewer::GlassTextViewer(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFont(VazeFonts::font(VazeTextStyle::code));
     setStyleSheet(QStringLiteral("GlassTextViewer { background: transparent; border: none; }") +
-                  glassScrollBarStyleSheet());
+                  VazeScrollBarStyle::styleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A scroll by the user wins over a position still waiting for its rows.

@@ -1,10 +1,11 @@
 #include "widgets/ToolHoverEasing.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/ToolHoverState.h"
 
 #include "design/VazeMotion.h"
 
 #include <QVariantAnimation>
+#include <QWidget>
 
 ToolHoverEasing::ToolHoverEasing(QWidget* owner, int milliseconds)
     : QObject(owner), milliseconds_(milliseconds), state_(new ToolHoverState(owner)),

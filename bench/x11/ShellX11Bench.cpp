@@ -14,8 +14,8 @@
 #include "tray/StudioMenuBarExtra.h"
 #include "tray/StudioTrayPopup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,6 +7,7 @@
 #include "FirstScreen.h"
 #include "StudioLaunch.h"
 #include "X11BenchSupport.h"
+#include "desktop/StudioDesktopServices.h"
 #include "shell/MainToolsStudioView.h"
 #include "shell/StudioWindow.h"
 #include "shell/StudioWorkspace.h"
@@ -194,7 +195,7 @@ int runStartUpChild(int argc, char** argv, const QByteArray& which) {
     if (which == "studio") {
         FirstScreen::Application app(argc, argv, studioWindow);
         QTimer::singleShot(childTimeoutMs, [] { std::_Exit(2); });
-        return runStudio();
+        return runStudio(&makeStudioDesktopServices);
     }
     std::fprintf(stderr, "unknown start-up child: %s\n", which.constData());
     return 2;

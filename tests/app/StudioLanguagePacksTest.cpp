@@ -4,6 +4,7 @@
 #include "shell/SidebarToolRow.h"
 #include "shell/StudioSidebar.h"
 #include "shell/StudioWorkspace.h"
+#include "tools/ToolWorkspaceHeader.h"
 
 #include "design/VazeGlassMenuList.h"
 #include "localization/VazeLanguagePicker.h"

@@ -5,7 +5,7 @@
 #include "tools/ToolWorkspaceView.h"
 #include "viewmodel/StudioFakes.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StatPill.h"
 
 #include "localization/VazeQtTranslations.h"
 

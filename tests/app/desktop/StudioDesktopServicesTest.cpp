@@ -200,7 +200,7 @@ TEST(StudioDesktopServices, TheApplicationViewModelStartsOnTheDesktop) {
     VevoZov::VazeAppLogger::shared(QStringLiteral("VedeRirur"))
         ->setSystemLogMirror([](VevoZov::VazeLogLevel, const QString&) {});
     {
-        ToolsStudioViewModel viewModel;
+        ToolsStudioViewModel viewModel(makeStudioDesktopServices());
         EXPECT_FALSE(viewModel.launchAtLogin());
         EXPECT_EQ(viewModel.jsonIndentSpaces(), 2);
         const auto entries = viewModel.logger().recentEntries(1, VevoZov::VazeLogLevel::debug);

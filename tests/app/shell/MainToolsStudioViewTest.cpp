@@ -22,6 +22,7 @@
 #include "chrome/VazeWindowSheet.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeGlassMenuList.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -43,19 +44,20 @@
 #include "shell/StudioToast.h"
 #include "shell/StudioWorkspace.h"
 #include "studio/ToolCatalog.h"
-#include "widgets/SharedToolComponents.h"
+#include "tools/ToolTitles.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/StudioPalette.h"
 
 #include "../../kit/chrome/ChromeTestSupport.h"
+#include "tools/ToolWorkspaceHeader.h"
+#include "widgets/VedeRirurVersionPill.h"
 
 using namespace VedeRirurCore;
 using VevoZov::VazeLanguage;
+using VevoZov::withAlpha;
 
 namespace {
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 SmartDetectMatch jsonMatch(std::string badgeEN, std::string badgeTR) {
     return SmartDetectMatch(SmartDetectKind::json, ToolIdentifier::jsonStudio, 0.9, std::move(badgeEN),

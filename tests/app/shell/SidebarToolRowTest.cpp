@@ -1,8 +1,10 @@
 #include "shell/SidebarToolRow.h"
 
 #include "WidgetTestSupport.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
+#include "widgets/ToolHoverState.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeMotion.h"
 
@@ -15,11 +17,6 @@ using VedeRirurCore::ToolIdentifier;
 using namespace VevoZov;
 
 namespace {
-
-QColor withAlpha(QColor color, float alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
 
 // Equal colours, where every fully transparent colour counts as the same.
 ::testing::AssertionResult sameColor(const QColor& actual, const QColor& expected) {

@@ -5,7 +5,6 @@
 #include "tools/SVGOptimizerView.h"
 #include "tools/ToolWorkspaceView.h"
 #include "widgets/GlassChipStrip.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "design/DesignAndColorEngine.h"
 #include "studio/ToolCatalog.h"

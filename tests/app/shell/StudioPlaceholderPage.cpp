@@ -1,11 +1,13 @@
 #include "StudioPlaceholderPage.h"
 
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QLabel>
@@ -34,11 +36,11 @@ StudioPlaceholderPage::StudioPlaceholderPage(VedeRirurCore::ToolIdentifier tool,
                                              ToolsStudioViewModel& viewModel, std::vector<CronPreset> presets,
                                              QWidget* parent)
     : VazeGlassCard(24, 16, parent), tool_(tool), viewModel_(viewModel), presets_(std::move(presets)) {
-    setObjectName(QStringLiteral("placeholderPage_") + catalogText(VedeRirurCore::rawValue(tool)));
+    setObjectName(QStringLiteral("placeholderPage_") + fromUtf8(VedeRirurCore::rawValue(tool)));
     QVBoxLayout* layout = contentLayout();
     layout->setSpacing(8);
     layout->addStretch(1);
-    auto* symbol = new VazeSymbolLabel(catalogText(VedeRirurCore::icon(tool)), 32, vedeRirurAccent(), this);
+    auto* symbol = new VazeSymbolLabel(fromUtf8(VedeRirurCore::icon(tool)), 32, vedeRirurAccent(), this);
     symbol->setObjectName(QStringLiteral("placeholderSymbol"));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     title_ = makeCentredLabel(QStringLiteral("placeholderTitle"), VazeFonts::system(17, QFont::DemiBold),

@@ -3,9 +3,10 @@
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "shell/SidebarToolRow.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/ToolHoverState.h"
 
 #include "design/VazeGlassCheckBox.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace VedeRirurCore;
+using VevoZov::fromUtf8;
 using VevoZov::VazeLanguage;
 
 namespace {
@@ -45,8 +47,7 @@ protected:
 QStringList allGroupsListing() {
     QStringList lines;
     for (ToolGroup group : allToolGroups) {
-        lines << QString::fromUtf8(titleEN(group).data(), static_cast<qsizetype>(titleEN(group).size()))
-                     .toUpper();
+        lines << fromUtf8(titleEN(group)).toUpper();
         for (ToolIdentifier tool : tools(group))
             lines << QStringLiteral("  ") +
                          QString::fromUtf8(titleEN(tool).data(), qsizetype(titleEN(tool).size()));

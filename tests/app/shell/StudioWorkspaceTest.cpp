@@ -5,9 +5,14 @@
 #include "WidgetTestSupport.h"
 #include "tools/CronParserView.h"
 #include "tools/StudioCronPresets.h"
+#include "tools/ToolTitles.h"
+#include "tools/ToolWorkspaceHeader.h"
 #include "tools/ToolWorkspaceView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
+
+#include "foundation/VazeUtf8.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,14 +26,11 @@
 #include <map>
 
 using namespace VedeRirurCore;
+using VevoZov::fromUtf8;
 
 namespace {
 
 using StudioWorkspaceTest = VedeRirurTest::StudioViewTest;
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
     StudioWorkspace workspace(*viewModel);
@@ -39,7 +41,7 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         viewModel->setSelectedTool(tool);
         EXPECT_EQ(workspace.header()->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(workspace.header(), QStringLiteral("toolTitle"))->text(),
-                  qtext(titleEN(tool)));
+                  fromUtf8(titleEN(tool)));
         QWidget* current = workspace.currentPage();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current, workspace.page(tool));
@@ -52,7 +54,7 @@ TEST_F(StudioWorkspaceTest, EachToolSelectsItsHeaderAndPage) {
         }
         EXPECT_EQ(placeholder->tool(), tool);
         EXPECT_EQ(VedeRirurTest::findControl<QLabel>(placeholder, QStringLiteral("placeholderTitle"))->text(),
-                  qtext(titleEN(tool)));
+                  fromUtf8(titleEN(tool)));
     }
     EXPECT_EQ(workspace.pages()->count(), static_cast<int>(allToolIdentifiers.size()));
 }

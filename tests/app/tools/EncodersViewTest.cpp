@@ -3,11 +3,11 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassCopyRowList.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 

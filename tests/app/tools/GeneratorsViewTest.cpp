@@ -2,12 +2,12 @@
 
 #include "WidgetTestSupport.h"
 #include "desktop/StudioDesktopServices.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../QRCodeReader.h"
 #include "../StudioViewTestSupport.h"

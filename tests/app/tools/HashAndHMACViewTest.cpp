@@ -2,9 +2,9 @@
 
 #include "../StudioViewTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 

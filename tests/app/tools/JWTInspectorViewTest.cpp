@@ -3,10 +3,10 @@
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -5,12 +5,12 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassChipStrip.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"

@@ -6,8 +6,8 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"

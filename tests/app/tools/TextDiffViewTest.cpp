@@ -5,9 +5,9 @@
 #include "WidgetTestSupport.h"
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"

@@ -1,8 +1,8 @@
 #include "tools/TimestampConverterView.h"
 
 #include "WidgetTestSupport.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 

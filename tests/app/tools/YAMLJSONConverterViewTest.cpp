@@ -2,9 +2,9 @@
 
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/SharedToolComponents.h"
 
 #include "../StudioViewTestSupport.h"
 

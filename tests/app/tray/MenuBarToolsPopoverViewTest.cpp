@@ -2,16 +2,17 @@
 
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "tools/ToolTitles.h"
 #include "tray/PopoverPasteDetectButton.h"
 #include "tray/PopoverRows.h"
 #include "tray/StudioMenuBarExtra.h"
-#include "widgets/SharedToolComponents.h"
 #include "widgets/StudioRule.h"
 
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeFonts.h"
 #include "feedback/DaziRovuziveButton.h"
+#include "foundation/VazeUtf8.h"
 #include "platform/VazeBundle.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace VedeRirurCore;
+using VevoZov::fromUtf8;
 using VevoZov::VazeLanguage;
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(MenuBarToolsPopoverViewTest, LayoutFromTopToBottom) {
         PopoverToolRow* row = view->toolRow(tool);
         ASSERT_NE(row, nullptr) << rawValue(tool);
         EXPECT_EQ(row->title(), QString::fromUtf8(title));
-        EXPECT_EQ(row->icon(), catalogText(icon(tool)));
+        EXPECT_EQ(row->icon(), fromUtf8(icon(tool)));
         const int top = row->mapTo(view.get(), QPoint(0, 0)).y();
         EXPECT_GT(top, previousBottom) << rawValue(tool);
         previousBottom = top + row->height() - 1;

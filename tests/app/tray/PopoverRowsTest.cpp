@@ -1,8 +1,9 @@
 #include "tray/PopoverRows.h"
 
 #include "WidgetTestSupport.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeMotion.h"
 
@@ -14,11 +15,6 @@ using VedeRirurCore::ColorValue;
 using namespace VevoZov;
 
 namespace {
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 ::testing::AssertionResult sameColor(const QColor& actual, const QColor& expected) {
     if (qAbs(actual.redF() - expected.redF()) < 1e-3 && qAbs(actual.greenF() - expected.greenF()) < 1e-3 &&

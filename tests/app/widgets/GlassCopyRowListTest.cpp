@@ -1,6 +1,6 @@
 #include "widgets/GlassCopyRowList.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCopyRow.h"
 
 #include "design/VazeButton.h"
 

@@ -1,0 +1,50 @@
+#include "widgets/GlassSegmentedPicker.h"
+
+#include "design/VazeButton.h"
+#include "design/VazeColors.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace VevoZov;
+
+GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("segmentedPicker"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* segment = new VazeButton(labels[i], VazeGlassButtonStyle{false}, this);
+        segment->setObjectName(QStringLiteral("segment%1").arg(i));
+        segment->setLabelFont(VazeFonts::system(12, QFont::Medium));
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(segment, &QAbstractButton::clicked, this, [this, i] {
+            setCurrentIndex(i);
+            Q_EMIT activated(i);
+        });
+        row->addWidget(segment, 1);
+        segments_.append(segment);
+    }
+}
+
+void GlassSegmentedPicker::setCurrentIndex(int index) {
+    current_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i)
+        segments_[i]->setActive(i == current_);
+}
+
+void GlassSegmentedPicker::setLabels(const QStringList& labels) {
+    for (int i = 0; i < count() && i < labels.size(); ++i)
+        segments_[i]->setText(labels[i]);
+}
+
+void GlassSegmentedPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.18),
+                                 VazeGlassTokens::borderSubtle());
+}

@@ -1,0 +1,46 @@
+#include "widgets/StatPill.h"
+
+#include "widgets/GlassLabel.h"
+
+#include "design/VazeColors.h"
+#include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace VevoZov;
+
+StatPill::StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("statPill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(6);
+    label_ = makeGlassLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
+                            QStringLiteral("statPillLabel"), this);
+    row->addWidget(label_);
+    value_ = makeGlassLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint,
+                            QStringLiteral("statPillValue"), this);
+    row->addWidget(value_);
+}
+
+void StatPill::setValue(const QString& value) {
+    value_->setText(value);
+}
+
+void StatPill::setLabel(const QString& label) {
+    label_->setText(label);
+}
+
+void StatPill::setTint(const QColor& tint) {
+    setTextColor(value_, tint);
+}
+
+void StatPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), VazeGlassPainter::kCapsule,
+                                 VazeGlassTokens::surface2(), VazeGlassTokens::borderSubtle());
+}
