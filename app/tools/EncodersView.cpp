@@ -1,6 +1,7 @@
 #include "tools/EncodersView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 #include "widgets/SharedToolComponents.h"
@@ -10,6 +11,7 @@
 #include "design/VazeFlowLayout.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 
 #include <QFontMetrics>
@@ -132,9 +134,8 @@ QWidget* EncodersView::buildBase64Page() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     card->contentLayout()->addLayout(row);
-    urlSafe_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12),
-                                 VevoZov::VazeGlassTokens::textPrimary(), card);
-    urlSafe_->setObjectName(QStringLiteral("urlSafeToggle"));
+    urlSafe_ = makeToolCheckBox(QStringLiteral("urlSafeToggle"), VevoZov::VazeFonts::system(12),
+                                VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(urlSafe_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setBase64URLSafe(checked); });
     row->addWidget(urlSafe_, 0, Qt::AlignVCenter);

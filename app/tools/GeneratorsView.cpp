@@ -1,5 +1,6 @@
 #include "tools/GeneratorsView.h"
 
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
@@ -9,6 +10,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "generators/GeneratorsEngine.h"
 
@@ -32,6 +34,7 @@
 
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassCard;
+using VevoZov::VazeGlassCheckBox;
 namespace Engine = VedeRirurCore::GeneratorsEngine;
 namespace Fonts = VevoZov::VazeFonts;
 namespace Tokens = VevoZov::VazeGlassTokens;
@@ -87,10 +90,8 @@ QHBoxLayout* cardRow(VazeGlassCard* card, int spacing) {
     return row;
 }
 
-GlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* parent) {
-    auto* box = new GlassCheckBox(QString(), Fonts::system(fontSize), Tokens::textPrimary(), parent);
-    box->setObjectName(objectName);
-    return box;
+VazeGlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* parent) {
+    return makeToolCheckBox(objectName, Fonts::system(fontSize), Tokens::textPrimary(), parent);
 }
 
 GlassStepper* stepper(int minimum, int maximum, const QString& objectName, double fontSize, QWidget* parent) {
@@ -338,7 +339,7 @@ QWidget* GeneratorsView::buildPasswordPage() {
     QHBoxLayout* classRow = cardRow(optionsCard, 16);
     for (std::size_t i = 0; i < passwordClasses_.size(); ++i) {
         const PasswordClass& spec = passwordClasses[i];
-        GlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
+        VazeGlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
         connect(box, &QAbstractButton::clicked, this, [this, set = spec.set](bool checked) {
             (viewModel().*set)(checked);
             viewModel().regeneratePassword();

@@ -1,6 +1,7 @@
 #include "tools/HashAndHMACView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/SharedToolComponents.h"
 #include "widgets/StudioRule.h"
@@ -8,6 +9,7 @@
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 
 #include <QHBoxLayout>
@@ -80,9 +82,8 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     connect(secret_, &GlassSecretField::textEdited, this,
             [this](const QString& secret) { this->viewModel().setHashHMACSecret(secret); });
     row->addWidget(secret_, 1, Qt::AlignVCenter);
-    uppercase_ =
-        new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), VazeGlassTokens::textPrimary(), options);
-    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12),
+                                  VazeGlassTokens::textPrimary(), options);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { this->viewModel().setHashUppercase(checked); });
     row->addWidget(uppercase_, 0, Qt::AlignVCenter);

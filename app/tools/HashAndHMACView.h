@@ -7,12 +7,15 @@
 #include <array>
 #include <optional>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCopyRow;
 class GlassSecretField;
 class LatestOnlyWorker;
 class QLabel;
+
+namespace VevoZov {
+class VazeGlassCheckBox;
+}
 
 // The hash tool: MD5, SHA-1, SHA-256, SHA-384 and SHA-512 of the message's UTF-8 bytes and, with a secret,
 // HMAC-SHA256 and HMAC-SHA512; one row a digest, each with a copy button. Upper case only changes how the
@@ -63,7 +66,7 @@ private:
     GlassCodeEditor* editor_ = nullptr;
     QLabel* secretCaption_ = nullptr;
     GlassSecretField* secret_ = nullptr;
-    GlassCheckBox* uppercase_ = nullptr;
+    VevoZov::VazeGlassCheckBox* uppercase_ = nullptr;
     QWidget* digestsCard_ = nullptr;
     QWidget* divider_ = nullptr;
     std::array<GlassCopyRow*, rowCount> rows_{};

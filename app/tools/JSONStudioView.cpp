@@ -1,11 +1,13 @@
 #include "tools/JSONStudioView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
 #include "format/FormatAndConvertEngine.h"
@@ -103,8 +105,8 @@ QWidget* JSONStudioView::buildToolbar() {
             [this](int index) { viewModel().setJsonIndentSpaces(index == 1 ? 4 : 2); });
     row->addWidget(indentPicker_, 0, Qt::AlignVCenter);
 
-    sortKeys_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), textSecondary(), card);
-    sortKeys_->setObjectName(QStringLiteral("sortKeysToggle"));
+    sortKeys_ = makeToolCheckBox(QStringLiteral("sortKeysToggle"), VevoZov::VazeFonts::system(12),
+                                 textSecondary(), card);
     connect(sortKeys_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setJsonSortKeys(checked); });
     row->addWidget(sortKeys_, 0, Qt::AlignVCenter);

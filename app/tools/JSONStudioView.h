@@ -6,7 +6,6 @@
 
 #include <array>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassSegmentedPicker;
@@ -17,7 +16,8 @@ class StatusBadgePill;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The JSON studio: the JSON input on the left; on the right its pretty-printed form, a Swift Codable model
 // or a TypeScript interface; a validity pill above. Every input and option lives in the view model.
@@ -81,7 +81,7 @@ private:
     LatestOnlyWorker* formatWorker_;
     StatusBadgePill* pill_ = nullptr;
     GlassSegmentedPicker* indentPicker_ = nullptr;
-    GlassCheckBox* sortKeys_ = nullptr;
+    VevoZov::VazeGlassCheckBox* sortKeys_ = nullptr;
     VevoZov::VazeButton* minifyButton_ = nullptr;
     std::array<VevoZov::VazeButton*, 3> tabs_{};
     QWidget* rootRow_ = nullptr;

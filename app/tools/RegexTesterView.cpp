@@ -1,6 +1,7 @@
 #include "tools/RegexTesterView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassHorizontalStrip.h"
 #include "widgets/GlassPageScrollArea.h"
@@ -9,6 +10,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -427,9 +429,9 @@ QWidget* RegexTesterView::buildPatternCard() {
     patternRow->addWidget(slash("patternClose"), 0, Qt::AlignVCenter);
     for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
         const FlagLabel& label = flagLabels[i];
-        auto* toggle = new GlassCheckBox(QString::fromLatin1(label.label), Fonts::system(12),
-                                         Tokens::textPrimary(), card);
-        toggle->setObjectName(QString::fromLatin1(label.objectName));
+        auto* toggle = makeToolCheckBox(QString::fromLatin1(label.objectName), Fonts::system(12),
+                                        Tokens::textPrimary(), card);
+        toggle->setText(QString::fromLatin1(label.label));
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, flag = label.flag](bool checked) { writeFlag(flag, checked); });
         patternRow->addWidget(toggle, 0, Qt::AlignVCenter);

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassGrowingListView;
@@ -27,7 +26,8 @@ class StatusBadgePill;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The matches of one evaluation as rows. Texts are converted from the engine's UTF-8 only when a row asks
 // for them, and only a bounded head of a long match or group.
@@ -169,7 +169,7 @@ private:
     LatestOnlyWorker* worker_;
     QScrollArea* page_ = nullptr;
     QLineEdit* patternField_ = nullptr;
-    std::array<GlassCheckBox*, 3> flagToggles_{};
+    std::array<VevoZov::VazeGlassCheckBox*, 3> flagToggles_{};
     QLabel* presetsCaption_ = nullptr;
     std::vector<VevoZov::VazeButton*> presetButtons_;
     QWidget* replaceRow_ = nullptr;

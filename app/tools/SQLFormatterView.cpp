@@ -1,11 +1,13 @@
 #include "tools/SQLFormatterView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "format/FormatAndConvertEngine.h"
 
@@ -58,9 +60,8 @@ QWidget* SQLFormatterView::buildOptionsCard() {
     row->setSpacing(12);
     card->contentLayout()->addLayout(row);
 
-    uppercase_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12.5),
-                                   VevoZov::VazeGlassTokens::textPrimary(), card);
-    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12.5),
+                                  VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setSqlUppercaseKeywords(checked); });
     row->addWidget(uppercase_, 0, Qt::AlignVCenter);

@@ -4,14 +4,14 @@
 
 #include <QString>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class LatestOnlyWorker;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The SQL formatter: the raw query on the left, its formatted form on the right, with one option for the
 // keywords' case, a sample statement and two copy actions of the same result.
@@ -60,7 +60,7 @@ private:
     void copyResult(const QString& toastEN, const QString& toastTR);
 
     LatestOnlyWorker* outputWorker_;
-    GlassCheckBox* uppercase_ = nullptr;
+    VevoZov::VazeGlassCheckBox* uppercase_ = nullptr;
     VevoZov::VazeButton* sampleButton_ = nullptr;
     VevoZov::VazeButton* copyFormattedButton_ = nullptr;
     GlassCodeEditor* editor_ = nullptr;
