@@ -1,6 +1,7 @@
 #include "tools/EncodersView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/LatestRequest.h"
 #include "tools/ToolCheckBox.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
@@ -305,7 +306,7 @@ void EncodersView::refresh() {
     base64Error_->setVisible(error.has_value());
     if (error)
         base64Error_->setStatus(*error, false);
-    if (!sameText(base64Output_->content(), model.base64Output()))
+    if (!RequestText::same(base64Output_->content(), model.base64Output()))
         base64Output_->setContent(model.base64Output());
 
     urlEditor_->setTitle(text(QStringLiteral("URL or Text"), QStringLiteral("URL veya Metin")));
@@ -341,7 +342,7 @@ void EncodersView::refresh() {
 }
 
 bool EncodersView::Requested::replaceWith(const QString& input) {
-    if (has && sameText(text, input))
+    if (has && RequestText::same(text, input))
         return false;
     text = input;
     has = true;

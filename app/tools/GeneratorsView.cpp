@@ -561,10 +561,7 @@ void GeneratorsView::refreshQR() {
             levelIndex = i;
     levelPicker_->setCurrentIndex(levelIndex);
 
-    if (!hasQRRequest_ || !sameText(input, qrRenderedInput_) || level != qrRenderedLevel_) {
-        hasQRRequest_ = true;
-        qrRenderedInput_ = input;
-        qrRenderedLevel_ = level;
+    if (qrRequested_.changeTo({{input}, level})) {
         // UTF-8 never has fewer bytes than UTF-16 units: a long text is counted, not converted.
         qrBytes_ = utf8Length(input);
         std::optional<Engine::QRCodeImage> code;

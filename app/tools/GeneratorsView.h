@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -112,9 +113,12 @@ private:
     GlassQRPreview* qrPreview_ = nullptr;
     QLabel* qrCaption_ = nullptr;
     // The content and level the preview shows; an unchanged pair is not rendered again.
-    QString qrRenderedInput_;
-    QString qrRenderedLevel_;
-    bool hasQRRequest_ = false;
+    struct QRRequest {
+        RequestText input;
+        QString level;
+        bool operator==(const QRRequest&) const = default;
+    };
+    LatestRequest<QRRequest> qrRequested_;
     qsizetype qrBytes_ = 0;
     int qrRenders_ = 0;
 };

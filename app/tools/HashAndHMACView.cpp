@@ -46,10 +46,6 @@ QString fromStd(const std::string& text) {
 
 } // namespace
 
-bool HashAndHMACView::Request::operator==(const Request& other) const {
-    return secret == other.secret && sameText(message, other.message);
-}
-
 HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), hashWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("hashAndHMAC"));
@@ -140,20 +136,18 @@ void HashAndHMACView::refresh() {
     showDigests(digests_);
 
     const QString& secret = model.hashHMACSecret();
-    Request request{model.hashInput(), secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.hashInput()}, secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     hashWorker_->run<Digests>(
-        request.message.size(), [request] { return compute(request); },
+        request.message.text.size(), [request] { return compute(request); },
         [this](const Digests& digests) { showDigests(digests); });
 }
 
 HashAndHMACView::Digests HashAndHMACView::compute(const Request& request) {
     const std::string secret = request.secret ? request.secret->toStdString() : std::string();
     // The digests read the UTF-8 bytes where they are: a second copy of a big message is megabytes more.
-    const QByteArray message = request.message.toUtf8();
+    const QByteArray message = request.message.text.toUtf8();
     const VedeRirurCore::HashBundle bundle = VedeRirurCore::EncodeAndCryptoEngine::computeHashes(
         std::string_view(message.constData(), static_cast<std::size_t>(message.size())),
         request.secret ? std::optional<std::string_view>(secret) : std::nullopt);

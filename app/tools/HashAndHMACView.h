@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -51,9 +52,9 @@ protected:
 
 private:
     struct Request {
-        QString message;
+        RequestText message;
         std::optional<QString> secret;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     // Lower-case digests in row order; the HMACs absent without a secret.
     using Digests = std::array<std::optional<QString>, rowCount>;
@@ -72,6 +73,5 @@ private:
     std::array<GlassCopyRow*, rowCount> rows_{};
 
     Digests digests_;
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

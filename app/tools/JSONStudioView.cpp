@@ -56,11 +56,6 @@ VazeButton* glassButton(const QString& objectName, QWidget* parent) {
 
 } // namespace
 
-bool JSONStudioView::Request::operator==(const Request& other) const {
-    return tab == other.tab && indent == other.indent && sortKeys == other.sortKeys &&
-           rootName == other.rootName && sameText(input, other.input);
-}
-
 JSONStudioView::JSONStudioView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
       minifyWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
@@ -242,19 +237,20 @@ void JSONStudioView::refresh() {
         rootField_->setText(model.jsonRootModelName());
     }
 
-    Request request{model.jsonInput(), tab, model.jsonIndentSpaces(), model.jsonSortKeys(),
+    Request request{{model.jsonInput()},
+                    tab,
+                    model.jsonIndentSpaces(),
+                    model.jsonSortKeys(),
                     tab == JSONOutputTab::formatted ? QString() : model.jsonRootModelName()};
-    if (hasRequested_ && request == requested_)
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<Outputs>(
-        request.input.size(), [request] { return compute(request); },
+        request.input.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 JSONStudioView::Outputs JSONStudioView::compute(const Request& request) {
-    const std::string json = request.input.toStdString();
+    const std::string json = request.input.text.toStdString();
     try {
         if (request.tab == JSONOutputTab::formatted) {
             // The status line and the output from one read of the text.
@@ -329,7 +325,7 @@ void JSONStudioView::formatInPlace() {
         },
         [this, input](const std::optional<QString>& formatted) {
             // An input edited while the worker formatted keeps the edit.
-            if (formatted && sameText(viewModel().jsonInput(), input))
+            if (formatted && RequestText::same(viewModel().jsonInput(), input))
                 viewModel().setJsonInput(*formatted);
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -57,12 +58,12 @@ protected:
 private:
     // What the output panel and the pill are computed from.
     struct Request {
-        QString input;
+        RequestText input;
         JSONOutputTab tab = JSONOutputTab::formatted;
         qint64 indent = 2;
         bool sortKeys = false;
         QString rootName;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     struct Outputs {
         bool isValid = false;
@@ -92,6 +93,5 @@ private:
     VevoZov::VazeButton* formatButton_ = nullptr;
     GlassCodeOutput* output_ = nullptr;
     // The request last handed to the output worker; an unchanged one is not computed again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

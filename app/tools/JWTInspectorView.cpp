@@ -66,11 +66,6 @@ QString localDateTime(Date date, Date now) {
 
 } // namespace
 
-bool JWTInspectorView::Request::operator==(const Request& other) const {
-    return secret.has_value() == other.secret.has_value() && (!secret || *secret == *other.secret) &&
-           sameText(token, other.token);
-}
-
 JWTInspectorView::JWTInspectorView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent),
       inspectWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
@@ -298,20 +293,19 @@ void JWTInspectorView::refresh() {
     signedOutput_->setTitle(
         text(QStringLiteral("Signed JWT Output"), QStringLiteral("İmzalanmış JWT Çıktısı")));
     signedOutput_->setCopyLabel(text(QStringLiteral("Copy JWT"), QStringLiteral("JWT Kopyala")));
-    if (!sameText(signedOutput_->content(), model.jwtSignedOutput()))
+    if (!RequestText::same(signedOutput_->content(), model.jwtSignedOutput()))
         signedOutput_->setContent(model.jwtSignedOutput());
     relabelInspection();
 
     const QString& secret = model.jwtVerifySecret();
-    Request request{model.jwtTokenInput(), secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.jwtTokenInput()},
+                    secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     // The verdicts are judged against the time the token or the secret last changed.
     const double now = model.wallClock().now().secondsSince1970;
     inspectWorker_->run<Inspection>(
-        request.token.size(), [request, now] { return compute(request, now); },
+        request.token.text.size(), [request, now] { return compute(request, now); },
         [this](const Inspection& inspection) { showInspection(inspection); });
 }
 
@@ -322,7 +316,7 @@ JWTInspectorView::Inspection JWTInspectorView::compute(const Request& request, d
     try {
         const std::string secret = request.secret ? request.secret->toStdString() : std::string();
         const VedeRirurCore::JWTDecoded decoded =
-            Engine::inspectJWT(request.token.toStdString(),
+            Engine::inspectJWT(request.token.text.toStdString(),
                                request.secret ? std::optional<std::string_view>(secret) : std::nullopt, now);
         inspection.headerJSON = fromStd(decoded.headerJSON);
         inspection.payloadJSON = fromStd(decoded.payloadJSON);

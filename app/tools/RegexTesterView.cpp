@@ -362,11 +362,6 @@ void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 // ---- RegexTesterView ----
 
-bool RegexTesterView::Request::operator==(const Request& other) const {
-    return flags == other.flags && sameText(pattern, other.pattern) &&
-           sameText(replacement, other.replacement) && sameText(text, other.text);
-}
-
 RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), worker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("regexTester"));
@@ -584,20 +579,18 @@ void RegexTesterView::refresh() {
         }
     }
 
-    Request request{model.regexPattern(), model.regexTestText(), model.regexReplacement(), flags};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.regexPattern()}, {model.regexTestText()}, {model.regexReplacement()}, flags};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     worker_->run<Outputs>(
-        request.text.size(), [request] { return compute(request); },
+        request.text.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 RegexTesterView::Outputs RegexTesterView::compute(const Request& request) {
     auto result = std::make_shared<RegexEvaluationResult>(
-        Engine::evaluateRegex(request.pattern.toStdString(), request.text.toStdString(),
-                              request.replacement.toStdString(), request.flags));
+        Engine::evaluateRegex(request.pattern.text.toStdString(), request.text.text.toStdString(),
+                              request.replacement.text.toStdString(), request.flags));
     Outputs outputs;
     outputs.replacedText = fromUtf8(result->replacedText);
     outputs.columns = RegexMatchListModel::columnsOf(*result);

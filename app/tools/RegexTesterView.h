@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include "base/EngineRecords.h"
@@ -143,11 +144,11 @@ protected:
 
 private:
     struct Request {
-        QString pattern;
-        QString text;
-        QString replacement;
+        RequestText pattern;
+        RequestText text;
+        RequestText replacement;
         VedeRirurCore::RegexFlags flags;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     struct Outputs {
         std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result;
@@ -188,6 +189,5 @@ private:
     RegexMatchListModel* matchModel_ = nullptr;
     QString errorMessage_;
     // The request last handed to the worker; an unchanged one is not evaluated again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

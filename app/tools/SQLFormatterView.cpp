@@ -22,12 +22,6 @@
 using VevoZov::VazeButton;
 namespace Engine = VedeRirurCore::FormatAndConvertEngine;
 
-bool SQLFormatterView::Request::operator==(const Request& other) const {
-    // Sizes first: most edits change the length, and equal texts usually share their data.
-    return uppercaseKeywords == other.uppercaseKeywords && input.size() == other.input.size() &&
-           (input.constData() == other.input.constData() || input == other.input);
-}
-
 const QString& SQLFormatterView::createTableSample() {
     static const QString sample =
         QStringLiteral("create table sessions (id uuid primary key, user_id bigint not null, token text "
@@ -136,17 +130,15 @@ void SQLFormatterView::refresh() {
         uppercase_->setChecked(model.sqlUppercaseKeywords());
     }
 
-    Request request{model.sqlInput(), model.sqlUppercaseKeywords()};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.sqlInput()}, model.sqlUppercaseKeywords()};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<QString>(
-        request.input.size(),
+        request.input.text.size(),
         [request] {
             // The formatter never fails: any text, the empty one included, gives a text. It reads the UTF-8
             // bytes where they are, without a std::string copy of them.
-            const QByteArray utf8 = request.input.toUtf8();
+            const QByteArray utf8 = request.input.text.toUtf8();
             return QString::fromStdString(
                 Engine::formatSQL(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                   request.uppercaseKeywords));

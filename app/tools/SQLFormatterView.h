@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -49,9 +50,9 @@ protected:
 private:
     // What the output is computed from.
     struct Request {
-        QString input;
+        RequestText input;
         bool uppercaseKeywords = true;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
 
     QWidget* buildOptionsCard();
@@ -66,6 +67,5 @@ private:
     GlassCodeEditor* editor_ = nullptr;
     GlassCodeOutput* output_ = nullptr;
     // The request last handed to the worker; an unchanged one is not formatted again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

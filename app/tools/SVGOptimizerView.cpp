@@ -21,10 +21,6 @@
 using VevoZov::VazeButton;
 namespace Tokens = VevoZov::VazeGlassTokens;
 
-bool SVGOptimizerView::Request::operator==(const Request& other) const {
-    return precision == other.precision && sameText(input, other.input);
-}
-
 SVGOptimizerView::SVGOptimizerView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent),
       outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
@@ -134,18 +130,16 @@ void SVGOptimizerView::refresh() {
     output_->setTitle(text(QStringLiteral("Optimized SVG"), QStringLiteral("Optimize Edilmiş SVG")));
     output_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
 
-    Request request{model.svgInput(), precision};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.svgInput()}, precision};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<Outputs>(
-        request.input.size(), [request] { return compute(request); },
+        request.input.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 SVGOptimizerView::Outputs SVGOptimizerView::compute(const Request& request) {
-    const std::string svg = request.input.toStdString();
+    const std::string svg = request.input.text.toStdString();
     const VedeRirurCore::SVGOptimizeResult result =
         VedeRirurCore::DesignAndColorEngine::optimizeSVG(svg, request.precision);
     Outputs outputs{QString::fromStdString(result.optimizedSVG),

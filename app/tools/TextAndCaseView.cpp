@@ -274,10 +274,8 @@ void TextAndCaseView::refresh() {
     editor_->setTitle(text(QStringLiteral("Source Text"), QStringLiteral("Kaynak Metin")));
 
     const QString input = viewModel().textInput();
-    if (hasRequested_ && sameText(input, requested_))
+    if (!requested_.changeTo({input}))
         return;
-    requested_ = input;
-    hasRequested_ = true;
     outputWorker_->run<std::shared_ptr<const Outputs>>(
         input.size(), [input] { return compute(input); },
         [this](const std::shared_ptr<const Outputs>& outputs) { showOutputs(outputs); });
@@ -322,7 +320,7 @@ void TextAndCaseView::applyLineTool(LineTool tool) {
         input.size(), [input, tool] { return QString::fromStdString(applyTool(tool, input.toStdString())); },
         [this, input](const QString& result) {
             // A text edited while the tool ran keeps the edit.
-            if (sameText(viewModel().textInput(), input))
+            if (RequestText::same(viewModel().textInput(), input))
                 viewModel().setTextInput(result);
         });
 }

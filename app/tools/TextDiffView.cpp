@@ -20,10 +20,6 @@ using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 namespace Tokens = VevoZov::VazeGlassTokens;
 
-bool TextDiffView::Request::operator==(const Request& other) const {
-    return sameText(left, other.left) && sameText(right, other.right);
-}
-
 TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), diffWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("textDiff"));
@@ -141,17 +137,15 @@ void TextDiffView::refresh() {
         text(QStringLiteral("Too many differences to align; showing the whole range as changed"),
              QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor")));
 
-    Request request{viewModel().diffLeftText(), viewModel().diffRightText()};
-    if (hasRequested_ && request == requested_)
+    Request request{{viewModel().diffLeftText()}, {viewModel().diffRightText()}};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread.
     diffWorker_->run<std::shared_ptr<const DiffRows>>(
-        request.left.size() + request.right.size(),
+        request.left.text.size() + request.right.text.size(),
         [request] {
-            const std::string left = request.left.toStdString();
-            const std::string right = request.right.toStdString();
+            const std::string left = request.left.text.toStdString();
+            const std::string right = request.right.text.toStdString();
             return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(
                 VedeRirurCore::InspectAndTestEngine::diffLines(left, right)));
         },
