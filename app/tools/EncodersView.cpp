@@ -3,6 +3,7 @@
 #include "tools/LatestOnlyWorker.h"
 #include "tools/LatestRequest.h"
 #include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 #include "widgets/SharedToolComponents.h"
@@ -156,33 +157,20 @@ QWidget* EncodersView::buildBase64Page() {
     base64Error_->hide();
     layout->addWidget(base64Error_, 0, Qt::AlignLeft);
 
-    auto* editors = new QHBoxLayout;
-    editors->setContentsMargins(0, 0, 0, 0);
-    editors->setSpacing(12);
     base64Output_ = new GlassCodeOutput(
         QString(), QString(), 320, [this] { copyBase64Output(); }, QString(), page);
     base64Output_->setObjectName(QStringLiteral("base64Output"));
     // Outputs here are often one long line (a Base64 text, an escaped element).
     base64Output_->setWrapsAtWidth(true);
     ToolsStudioViewModel& model = viewModel();
-    base64Editor_ = new GlassCodeEditor(
-        QString(),
-        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
-                             &ToolsStudioViewModel::setBase64Input,
-                             &ToolsStudioViewModel::base64InputChanged),
-        320,
-        [this] {
-            // As tall as the output's copy button, so both wells start on one line.
-            auto* strut = new QWidget;
-            strut->setObjectName(QStringLiteral("captionStrut"));
-            strut->setFixedSize(0, base64Output_->copyButton()->sizeHint().height());
-            return strut;
-        },
-        page);
+    base64Editor_ = new GlassCodeEditor(QString(),
+                                        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
+                                                             &ToolsStudioViewModel::setBase64Input,
+                                                             &ToolsStudioViewModel::base64InputChanged),
+                                        320, {}, page);
     base64Editor_->setObjectName(QStringLiteral("base64InputEditor"));
-    editors->addWidget(base64Editor_, 1);
-    editors->addWidget(base64Output_, 1);
-    layout->addLayout(editors, 1);
+    layout->addWidget(makeToolPanelRow(QStringLiteral("base64EditorRow"), base64Editor_, base64Output_, page),
+                      1);
     return page;
 }
 
@@ -253,20 +241,15 @@ QWidget* EncodersView::buildHTMLPage() {
                    &ToolsStudioViewModel::htmlInputChanged, 110, QStringLiteral("htmlInputEditor"), page);
     layout->addWidget(htmlEditor_);
 
-    auto* outputs = new QHBoxLayout;
-    outputs->setContentsMargins(0, 0, 0, 0);
-    outputs->setSpacing(12);
     htmlEncoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(true); }, QString(), page);
     htmlEncoded_->setObjectName(QStringLiteral("htmlEncodedOutput"));
     htmlEncoded_->setWrapsAtWidth(true);
-    outputs->addWidget(htmlEncoded_, 1);
     htmlDecoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(false); }, QString(), page);
     htmlDecoded_->setObjectName(QStringLiteral("htmlDecodedOutput"));
     htmlDecoded_->setWrapsAtWidth(true);
-    outputs->addWidget(htmlDecoded_, 1);
-    layout->addLayout(outputs, 1);
+    layout->addWidget(makeToolPanelRow(QStringLiteral("htmlOutputRow"), htmlEncoded_, htmlDecoded_, page), 1);
     return page;
 }
 

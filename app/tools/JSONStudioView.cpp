@@ -2,6 +2,7 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
@@ -151,12 +152,6 @@ QWidget* JSONStudioView::buildTabRow() {
 }
 
 QWidget* JSONStudioView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("jsonEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(
         QString(),
@@ -177,15 +172,13 @@ QWidget* JSONStudioView::buildEditorRow() {
             buttons->addWidget(formatButton_);
             return actions;
         },
-        editorRow);
+        this);
     editor_->setObjectName(QStringLiteral("jsonInputEditor"));
-    row->addWidget(editor_, 1);
 
     output_ = new GlassCodeOutput(
-        QString(), QString(), 390, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 390, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("jsonOutput"));
-    row->addWidget(output_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("jsonEditorRow"), editor_, output_, this);
 }
 
 void JSONStudioView::setWorkerThreshold(qsizetype threshold) {

@@ -2,6 +2,7 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassHorizontalStrip.h"
 #include "widgets/GlassPageScrollArea.h"
@@ -485,29 +486,19 @@ QWidget* RegexTesterView::buildPatternCard() {
 }
 
 QWidget* RegexTesterView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("regexEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(QString(),
                                   GlassTextBinding::of(&model, &ToolsStudioViewModel::regexTestText,
                                                        &ToolsStudioViewModel::setRegexTestText,
                                                        &ToolsStudioViewModel::regexTestTextChanged),
-                                  170, {}, editorRow);
+                                  170, {}, this);
     editor_->setObjectName(QStringLiteral("testTextEditor"));
-    row->addWidget(editor_, 1);
     preview_ = new GlassCodeOutput(
-        QString(), QString(), 170, [this] { copyPreview(); }, QString(), editorRow);
+        QString(), QString(), 170, [this] { copyPreview(); }, QString(), this);
     preview_->setObjectName(QStringLiteral("replacementPreview"));
     // Wrapped like the test text beside it, so a replaced line reads next to its source.
     preview_->setWrapsAtWidth(true);
-    row->addWidget(preview_, 1);
-    // Both wells start at the same height: the editor's caption row is as tall as the preview's copy button.
-    editor_->findChild<QLabel*>(QStringLiteral("caption"))
-        ->setMinimumHeight(preview_->copyButton()->sizeHint().height());
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("regexEditorRow"), editor_, preview_, this);
 }
 
 QWidget* RegexTesterView::buildMatchCard() {

@@ -2,6 +2,7 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
@@ -75,35 +76,18 @@ QWidget* SQLFormatterView::buildOptionsCard() {
 }
 
 QWidget* SQLFormatterView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("sqlEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
     output_ = new GlassCodeOutput(
-        QString(), QString(), 400, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 400, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("sqlOutput"));
 
     ToolsStudioViewModel& model = viewModel();
-    editor_ = new GlassCodeEditor(
-        QString(),
-        GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput, &ToolsStudioViewModel::setSqlInput,
-                             &ToolsStudioViewModel::sqlInputChanged),
-        400,
-        [this] {
-            // No actions; an empty strut as tall as the output's copy button keeps both captions and both
-            // text areas level.
-            auto* strut = new QWidget;
-            strut->setObjectName(QStringLiteral("captionStrut"));
-            strut->setFixedSize(0, output_->copyButton()->sizeHint().height());
-            return strut;
-        },
-        editorRow);
+    editor_ = new GlassCodeEditor(QString(),
+                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput,
+                                                       &ToolsStudioViewModel::setSqlInput,
+                                                       &ToolsStudioViewModel::sqlInputChanged),
+                                  400, {}, this);
     editor_->setObjectName(QStringLiteral("sqlInputEditor"));
-    row->addWidget(editor_, 1);
-    row->addWidget(output_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("sqlEditorRow"), editor_, output_, this);
 }
 
 void SQLFormatterView::setWorkerThreshold(qsizetype threshold) {

@@ -1,6 +1,7 @@
 #include "tools/SVGOptimizerView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassChipStrip.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
@@ -80,28 +81,17 @@ QWidget* SVGOptimizerView::buildToolbar() {
 }
 
 QWidget* SVGOptimizerView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("svgEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(QString(),
                                   GlassTextBinding::of(&model, &ToolsStudioViewModel::svgInput,
                                                        &ToolsStudioViewModel::setSvgInput,
                                                        &ToolsStudioViewModel::svgInputChanged),
-                                  360, {}, editorRow);
+                                  360, {}, this);
     editor_->setObjectName(QStringLiteral("svgInputEditor"));
-    // Both cards as tall as the row: the output's caption row holds a button, the editor's does not.
-    row->addWidget(editor_, 1);
     output_ = new GlassCodeOutput(
-        QString(), QString(), 360, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 360, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("svgOutput"));
-    row->addWidget(output_, 1);
-    // Both wells start at the same height: the editor's caption row is as tall as the output's copy button.
-    editor_->findChild<QLabel*>(QStringLiteral("caption"))
-        ->setMinimumHeight(output_->copyButton()->sizeHint().height());
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("svgEditorRow"), editor_, output_, this);
 }
 
 void SVGOptimizerView::setWorkerThreshold(qsizetype threshold) {

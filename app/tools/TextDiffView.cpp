@@ -2,6 +2,7 @@
 
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
@@ -64,27 +65,20 @@ QWidget* TextDiffView::buildStatisticsRow() {
 }
 
 QWidget* TextDiffView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("diffEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     leftEditor_ = new GlassCodeEditor(QString(),
                                       GlassTextBinding::of(&model, &ToolsStudioViewModel::diffLeftText,
                                                            &ToolsStudioViewModel::setDiffLeftText,
                                                            &ToolsStudioViewModel::diffLeftTextChanged),
-                                      165, {}, editorRow);
+                                      165, {}, this);
     leftEditor_->setObjectName(QStringLiteral("diffLeftEditor"));
     rightEditor_ = new GlassCodeEditor(QString(),
                                        GlassTextBinding::of(&model, &ToolsStudioViewModel::diffRightText,
                                                             &ToolsStudioViewModel::setDiffRightText,
                                                             &ToolsStudioViewModel::diffRightTextChanged),
-                                       165, {}, editorRow);
+                                       165, {}, this);
     rightEditor_->setObjectName(QStringLiteral("diffRightEditor"));
-    row->addWidget(leftEditor_, 1);
-    row->addWidget(rightEditor_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("diffEditorRow"), leftEditor_, rightEditor_, this);
 }
 
 QWidget* TextDiffView::buildDiffCard() {
