@@ -36,8 +36,12 @@ VazeAppVersion VazeAppVersion::current(const QVariantMap& bundleInfo, const QStr
             textValue(bundleInfo, vazeBundleVersionKey, fallbackBuild)};
 }
 
+VazeAppVersion VazeAppVersion::current(const QVariantMap& bundleInfo) {
+    return current(bundleInfo, fallbackVersion, fallbackBuild);
+}
+
 VazeAppVersion VazeAppVersion::current() {
-    return current(mainBundleInfo(), QStringLiteral("1.0.0"), QStringLiteral("100"));
+    return current(mainBundleInfo());
 }
 
 QVariantMap VazeAppVersion::mainBundleInfo() {
