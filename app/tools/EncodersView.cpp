@@ -15,6 +15,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <exception>
 #include <string>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassCard;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;
@@ -51,10 +53,6 @@ struct PillSpec {
 constexpr PillSpec pillSpecs[] = {
     {"Scheme", 90}, {"Host", 220}, {"Port", 70}, {"Path", 240}, {"Hash", 140},
 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A page of the stack: a vertical stack, leading, spacing 12.
 QVBoxLayout* pageLayout(QWidget* page) {
@@ -341,16 +339,17 @@ void EncodersView::relabelQueryHeading() {
 EncodersView::URLOutputs EncodersView::computeURL(const QString& input) {
     const std::string utf8 = input.toStdString();
     URLOutputs outputs;
-    outputs.encoded = fromStd(Engine::urlEncode(utf8));
-    outputs.decoded = fromStd(Engine::urlDecode(utf8));
+    outputs.encoded = fromUtf8(Engine::urlEncode(utf8));
+    outputs.decoded = fromUtf8(Engine::urlDecode(utf8));
     try {
         const VedeRirurCore::URLParsedBreakdown parts = Engine::parseURL(utf8);
         outputs.parsed = true;
-        outputs.pills = {fromStd(parts.scheme), fromStd(parts.host), fromStd(parts.port), fromStd(parts.path),
-                         parts.fragment.empty() ? QString() : u'#' + fromStd(parts.fragment)};
+        outputs.pills = {fromUtf8(parts.scheme), fromUtf8(parts.host), fromUtf8(parts.port),
+                         fromUtf8(parts.path),
+                         parts.fragment.empty() ? QString() : u'#' + fromUtf8(parts.fragment)};
         outputs.queryRows.reserve(static_cast<qsizetype>(parts.queryItems.size()));
         for (const VedeRirurCore::URLQueryParamItem& item : parts.queryItems)
-            outputs.queryRows.append({fromStd(item.key), fromStd(item.value)});
+            outputs.queryRows.append({fromUtf8(item.key), fromUtf8(item.value)});
     } catch (const std::exception&) {
         // Not a URL: no breakdown; the encoded and decoded rows still show.
         outputs.parsed = false;
@@ -360,7 +359,7 @@ EncodersView::URLOutputs EncodersView::computeURL(const QString& input) {
 
 EncodersView::HTMLOutputs EncodersView::computeHTML(const QString& input) {
     const std::string utf8 = input.toStdString();
-    return {fromStd(Engine::htmlEntitiesEncode(utf8)), fromStd(Engine::htmlEntitiesDecode(utf8))};
+    return {fromUtf8(Engine::htmlEntitiesEncode(utf8)), fromUtf8(Engine::htmlEntitiesDecode(utf8))};
 }
 
 void EncodersView::showURL(const URLOutputs& outputs) {

@@ -11,6 +11,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+using VevoZov::fromUtf8;
 namespace VazeGlassTokens = VevoZov::VazeGlassTokens;
 
 namespace {
@@ -39,10 +41,6 @@ constexpr RowLabel rowLabels[HashAndHMACView::rowCount] = {
     {"HMAC-SHA256", "hmacSHA256Row"},
     {"HMAC-SHA512", "hmacSHA512Row"},
 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -151,12 +149,12 @@ HashAndHMACView::Digests HashAndHMACView::compute(const Request& request) {
     const VedeRirurCore::HashBundle bundle = VedeRirurCore::EncodeAndCryptoEngine::computeHashes(
         std::string_view(message.constData(), static_cast<std::size_t>(message.size())),
         request.secret ? std::optional<std::string_view>(secret) : std::nullopt);
-    Digests digests{fromStd(bundle.md5), fromStd(bundle.sha1), fromStd(bundle.sha256), fromStd(bundle.sha384),
-                    fromStd(bundle.sha512)};
+    Digests digests{fromUtf8(bundle.md5), fromUtf8(bundle.sha1), fromUtf8(bundle.sha256),
+                    fromUtf8(bundle.sha384), fromUtf8(bundle.sha512)};
     if (bundle.hmacSHA256)
-        digests[firstHMACRow] = fromStd(*bundle.hmacSHA256);
+        digests[firstHMACRow] = fromUtf8(*bundle.hmacSHA256);
     if (bundle.hmacSHA512)
-        digests[firstHMACRow + 1] = fromStd(*bundle.hmacSHA512);
+        digests[firstHMACRow + 1] = fromUtf8(*bundle.hmacSHA512);
     return digests;
 }
 

@@ -9,6 +9,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngine.h"
 #include "platform/VazeClipboardReader.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 
 using VedeRirurCore::Date;
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 using VevoZov::VazeGlassCard;
@@ -30,10 +32,6 @@ using VevoZov::VazeGlassTokens::textSecondary;
 namespace {
 
 constexpr const char* claimNames[] = {"iat", "nbf", "exp"};
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget* plainRow(const QString& objectName, int spacing, QWidget* parent, QBoxLayout** layout) {
     auto* row = new QWidget(parent);
@@ -58,7 +56,7 @@ QWidget* section(const QString& objectName, QWidget* parent, QVBoxLayout** layou
 // A claim's date as the local date-time; a date no calendar can show stays as its seconds.
 QString localDateTime(Date date, Date now) {
     try {
-        return fromStd(VedeRirurCore::InspectAndTestEngine::formatTimestamp(date, now).localReadable);
+        return fromUtf8(VedeRirurCore::InspectAndTestEngine::formatTimestamp(date, now).localReadable);
     } catch (const std::exception&) {
         return QString::number(date.secondsSince1970, 'g', QLocale::FloatingPointShortest);
     }
@@ -318,13 +316,13 @@ JWTInspectorView::Inspection JWTInspectorView::compute(const Request& request, d
         const VedeRirurCore::JWTDecoded decoded =
             Engine::inspectJWT(request.token.text.toStdString(),
                                request.secret ? std::optional<std::string_view>(secret) : std::nullopt, now);
-        inspection.headerJSON = fromStd(decoded.headerJSON);
-        inspection.payloadJSON = fromStd(decoded.payloadJSON);
+        inspection.headerJSON = fromUtf8(decoded.headerJSON);
+        inspection.payloadJSON = fromUtf8(decoded.payloadJSON);
         if (decoded.algorithm)
-            inspection.algorithm = fromStd(*decoded.algorithm);
+            inspection.algorithm = fromUtf8(*decoded.algorithm);
         inspection.isExpired = decoded.isExpired;
-        inspection.summaryEN = fromStd(decoded.expirationSummaryEN);
-        inspection.summaryTR = fromStd(decoded.expirationSummaryTR);
+        inspection.summaryEN = fromUtf8(decoded.expirationSummaryEN);
+        inspection.summaryTR = fromUtf8(decoded.expirationSummaryTR);
         inspection.signatureValid = decoded.signatureValid;
         const std::optional<Date> dates[] = {decoded.issuedAt, decoded.notBefore, decoded.expiresAt};
         for (std::size_t i = 0; i < inspection.claims.size(); ++i)

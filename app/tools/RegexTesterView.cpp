@@ -9,6 +9,7 @@
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassCheckBox.h"
@@ -16,6 +17,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 
 #include <QAbstractItemView>
@@ -38,8 +40,10 @@
 #include <string>
 #include <utility>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
+using VevoZov::withAlpha;
 namespace Fonts = VevoZov::VazeFonts;
 namespace Tokens = VevoZov::VazeGlassTokens;
 namespace Engine = VedeRirurCore::InspectAndTestEngine;
@@ -61,10 +65,6 @@ constexpr FlagLabel flagLabels[] = {
     {"s (DotAll)", &RegexFlags::dotMatchesLineSeparators, "dotMatchesLineSeparatorsToggle"},
 };
 
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // At most `bytes` bytes of the UTF-8 text, cut before a whole character, with line breaks shown as symbols
 // so a row stays one line.
 QString shownHeadOf(const std::string& text, std::size_t bytes) {
@@ -79,11 +79,6 @@ QString shownHeadOf(const std::string& text, std::size_t bytes) {
             c = u' ';
     }
     return head;
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 // The cards' padding, and the spacing of the pattern card's lines.

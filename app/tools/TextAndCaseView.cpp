@@ -4,6 +4,7 @@
 #include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
@@ -245,9 +246,7 @@ QWidget* TextAndCaseView::buildCaseGrid() {
         auto* text = new GlassLineLimitedLabel(cardLines, card);
         text->setObjectName(QStringLiteral("caseText_") + id);
         text->setFont(VevoZov::VazeFonts::monospaced(12));
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
-        text->setPalette(palette);
+        VevoZov::setTextColor(text, VevoZov::VazeGlassTokens::textPrimary());
         card->contentLayout()->addWidget(text);
         caseTexts_[i] = text;
 
