@@ -15,7 +15,7 @@ struct Request {
 TEST(LatestRequest, OnlyARequestThatDiffersFromTheLastOneComputes) {
     const QString shared = QStringLiteral("select 1");
     // A copy with its own data: equal characters must still count as the same text.
-    const QString detached = QString::fromUtf16(shared.utf16(), shared.size());
+    const QString detached(shared.constData(), shared.size());
     struct Step {
         const char* what;
         Request request;
