@@ -6,6 +6,7 @@
 
 #include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
@@ -13,6 +14,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -30,6 +32,8 @@
 #include <vector>
 
 using VedeRirurCore::ColorValue;
+using VevoZov::fromUtf8;
+using VevoZov::setTextColor;
 using VevoZov::VazeButton;
 namespace Engine = VedeRirurCore::DesignAndColorEngine;
 namespace Tokens = VevoZov::VazeGlassTokens;
@@ -69,22 +73,9 @@ QString fromUtf16(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Two decimals and a point, whatever the locale.
 QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
-}
-
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == color)
-        return;
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
 }
 
 // A rounded plate of one fill, with an optional inset border, around a padded content layout.
@@ -459,7 +450,7 @@ void ColorAndWCAGView::refresh() {
         chip->setVisible(i < swatches.size());
         if (i < swatches.size()) {
             chip->setColor(swatches[i]);
-            chip->setToolTip(fromStd(swatches[i].hexWithOptionalAlpha()));
+            chip->setToolTip(fromUtf8(swatches[i].hexWithOptionalAlpha()));
         }
     }
 
@@ -478,17 +469,17 @@ void ColorAndWCAGView::refresh() {
     suggestion_->setVisible(!report.passesAANormal);
     if (!report.passesAANormal) {
         suggestionSwatch_->setColor(report.suggestedForeground);
-        suggestionText_->setText(fromStd(report.suggestedForeground.hexString()) + QStringLiteral(" (") +
+        suggestionText_->setText(fromUtf8(report.suggestedForeground.hexString()) + QStringLiteral(" (") +
                                  twoDecimals(report.suggestedRatio) + QStringLiteral(":1)"));
     }
 
-    formatValues_ = {fromStd(foreground.hexWithOptionalAlpha()),
-                     fromStd(foreground.rgbString()),
-                     fromStd(Engine::hslString(foreground)),
-                     fromStd(Engine::hsbString(foreground)),
-                     fromStd(Engine::cmykString(foreground)),
-                     fromStd(foreground.swiftUICode()),
-                     fromStd(foreground.cssCustomProperty("brand-accent"))};
+    formatValues_ = {fromUtf8(foreground.hexWithOptionalAlpha()),
+                     fromUtf8(foreground.rgbString()),
+                     fromUtf8(Engine::hslString(foreground)),
+                     fromUtf8(Engine::hsbString(foreground)),
+                     fromUtf8(Engine::cmykString(foreground)),
+                     fromUtf8(foreground.swiftUICode()),
+                     fromUtf8(foreground.cssCustomProperty("brand-accent"))};
     for (std::size_t i = 0; i < formats_.size(); ++i)
         formats_[i]->valueView()->setFullText(formatValues_[i]);
 
@@ -571,7 +562,7 @@ void ColorAndWCAGView::useRecentSwatch(int index) {
 void ColorAndWCAGView::useAsForeground(const ColorValue& color) {
     ToolsStudioViewModel& model = viewModel();
     model.setForegroundColor(color);
-    model.setForegroundColorInput(fromStd(color.hexWithOptionalAlpha()));
+    model.setForegroundColorInput(fromUtf8(color.hexWithOptionalAlpha()));
     model.recordSwatch(color);
     model.setColorParseError(std::nullopt);
 }
@@ -584,6 +575,6 @@ void ColorAndWCAGView::copyFormat(int index) {
 }
 
 void ColorAndWCAGView::copyHarmony(const GlassColorChip* chip) {
-    const QString hex = fromStd(chip->color().hexString());
+    const QString hex = fromUtf8(chip->color().hexString());
     copyToClipboard(hex, QStringLiteral("Copied ") + hex, hex + QStringLiteral(" kopyalandı"));
 }

@@ -4,11 +4,13 @@
 #include "tools/StudioCronDescription.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
@@ -22,15 +24,12 @@
 #include <string>
 #include <utility>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 namespace Tokens = VevoZov::VazeGlassTokens;
 namespace Engine = VedeRirurCore::InspectAndTestEngine;
 
 namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QVBoxLayout* cardColumn(VevoZov::VazeGlassCard* card, int spacing) {
     auto* column = new QVBoxLayout;
@@ -52,9 +51,7 @@ GlassElidedLabel* elidedLine(const QFont& font, const QColor& color, const QStri
     auto* line = new GlassElidedLabel(QString(), parent);
     line->setObjectName(objectName);
     line->setFont(font);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, color);
-    line->setPalette(palette);
+    VevoZov::setTextColor(line, color);
     return line;
 }
 
@@ -210,7 +207,7 @@ void CronParserView::refresh() {
     message_->setVisible(summary.errorMessage.has_value());
     description_->setVisible(!summary.errorMessage.has_value());
     if (summary.errorMessage)
-        message_->setFullText(fromStd(*summary.errorMessage));
+        message_->setFullText(fromUtf8(*summary.errorMessage));
     else
         description_->setFullText(studioCronDescription(summary, viewModel().language()));
 
@@ -227,8 +224,8 @@ void CronParserView::refresh() {
         }
         RunRow& row = runs_[shown++];
         row.number->setText(QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')));
-        row.date->setText(fromStd(report.localReadable));
-        row.relative->setText(text(fromStd(report.relativeEN), fromStd(report.relativeTR)));
+        row.date->setText(fromUtf8(report.localReadable));
+        row.relative->setText(text(fromUtf8(report.relativeEN), fromUtf8(report.relativeTR)));
         row.row->setVisible(true);
     }
     for (std::size_t i = shown; i < runs_.size(); ++i)

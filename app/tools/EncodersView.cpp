@@ -1,7 +1,10 @@
 #include "tools/EncodersView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/LatestRequest.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 
@@ -10,8 +13,10 @@
 #include "design/VazeFlowLayout.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -23,6 +28,7 @@
 #include <exception>
 #include <string>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassCard;
 namespace Engine = VedeRirurCore::EncodeAndCryptoEngine;
@@ -48,10 +54,6 @@ struct PillSpec {
 constexpr PillSpec pillSpecs[] = {
     {"Scheme", 90}, {"Host", 220}, {"Port", 70}, {"Path", 240}, {"Hash", 140},
 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A page of the stack: a vertical stack, leading, spacing 12.
 QVBoxLayout* pageLayout(QWidget* page) {
@@ -133,9 +135,8 @@ QWidget* EncodersView::buildBase64Page() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
-    urlSafe_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12),
-                                 VevoZov::VazeGlassTokens::textPrimary(), card);
-    urlSafe_->setObjectName(QStringLiteral("urlSafeToggle"));
+    urlSafe_ = makeToolCheckBox(QStringLiteral("urlSafeToggle"), VevoZov::VazeFonts::system(12),
+                                VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(urlSafe_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setBase64URLSafe(checked); });
     row->addWidget(urlSafe_, 0, Qt::AlignVCenter);
@@ -155,33 +156,20 @@ QWidget* EncodersView::buildBase64Page() {
     base64Error_->hide();
     layout->addWidget(base64Error_, 0, Qt::AlignLeft);
 
-    auto* editors = new QHBoxLayout;
-    editors->setContentsMargins(0, 0, 0, 0);
-    editors->setSpacing(12);
     base64Output_ = new GlassCodeOutput(
         QString(), QString(), 320, [this] { copyBase64Output(); }, QString(), page);
     base64Output_->setObjectName(QStringLiteral("base64Output"));
     // Outputs here are often one long line (a Base64 text, an escaped element).
     base64Output_->setWrapsAtWidth(true);
     ToolsStudioViewModel& model = viewModel();
-    base64Editor_ = new GlassCodeEditor(
-        QString(),
-        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
-                             &ToolsStudioViewModel::setBase64Input,
-                             &ToolsStudioViewModel::base64InputChanged),
-        320,
-        [this] {
-            // As tall as the output's copy button, so both wells start on one line.
-            auto* strut = new QWidget;
-            strut->setObjectName(QStringLiteral("captionStrut"));
-            strut->setFixedSize(0, base64Output_->copyButton()->sizeHint().height());
-            return strut;
-        },
-        page);
+    base64Editor_ = new GlassCodeEditor(QString(),
+                                        GlassTextBinding::of(&model, &ToolsStudioViewModel::base64Input,
+                                                             &ToolsStudioViewModel::setBase64Input,
+                                                             &ToolsStudioViewModel::base64InputChanged),
+                                        320, {}, page);
     base64Editor_->setObjectName(QStringLiteral("base64InputEditor"));
-    editors->addWidget(base64Editor_, 1);
-    editors->addWidget(base64Output_, 1);
-    layout->addLayout(editors, 1);
+    layout->addWidget(makeToolPanelRow(QStringLiteral("base64EditorRow"), base64Editor_, base64Output_, page),
+                      1);
     return page;
 }
 
@@ -252,20 +240,15 @@ QWidget* EncodersView::buildHTMLPage() {
                    &ToolsStudioViewModel::htmlInputChanged, 110, QStringLiteral("htmlInputEditor"), page);
     layout->addWidget(htmlEditor_);
 
-    auto* outputs = new QHBoxLayout;
-    outputs->setContentsMargins(0, 0, 0, 0);
-    outputs->setSpacing(12);
     htmlEncoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(true); }, QString(), page);
     htmlEncoded_->setObjectName(QStringLiteral("htmlEncodedOutput"));
     htmlEncoded_->setWrapsAtWidth(true);
-    outputs->addWidget(htmlEncoded_, 1);
     htmlDecoded_ = new GlassCodeOutput(
         QString(), QString(), 200, [this] { copyHTML(false); }, QString(), page);
     htmlDecoded_->setObjectName(QStringLiteral("htmlDecodedOutput"));
     htmlDecoded_->setWrapsAtWidth(true);
-    outputs->addWidget(htmlDecoded_, 1);
-    layout->addLayout(outputs, 1);
+    layout->addWidget(makeToolPanelRow(QStringLiteral("htmlOutputRow"), htmlEncoded_, htmlDecoded_, page), 1);
     return page;
 }
 
@@ -305,7 +288,7 @@ void EncodersView::refresh() {
     base64Error_->setVisible(error.has_value());
     if (error)
         base64Error_->setStatus(*error, false);
-    if (!sameText(base64Output_->content(), model.base64Output()))
+    if (!RequestText::same(base64Output_->content(), model.base64Output()))
         base64Output_->setContent(model.base64Output());
 
     urlEditor_->setTitle(text(QStringLiteral("URL or Text"), QStringLiteral("URL veya Metin")));
@@ -341,7 +324,7 @@ void EncodersView::refresh() {
 }
 
 bool EncodersView::Requested::replaceWith(const QString& input) {
-    if (has && sameText(text, input))
+    if (has && RequestText::same(text, input))
         return false;
     text = input;
     has = true;
@@ -357,16 +340,17 @@ void EncodersView::relabelQueryHeading() {
 EncodersView::URLOutputs EncodersView::computeURL(const QString& input) {
     const std::string utf8 = input.toStdString();
     URLOutputs outputs;
-    outputs.encoded = fromStd(Engine::urlEncode(utf8));
-    outputs.decoded = fromStd(Engine::urlDecode(utf8));
+    outputs.encoded = fromUtf8(Engine::urlEncode(utf8));
+    outputs.decoded = fromUtf8(Engine::urlDecode(utf8));
     try {
         const VedeRirurCore::URLParsedBreakdown parts = Engine::parseURL(utf8);
         outputs.parsed = true;
-        outputs.pills = {fromStd(parts.scheme), fromStd(parts.host), fromStd(parts.port), fromStd(parts.path),
-                         parts.fragment.empty() ? QString() : u'#' + fromStd(parts.fragment)};
+        outputs.pills = {fromUtf8(parts.scheme), fromUtf8(parts.host), fromUtf8(parts.port),
+                         fromUtf8(parts.path),
+                         parts.fragment.empty() ? QString() : u'#' + fromUtf8(parts.fragment)};
         outputs.queryRows.reserve(static_cast<qsizetype>(parts.queryItems.size()));
         for (const VedeRirurCore::URLQueryParamItem& item : parts.queryItems)
-            outputs.queryRows.append({fromStd(item.key), fromStd(item.value)});
+            outputs.queryRows.append({fromUtf8(item.key), fromUtf8(item.value)});
     } catch (const std::exception&) {
         // Not a URL: no breakdown; the encoded and decoded rows still show.
         outputs.parsed = false;
@@ -376,7 +360,7 @@ EncodersView::URLOutputs EncodersView::computeURL(const QString& input) {
 
 EncodersView::HTMLOutputs EncodersView::computeHTML(const QString& input) {
     const std::string utf8 = input.toStdString();
-    return {fromStd(Engine::htmlEntitiesEncode(utf8)), fromStd(Engine::htmlEntitiesDecode(utf8))};
+    return {fromUtf8(Engine::htmlEntitiesEncode(utf8)), fromUtf8(Engine::htmlEntitiesDecode(utf8))};
 }
 
 void EncodersView::showURL(const URLOutputs& outputs) {

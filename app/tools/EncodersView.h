@@ -7,7 +7,6 @@
 
 #include <array>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassCopyRow;
@@ -21,6 +20,7 @@ class StatusBadgePill;
 namespace VevoZov {
 class VazeButton;
 class VazeGlassCard;
+class VazeGlassCheckBox;
 } // namespace VevoZov
 
 // The encoders: Base64 and Base64URL on a button press, a URL's percent-encoded and decoded forms with its
@@ -113,7 +113,7 @@ private:
     GlassSegmentedPicker* picker_ = nullptr;
     QStackedWidget* pages_ = nullptr;
 
-    GlassCheckBox* urlSafe_ = nullptr;
+    VevoZov::VazeGlassCheckBox* urlSafe_ = nullptr;
     VevoZov::VazeButton* encodeButton_ = nullptr;
     VevoZov::VazeButton* decodeButton_ = nullptr;
     StatusBadgePill* base64Error_ = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/GeneratorsView.h"
 
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
@@ -9,6 +10,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "generators/GeneratorsEngine.h"
@@ -33,6 +35,7 @@
 
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassCard;
+using VevoZov::VazeGlassCheckBox;
 namespace Engine = VedeRirurCore::GeneratorsEngine;
 namespace Fonts = VevoZov::VazeFonts;
 namespace Tokens = VevoZov::VazeGlassTokens;
@@ -88,10 +91,8 @@ QHBoxLayout* cardRow(VazeGlassCard* card, int spacing) {
     return row;
 }
 
-GlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* parent) {
-    auto* box = new GlassCheckBox(QString(), Fonts::system(fontSize), Tokens::textPrimary(), parent);
-    box->setObjectName(objectName);
-    return box;
+VazeGlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* parent) {
+    return makeToolCheckBox(objectName, Fonts::system(fontSize), Tokens::textPrimary(), parent);
 }
 
 GlassStepper* stepper(int minimum, int maximum, const QString& objectName, VevoZov::VazeTextStyle style,
@@ -340,7 +341,7 @@ QWidget* GeneratorsView::buildPasswordPage() {
     QHBoxLayout* classRow = cardRow(optionsCard, VevoZov::VazeSpacing::xxxl);
     for (std::size_t i = 0; i < passwordClasses_.size(); ++i) {
         const PasswordClass& spec = passwordClasses[i];
-        GlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
+        VazeGlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
         connect(box, &QAbstractButton::clicked, this, [this, set = spec.set](bool checked) {
             (viewModel().*set)(checked);
             viewModel().regeneratePassword();
@@ -562,10 +563,7 @@ void GeneratorsView::refreshQR() {
             levelIndex = i;
     levelPicker_->setCurrentIndex(levelIndex);
 
-    if (!hasQRRequest_ || !sameText(input, qrRenderedInput_) || level != qrRenderedLevel_) {
-        hasQRRequest_ = true;
-        qrRenderedInput_ = input;
-        qrRenderedLevel_ = level;
+    if (qrRequested_.changeTo({{input}, level})) {
         // UTF-8 never has fewer bytes than UTF-16 units: a long text is counted, not converted.
         qrBytes_ = utf8Length(input);
         std::optional<Engine::QRCodeImage> code;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
 
 #include <array>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassQRPreview;
@@ -20,7 +20,8 @@ class StatPill;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The generators: batches of UUIDs, ULIDs and NanoIDs, a password with its entropy and strength, lorem
 // text, and a QR code with its preview, PNG export and image copy, one section at a time behind a picker.
@@ -84,8 +85,8 @@ private:
     QStackedWidget* pages_ = nullptr;
 
     GlassStepper* countStepper_ = nullptr;
-    GlassCheckBox* uppercase_ = nullptr;
-    GlassCheckBox* stripHyphens_ = nullptr;
+    VevoZov::VazeGlassCheckBox* uppercase_ = nullptr;
+    VevoZov::VazeGlassCheckBox* stripHyphens_ = nullptr;
     GlassStepper* nanoIDStepper_ = nullptr;
     VevoZov::VazeButton* regenerateIdentifiers_ = nullptr;
     std::array<GlassCodeOutput*, 3> idOutputs_{};
@@ -97,7 +98,7 @@ private:
     StatPill* strength_ = nullptr;
     QLabel* lengthLabel_ = nullptr;
     GlassSlider* lengthSlider_ = nullptr;
-    std::array<GlassCheckBox*, 5> passwordClasses_{};
+    std::array<VevoZov::VazeGlassCheckBox*, 5> passwordClasses_{};
 
     GlassStepper* paragraphs_ = nullptr;
     GlassStepper* sentences_ = nullptr;
@@ -112,9 +113,12 @@ private:
     GlassQRPreview* qrPreview_ = nullptr;
     QLabel* qrCaption_ = nullptr;
     // The content and level the preview shows; an unchanged pair is not rendered again.
-    QString qrRenderedInput_;
-    QString qrRenderedLevel_;
-    bool hasQRRequest_ = false;
+    struct QRRequest {
+        RequestText input;
+        QString level;
+        bool operator==(const QRRequest&) const = default;
+    };
+    LatestRequest<QRRequest> qrRequested_;
     qsizetype qrBytes_ = 0;
     int qrRenders_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "tools/SharedToolComponents.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassPainter.h"
@@ -22,14 +23,10 @@
 using VedeRirurCore::DiffLine;
 using VedeRirurCore::DiffLineKind;
 using VedeRirurCore::DiffResult;
+using VevoZov::withAlpha;
 namespace Tokens = VevoZov::VazeGlassTokens;
 
 namespace {
-
-QColor withAlpha(QColor color, float alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
 
 // The code point at `at` of valid UTF-8 (the engine's lines come from QStrings), stepping past it.
 char32_t nextCodePoint(std::string_view text, std::size_t& at) {
@@ -291,14 +288,14 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         marker = QStringLiteral(" ");
         break;
     case DiffLineKind::added:
-        fill = withAlpha(Tokens::success(), 0.14f);
-        changeColor = withAlpha(Tokens::success(), 0.40f);
+        fill = withAlpha(Tokens::success(), 0.14);
+        changeColor = withAlpha(Tokens::success(), 0.40);
         markerColor = Tokens::success();
         marker = QStringLiteral("+");
         break;
     case DiffLineKind::removed:
-        fill = withAlpha(Tokens::danger(), 0.16f);
-        changeColor = withAlpha(Tokens::danger(), 0.42f);
+        fill = withAlpha(Tokens::danger(), 0.16);
+        changeColor = withAlpha(Tokens::danger(), 0.42);
         markerColor = Tokens::danger();
         marker = QStringLiteral("-");
         break;
@@ -310,7 +307,7 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QPainterPath shape = VevoZov::VazeGlassPainter::continuousRect(QRectF(row), 4);
     painter->fillPath(shape, fill);
     if (option.state & QStyle::State_Selected)
-        painter->fillPath(shape, withAlpha(vedeRirurAccent(), 0.30f));
+        painter->fillPath(shape, withAlpha(vedeRirurAccent(), 0.30));
 
     // Numbers and marker sit on the first line, however many the text wraps to.
     const int lineHeight = QFontMetrics(font_).height();

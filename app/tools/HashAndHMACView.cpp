@@ -2,14 +2,17 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/StudioRule.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+using VevoZov::fromUtf8;
 namespace VazeGlassTokens = VevoZov::VazeGlassTokens;
 
 namespace {
@@ -39,15 +43,7 @@ constexpr RowLabel rowLabels[HashAndHMACView::rowCount] = {
     {"HMAC-SHA512", "hmacSHA512Row"},
 };
 
-QString fromStd(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
-
-bool HashAndHMACView::Request::operator==(const Request& other) const {
-    return secret == other.secret && sameText(message, other.message);
-}
 
 HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), hashWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
@@ -81,9 +77,8 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     connect(secret_, &GlassSecretField::textEdited, this,
             [this](const QString& secret) { this->viewModel().setHashHMACSecret(secret); });
     row->addWidget(secret_, 1, Qt::AlignVCenter);
-    uppercase_ =
-        new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), VazeGlassTokens::textPrimary(), options);
-    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12),
+                                  VazeGlassTokens::textPrimary(), options);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { this->viewModel().setHashUppercase(checked); });
     row->addWidget(uppercase_, 0, Qt::AlignVCenter);
@@ -140,29 +135,27 @@ void HashAndHMACView::refresh() {
     showDigests(digests_);
 
     const QString& secret = model.hashHMACSecret();
-    Request request{model.hashInput(), secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.hashInput()}, secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     hashWorker_->run<Digests>(
-        request.message.size(), [request] { return compute(request); },
+        request.message.text.size(), [request] { return compute(request); },
         [this](const Digests& digests) { showDigests(digests); });
 }
 
 HashAndHMACView::Digests HashAndHMACView::compute(const Request& request) {
     const std::string secret = request.secret ? request.secret->toStdString() : std::string();
     // The digests read the UTF-8 bytes where they are: a second copy of a big message is megabytes more.
-    const QByteArray message = request.message.toUtf8();
+    const QByteArray message = request.message.text.toUtf8();
     const VedeRirurCore::HashBundle bundle = VedeRirurCore::EncodeAndCryptoEngine::computeHashes(
         std::string_view(message.constData(), static_cast<std::size_t>(message.size())),
         request.secret ? std::optional<std::string_view>(secret) : std::nullopt);
-    Digests digests{fromStd(bundle.md5), fromStd(bundle.sha1), fromStd(bundle.sha256), fromStd(bundle.sha384),
-                    fromStd(bundle.sha512)};
+    Digests digests{fromUtf8(bundle.md5), fromUtf8(bundle.sha1), fromUtf8(bundle.sha256),
+                    fromUtf8(bundle.sha384), fromUtf8(bundle.sha512)};
     if (bundle.hmacSHA256)
-        digests[firstHMACRow] = fromStd(*bundle.hmacSHA256);
+        digests[firstHMACRow] = fromUtf8(*bundle.hmacSHA256);
     if (bundle.hmacSHA512)
-        digests[firstHMACRow + 1] = fromStd(*bundle.hmacSHA512);
+        digests[firstHMACRow + 1] = fromUtf8(*bundle.hmacSHA512);
     return digests;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -7,12 +8,15 @@
 #include <array>
 #include <optional>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCopyRow;
 class GlassSecretField;
 class LatestOnlyWorker;
 class QLabel;
+
+namespace VevoZov {
+class VazeGlassCheckBox;
+}
 
 // The hash tool: MD5, SHA-1, SHA-256, SHA-384 and SHA-512 of the message's UTF-8 bytes and, with a secret,
 // HMAC-SHA256 and HMAC-SHA512; one row a digest, each with a copy button. Upper case only changes how the
@@ -48,9 +52,9 @@ protected:
 
 private:
     struct Request {
-        QString message;
+        RequestText message;
         std::optional<QString> secret;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     // Lower-case digests in row order; the HMACs absent without a secret.
     using Digests = std::array<std::optional<QString>, rowCount>;
@@ -63,12 +67,11 @@ private:
     GlassCodeEditor* editor_ = nullptr;
     QLabel* secretCaption_ = nullptr;
     GlassSecretField* secret_ = nullptr;
-    GlassCheckBox* uppercase_ = nullptr;
+    VevoZov::VazeGlassCheckBox* uppercase_ = nullptr;
     QWidget* digestsCard_ = nullptr;
     QWidget* divider_ = nullptr;
     std::array<GlassCopyRow*, rowCount> rows_{};
 
     Digests digests_;
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

@@ -2,10 +2,14 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
@@ -55,11 +59,6 @@ VazeButton* glassButton(const QString& objectName, QWidget* parent) {
 
 } // namespace
 
-bool JSONStudioView::Request::operator==(const Request& other) const {
-    return tab == other.tab && indent == other.indent && sortKeys == other.sortKeys &&
-           rootName == other.rootName && sameText(input, other.input);
-}
-
 JSONStudioView::JSONStudioView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), outputWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
       minifyWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
@@ -104,8 +103,8 @@ QWidget* JSONStudioView::buildToolbar() {
             [this](int index) { viewModel().setJsonIndentSpaces(index == 1 ? 4 : 2); });
     row->addWidget(indentPicker_, 0, Qt::AlignVCenter);
 
-    sortKeys_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12), textSecondary(), card);
-    sortKeys_->setObjectName(QStringLiteral("sortKeysToggle"));
+    sortKeys_ = makeToolCheckBox(QStringLiteral("sortKeysToggle"), VevoZov::VazeFonts::system(12),
+                                 textSecondary(), card);
     connect(sortKeys_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setJsonSortKeys(checked); });
     row->addWidget(sortKeys_, 0, Qt::AlignVCenter);
@@ -155,12 +154,6 @@ QWidget* JSONStudioView::buildTabRow() {
 }
 
 QWidget* JSONStudioView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("jsonEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(
         QString(),
@@ -181,15 +174,13 @@ QWidget* JSONStudioView::buildEditorRow() {
             buttons->addWidget(formatButton_);
             return actions;
         },
-        editorRow);
+        this);
     editor_->setObjectName(QStringLiteral("jsonInputEditor"));
-    row->addWidget(editor_, 1);
 
     output_ = new GlassCodeOutput(
-        QString(), QString(), 390, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 390, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("jsonOutput"));
-    row->addWidget(output_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("jsonEditorRow"), editor_, output_, this);
 }
 
 void JSONStudioView::setWorkerThreshold(qsizetype threshold) {
@@ -241,19 +232,20 @@ void JSONStudioView::refresh() {
         rootField_->setText(model.jsonRootModelName());
     }
 
-    Request request{model.jsonInput(), tab, model.jsonIndentSpaces(), model.jsonSortKeys(),
+    Request request{{model.jsonInput()},
+                    tab,
+                    model.jsonIndentSpaces(),
+                    model.jsonSortKeys(),
                     tab == JSONOutputTab::formatted ? QString() : model.jsonRootModelName()};
-    if (hasRequested_ && request == requested_)
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<Outputs>(
-        request.input.size(), [request] { return compute(request); },
+        request.input.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 JSONStudioView::Outputs JSONStudioView::compute(const Request& request) {
-    const std::string json = request.input.toStdString();
+    const std::string json = request.input.text.toStdString();
     try {
         if (request.tab == JSONOutputTab::formatted) {
             // The status line and the output from one read of the text.
@@ -328,7 +320,7 @@ void JSONStudioView::formatInPlace() {
         },
         [this, input](const std::optional<QString>& formatted) {
             // An input edited while the worker formatted keeps the edit.
-            if (formatted && sameText(viewModel().jsonInput(), input))
+            if (formatted && RequestText::same(viewModel().jsonInput(), input))
                 viewModel().setJsonInput(*formatted);
         });
 }

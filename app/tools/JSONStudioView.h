@@ -1,12 +1,12 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
 
 #include <array>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassSegmentedPicker;
@@ -17,7 +17,8 @@ class StatusBadgePill;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The JSON studio: the JSON input on the left; on the right its pretty-printed form, a Swift Codable model
 // or a TypeScript interface; a validity pill above. Every input and option lives in the view model.
@@ -57,12 +58,12 @@ protected:
 private:
     // What the output panel and the pill are computed from.
     struct Request {
-        QString input;
+        RequestText input;
         JSONOutputTab tab = JSONOutputTab::formatted;
         qint64 indent = 2;
         bool sortKeys = false;
         QString rootName;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     struct Outputs {
         bool isValid = false;
@@ -81,7 +82,7 @@ private:
     LatestOnlyWorker* formatWorker_;
     StatusBadgePill* pill_ = nullptr;
     GlassSegmentedPicker* indentPicker_ = nullptr;
-    GlassCheckBox* sortKeys_ = nullptr;
+    VevoZov::VazeGlassCheckBox* sortKeys_ = nullptr;
     VevoZov::VazeButton* minifyButton_ = nullptr;
     std::array<VevoZov::VazeButton*, 3> tabs_{};
     QWidget* rootRow_ = nullptr;
@@ -92,6 +93,5 @@ private:
     VevoZov::VazeButton* formatButton_ = nullptr;
     GlassCodeOutput* output_ = nullptr;
     // The request last handed to the output worker; an unchanged one is not computed again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

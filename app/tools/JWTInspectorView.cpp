@@ -10,6 +10,7 @@
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngine.h"
 #include "platform/VazeClipboardReader.h"
 
@@ -23,6 +24,7 @@
 #include <string>
 
 using VedeRirurCore::Date;
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 using VevoZov::VazeGlassCard;
@@ -31,10 +33,6 @@ using VevoZov::VazeGlassTokens::textSecondary;
 namespace {
 
 constexpr const char* claimNames[] = {"iat", "nbf", "exp"};
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget* plainRow(const QString& objectName, int spacing, QWidget* parent, QBoxLayout** layout) {
     auto* row = new QWidget(parent);
@@ -59,18 +57,13 @@ QWidget* section(const QString& objectName, QWidget* parent, QVBoxLayout** layou
 // A claim's date as the local date-time; a date no calendar can show stays as its seconds.
 QString localDateTime(Date date, Date now) {
     try {
-        return fromStd(VedeRirurCore::InspectAndTestEngine::formatTimestamp(date, now).localReadable);
+        return fromUtf8(VedeRirurCore::InspectAndTestEngine::formatTimestamp(date, now).localReadable);
     } catch (const std::exception&) {
         return QString::number(date.secondsSince1970, 'g', QLocale::FloatingPointShortest);
     }
 }
 
 } // namespace
-
-bool JWTInspectorView::Request::operator==(const Request& other) const {
-    return secret.has_value() == other.secret.has_value() && (!secret || *secret == *other.secret) &&
-           sameText(token, other.token);
-}
 
 JWTInspectorView::JWTInspectorView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent),
@@ -302,20 +295,19 @@ void JWTInspectorView::refresh() {
     signedOutput_->setTitle(
         text(QStringLiteral("Signed JWT Output"), QStringLiteral("İmzalanmış JWT Çıktısı")));
     signedOutput_->setCopyLabel(text(QStringLiteral("Copy JWT"), QStringLiteral("JWT Kopyala")));
-    if (!sameText(signedOutput_->content(), model.jwtSignedOutput()))
+    if (!RequestText::same(signedOutput_->content(), model.jwtSignedOutput()))
         signedOutput_->setContent(model.jwtSignedOutput());
     relabelInspection();
 
     const QString& secret = model.jwtVerifySecret();
-    Request request{model.jwtTokenInput(), secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.jwtTokenInput()},
+                    secret.isEmpty() ? std::nullopt : std::optional<QString>(secret)};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     // The verdicts are judged against the time the token or the secret last changed.
     const double now = model.wallClock().now().secondsSince1970;
     inspectWorker_->run<Inspection>(
-        request.token.size(), [request, now] { return compute(request, now); },
+        request.token.text.size(), [request, now] { return compute(request, now); },
         [this](const Inspection& inspection) { showInspection(inspection); });
 }
 
@@ -326,15 +318,15 @@ JWTInspectorView::Inspection JWTInspectorView::compute(const Request& request, d
     try {
         const std::string secret = request.secret ? request.secret->toStdString() : std::string();
         const VedeRirurCore::JWTDecoded decoded =
-            Engine::inspectJWT(request.token.toStdString(),
+            Engine::inspectJWT(request.token.text.toStdString(),
                                request.secret ? std::optional<std::string_view>(secret) : std::nullopt, now);
-        inspection.headerJSON = fromStd(decoded.headerJSON);
-        inspection.payloadJSON = fromStd(decoded.payloadJSON);
+        inspection.headerJSON = fromUtf8(decoded.headerJSON);
+        inspection.payloadJSON = fromUtf8(decoded.payloadJSON);
         if (decoded.algorithm)
-            inspection.algorithm = fromStd(*decoded.algorithm);
+            inspection.algorithm = fromUtf8(*decoded.algorithm);
         inspection.isExpired = decoded.isExpired;
-        inspection.summaryEN = fromStd(decoded.expirationSummaryEN);
-        inspection.summaryTR = fromStd(decoded.expirationSummaryTR);
+        inspection.summaryEN = fromUtf8(decoded.expirationSummaryEN);
+        inspection.summaryTR = fromUtf8(decoded.expirationSummaryTR);
         inspection.signatureValid = decoded.signatureValid;
         const std::optional<Date> dates[] = {decoded.issuedAt, decoded.notBefore, decoded.expiresAt};
         for (std::size_t i = 0; i < inspection.claims.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -59,9 +60,9 @@ protected:
 private:
     // What the inspector's outputs are computed from; the time is read when either changes.
     struct Request {
-        QString token;
+        RequestText token;
         std::optional<QString> secret;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     // The decoded token as the view shows it, or the error's description.
     struct Inspection {
@@ -113,6 +114,5 @@ private:
     GlassCodeOutput* signedOutput_ = nullptr;
 
     Inspection shown_;
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

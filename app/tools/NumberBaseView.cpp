@@ -176,10 +176,8 @@ void NumberBaseView::refresh() {
     showError();
 
     const QString ascii = model.asciiInput();
-    if (hasRequested_ && sameText(ascii, requested_))
+    if (!requested_.changeTo({ascii}))
         return;
-    requested_ = ascii;
-    hasRequested_ = true;
     dumpWorker_->run<QString>(
         ascii.size(),
         [ascii] {

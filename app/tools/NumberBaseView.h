@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -66,6 +67,5 @@ private:
     GlassCodeEditor* asciiEditor_ = nullptr;
     GlassCodeOutput* dump_ = nullptr;
     // The text last handed to the dump worker; an unchanged one is not dumped again.
-    QString requested_;
-    bool hasRequested_ = false;
+    LatestRequest<RequestText> requested_;
 };

@@ -2,18 +2,23 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassHorizontalStrip.h"
 #include "widgets/GlassPageScrollArea.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 
 #include <QAbstractItemView>
@@ -36,8 +41,10 @@
 #include <string>
 #include <utility>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
+using VevoZov::withAlpha;
 namespace Fonts = VevoZov::VazeFonts;
 namespace Tokens = VevoZov::VazeGlassTokens;
 namespace Engine = VedeRirurCore::InspectAndTestEngine;
@@ -59,10 +66,6 @@ constexpr FlagLabel flagLabels[] = {
     {"s (DotAll)", &RegexFlags::dotMatchesLineSeparators, "dotMatchesLineSeparatorsToggle"},
 };
 
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // At most `bytes` bytes of the UTF-8 text, cut before a whole character, with line breaks shown as symbols
 // so a row stays one line.
 QString shownHeadOf(const std::string& text, std::size_t bytes) {
@@ -77,11 +80,6 @@ QString shownHeadOf(const std::string& text, std::size_t bytes) {
             c = u' ';
     }
     return head;
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 // The cards' padding, and the spacing of the pattern card's lines.
@@ -361,11 +359,6 @@ void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 // ---- RegexTesterView ----
 
-bool RegexTesterView::Request::operator==(const Request& other) const {
-    return flags == other.flags && sameText(pattern, other.pattern) &&
-           sameText(replacement, other.replacement) && sameText(text, other.text);
-}
-
 RegexTesterView::RegexTesterView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), worker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("regexTester"));
@@ -428,9 +421,9 @@ QWidget* RegexTesterView::buildPatternCard() {
     patternRow->addWidget(slash("patternClose"), 0, Qt::AlignVCenter);
     for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
         const FlagLabel& label = flagLabels[i];
-        auto* toggle = new GlassCheckBox(QString::fromLatin1(label.label), Fonts::system(12),
-                                         Tokens::textPrimary(), card);
-        toggle->setObjectName(QString::fromLatin1(label.objectName));
+        auto* toggle = makeToolCheckBox(QString::fromLatin1(label.objectName), Fonts::system(12),
+                                        Tokens::textPrimary(), card);
+        toggle->setText(QString::fromLatin1(label.label));
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, flag = label.flag](bool checked) { writeFlag(flag, checked); });
         patternRow->addWidget(toggle, 0, Qt::AlignVCenter);
@@ -489,29 +482,19 @@ QWidget* RegexTesterView::buildPatternCard() {
 }
 
 QWidget* RegexTesterView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("regexEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(QString(),
                                   GlassTextBinding::of(&model, &ToolsStudioViewModel::regexTestText,
                                                        &ToolsStudioViewModel::setRegexTestText,
                                                        &ToolsStudioViewModel::regexTestTextChanged),
-                                  170, {}, editorRow);
+                                  170, {}, this);
     editor_->setObjectName(QStringLiteral("testTextEditor"));
-    row->addWidget(editor_, 1);
     preview_ = new GlassCodeOutput(
-        QString(), QString(), 170, [this] { copyPreview(); }, QString(), editorRow);
+        QString(), QString(), 170, [this] { copyPreview(); }, QString(), this);
     preview_->setObjectName(QStringLiteral("replacementPreview"));
     // Wrapped like the test text beside it, so a replaced line reads next to its source.
     preview_->setWrapsAtWidth(true);
-    row->addWidget(preview_, 1);
-    // Both wells start at the same height: the editor's caption row is as tall as the preview's copy button.
-    editor_->findChild<QLabel*>(QStringLiteral("caption"))
-        ->setMinimumHeight(preview_->copyButton()->sizeHint().height());
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("regexEditorRow"), editor_, preview_, this);
 }
 
 QWidget* RegexTesterView::buildMatchCard() {
@@ -583,20 +566,18 @@ void RegexTesterView::refresh() {
         }
     }
 
-    Request request{model.regexPattern(), model.regexTestText(), model.regexReplacement(), flags};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.regexPattern()}, {model.regexTestText()}, {model.regexReplacement()}, flags};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     worker_->run<Outputs>(
-        request.text.size(), [request] { return compute(request); },
+        request.text.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 RegexTesterView::Outputs RegexTesterView::compute(const Request& request) {
     auto result = std::make_shared<RegexEvaluationResult>(
-        Engine::evaluateRegex(request.pattern.toStdString(), request.text.toStdString(),
-                              request.replacement.toStdString(), request.flags));
+        Engine::evaluateRegex(request.pattern.text.toStdString(), request.text.text.toStdString(),
+                              request.replacement.text.toStdString(), request.flags));
     Outputs outputs;
     outputs.replacedText = fromUtf8(result->replacedText);
     outputs.columns = RegexMatchListModel::columnsOf(*result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include "base/EngineRecords.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class GlassGrowingListView;
@@ -27,7 +27,8 @@ class StatusBadgePill;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The matches of one evaluation as rows. Texts are converted from the engine's UTF-8 only when a row asks
 // for them, and only a bounded head of a long match or group.
@@ -143,11 +144,11 @@ protected:
 
 private:
     struct Request {
-        QString pattern;
-        QString text;
-        QString replacement;
+        RequestText pattern;
+        RequestText text;
+        RequestText replacement;
         VedeRirurCore::RegexFlags flags;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     struct Outputs {
         std::shared_ptr<const VedeRirurCore::RegexEvaluationResult> result;
@@ -169,7 +170,7 @@ private:
     LatestOnlyWorker* worker_;
     QScrollArea* page_ = nullptr;
     QLineEdit* patternField_ = nullptr;
-    std::array<GlassCheckBox*, 3> flagToggles_{};
+    std::array<VevoZov::VazeGlassCheckBox*, 3> flagToggles_{};
     QLabel* presetsCaption_ = nullptr;
     std::vector<VevoZov::VazeButton*> presetButtons_;
     QWidget* replaceRow_ = nullptr;
@@ -188,6 +189,5 @@ private:
     RegexMatchListModel* matchModel_ = nullptr;
     QString errorMessage_;
     // The request last handed to the worker; an unchanged one is not evaluated again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

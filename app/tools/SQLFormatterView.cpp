@@ -2,10 +2,14 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolCheckBox.h"
+#include "tools/ToolPanelRow.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
@@ -20,12 +24,6 @@
 
 using VevoZov::VazeButton;
 namespace Engine = VedeRirurCore::FormatAndConvertEngine;
-
-bool SQLFormatterView::Request::operator==(const Request& other) const {
-    // Sizes first: most edits change the length, and equal texts usually share their data.
-    return uppercaseKeywords == other.uppercaseKeywords && input.size() == other.input.size() &&
-           (input.constData() == other.input.constData() || input == other.input);
-}
 
 const QString& SQLFormatterView::createTableSample() {
     static const QString sample =
@@ -59,9 +57,8 @@ QWidget* SQLFormatterView::buildOptionsCard() {
     row->setSpacing(VevoZov::VazeSpacing::xl);
     card->contentLayout()->addLayout(row);
 
-    uppercase_ = new GlassCheckBox(QString(), VevoZov::VazeFonts::system(12.5),
-                                   VevoZov::VazeGlassTokens::textPrimary(), card);
-    uppercase_->setObjectName(QStringLiteral("uppercaseToggle"));
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12.5),
+                                  VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setSqlUppercaseKeywords(checked); });
     row->addWidget(uppercase_, 0, Qt::AlignVCenter);
@@ -81,35 +78,18 @@ QWidget* SQLFormatterView::buildOptionsCard() {
 }
 
 QWidget* SQLFormatterView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("sqlEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
     output_ = new GlassCodeOutput(
-        QString(), QString(), 400, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 400, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("sqlOutput"));
 
     ToolsStudioViewModel& model = viewModel();
-    editor_ = new GlassCodeEditor(
-        QString(),
-        GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput, &ToolsStudioViewModel::setSqlInput,
-                             &ToolsStudioViewModel::sqlInputChanged),
-        400,
-        [this] {
-            // No actions; an empty strut as tall as the output's copy button keeps both captions and both
-            // text areas level.
-            auto* strut = new QWidget;
-            strut->setObjectName(QStringLiteral("captionStrut"));
-            strut->setFixedSize(0, output_->copyButton()->sizeHint().height());
-            return strut;
-        },
-        editorRow);
+    editor_ = new GlassCodeEditor(QString(),
+                                  GlassTextBinding::of(&model, &ToolsStudioViewModel::sqlInput,
+                                                       &ToolsStudioViewModel::setSqlInput,
+                                                       &ToolsStudioViewModel::sqlInputChanged),
+                                  400, {}, this);
     editor_->setObjectName(QStringLiteral("sqlInputEditor"));
-    row->addWidget(editor_, 1);
-    row->addWidget(output_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("sqlEditorRow"), editor_, output_, this);
 }
 
 void SQLFormatterView::setWorkerThreshold(qsizetype threshold) {
@@ -136,17 +116,15 @@ void SQLFormatterView::refresh() {
         uppercase_->setChecked(model.sqlUppercaseKeywords());
     }
 
-    Request request{model.sqlInput(), model.sqlUppercaseKeywords()};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.sqlInput()}, model.sqlUppercaseKeywords()};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<QString>(
-        request.input.size(),
+        request.input.text.size(),
         [request] {
             // The formatter never fails: any text, the empty one included, gives a text. It reads the UTF-8
             // bytes where they are, without a std::string copy of them.
-            const QByteArray utf8 = request.input.toUtf8();
+            const QByteArray utf8 = request.input.text.toUtf8();
             return QString::fromStdString(
                 Engine::formatSQL(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                   request.uppercaseKeywords));

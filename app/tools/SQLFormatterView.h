@@ -1,17 +1,18 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
 
-class GlassCheckBox;
 class GlassCodeEditor;
 class GlassCodeOutput;
 class LatestOnlyWorker;
 
 namespace VevoZov {
 class VazeButton;
-}
+class VazeGlassCheckBox;
+} // namespace VevoZov
 
 // The SQL formatter: the raw query on the left, its formatted form on the right, with one option for the
 // keywords' case, a sample statement and two copy actions of the same result.
@@ -49,9 +50,9 @@ protected:
 private:
     // What the output is computed from.
     struct Request {
-        QString input;
+        RequestText input;
         bool uppercaseKeywords = true;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
 
     QWidget* buildOptionsCard();
@@ -60,12 +61,11 @@ private:
     void copyResult(const QString& toastEN, const QString& toastTR);
 
     LatestOnlyWorker* outputWorker_;
-    GlassCheckBox* uppercase_ = nullptr;
+    VevoZov::VazeGlassCheckBox* uppercase_ = nullptr;
     VevoZov::VazeButton* sampleButton_ = nullptr;
     VevoZov::VazeButton* copyFormattedButton_ = nullptr;
     GlassCodeEditor* editor_ = nullptr;
     GlassCodeOutput* output_ = nullptr;
     // The request last handed to the worker; an unchanged one is not formatted again.
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

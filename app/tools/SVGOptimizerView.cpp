@@ -2,6 +2,7 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolPanelRow.h"
 #include "widgets/GlassChipStrip.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
@@ -21,10 +22,6 @@
 
 using VevoZov::VazeButton;
 namespace Tokens = VevoZov::VazeGlassTokens;
-
-bool SVGOptimizerView::Request::operator==(const Request& other) const {
-    return precision == other.precision && sameText(input, other.input);
-}
 
 SVGOptimizerView::SVGOptimizerView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent),
@@ -85,28 +82,17 @@ QWidget* SVGOptimizerView::buildToolbar() {
 }
 
 QWidget* SVGOptimizerView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("svgEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     editor_ = new GlassCodeEditor(QString(),
                                   GlassTextBinding::of(&model, &ToolsStudioViewModel::svgInput,
                                                        &ToolsStudioViewModel::setSvgInput,
                                                        &ToolsStudioViewModel::svgInputChanged),
-                                  360, {}, editorRow);
+                                  360, {}, this);
     editor_->setObjectName(QStringLiteral("svgInputEditor"));
-    // Both cards as tall as the row: the output's caption row holds a button, the editor's does not.
-    row->addWidget(editor_, 1);
     output_ = new GlassCodeOutput(
-        QString(), QString(), 360, [this] { copyOutput(); }, QString(), editorRow);
+        QString(), QString(), 360, [this] { copyOutput(); }, QString(), this);
     output_->setObjectName(QStringLiteral("svgOutput"));
-    row->addWidget(output_, 1);
-    // Both wells start at the same height: the editor's caption row is as tall as the output's copy button.
-    editor_->findChild<QLabel*>(QStringLiteral("caption"))
-        ->setMinimumHeight(output_->copyButton()->sizeHint().height());
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("svgEditorRow"), editor_, output_, this);
 }
 
 void SVGOptimizerView::setWorkerThreshold(qsizetype threshold) {
@@ -135,18 +121,16 @@ void SVGOptimizerView::refresh() {
     output_->setTitle(text(QStringLiteral("Optimized SVG"), QStringLiteral("Optimize Edilmiş SVG")));
     output_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
 
-    Request request{model.svgInput(), precision};
-    if (hasRequested_ && request == requested_)
+    Request request{{model.svgInput()}, precision};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     outputWorker_->run<Outputs>(
-        request.input.size(), [request] { return compute(request); },
+        request.input.text.size(), [request] { return compute(request); },
         [this](const Outputs& outputs) { showOutputs(outputs); });
 }
 
 SVGOptimizerView::Outputs SVGOptimizerView::compute(const Request& request) {
-    const std::string svg = request.input.toStdString();
+    const std::string svg = request.input.text.toStdString();
     const VedeRirurCore::SVGOptimizeResult result =
         VedeRirurCore::DesignAndColorEngine::optimizeSVG(svg, request.precision);
     Outputs outputs{QString::fromStdString(result.optimizedSVG),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include <QString>
@@ -54,9 +55,9 @@ protected:
 
 private:
     struct Request {
-        QString input;
+        RequestText input;
         qint64 precision = 2;
-        bool operator==(const Request& other) const;
+        bool operator==(const Request&) const = default;
     };
     struct Outputs {
         QString optimized;
@@ -81,6 +82,5 @@ private:
     GlassChipStrip* notes_ = nullptr;
     GlassCodeEditor* editor_ = nullptr;
     GlassCodeOutput* output_ = nullptr;
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

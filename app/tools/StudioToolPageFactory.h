@@ -10,5 +10,5 @@ class ToolsStudioViewModel;
 // Builds a tool's page for the studio workspace; the caller takes ownership.
 using StudioToolPageFactory = std::function<QWidget*(VedeRirurCore::ToolIdentifier, ToolsStudioViewModel&)>;
 
-// The studio's pages: one entry per tool. A tool's own view replaces its placeholder entry here.
+// The studio's pages: each tool's own view.
 QWidget* makeStudioToolPage(VedeRirurCore::ToolIdentifier tool, ToolsStudioViewModel& viewModel);

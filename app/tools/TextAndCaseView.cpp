@@ -4,6 +4,7 @@
 #include "tools/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
@@ -246,9 +247,7 @@ QWidget* TextAndCaseView::buildCaseGrid() {
         auto* text = new GlassLineLimitedLabel(cardLines, card);
         text->setObjectName(QStringLiteral("caseText_") + id);
         text->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall));
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, VevoZov::VazeGlassTokens::textPrimary());
-        text->setPalette(palette);
+        VevoZov::setTextColor(text, VevoZov::VazeGlassTokens::textPrimary());
         card->contentLayout()->addWidget(text);
         caseTexts_[i] = text;
 
@@ -275,10 +274,8 @@ void TextAndCaseView::refresh() {
     editor_->setTitle(text(QStringLiteral("Source Text"), QStringLiteral("Kaynak Metin")));
 
     const QString input = viewModel().textInput();
-    if (hasRequested_ && sameText(input, requested_))
+    if (!requested_.changeTo({input}))
         return;
-    requested_ = input;
-    hasRequested_ = true;
     outputWorker_->run<std::shared_ptr<const Outputs>>(
         input.size(), [input] { return compute(input); },
         [this](const std::shared_ptr<const Outputs>& outputs) { showOutputs(outputs); });
@@ -323,7 +320,7 @@ void TextAndCaseView::applyLineTool(LineTool tool) {
         input.size(), [input, tool] { return QString::fromStdString(applyTool(tool, input.toStdString())); },
         [this, input](const QString& result) {
             // A text edited while the tool ran keeps the edit.
-            if (sameText(viewModel().textInput(), input))
+            if (RequestText::same(viewModel().textInput(), input))
                 viewModel().setTextInput(result);
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 #include "widgets/GlassLineLimitedLabel.h"
 
@@ -90,6 +91,5 @@ private:
     // The outputs shown; a card copies its whole text from here.
     std::shared_ptr<const Outputs> outputs_;
     // The text last handed to the output worker; an unchanged one is not computed again.
-    QString requested_;
-    bool hasRequested_ = false;
+    LatestRequest<RequestText> requested_;
 };

@@ -3,6 +3,8 @@
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolPanelRow.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
@@ -20,10 +22,6 @@
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 namespace Tokens = VevoZov::VazeGlassTokens;
-
-bool TextDiffView::Request::operator==(const Request& other) const {
-    return sameText(left, other.left) && sameText(right, other.right);
-}
 
 TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), diffWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
@@ -69,27 +67,20 @@ QWidget* TextDiffView::buildStatisticsRow() {
 }
 
 QWidget* TextDiffView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("diffEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     ToolsStudioViewModel& model = viewModel();
     leftEditor_ = new GlassCodeEditor(QString(),
                                       GlassTextBinding::of(&model, &ToolsStudioViewModel::diffLeftText,
                                                            &ToolsStudioViewModel::setDiffLeftText,
                                                            &ToolsStudioViewModel::diffLeftTextChanged),
-                                      165, {}, editorRow);
+                                      165, {}, this);
     leftEditor_->setObjectName(QStringLiteral("diffLeftEditor"));
     rightEditor_ = new GlassCodeEditor(QString(),
                                        GlassTextBinding::of(&model, &ToolsStudioViewModel::diffRightText,
                                                             &ToolsStudioViewModel::setDiffRightText,
                                                             &ToolsStudioViewModel::diffRightTextChanged),
-                                       165, {}, editorRow);
+                                       165, {}, this);
     rightEditor_->setObjectName(QStringLiteral("diffRightEditor"));
-    row->addWidget(leftEditor_, 1);
-    row->addWidget(rightEditor_, 1);
-    return editorRow;
+    return makeToolPanelRow(QStringLiteral("diffEditorRow"), leftEditor_, rightEditor_, this);
 }
 
 QWidget* TextDiffView::buildDiffCard() {
@@ -142,17 +133,15 @@ void TextDiffView::refresh() {
         text(QStringLiteral("Too many differences to align; showing the whole range as changed"),
              QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor")));
 
-    Request request{viewModel().diffLeftText(), viewModel().diffRightText()};
-    if (hasRequested_ && request == requested_)
+    Request request{{viewModel().diffLeftText()}, {viewModel().diffRightText()}};
+    if (!requested_.changeTo(request))
         return;
-    requested_ = request;
-    hasRequested_ = true;
     // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread.
     diffWorker_->run<std::shared_ptr<const DiffRows>>(
-        request.left.size() + request.right.size(),
+        request.left.text.size() + request.right.text.size(),
         [request] {
-            const std::string left = request.left.toStdString();
-            const std::string right = request.right.toStdString();
+            const std::string left = request.left.text.toStdString();
+            const std::string right = request.right.text.toStdString();
             return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(
                 VedeRirurCore::InspectAndTestEngine::diffLines(left, right)));
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
 #include "base/EngineRecords.h"
@@ -48,9 +49,9 @@ protected:
 
 private:
     struct Request {
-        QString left;
-        QString right;
-        bool operator==(const Request& other) const;
+        RequestText left;
+        RequestText right;
+        bool operator==(const Request&) const = default;
     };
     void showResult(const std::shared_ptr<const VedeRirurCore::DiffResult>& result);
 
@@ -68,6 +69,5 @@ private:
     QLabel* heading_ = nullptr;
     QLabel* notice_ = nullptr; // shown when the texts differ too much to align
     GlassDiffList* list_ = nullptr;
-    Request requested_;
-    bool hasRequested_ = false;
+    LatestRequest<Request> requested_;
 };

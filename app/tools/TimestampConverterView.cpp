@@ -8,6 +8,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
+#include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngine.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 
+using VevoZov::fromUtf8;
 using VevoZov::VazeButton;
 namespace Engine = VedeRirurCore::InspectAndTestEngine;
 
@@ -39,10 +41,6 @@ constexpr RowLabel rowLabels[TimestampConverterView::rowCount] = {
     {u"RFC-2822", u"RFC-2822"},         {u"UTC", u"UTC"},
     {u"Local Time", u"Yerel Saat"},     {u"Relative", u"Göreceli"},
 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -150,12 +148,12 @@ void TimestampConverterView::refresh() {
     }
     values_ = {QString::number(report->unixSeconds),
                QString::number(report->unixMilliseconds),
-               fromStd(report->iso8601UTC),
-               fromStd(report->iso8601Local),
-               fromStd(report->rfc2822),
-               fromStd(report->utcReadable),
-               fromStd(report->localReadable),
-               text(fromStd(report->relativeEN), fromStd(report->relativeTR))};
+               fromUtf8(report->iso8601UTC),
+               fromUtf8(report->iso8601Local),
+               fromUtf8(report->rfc2822),
+               fromUtf8(report->utcReadable),
+               fromUtf8(report->localReadable),
+               text(fromUtf8(report->relativeEN), fromUtf8(report->relativeTR))};
     for (std::size_t i = 0; i < rows_.size(); ++i)
         rows_[i]->valueView()->setFullText(values_[i]);
 }
@@ -189,7 +187,7 @@ void TimestampConverterView::fillNowMilliseconds() {
 void TimestampConverterView::fillNowISO8601() {
     const VedeRirurCore::Date now = viewModel().wallClock().now();
     try {
-        viewModel().setTimestampInput(fromStd(Engine::formatTimestamp(now, now).iso8601UTC));
+        viewModel().setTimestampInput(fromUtf8(Engine::formatTimestamp(now, now).iso8601UTC));
     } catch (const std::exception&) {
         // A clock beyond what the formatter can write leaves the field as it is.
     }

@@ -97,10 +97,6 @@ QString ToolWorkspaceView::text(const QString& en, const QString& tr) const {
     return VevoZov::vazeText(en, tr, std::nullopt, viewModel_.language());
 }
 
-bool ToolWorkspaceView::sameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 QLabel* ToolWorkspaceView::workingMark() {
     if (!workingMark_) {
         workingMark_ =

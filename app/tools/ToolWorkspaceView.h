@@ -58,9 +58,6 @@ protected:
     // The text of the pair in the view model's language.
     QString text(const QString& en, const QString& tr) const;
     VevoZov::VazeLanguage language() const;
-    // Whether two inputs are equal, cheaply when they differ in length or share their data (the usual
-    // cases of a request compared with the last one).
-    static bool sameText(const QString& a, const QString& b);
 
     // The "Working…" mark, made once per view; shown while any registered worker is marked.
     QLabel* workingMark();

@@ -2,6 +2,8 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SharedToolComponents.h"
+#include "tools/ToolPanelRow.h"
+#include "widgets/SharedToolComponents.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
@@ -62,26 +64,18 @@ QWidget* YAMLJSONConverterView::buildActionCard() {
 }
 
 QWidget* YAMLJSONConverterView::buildEditorRow() {
-    auto* editorRow = new QWidget(this);
-    editorRow->setObjectName(QStringLiteral("yamlJsonEditorRow"));
-    auto* row = new QHBoxLayout(editorRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
     ToolsStudioViewModel& model = viewModel();
     jsonEditor_ = buildPanel(QStringLiteral("JSON"),
                              GlassTextBinding::of(&model, &ToolsStudioViewModel::yamlJsonLeft,
                                                   &ToolsStudioViewModel::setYamlJsonLeft,
                                                   &ToolsStudioViewModel::yamlJsonLeftChanged),
-                             copyJSONButton_, &YAMLJSONConverterView::copyJSON, editorRow);
+                             copyJSONButton_, &YAMLJSONConverterView::copyJSON, this);
     yamlEditor_ = buildPanel(QStringLiteral("YAML"),
                              GlassTextBinding::of(&model, &ToolsStudioViewModel::yamlJsonRight,
                                                   &ToolsStudioViewModel::setYamlJsonRight,
                                                   &ToolsStudioViewModel::yamlJsonRightChanged),
-                             copyYAMLButton_, &YAMLJSONConverterView::copyYAML, editorRow);
-    row->addWidget(jsonEditor_, 1);
-    row->addWidget(yamlEditor_, 1);
-    return editorRow;
+                             copyYAMLButton_, &YAMLJSONConverterView::copyYAML, this);
+    return makeToolPanelRow(QStringLiteral("yamlJsonEditorRow"), jsonEditor_, yamlEditor_, this);
 }
 
 GlassCodeEditor* YAMLJSONConverterView::buildPanel(const QString& format, GlassTextBinding binding,

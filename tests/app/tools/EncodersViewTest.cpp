@@ -13,6 +13,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeGlassCheckBox.h"
 #include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ TEST_F(EncodersViewTest, Base64ChangesOnlyThroughItsButtons) {
             GlassTextEditor* editor = view->base64Editor()->editor();
             editor->selectAll();
             editor->insertPlainText(QString::fromUtf8(c.input));
-            if (control<GlassCheckBox>("urlSafeToggle")->isChecked() != c.urlSafe)
+            if (control<VevoZov::VazeGlassCheckBox>("urlSafeToggle")->isChecked() != c.urlSafe)
                 VedeRirurTest::click(control("urlSafeToggle"));
             ASSERT_TRUE(waitSettled());
             EXPECT_EQ(viewModel->base64Input(), QString::fromUtf8(c.input));

@@ -13,6 +13,7 @@
 #include "../StudioViewTestSupport.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 #include "generators/GeneratorsEngine.h"
 #include "studio/ToolCatalog.h"
@@ -309,8 +310,8 @@ TEST_F(GeneratorsViewTest, UUIDFormsChangeOnlyUUIDsButRenewEveryList) {
             EXPECT_TRUE(allMatch(viewModel->generatedNanoIDs(), QStringLiteral("[0-9A-Za-z_-]{21}")));
         }
     }
-    EXPECT_EQ(control<GlassCheckBox>("uppercaseToggle")->text(), QStringLiteral("BÜYÜK UUID"));
-    EXPECT_EQ(control<GlassCheckBox>("noHyphensToggle")->text(), QStringLiteral("Tiresiz"));
+    EXPECT_EQ(control<VevoZov::VazeGlassCheckBox>("uppercaseToggle")->text(), QStringLiteral("BÜYÜK UUID"));
+    EXPECT_EQ(control<VevoZov::VazeGlassCheckBox>("noHyphensToggle")->text(), QStringLiteral("Tiresiz"));
 }
 
 TEST_F(GeneratorsViewTest, CopyAllPutsOneIdentifierALineWithoutAFinalLineFeed) {
@@ -359,7 +360,7 @@ TEST_F(GeneratorsViewTest, EveryClassOffStillGivesALowerCasePassword) {
         const QMetaObject::Connection counting = QObject::connect(
             viewModel.get(), &ToolsStudioViewModel::passwordResultChanged, [&generated] { ++generated; });
         for (const char* name : {"upperToggle", "lowerToggle", "digitsToggle", "symbolsToggle"}) {
-            auto* box = control<GlassCheckBox>(QString::fromLatin1(name));
+            auto* box = control<VevoZov::VazeGlassCheckBox>(QString::fromLatin1(name));
             if (box->isChecked())
                 press(QString::fromLatin1(name));
             EXPECT_FALSE(box->isChecked()) << name;
@@ -375,7 +376,7 @@ TEST_F(GeneratorsViewTest, EveryClassOffStillGivesALowerCasePassword) {
         for (const char* name : {"upperToggle", "lowerToggle", "digitsToggle", "symbolsToggle"})
             press(QString::fromLatin1(name));
     }
-    EXPECT_EQ(control<GlassCheckBox>("excludeAmbiguousToggle")->text(),
+    EXPECT_EQ(control<VevoZov::VazeGlassCheckBox>("excludeAmbiguousToggle")->text(),
               QStringLiteral("Karışanları hariç tut (0Ol1I)"));
 }
 
