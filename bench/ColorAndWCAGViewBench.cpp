@@ -1,6 +1,5 @@
 #include "FieldViewBench.h"
 #include "tools/ColorAndWCAGView.h"
-#include "tools/SharedToolComponents.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassCopyRowList.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -1,7 +1,6 @@
 #include "BenchSupport.h"
 #include "ViewBenchSupport.h"
 #include "tools/GeneratorsView.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 

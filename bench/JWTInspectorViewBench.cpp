@@ -1,7 +1,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/JWTInspectorView.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassTextEditor.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"

@@ -1,7 +1,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/NumberBaseView.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/RegexTesterView.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SQLFormatterView.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SVGOptimizerView.h"
-#include "tools/SharedToolComponents.h"
 
 #include <benchmark/benchmark.h>
 

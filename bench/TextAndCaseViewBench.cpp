@@ -1,6 +1,5 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/TextAndCaseView.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/TextDiffView.h"
 
 #include <QElapsedTimer>

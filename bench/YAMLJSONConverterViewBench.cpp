@@ -2,7 +2,6 @@
 #include "ViewBenchSupport.h"
 #include "design/VazeButton.h"
 #include "format/FormatAndConvertEngine.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/YAMLJSONConverterView.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -1,8 +1,11 @@
 #include "tools/ColorAndWCAGView.h"
 
 #include "tools/GlassColorChip.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/GlassLabel.h"
 #include "widgets/GlassPageScrollArea.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"

@@ -1,7 +1,11 @@
 #include "tools/CronParserView.h"
 
-#include "tools/SharedToolComponents.h"
 #include "tools/StudioCronDescription.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/GlassWell.h"
+#include "widgets/StatusBadgePill.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"

@@ -1,11 +1,16 @@
 #include "tools/GeneratorsView.h"
 
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolCheckBox.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassLabel.h"
 #include "widgets/GlassQRPreview.h"
+#include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/GlassTextEditor.h"
+#include "widgets/StatPill.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,12 +1,13 @@
 #include "tools/GlassDiffList.h"
 
-#include "tools/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeScrollBarStyle.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -402,7 +403,7 @@ GlassDiffList::GlassDiffList(QWidget* parent)
     verticalScrollBar()->setSingleStep(delegate_->rowHeight());
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }") +
-                  glassScrollBarStyleSheet());
+                  VevoZov::VazeScrollBarStyle::styleSheet());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     copyAction_->setObjectName(QStringLiteral("diffCopyAction"));

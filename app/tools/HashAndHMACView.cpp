@@ -1,9 +1,12 @@
 #include "tools/HashAndHMACView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolCheckBox.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassLabel.h"
 #include "widgets/GlassSecretField.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/StudioRule.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"

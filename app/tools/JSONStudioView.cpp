@@ -1,10 +1,14 @@
 #include "tools/JSONStudioView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolCheckBox.h"
 #include "tools/ToolPanelRow.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/GlassSegmentedPicker.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,8 +1,15 @@
 #include "tools/JWTInspectorView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassLabel.h"
 #include "widgets/GlassSecretField.h"
+#include "widgets/GlassSegmentedPicker.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatPill.h"
+#include "widgets/StatusBadgePill.h"
+#include "widgets/StudioPalette.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"
 #include "design/VazeButton.h"

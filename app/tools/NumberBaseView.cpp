@@ -1,7 +1,13 @@
 #include "tools/NumberBaseView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/GlassSegmentedPicker.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
@@ -9,6 +15,7 @@
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "format/FormatAndConvertEngine.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +98,7 @@ QWidget* NumberBaseView::buildConversionCard() {
     input->setSpacing(VevoZov::VazeSpacing::xl);
     QStringList labels;
     for (const NumberBase base : VedeRirurCore::allNumberBases)
-        labels.append(catalogText(VedeRirurCore::label(base)));
+        labels.append(VevoZov::fromUtf8(VedeRirurCore::label(base)));
     picker_ = new GlassSegmentedPicker(labels, card);
     picker_->setObjectName(QStringLiteral("basePicker"));
     picker_->setFixedWidth(340);

@@ -1,10 +1,11 @@
 #include "tools/SQLFormatterView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolCheckBox.h"
 #include "tools/ToolPanelRow.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassTextBinding.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,11 +1,15 @@
 #include "tools/SVGOptimizerView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolPanelRow.h"
 #include "widgets/GlassChipStrip.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassStepper.h"
+#include "widgets/GlassTextBinding.h"
 #include "widgets/GlassTextEditor.h"
+#include "widgets/StatPill.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/DesignAndColorEngine.h"
 #include "design/VazeButton.h"

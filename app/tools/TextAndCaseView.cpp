@@ -1,7 +1,11 @@
 #include "tools/TextAndCaseView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatPill.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
@@ -11,6 +15,7 @@
 #include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
 #include "foundation/VazeByteFormatter.h"
+#include "foundation/VazeUtf8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -223,14 +228,14 @@ QWidget* TextAndCaseView::buildCaseGrid() {
     }
     for (std::size_t i = 0; i < caseCount; ++i) {
         const TextCaseMode mode = VedeRirurCore::allTextCaseModes[i];
-        const QString id = catalogText(VedeRirurCore::id(mode));
+        const QString id = VevoZov::fromUtf8(VedeRirurCore::id(mode));
         auto* card = new VevoZov::VazeGlassCard(12, 11, grid);
         card->setObjectName(QStringLiteral("caseCard_") + id);
         card->contentLayout()->setSpacing(VevoZov::VazeSpacing::cardRowGap);
 
         auto* header = new QHBoxLayout;
         header->setContentsMargins(0, 0, 0, 0);
-        header->addWidget(makeGlassLabel(catalogText(VedeRirurCore::displayName(mode)),
+        header->addWidget(makeGlassLabel(VevoZov::fromUtf8(VedeRirurCore::displayName(mode)),
                                          VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::caseName),
                                          vedeRirurAccent(), QStringLiteral("caseName"), card),
                           0, Qt::AlignVCenter);
@@ -239,7 +244,7 @@ QWidget* TextAndCaseView::buildCaseGrid() {
         copy->setObjectName(QStringLiteral("caseCopy_") + id);
         copy->setSymbol(QStringLiteral("doc.on.doc"));
         copy->setLabelFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::small));
-        copy->setAccessibleName(catalogText(VedeRirurCore::displayName(mode)));
+        copy->setAccessibleName(VevoZov::fromUtf8(VedeRirurCore::displayName(mode)));
         connect(copy, &QAbstractButton::clicked, this, [this, mode] { copyCase(mode); });
         header->addWidget(copy, 0, Qt::AlignVCenter);
         card->contentLayout()->addLayout(header);
@@ -327,7 +332,7 @@ void TextAndCaseView::applyLineTool(LineTool tool) {
 
 void TextAndCaseView::copyCase(TextCaseMode mode) {
     whenSettled(outputWorker_, [this, mode] {
-        const QString name = catalogText(VedeRirurCore::displayName(mode));
+        const QString name = VevoZov::fromUtf8(VedeRirurCore::displayName(mode));
         const auto copy = [this, name](const QString& text) {
             copyToClipboard(text, QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
         };

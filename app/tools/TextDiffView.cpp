@@ -2,9 +2,11 @@
 
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolPanelRow.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassLabel.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatPill.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

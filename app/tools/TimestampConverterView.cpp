@@ -1,6 +1,8 @@
 #include "tools/TimestampConverterView.h"
 
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"

@@ -1,6 +1,6 @@
 #include "tools/ToolCheckBox.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/StudioPalette.h"
 
 #include "design/VazeGlassCheckBox.h"
 

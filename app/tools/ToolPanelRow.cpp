@@ -1,6 +1,7 @@
 #include "tools/ToolPanelRow.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"

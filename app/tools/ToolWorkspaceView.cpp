@@ -1,7 +1,8 @@
 #include "tools/ToolWorkspaceView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCaption.h"
+#include "widgets/GlassLabel.h"
 #include "widgets/GlassTextEditor.h"
 
 #include "design/VazeFonts.h"

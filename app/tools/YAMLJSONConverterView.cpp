@@ -1,9 +1,11 @@
 #include "tools/YAMLJSONConverterView.h"
 
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/ToolPanelRow.h"
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/GlassTextBinding.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"

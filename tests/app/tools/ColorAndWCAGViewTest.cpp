@@ -2,8 +2,8 @@
 
 #include "WidgetTestSupport.h"
 #include "tools/GlassColorChip.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
-#include "tools/SharedToolComponents.h"
 #include "tools/StudioCronPresets.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -3,11 +3,13 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCopyRow.h"
 #include "widgets/GlassCopyRowList.h"
+#include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -2,12 +2,14 @@
 
 #include "WidgetTestSupport.h"
 #include "desktop/StudioDesktopServices.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassQRPreview.h"
+#include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
+#include "widgets/StatPill.h"
 
 #include "../QRCodeReader.h"
 #include "../StudioViewTestSupport.h"

@@ -2,7 +2,6 @@
 
 #include "../StudioViewTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 

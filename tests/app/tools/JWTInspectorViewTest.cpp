@@ -3,10 +3,13 @@
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassSecretField.h"
+#include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
+#include "widgets/StatPill.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -3,8 +3,8 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 

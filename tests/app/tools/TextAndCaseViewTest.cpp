@@ -6,7 +6,6 @@
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "../../kit/KitTestSupport.h"

@@ -5,7 +5,6 @@
 #include "WidgetTestSupport.h"
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassTextEditor.h"
 

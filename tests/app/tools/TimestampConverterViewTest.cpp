@@ -1,7 +1,6 @@
 #include "tools/TimestampConverterView.h"
 
 #include "WidgetTestSupport.h"
-#include "tools/SharedToolComponents.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "../StudioViewTestSupport.h"

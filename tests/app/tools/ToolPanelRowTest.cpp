@@ -1,6 +1,8 @@
 #include "tools/ToolPanelRow.h"
 
-#include "widgets/SharedToolComponents.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassTextBinding.h"
 
 #include <QCoreApplication>
 #include <QEvent>

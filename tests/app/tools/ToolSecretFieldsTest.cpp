@@ -1,8 +1,8 @@
 #include "../StudioViewTestSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JWTInspectorView.h"
-#include "tools/SharedToolComponents.h"
 #include "widgets/GlassSecretField.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
 
