@@ -109,8 +109,11 @@ icu::RegexMatcher* matcherFor(std::size_t rule) {
     return matchers[rule].get();
 }
 
+std::atomic<VazeAppLogger::TimestampClock> timestampClock{nullptr};
+
 QString currentTimestamp() {
-    return vazeLogTimestamp(QDateTime::currentMSecsSinceEpoch());
+    const VazeAppLogger::TimestampClock clock = timestampClock.load(std::memory_order_relaxed);
+    return vazeLogTimestamp(clock ? clock() : QDateTime::currentMSecsSinceEpoch());
 }
 
 int syslogPriority(VazeLogLevel level) {
@@ -194,6 +197,10 @@ VazeAppLogger::VazeAppLogger(const QString& appName, const std::optional<QString
 
 QString VazeAppLogger::rotatedLogFilePath(int number) const {
     return currentLogFile_ + u'.' + QString::number(number);
+}
+
+void VazeAppLogger::setTimestampClock(TimestampClock clock) {
+    timestampClock.store(clock, std::memory_order_relaxed);
 }
 
 void VazeAppLogger::setSystemLogMirror(SystemLogMirror mirror) {

@@ -1,7 +1,9 @@
-// Linked into the test binaries that draw generated identifiers and passwords. With
-// VEDERIRUR_PINNED_SCREENSHOTS=1 their random bytes come from a fixed sequence (SplitMix64 from seed 1), so
-// two screenshot runs of the same tree give the same pixels; every other run keeps the secure source.
+// Linked into the application's test binary. With VEDERIRUR_PINNED_SCREENSHOTS=1 what a screenshot would
+// otherwise take from chance or the hour is fixed: generated identifiers and passwords draw from a fixed
+// sequence (SplitMix64 from seed 1), and log entries carry one fixed time. Two screenshot runs of the same
+// tree then give the same pixels; every other run keeps the secure source and the system clock.
 
+#include "foundation/VazeAppLogger.h"
 #include "generators/GeneratorsEngine.h"
 
 #include <cstdint>
@@ -28,11 +30,17 @@ void fillPinned(std::uint8_t* out, std::size_t size) {
     }
 }
 
+// 2026-06-01 09:41:00 UTC.
+qint64 pinnedLogTime() {
+    return 1780306860000;
+}
+
 [[maybe_unused]] const bool installed = [] {
     const char* pinned = std::getenv("VEDERIRUR_PINNED_SCREENSHOTS");
     if (pinned == nullptr || std::strcmp(pinned, "1") != 0)
         return false;
     VedeRirurCore::GeneratorsEngine::detail::setRandomSource(&fillPinned);
+    VevoZov::VazeAppLogger::setTimestampClock(&pinnedLogTime);
     return true;
 }();
 
