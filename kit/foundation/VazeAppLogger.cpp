@@ -1,4 +1,5 @@
 #include "foundation/VazeAppLogger.h"
+#include "foundation/VazeLogClock.h"
 
 #include "platform/VazeApplicationSupport.h"
 #include "platform/VazeFileSystem.h"
@@ -109,10 +110,8 @@ icu::RegexMatcher* matcherFor(std::size_t rule) {
     return matchers[rule].get();
 }
 
-std::atomic<VazeAppLogger::TimestampClock> timestampClock{nullptr};
-
 QString currentTimestamp() {
-    const VazeAppLogger::TimestampClock clock = timestampClock.load(std::memory_order_relaxed);
+    const VazeLogClock clock = vazeLogClock.load(std::memory_order_relaxed);
     return vazeLogTimestamp(clock ? clock() : QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -197,10 +196,6 @@ VazeAppLogger::VazeAppLogger(const QString& appName, const std::optional<QString
 
 QString VazeAppLogger::rotatedLogFilePath(int number) const {
     return currentLogFile_ + u'.' + QString::number(number);
-}
-
-void VazeAppLogger::setTimestampClock(TimestampClock clock) {
-    timestampClock.store(clock, std::memory_order_relaxed);
 }
 
 void VazeAppLogger::setSystemLogMirror(SystemLogMirror mirror) {

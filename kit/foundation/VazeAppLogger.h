@@ -84,11 +84,6 @@ public:
     // For tests and embedders; set before the logger is used.
     void setSystemLogMirror(SystemLogMirror mirror);
 
-    // Where every logger's entries take their time from, in milliseconds since 1970: the system clock while
-    // null. For tests that must draw the same log twice.
-    using TimestampClock = qint64 (*)();
-    static void setTimestampClock(TimestampClock clock);
-
 private:
     VazeFileHandle lockFolderLocked();
     void rotateLocked();

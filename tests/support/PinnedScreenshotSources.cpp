@@ -3,7 +3,7 @@
 // sequence (SplitMix64 from seed 1), and log entries carry one fixed time. Two screenshot runs of the same
 // tree then give the same pixels; every other run keeps the secure source and the system clock.
 
-#include "foundation/VazeAppLogger.h"
+#include "foundation/VazeLogClock.h"
 #include "generators/GeneratorsEngine.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ qint64 pinnedLogTime() {
     if (pinned == nullptr || std::strcmp(pinned, "1") != 0)
         return false;
     VedeRirurCore::GeneratorsEngine::detail::setRandomSource(&fillPinned);
-    VevoZov::VazeAppLogger::setTimestampClock(&pinnedLogTime);
+    VevoZov::vazeLogClock.store(&pinnedLogTime);
     return true;
 }();
 
