@@ -190,7 +190,8 @@ generate_bench_data() {
     fi
 }
 
-cmd=${1:-test}
+# No command prints the usage: a bare ./dev.sh must not start a long test run by surprise.
+cmd=${1:-}
 shift || true
 case "$cmd" in
 run)

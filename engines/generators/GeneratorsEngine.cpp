@@ -1,6 +1,7 @@
 #include "generators/GeneratorsEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -41,7 +42,14 @@ void fillFromKernel(std::uint8_t* out, std::size_t size) {
     }
 }
 
+// A stand-in installed by tests that need the same output on every run; null in the studio.
+std::atomic<detail::RandomSource> replacementSource{nullptr};
+
 void fillRandom(std::uint8_t* out, std::size_t size) {
+    if (const detail::RandomSource replacement = replacementSource.load()) {
+        replacement(out, size);
+        return;
+    }
     while (size > 0) {
         const std::size_t chunk = std::min<std::size_t>(size, INT_MAX);
         if (RAND_bytes(out, static_cast<int>(chunk)) != 1)
@@ -492,6 +500,10 @@ std::optional<std::vector<std::uint8_t>> generateQRCodePNGData(std::string_view 
 // ---- Internals ----
 
 namespace detail {
+
+void setRandomSource(RandomSource source) {
+    replacementSource.store(source);
+}
 
 MonotonicULIDState::MonotonicULIDState(std::uint64_t lastTimestampMs, const ULIDRandom& lastRandom)
     : issued_(true), lastTimestampMs_(lastTimestampMs), lastRandom_(lastRandom) {}

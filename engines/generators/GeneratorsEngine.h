@@ -69,6 +69,11 @@ std::optional<std::vector<std::uint8_t>> generateQRCodePNGData(std::string_view 
 // ---- Internals, exposed for tests ----
 namespace detail {
 
+// Where identifiers and passwords take their random bytes from: `source` instead of the secure generator,
+// or the secure generator again when it is null. Only tests that must draw the same pixels twice set one.
+using RandomSource = void (*)(std::uint8_t* out, std::size_t size);
+void setRandomSource(RandomSource source);
+
 using ULIDRandom = std::array<std::uint8_t, 10>;
 
 // The last ULID issued, behind its lock. The process shares one; tests make their own.

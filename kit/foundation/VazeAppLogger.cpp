@@ -1,4 +1,5 @@
 #include "foundation/VazeAppLogger.h"
+#include "foundation/VazeLogClock.h"
 
 #include "platform/VazeApplicationSupport.h"
 #include "platform/VazeFileSystem.h"
@@ -110,7 +111,8 @@ icu::RegexMatcher* matcherFor(std::size_t rule) {
 }
 
 QString currentTimestamp() {
-    return vazeLogTimestamp(QDateTime::currentMSecsSinceEpoch());
+    const VazeLogClock clock = vazeLogClock.load(std::memory_order_relaxed);
+    return vazeLogTimestamp(clock ? clock() : QDateTime::currentMSecsSinceEpoch());
 }
 
 int syslogPriority(VazeLogLevel level) {

@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when LIST (a file holding a target's LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES, as a CMake list)
+# names one of the FORBIDDEN targets, directly or wrapped in a generator expression such as $<LINK_ONLY:…>;
+# then, when PROBE_TARGET is given, when that program (linked with the target's archive and no forbidden
+# library) fails to build in PROBE_BUILD_DIR.
+file(READ ${LIST} _content)
+string(STRIP "${_content}" _content)
+set(_offences "")
+foreach(_entry ${_content})
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" _name "${_entry}")
+    if(_name IN_LIST FORBIDDEN)
+        list(APPEND _offences ${_name})
+    endif()
+endforeach()
+if(_offences)
+    list(REMOVE_DUPLICATES _offences)
+    message(FATAL_ERROR "${TARGET} links ${_offences}, which it must not")
+endif()
+if(PROBE_TARGET)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${PROBE_BUILD_DIR} --target ${PROBE_TARGET}
+        RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+    if(NOT _result EQUAL 0)
+        message(FATAL_ERROR "${TARGET} does not link without ${FORBIDDEN} (${PROBE_TARGET}):\n${_out}")
+    endif()
+endif()
