@@ -2,7 +2,7 @@
 
 #include "tools/ToolWorkspaceView.h"
 
-#include "base/EngineRecords.h"
+#include "inspect/InspectAndTestRecords.h"
 
 #include <QAbstractListModel>
 #include <QModelIndexList>
