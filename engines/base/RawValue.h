@@ -10,4 +10,13 @@ namespace VedeRirurCore {
 template <typename T>
 std::optional<T> fromRawValue(std::string_view raw);
 
+// The first of `cases` whose rawValue() equals `raw`, or nothing: the search behind those specialisations.
+template <typename Cases, typename Raw>
+std::optional<typename Cases::value_type> caseWithRawValue(const Cases& cases, const Raw& raw) {
+    for (const auto& value : cases)
+        if (rawValue(value) == raw)
+            return value;
+    return std::nullopt;
+}
+
 } // namespace VedeRirurCore

@@ -1,12 +1,11 @@
 #include "format/NumberBase.h"
 
+#include "base/RawValue.h"
+
 namespace VedeRirurCore {
 
 std::optional<NumberBase> numberBaseFromRawValue(long long raw) {
-    for (NumberBase base : allNumberBases)
-        if (rawValue(base) == raw)
-            return base;
-    return std::nullopt;
+    return caseWithRawValue(allNumberBases, raw);
 }
 
 std::string_view label(NumberBase base) {

@@ -24,10 +24,7 @@ std::string_view displayName(TextCaseMode mode) {
 
 template <>
 std::optional<TextCaseMode> fromRawValue<TextCaseMode>(std::string_view raw) {
-    for (TextCaseMode mode : allTextCaseModes)
-        if (rawValue(mode) == raw)
-            return mode;
-    return std::nullopt;
+    return caseWithRawValue(allTextCaseModes, raw);
 }
 
 } // namespace VedeRirurCore

@@ -18,10 +18,7 @@ std::string_view rawValue(DiffLineKind kind) {
 
 template <>
 std::optional<DiffLineKind> fromRawValue<DiffLineKind>(std::string_view raw) {
-    for (DiffLineKind kind : allDiffLineKinds)
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return caseWithRawValue(allDiffLineKinds, raw);
 }
 
 } // namespace VedeRirurCore
