@@ -1,7 +1,5 @@
 #include "studio/ToolCatalog.h"
 
-#include <algorithm>
-#include <ranges>
 #include <string_view>
 
 namespace VedeRirurCore {
@@ -116,18 +114,25 @@ constexpr std::array<std::string_view, allSmartDetectKinds.size()> kDetectKinds{
 // order, and every row must be filled in (a short initialiser list would leave empty rows behind).
 template <typename Cases>
 constexpr bool listsInDeclarationOrder(const Cases& cases) {
-    using Case = typename Cases::value_type;
-    return std::ranges::all_of(std::views::iota(std::size_t{0}, cases.size()),
-                               [&](std::size_t i) { return cases[i] == static_cast<Case>(i); });
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i] != static_cast<typename Cases::value_type>(i))
+            return false;
+    return true;
+}
+template <typename Rows, typename IsEmpty>
+constexpr bool everyRowFilled(const Rows& rows, IsEmpty isEmpty) {
+    for (const auto& row : rows)
+        if (isEmpty(row))
+            return false;
+    return true;
 }
 static_assert(listsInDeclarationOrder(allToolIdentifiers));
 static_assert(listsInDeclarationOrder(allToolGroups));
 static_assert(listsInDeclarationOrder(allSmartDetectKinds));
-static_assert(std::ranges::none_of(kTools, [](const ToolRow& r) { return r.raw.empty() || r.icon.empty(); }));
-static_assert(std::ranges::none_of(kKeywords, [](std::span<const std::string_view> k) { return k.empty(); }));
-static_assert(std::ranges::none_of(kGroups,
-                                   [](const GroupRow& r) { return r.raw.empty() || r.icon.empty(); }));
-static_assert(std::ranges::none_of(kDetectKinds, [](std::string_view raw) { return raw.empty(); }));
+static_assert(everyRowFilled(kTools, [](const ToolRow& r) { return r.raw.empty() || r.icon.empty(); }));
+static_assert(everyRowFilled(kKeywords, [](std::span<const std::string_view> k) { return k.empty(); }));
+static_assert(everyRowFilled(kGroups, [](const GroupRow& r) { return r.raw.empty() || r.icon.empty(); }));
+static_assert(everyRowFilled(kDetectKinds, [](std::string_view raw) { return raw.empty(); }));
 
 const ToolRow& row(ToolIdentifier tool) {
     return kTools[static_cast<std::size_t>(tool)];
