@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/EngineRecords.h"
+#include "inspect/InspectAndTestRecords.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -3,7 +3,7 @@
 #include "tools/LatestRequest.h"
 #include "tools/ToolWorkspaceView.h"
 
-#include "base/EngineRecords.h"
+#include "inspect/InspectAndTestRecords.h"
 
 #include <QString>
 

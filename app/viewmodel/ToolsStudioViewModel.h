@@ -5,10 +5,12 @@
 #include "viewmodel/StudioSubModes.h"
 #include "viewmodel/ToolsStudioProperties.h"
 
-#include "base/EngineRecords.h"
 #include "format/TextCaseAndBaseEngine.h"
 #include "foundation/VazeAppLogger.h"
+#include "generators/GeneratorsRecords.h"
+#include "inspect/InspectAndTestRecords.h"
 #include "localization/VazeLanguage.h"
+#include "studio/SmartDetectMatch.h"
 #include "studio/ToolsConfig.h"
 #include "studio/ToolsStorageService.h"
 

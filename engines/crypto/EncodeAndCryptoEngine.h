@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Date.h"
-#include "base/EngineRecords.h"
+#include "crypto/EncodeAndCryptoRecords.h"
 
 // Base64 and URL coding, HTML entities, digests and HMAC. Text is UTF-8; bytes never become text with
 // replacement characters: invalid UTF-8 is an error or an unchanged return.

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "base/ColorValue.h"
-#include "base/EngineRecords.h"
 #include "design/DesignAndColorEngineSVG.h" // optimizeSVG
+#include "design/DesignAndColorRecords.h"
 
 // The colour and SVG tools' operations. Pure and stateless; callable from any thread.
 namespace VedeRirurCore::DesignAndColorEngine {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/EngineRecords.h"
+#include "design/DesignAndColorRecords.h"
 
 // The SVG optimiser of DesignAndColorEngine: shrinks SVG text without parsing it as XML.
 namespace VedeRirurCore::DesignAndColorEngine {

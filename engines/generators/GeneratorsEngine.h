@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Date.h"
-#include "base/EngineRecords.h"
+#include "generators/GeneratorsRecords.h"
 
 // Identifiers (UUID v4, monotonic ULID, NanoID), passwords, lorem text and QR codes. Randomness comes from
 // OpenSSL's RAND_bytes, with getrandom(2) for a draw where it fails. Out-of-range counts are clamped.
@@ -47,15 +47,6 @@ PasswordGenerationResult generatePassword(std::int64_t length, bool includeUpper
 std::string generateLoremIpsum(std::int64_t paragraphs, std::int64_t sentencesPerParagraph);
 
 // ---- QR codes ----
-
-// A rendered QR code: 8-bit grey pixels, row by row, 0 for dark modules and 255 for light ones.
-struct QRCodeImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    bool operator==(const QRCodeImage&) const = default;
-};
 
 // The QR symbol of the text's UTF-8 bytes (8-bit mode) at error-correction level "L", "M", "Q" or "H",
 // with a four-module light quiet zone, each module scale × scale pixels (scale clamped to 2…32 and

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "base/Date.h"
-#include "base/EngineRecords.h"
-#include "inspect/InspectAndTestEngineRegex.h" // the regular-expression tester
+#include "inspect/InspectAndTestRecords.h"
 
 // The inspect-and-test tools: cron expressions, timestamps and line diff (each in its own source file).
 namespace VedeRirurCore::InspectAndTestEngine {

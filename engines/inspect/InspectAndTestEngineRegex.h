@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/EngineRecords.h"
+#include "inspect/InspectAndTestRecords.h"
 #include "inspect/RegexCompilationCache.h"
 
 // The regular-expression tester's part of InspectAndTestEngine: ICU syntax, ranges in UTF-16 code units.

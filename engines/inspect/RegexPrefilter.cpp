@@ -6,7 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include "inspect/RegexCompilationCache.h"
+#include "inspect/CompiledRegex.h"
 
 namespace VedeRirurCore {
 namespace {

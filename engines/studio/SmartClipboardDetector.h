@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/EngineRecords.h"
+#include "studio/SmartDetectMatch.h"
 
 namespace VedeRirurCore {
 

@@ -14,7 +14,7 @@ struct ToolRow {
 };
 
 // Two subtitles name the libraries this build uses instead of the platform ones.
-constexpr std::array<ToolRow, 15> kTools{{
+constexpr std::array<ToolRow, allToolIdentifiers.size()> kTools{{
     {"jsonStudio", ToolGroup::formatAndConvert, "JSON Studio", "JSON Stüdyo",
      "Format, minify, validate, Swift Codable & TypeScript models",
      "Biçimle, küçült, doğrula, Swift Codable & TypeScript üret", "curlybraces.square.fill"},
@@ -88,7 +88,7 @@ constexpr std::array kwSvg{"svg"sv, "vector"sv, "xml"sv, "minify"sv, "optimize"s
 constexpr std::array kwGenerators{"uuid"sv,  "ulid"sv, "nanoid"sv, "password"sv, "entropy"sv,
                                   "lorem"sv, "qr"sv,   "qrcode"sv, "random"sv};
 
-constexpr std::array<std::span<const std::string_view>, 15> kKeywords{
+constexpr std::array<std::span<const std::string_view>, allToolIdentifiers.size()> kKeywords{
     kwJson,  kwYaml, kwSql,  kwText, kwNumber, kwJwt, kwEncoders,   kwHash,
     kwRegex, kwCron, kwTime, kwDiff, kwColor,  kwSvg, kwGenerators,
 };
@@ -97,7 +97,7 @@ struct GroupRow {
     std::string_view raw, titleEN, titleTR, icon;
 };
 
-constexpr std::array<GroupRow, 5> kGroups{{
+constexpr std::array<GroupRow, allToolGroups.size()> kGroups{{
     {"formatAndConvert", "Format & Convert", "Biçimle & Dönüştür", "curlybraces"},
     {"encodeAndCrypto", "Encode & Crypto", "Kodla & Kripto", "lock.shield"},
     {"inspectAndTest", "Inspect & Test", "İncele & Test Et", "magnifyingglass.circle"},
@@ -105,10 +105,34 @@ constexpr std::array<GroupRow, 5> kGroups{{
     {"generators", "Generators", "Üreticiler", "sparkles"},
 }};
 
-constexpr std::array<std::string_view, 12> kDetectKinds{
+constexpr std::array<std::string_view, allSmartDetectKinds.size()> kDetectKinds{
     "jwt",          "json", "unixTimestamp", "color", "cron", "base64",
     "urlWithQuery", "svg",  "sql",           "uuid",  "ulid", "htmlEntities",
 };
+
+// The rows are found by a case's position, so each case array must list its enumeration in declaration
+// order, and every row must be filled in (a short initialiser list would leave empty rows behind).
+template <typename Cases>
+constexpr bool listsInDeclarationOrder(const Cases& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i] != static_cast<typename Cases::value_type>(i))
+            return false;
+    return true;
+}
+template <typename Rows, typename IsEmpty>
+constexpr bool everyRowFilled(const Rows& rows, IsEmpty isEmpty) {
+    for (const auto& row : rows)
+        if (isEmpty(row))
+            return false;
+    return true;
+}
+static_assert(listsInDeclarationOrder(allToolIdentifiers));
+static_assert(listsInDeclarationOrder(allToolGroups));
+static_assert(listsInDeclarationOrder(allSmartDetectKinds));
+static_assert(everyRowFilled(kTools, [](const ToolRow& r) { return r.raw.empty() || r.icon.empty(); }));
+static_assert(everyRowFilled(kKeywords, [](std::span<const std::string_view> k) { return k.empty(); }));
+static_assert(everyRowFilled(kGroups, [](const GroupRow& r) { return r.raw.empty() || r.icon.empty(); }));
+static_assert(everyRowFilled(kDetectKinds, [](std::string_view raw) { return raw.empty(); }));
 
 const ToolRow& row(ToolIdentifier tool) {
     return kTools[static_cast<std::size_t>(tool)];

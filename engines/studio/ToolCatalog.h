@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RawValue.h"
+
 namespace VedeRirurCore {
 
 // The fifteen tools of the studio, in catalogue order. Raw values equal the case names.
@@ -84,9 +86,6 @@ inline std::string_view id(ToolGroup group) {
     return rawValue(group);
 }
 
-// The case whose raw value equals the text exactly (case-sensitive, no trimming), or nothing.
-template <typename T>
-std::optional<T> fromRawValue(std::string_view raw);
 template <>
 std::optional<ToolIdentifier> fromRawValue<ToolIdentifier>(std::string_view raw);
 template <>

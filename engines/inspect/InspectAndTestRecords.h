@@ -9,64 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/ColorValue.h"
 #include "base/Date.h"
-#include "studio/ToolCatalog.h"
+#include "base/RawValue.h"
 
-// The immutable value records the engines hand to the studio. Each compares over all its fields; the
+// The records the inspect-and-test tools hand to the studio. Each compares over all its fields; the
 // records shown in lists also hash over all their fields and carry an `id`.
 namespace VedeRirurCore {
-
-// One query parameter of a parsed URL; `id` is its position in the query, from 0.
-struct URLQueryParamItem {
-    std::int64_t id = 0;
-    std::string key;
-    std::string value;
-
-    bool operator==(const URLQueryParamItem&) const = default;
-};
-
-// The parts of a parsed URL; a part the URL lacks is empty.
-struct URLParsedBreakdown {
-    std::string scheme;
-    std::string host;
-    std::string port;
-    std::string path;
-    std::string fragment;
-    std::vector<URLQueryParamItem> queryItems;
-
-    bool operator==(const URLParsedBreakdown&) const = default;
-};
-
-// Lower-case hexadecimal digests of one text; the HMACs are absent without a (non-empty) secret.
-struct HashBundle {
-    std::string md5;
-    std::string sha1;
-    std::string sha256;
-    std::string sha384;
-    std::string sha512;
-    std::optional<std::string> hmacSHA256;
-    std::optional<std::string> hmacSHA512;
-
-    bool operator==(const HashBundle&) const = default;
-};
-
-struct JWTDecoded {
-    std::string headerJSON;
-    std::string payloadJSON;
-    std::string signature;
-    std::optional<std::string> algorithm;
-    std::optional<Date> issuedAt;
-    std::optional<Date> notBefore;
-    std::optional<Date> expiresAt;
-    bool isExpired = false;
-    std::string expirationSummaryEN;
-    std::string expirationSummaryTR;
-    // Absent when no signature check was made.
-    std::optional<bool> signatureValid;
-
-    bool operator==(const JWTDecoded&) const = default;
-};
 
 // The one record whose fields the caller sets.
 struct RegexFlags {
@@ -177,72 +125,6 @@ struct DiffResult {
     bool operator==(const DiffResult&) const = default;
 };
 
-struct WCAGContrastReport {
-    ColorValue foreground;
-    ColorValue background;
-    // Of the foreground composited over the background.
-    double foregroundLuminance = 0;
-    double backgroundLuminance = 0;
-    double ratio = 1;
-    bool passesAANormal = false;
-    bool passesAALarge = false;
-    bool passesAAANormal = false;
-    bool passesAAALarge = false;
-    ColorValue suggestedForeground;
-    double suggestedRatio = 1;
-
-    bool operator==(const WCAGContrastReport&) const = default;
-};
-
-// Colours derived from one base colour, each opaque.
-struct ColorHarmonies {
-    ColorValue complementary;
-    std::vector<ColorValue> analogous;
-    std::vector<ColorValue> triadic;
-    std::vector<ColorValue> tints;
-    std::vector<ColorValue> shades;
-
-    bool operator==(const ColorHarmonies&) const = default;
-};
-
-struct SVGOptimizeResult {
-    std::string optimizedSVG;
-    std::int64_t originalBytes = 0;
-    std::int64_t optimizedBytes = 0;
-    double savingsPercent = 0;
-    std::vector<std::string> removedNotes;
-
-    bool operator==(const SVGOptimizeResult&) const = default;
-};
-
-struct PasswordGenerationResult {
-    std::string password;
-    double entropyBits = 0;
-    std::string strengthEN;
-    std::string strengthTR;
-
-    bool operator==(const PasswordGenerationResult&) const = default;
-};
-
-// One detection of what a pasted text is. `id` is derived: the kind's raw value, "-", and the first 32
-// user-perceived characters of the raw input.
-struct SmartDetectMatch {
-    std::string id;
-    SmartDetectKind kind;
-    ToolIdentifier tool;
-    double confidence;
-    std::string badgeEN;
-    std::string badgeTR;
-    std::string summaryEN;
-    std::string summaryTR;
-    std::string rawInput;
-
-    SmartDetectMatch(SmartDetectKind kind, ToolIdentifier tool, double confidence, std::string badgeEN,
-                     std::string badgeTR, std::string summaryEN, std::string summaryTR, std::string rawInput);
-
-    bool operator==(const SmartDetectMatch&) const = default;
-};
-
 } // namespace VedeRirurCore
 
 template <>
@@ -250,10 +132,6 @@ struct std::hash<VedeRirurCore::DiffLineKind> {
     std::size_t operator()(VedeRirurCore::DiffLineKind kind) const noexcept {
         return std::hash<std::string_view>()(VedeRirurCore::rawValue(kind));
     }
-};
-template <>
-struct std::hash<VedeRirurCore::URLQueryParamItem> {
-    std::size_t operator()(const VedeRirurCore::URLQueryParamItem& item) const noexcept;
 };
 template <>
 struct std::hash<VedeRirurCore::RegexMatchItem> {
@@ -266,8 +144,4 @@ struct std::hash<VedeRirurCore::RegexPreset> {
 template <>
 struct std::hash<VedeRirurCore::DiffLine> {
     std::size_t operator()(const VedeRirurCore::DiffLine& line) const noexcept;
-};
-template <>
-struct std::hash<VedeRirurCore::SmartDetectMatch> {
-    std::size_t operator()(const VedeRirurCore::SmartDetectMatch& match) const noexcept;
 };
