@@ -1,5 +1,6 @@
 #include "design/VazeGlassMenu.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -237,10 +238,7 @@ VazeGlassMenu::VazeGlassMenu(QWidget* parent) : QMenu(parent) {
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowFlag(Qt::NoDropShadowWindowHint);
     setFont(VazeFonts::system(13));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
-    colours.setColor(QPalette::Text, VazeGlassTokens::textPrimary());
-    setPalette(colours);
+    setTextColor(this, VazeGlassTokens::textPrimary());
 }
 
 void VazeGlassMenu::showEvent(QShowEvent* event) {

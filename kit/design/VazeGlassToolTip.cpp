@@ -1,5 +1,6 @@
 #include "design/VazeGlassToolTip.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -115,9 +116,7 @@ VazeGlassToolTip::VazeGlassToolTip()
     label_->setObjectName(QStringLiteral("glassToolTipText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setFont(VazeFonts::system(12));
-    QPalette colours = label_->palette();
-    colours.setColor(QPalette::WindowText, VazeGlassTokens::textPrimary());
-    label_->setPalette(colours);
+    setTextColor(label_, VazeGlassTokens::textPrimary());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(9, 5, 9, 6);
     layout->addWidget(label_);

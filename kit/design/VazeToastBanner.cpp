@@ -1,5 +1,6 @@
 #include "design/VazeToastBanner.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -47,9 +48,7 @@ VazeToastBanner::VazeToastBanner(const QString& message, bool isError, QWidget* 
     message_->setTextFormat(Qt::PlainText);
     message_->setText(message);
     message_->setFont(font);
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    message_->setPalette(palette);
+    setTextColor(message_, Qt::white);
 
     auto* layout = new QHBoxLayout(this);
     const QMargins shadow = shadowMargins();

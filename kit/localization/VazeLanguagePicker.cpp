@@ -1,5 +1,6 @@
 #include "localization/VazeLanguagePicker.h"
 
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
@@ -361,9 +362,7 @@ VazeLanguagePicker::VazeLanguagePicker(const std::optional<QString>& title, Vaze
     titleLabel_->setObjectName(QStringLiteral("languagePickerTitle"));
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setFont(VazeFonts::system(13));
-    QPalette colours = titleLabel_->palette();
-    colours.setColor(QPalette::WindowText, VazeGlassTokens::textSecondary());
-    titleLabel_->setPalette(colours);
+    setTextColor(titleLabel_, VazeGlassTokens::textSecondary());
     titleLabel_->setText(title_);
     titleLabel_->setVisible(showTitle_);
 
