@@ -1,4 +1,6 @@
 #include "tools/ColorAndWCAGView.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "WidgetTestSupport.h"
 #include "tools/GlassColorChip.h"

@@ -1,4 +1,5 @@
 #include "tools/CronParserView.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"

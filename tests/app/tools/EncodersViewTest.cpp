@@ -1,4 +1,7 @@
 #include "tools/EncodersView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"

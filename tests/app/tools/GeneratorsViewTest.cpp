@@ -1,4 +1,5 @@
 #include "tools/GeneratorsView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include "WidgetTestSupport.h"
 #include "desktop/StudioDesktopServices.h"

@@ -1,4 +1,7 @@
 #include "tools/HashAndHMACView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 
 #include "../StudioViewTestSupport.h"
 #include "tools/LatestOnlyWorker.h"

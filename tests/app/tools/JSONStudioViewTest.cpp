@@ -1,4 +1,6 @@
 #include "tools/JSONStudioView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "widgets/GlassTextEditor.h"
 

@@ -1,4 +1,5 @@
 #include "tools/JWTInspectorView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"

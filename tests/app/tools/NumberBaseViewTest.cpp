@@ -1,4 +1,8 @@
 #include "tools/NumberBaseView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "widgets/GlassTextEditor.h"
 

@@ -1,4 +1,7 @@
 #include "tools/RegexTesterView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassTextEditor.h"

@@ -1,4 +1,5 @@
 #include "tools/SQLFormatterView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"

@@ -1,4 +1,6 @@
 #include "tools/SVGOptimizerView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
 
 #include "../StudioViewTestSupport.h"
 #include "TestSupport.h"

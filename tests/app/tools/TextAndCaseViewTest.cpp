@@ -1,4 +1,5 @@
 #include "tools/TextAndCaseView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include "widgets/GlassLineLimitedLabel.h"
 #include "widgets/GlassTextEditor.h"

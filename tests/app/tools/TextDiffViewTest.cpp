@@ -1,4 +1,5 @@
 #include "tools/TextDiffView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"

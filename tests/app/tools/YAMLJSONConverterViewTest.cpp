@@ -1,4 +1,6 @@
 #include "tools/YAMLJSONConverterView.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
