@@ -4,6 +4,7 @@
 #include "tools/ToolCheckBox.h"
 #include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassLabel.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextBinding.h"

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 

@@ -1,4 +1,7 @@
 #include "tools/TimestampConverterView.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "WidgetTestSupport.h"
 #include "viewmodel/ToolsStudioViewModel.h"

@@ -1,6 +1,8 @@
 #include "../StudioViewTestSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/JWTInspectorView.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/StatusBadgePill.h"
 
