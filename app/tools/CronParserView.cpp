@@ -152,7 +152,7 @@ QWidget* CronParserView::buildRunsCard() {
     rows->setSpacing(VevoZov::VazeSpacing::s);
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         RunRow& run = runs_[i];
-        run.row = new GlassWell(8, 0.24, card);
+        run.row = new GlassWell(8, Tokens::wellRow(), card);
         run.row->setObjectName(QStringLiteral("cronRun%1").arg(i));
         auto* row = new QHBoxLayout(run.row);
         // Our monospaced line is two pixels taller than the design's: 6 above and below keep the rows the

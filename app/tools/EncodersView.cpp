@@ -144,7 +144,8 @@ QWidget* EncodersView::buildBase64Page() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(VevoZov::VazeSpacing::toolbarGap);
     card->contentLayout()->addLayout(row);
-    urlSafe_ = makeToolCheckBox(QStringLiteral("urlSafeToggle"), VevoZov::VazeFonts::system(12),
+    urlSafe_ = makeToolCheckBox(QStringLiteral("urlSafeToggle"),
+                                VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
                                 VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(urlSafe_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setBase64URLSafe(checked); });

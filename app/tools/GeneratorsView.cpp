@@ -96,8 +96,8 @@ QHBoxLayout* cardRow(VazeGlassCard* card, int spacing) {
     return row;
 }
 
-VazeGlassCheckBox* checkBox(const QString& objectName, double fontSize, QWidget* parent) {
-    return makeToolCheckBox(objectName, Fonts::system(fontSize), Tokens::textPrimary(), parent);
+VazeGlassCheckBox* checkBox(const QString& objectName, VevoZov::VazeTextStyle style, QWidget* parent) {
+    return makeToolCheckBox(objectName, Fonts::font(style), Tokens::textPrimary(), parent);
 }
 
 GlassStepper* stepper(int minimum, int maximum, const QString& objectName, VevoZov::VazeTextStyle style,
@@ -252,12 +252,12 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
         viewModel().setIdBatchCount(count);
         viewModel().regenerateIdentifiers();
     });
-    uppercase_ = checkBox(QStringLiteral("uppercaseToggle"), 12, card);
+    uppercase_ = checkBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeTextStyle::body, card);
     connect(uppercase_, &QAbstractButton::clicked, this, [this](bool checked) {
         viewModel().setUuidUppercase(checked);
         viewModel().regenerateIdentifiers();
     });
-    stripHyphens_ = checkBox(QStringLiteral("noHyphensToggle"), 12, card);
+    stripHyphens_ = checkBox(QStringLiteral("noHyphensToggle"), VevoZov::VazeTextStyle::body, card);
     connect(stripHyphens_, &QAbstractButton::clicked, this, [this](bool checked) {
         viewModel().setUuidStripHyphens(checked);
         viewModel().regenerateIdentifiers();
@@ -346,7 +346,8 @@ QWidget* GeneratorsView::buildPasswordPage() {
     QHBoxLayout* classRow = cardRow(optionsCard, VevoZov::VazeSpacing::xxxl);
     for (std::size_t i = 0; i < passwordClasses_.size(); ++i) {
         const PasswordClass& spec = passwordClasses[i];
-        VazeGlassCheckBox* box = checkBox(QString::fromLatin1(spec.name), 12.5, optionsCard);
+        VazeGlassCheckBox* box =
+            checkBox(QString::fromLatin1(spec.name), VevoZov::VazeTextStyle::control, optionsCard);
         connect(box, &QAbstractButton::clicked, this, [this, set = spec.set](bool checked) {
             (viewModel().*set)(checked);
             viewModel().regeneratePassword();

@@ -81,7 +81,8 @@ HashAndHMACView::HashAndHMACView(ToolsStudioViewModel& viewModel, QWidget* paren
     connect(secret_, &GlassSecretField::textEdited, this,
             [this](const QString& secret) { this->viewModel().setHashHMACSecret(secret); });
     row->addWidget(secret_, 1, Qt::AlignVCenter);
-    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12),
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"),
+                                  VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
                                   VazeGlassTokens::textPrimary(), options);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { this->viewModel().setHashUppercase(checked); });

@@ -107,8 +107,9 @@ QWidget* JSONStudioView::buildToolbar() {
             [this](int index) { viewModel().setJsonIndentSpaces(index == 1 ? 4 : 2); });
     row->addWidget(indentPicker_, 0, Qt::AlignVCenter);
 
-    sortKeys_ = makeToolCheckBox(QStringLiteral("sortKeysToggle"), VevoZov::VazeFonts::system(12),
-                                 textSecondary(), card);
+    sortKeys_ =
+        makeToolCheckBox(QStringLiteral("sortKeysToggle"),
+                         VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body), textSecondary(), card);
     connect(sortKeys_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setJsonSortKeys(checked); });
     row->addWidget(sortKeys_, 0, Qt::AlignVCenter);

@@ -427,8 +427,9 @@ QWidget* RegexTesterView::buildPatternCard() {
     patternRow->addWidget(slash("patternClose"), 0, Qt::AlignVCenter);
     for (std::size_t i = 0; i < flagToggles_.size(); ++i) {
         const FlagLabel& label = flagLabels[i];
-        auto* toggle = makeToolCheckBox(QString::fromLatin1(label.objectName), Fonts::system(12),
-                                        Tokens::textPrimary(), card);
+        auto* toggle =
+            makeToolCheckBox(QString::fromLatin1(label.objectName), Fonts::font(VevoZov::VazeTextStyle::body),
+                             Tokens::textPrimary(), card);
         toggle->setText(QString::fromLatin1(label.label));
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, flag = label.flag](bool checked) { writeFlag(flag, checked); });

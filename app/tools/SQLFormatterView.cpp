@@ -59,7 +59,8 @@ QWidget* SQLFormatterView::buildOptionsCard() {
     row->setSpacing(VevoZov::VazeSpacing::xl);
     card->contentLayout()->addLayout(row);
 
-    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"), VevoZov::VazeFonts::system(12.5),
+    uppercase_ = makeToolCheckBox(QStringLiteral("uppercaseToggle"),
+                                  VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::control),
                                   VevoZov::VazeGlassTokens::textPrimary(), card);
     connect(uppercase_, &QAbstractButton::clicked, this,
             [this](bool checked) { viewModel().setSqlUppercaseKeywords(checked); });

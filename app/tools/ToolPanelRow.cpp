@@ -5,6 +5,7 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeGlassCard.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ QWidget* makeToolPanelRow(const QString& objectName, VevoZov::VazeGlassCard* lea
     row->setObjectName(objectName);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(VevoZov::VazeSpacing::editorRowGap);
     layout->addWidget(leading, 1);
     layout->addWidget(trailing, 1);
     levelCaption(leading, captionControl(trailing));

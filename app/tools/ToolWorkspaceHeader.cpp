@@ -9,6 +9,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "foundation/VazeUtf8.h"
 #include "localization/VazeLocalizationStore.h"
@@ -57,18 +58,18 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     setObjectName(QStringLiteral("toolWorkspaceHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(VazeSpacing::xl);
     auto* tile = new ToolIconTile(fromUtf8(VedeRirurCore::icon(tool)), this);
     symbol_ = tile->glyph();
     row->addWidget(tile, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    title_ = makeGlassLabel(QString(), VazeFonts::system(17, QFont::Bold), VazeGlassTokens::textPrimary(),
-                            QStringLiteral("toolTitle"), this);
-    subtitle_ = makeGlassLabel(QString(), VazeFonts::system(12), VazeGlassTokens::textSecondary(),
-                               QStringLiteral("toolSubtitle"), this);
+    column->setSpacing(VazeSpacing::xxs);
+    title_ = makeGlassLabel(QString(), VazeFonts::font(VazeTextStyle::toolTitle),
+                            VazeGlassTokens::textPrimary(), QStringLiteral("toolTitle"), this);
+    subtitle_ = makeGlassLabel(QString(), VazeFonts::font(VazeTextStyle::body),
+                               VazeGlassTokens::textSecondary(), QStringLiteral("toolSubtitle"), this);
     column->addWidget(title_);
     column->addWidget(subtitle_);
     row->addLayout(column);

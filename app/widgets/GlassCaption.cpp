@@ -13,7 +13,7 @@ GlassCaption::GlassCaption(const QString& title, QWidget* parent)
     : QLabel(parent), language_(VazeLanguage::current()) {
     setObjectName(QStringLiteral("caption"));
     setTextFormat(Qt::PlainText);
-    setFont(VazeFonts::system(11.5, QFont::DemiBold));
+    setFont(VazeFonts::font(VazeTextStyle::caption));
     setTextColor(this, VazeGlassTokens::textSecondary());
     setTitle(title);
 }

@@ -4,6 +4,8 @@
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassWell.h"
 
+#include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QScrollBar>
@@ -18,7 +20,7 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
                                  const std::function<QWidget*()>& trailingActions, QWidget* parent)
     : VazeGlassCard(12, 12, parent), binding_(std::move(text)), editor_(new GlassTextEditor) {
     setObjectName(QStringLiteral("codeEditor"));
-    contentLayout()->setSpacing(8);
+    contentLayout()->setSpacing(VazeSpacing::cardRowGap);
     if (trailingActions) {
         trailing_ = trailingActions();
         if (trailing_ && trailing_->objectName().isEmpty())
@@ -42,8 +44,9 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
     };
     connect(bar, &QScrollBar::rangeChanged, this, showHandle);
     showHandle(0, bar->maximum());
-    contentLayout()->addWidget(
-        GlassWell::around(editor_, 8, 0.28, static_cast<int>(std::ceil(minHeight)), this), 1);
+    contentLayout()->addWidget(GlassWell::around(editor_, 8, VazeGlassTokens::wellEditor(),
+                                                 static_cast<int>(std::ceil(minHeight)), this),
+                               1);
 
     lastText_ = binding_.get();
     editor_->setText(lastText_);

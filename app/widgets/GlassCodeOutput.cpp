@@ -6,6 +6,8 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
+#include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QVBoxLayout>
@@ -18,12 +20,12 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
                                  std::function<void()> onCopy, const QString& copyLabel, QWidget* parent)
     : VazeGlassCard(12, 12, parent), view_(new GlassTextViewer) {
     setObjectName(QStringLiteral("codeOutput"));
-    contentLayout()->setSpacing(8);
+    contentLayout()->setSpacing(VazeSpacing::cardRowGap);
     if (onCopy) {
         copyButton_ = new VazeButton(copyLabel, VazeGlassButtonStyle{false});
         copyButton_->setObjectName(QStringLiteral("copyButton"));
         copyButton_->setSymbol(QStringLiteral("doc.on.doc"));
-        copyButton_->setLabelFont(VazeFonts::system(11.5, QFont::Medium));
+        copyButton_->setLabelFont(VazeFonts::font(VazeTextStyle::buttonSmall));
         connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] { onCopy(); });
     }
     caption_ = makeGlassCaption(title);
@@ -31,8 +33,9 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
 
     view_->setObjectName(QStringLiteral("codeOutputText"));
     vazeLeftToRightContent(view_);
-    contentLayout()->addWidget(
-        GlassWell::around(view_, 8, 0.32, static_cast<int>(std::ceil(minHeight)), this), 1);
+    contentLayout()->addWidget(GlassWell::around(view_, 8, VazeGlassTokens::wellOutput(),
+                                                 static_cast<int>(std::ceil(minHeight)), this),
+                               1);
     connect(view_, &GlassTextViewer::textShown, this, &GlassCodeOutput::contentShown);
     setContent(content);
 }

@@ -8,6 +8,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QHBoxLayout>
@@ -20,10 +21,10 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     : QWidget(parent), copyButton_(new VazeButton(QString(), VazeGlassButtonStyle{false})) {
     setObjectName(QStringLiteral("copyRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(VazeSpacing::copyRowInsets);
+    row->setSpacing(VazeSpacing::l);
 
-    label_ = makeGlassLabel(QString(), VazeFonts::system(11.5, QFont::DemiBold),
+    label_ = makeGlassLabel(QString(), VazeFonts::font(VazeTextStyle::caption),
                             VazeGlassTokens::textSecondary(), QStringLiteral("copyRowLabel"), this);
     label_->setFixedWidth(labelWidth);
     setLabel(label);
@@ -32,7 +33,7 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     value_ = new GlassElidedLabel(QString(), this);
     value_->setObjectName(QStringLiteral("copyRowValue"));
     vazeLeftToRightContent(value_);
-    value_->setFont(VazeFonts::monospaced(12));
+    value_->setFont(VazeFonts::font(VazeTextStyle::codeSmall));
     setTextColor(value_, VazeGlassTokens::textPrimary());
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value_->setFullText(value);
@@ -41,7 +42,7 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
 
     copyButton_->setObjectName(QStringLiteral("copyRowButton"));
     copyButton_->setSymbol(QStringLiteral("doc.on.doc"));
-    copyButton_->setLabelFont(VazeFonts::system(11));
+    copyButton_->setLabelFont(VazeFonts::font(VazeTextStyle::small));
     connect(copyButton_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
         if (onCopy)
             onCopy();
@@ -56,6 +57,6 @@ void GlassCopyRow::setLabel(const QString& label) {
 
 void GlassCopyRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.24),
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, VazeGlassTokens::wellRow(),
                                  VazeGlassTokens::borderSubtle());
 }

@@ -1,10 +1,10 @@
 #include "widgets/GlassSegmentedPicker.h"
 
 #include "design/VazeButton.h"
-#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -15,12 +15,12 @@ GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* p
     setObjectName(QStringLiteral("segmentedPicker"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(VazeSpacing::xxs, VazeSpacing::xxs, VazeSpacing::xxs, VazeSpacing::xxs);
+    row->setSpacing(VazeSpacing::xxs);
     for (int i = 0; i < labels.size(); ++i) {
         auto* segment = new VazeButton(labels[i], VazeGlassButtonStyle{false}, this);
         segment->setObjectName(QStringLiteral("segment%1").arg(i));
-        segment->setLabelFont(VazeFonts::system(12, QFont::Medium));
+        segment->setLabelFont(VazeFonts::font(VazeTextStyle::bodyMedium));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(segment, &QAbstractButton::clicked, this, [this, i] {
             setCurrentIndex(i);
@@ -45,6 +45,6 @@ void GlassSegmentedPicker::setLabels(const QStringList& labels) {
 void GlassSegmentedPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, withAlpha(Qt::black, 0.18),
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), 9, VazeGlassTokens::wellPicker(),
                                  VazeGlassTokens::borderSubtle());
 }

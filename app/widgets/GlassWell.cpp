@@ -1,8 +1,8 @@
 #include "widgets/GlassWell.h"
 
-#include "design/VazeColors.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,16 +10,17 @@
 
 using namespace VevoZov;
 
-GlassWell::GlassWell(qreal cornerRadius, qreal blackOpacity, QWidget* parent)
-    : QWidget(parent), cornerRadius_(cornerRadius), blackOpacity_(blackOpacity) {
+GlassWell::GlassWell(qreal cornerRadius, const QColor& fill, QWidget* parent)
+    : QWidget(parent), cornerRadius_(cornerRadius), fill_(fill) {
     setObjectName(QStringLiteral("well"));
 }
 
-GlassWell* GlassWell::around(QWidget* content, qreal cornerRadius, qreal blackOpacity, int minHeight,
+GlassWell* GlassWell::around(QWidget* content, qreal cornerRadius, const QColor& fill, int minHeight,
                              QWidget* parent) {
-    auto* well = new GlassWell(cornerRadius, blackOpacity, parent);
+    auto* well = new GlassWell(cornerRadius, fill, parent);
     auto* layout = new QVBoxLayout(well);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(VazeSpacing::hairline, VazeSpacing::hairline, VazeSpacing::hairline,
+                               VazeSpacing::hairline);
     layout->addWidget(content);
     well->setMinimumHeight(minHeight);
     return well;
@@ -27,6 +28,6 @@ GlassWell* GlassWell::around(QWidget* content, qreal cornerRadius, qreal blackOp
 
 void GlassWell::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    VazeGlassPainter::paintShape(painter, QRectF(rect()), cornerRadius_, withAlpha(Qt::black, blackOpacity_),
+    VazeGlassPainter::paintShape(painter, QRectF(rect()), cornerRadius_, fill_,
                                  VazeGlassTokens::borderSubtle(), event->rect());
 }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
-// The black well behind code and values: continuous corners, black at an opacity, borderSubtle edge.
+// The black well behind code and values: continuous corners, one of the well tokens, borderSubtle edge.
 class GlassWell : public QWidget {
     Q_OBJECT
 
 public:
-    GlassWell(qreal cornerRadius, qreal blackOpacity, QWidget* parent = nullptr);
+    GlassWell(qreal cornerRadius, const QColor& fill, QWidget* parent = nullptr);
 
     // A well holding content one pixel inside its edge, at least minHeight tall.
-    static GlassWell* around(QWidget* content, qreal cornerRadius, qreal blackOpacity, int minHeight,
+    static GlassWell* around(QWidget* content, qreal cornerRadius, const QColor& fill, int minHeight,
                              QWidget* parent);
 
 protected:
@@ -18,5 +19,5 @@ protected:
 
 private:
     qreal cornerRadius_;
-    qreal blackOpacity_;
+    QColor fill_;
 };

@@ -6,6 +6,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,12 +18,12 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
     setObjectName(QStringLiteral("statPill"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->setSpacing(6);
-    label_ = makeGlassLabel(label, VazeFonts::system(11, QFont::Medium), VazeGlassTokens::textSecondary(),
-                            QStringLiteral("statPillLabel"), this);
+    row->setContentsMargins(VazeSpacing::pillInsets);
+    row->setSpacing(VazeSpacing::s);
+    label_ = makeGlassLabel(label, VazeFonts::font(VazeTextStyle::statLabel),
+                            VazeGlassTokens::textSecondary(), QStringLiteral("statPillLabel"), this);
     row->addWidget(label_);
-    value_ = makeGlassLabel(value, VazeFonts::monospaced(12, QFont::Bold), tint,
+    value_ = makeGlassLabel(value, VazeFonts::font(VazeTextStyle::codeStrong), tint,
                             QStringLiteral("statPillValue"), this);
     row->addWidget(value_);
 }

@@ -6,6 +6,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 
 #include <QHBoxLayout>
@@ -18,11 +19,11 @@ StatusBadgePill::StatusBadgePill(const QString& text, bool isSuccess, QWidget* p
     setObjectName(QStringLiteral("statusBadgePill"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->setSpacing(5);
+    row->setContentsMargins(VazeSpacing::pillInsets);
+    row->setSpacing(VazeSpacing::pill);
     symbol_->setObjectName(QStringLiteral("statusBadgeSymbol"));
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
-    text_ = makeGlassLabel(text, VazeFonts::system(11.5, QFont::DemiBold), Qt::white,
+    text_ = makeGlassLabel(text, VazeFonts::font(VazeTextStyle::caption), Qt::white,
                            QStringLiteral("statusBadgeText"), this);
     row->addWidget(text_);
     applyStatus();

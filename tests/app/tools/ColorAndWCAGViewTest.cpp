@@ -5,7 +5,9 @@
 #include "WidgetTestSupport.h"
 #include "tools/GlassColorChip.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCopyRow.h"
 #include "widgets/GlassElidedLabel.h"
+#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -5,6 +5,9 @@
 
 #include "../StudioViewTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCopyRow.h"
+#include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 
@@ -17,6 +20,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 

@@ -4,6 +4,7 @@
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassSegmentedPicker.h"

@@ -9,6 +9,8 @@
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassChipStrip.h"
+#include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"

@@ -1,6 +1,7 @@
 #include "tools/TextAndCaseView.h"
 #include "widgets/GlassCodeEditor.h"
 
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassLineLimitedLabel.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -7,6 +7,7 @@
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include "../../kit/KitTestSupport.h"
