@@ -5,9 +5,7 @@
 #include "WidgetTestSupport.h"
 #include "tools/GlassColorChip.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCopyRow.h"
 #include "widgets/GlassElidedLabel.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -6,7 +6,6 @@
 #include "tools/StudioCronPresets.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassElidedLabel.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 

@@ -4,7 +4,6 @@
 #include "WidgetTestSupport.h"
 #include "desktop/StudioDesktopServices.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSegmentedPicker.h"

@@ -5,13 +5,8 @@
 
 #include "../StudioViewTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
-#include "widgets/GlassCodeEditor.h"
-#include "widgets/GlassCopyRow.h"
-#include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
-
-#include "../StudioViewTestSupport.h"
 
 #include "design/VazeButton.h"
 #include "studio/ToolCatalog.h"

@@ -8,10 +8,8 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassSegmentedPicker.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"

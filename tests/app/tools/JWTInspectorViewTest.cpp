@@ -4,7 +4,6 @@
 #include "../StudioViewTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "tools/LatestOnlyWorker.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassSegmentedPicker.h"
@@ -12,8 +11,6 @@
 #include "widgets/GlassTextViewer.h"
 #include "widgets/StatPill.h"
 #include "widgets/StatusBadgePill.h"
-
-#include "../StudioViewTestSupport.h"
 
 #include "TestSupport.h"
 #include "crypto/EncodeAndCryptoEngine.h"

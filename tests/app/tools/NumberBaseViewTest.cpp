@@ -10,12 +10,8 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
-#include "widgets/GlassCopyRow.h"
-#include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassSegmentedPicker.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "../../kit/KitTestSupport.h"
 #include "../StudioViewTestSupport.h"

@@ -3,12 +3,9 @@
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/StatusBadgePill.h"
 
-#include "widgets/GlassCodeEditor.h"
-#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"

@@ -5,7 +5,6 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"

@@ -9,14 +9,11 @@
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassChipStrip.h"
-#include "widgets/GlassCodeEditor.h"
-#include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 
 #include "../../kit/KitTestSupport.h"
-#include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
 #include "design/DesignAndColorEngine.h"

@@ -1,7 +1,6 @@
 #include "tools/TextAndCaseView.h"
 #include "widgets/GlassCodeEditor.h"
 
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassLineLimitedLabel.h"
 #include "widgets/GlassTextEditor.h"
 

@@ -7,11 +7,9 @@
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include "../../kit/KitTestSupport.h"
-#include "../StudioViewTestSupport.h"
 #include "../viewmodel/StudioFakes.h"
 
 #include "design/VazeButton.h"

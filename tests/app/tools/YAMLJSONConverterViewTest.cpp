@@ -5,9 +5,7 @@
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "viewmodel/ToolsStudioViewModel.h"
-#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
-#include "widgets/StatusBadgePill.h"
 
 #include "../StudioViewTestSupport.h"
 
