@@ -12,6 +12,9 @@
 #   VEDERIRUR_OTHER_USER  the other user as uid:gid (for chown)
 # and starts what the other user runs with
 #   "$VEDERIRUR_TESTS/as-other-user.sh" --as-user <command> [argument...]
+# Anything else that user must read (fixtures, its own folders) the script makes under a mktemp -d of its own
+# with mode 0755; as root, TMPDIR is /tmp. In tests/CMakeLists.txt: add_test(... COMMAND ${_as_other_user}
+# <script> ...) with SKIP_RETURN_CODE 77.
 # As root without an ordinary user to become (no "nobody", neither setpriv nor runuser) it exits 77: skipped.
 set -eu
 
