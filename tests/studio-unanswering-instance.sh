@@ -1,11 +1,21 @@
 #!/bin/sh
 # A launch of the real studio while a hung process holds the studio's bus name (it owns the name, takes the
 # Activate call and never answers): after the activation's timeout the launch shows a message window of its
-# own, logs why, and exits 1 once the window is closed. Run inside run-under-x11.sh on a private session bus.
-#   studio-unanswering-instance.sh <vederirur binary> <silent_bus_name_owner binary>
+# own, logs why, and exits 1 once the window is closed. As an ordinary user, on a private display and bus.
+#   as-other-user.sh <vederirur binary> <network module> studio-unanswering-instance.sh <silent_bus_name_owner>
 set -u
-bin=$1
-owner_bin=$2
+if [ "${VEDERIRUR_UNANSWERING_INNER:-}" != 1 ]; then
+    # The owner runs as the same user, from a copy that user can read.
+    stage=$(mktemp -d)
+    trap 'rm -rf "$stage"' EXIT
+    cp "$1" "$stage/silent_bus_name_owner"
+    chmod -R a+rX "$stage"
+    "$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_UNANSWERING_INNER=1 \
+        dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" "$stage/silent_bus_name_owner"
+    exit
+fi
+bin=$VEDERIRUR_STUDIO
+owner_bin=$1
 work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export XDG_STATE_HOME="$work/state" LANGUAGE=en LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
