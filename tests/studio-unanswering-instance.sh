@@ -8,7 +8,7 @@ if [ "${VEDERIRUR_UNANSWERING_INNER:-}" != 1 ]; then
     # The owner runs as the same user, from a copy that user can read.
     stage=$(mktemp -d)
     trap 'rm -rf "$stage"' EXIT
-    cp "$1" "$stage/silent_bus_name_owner"
+    cp "$1" "$stage/silent_bus_name_owner" || exit 1
     chmod -R a+rX "$stage"
     "$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_UNANSWERING_INNER=1 \
         dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" "$stage/silent_bus_name_owner"
