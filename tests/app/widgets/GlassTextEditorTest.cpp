@@ -420,6 +420,42 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// An indented line whose first word is wider than the pane: the indentation goes with the word, so no row
+// shows only the indentation (as an Inkscape SVG's attributes and its long style="…" lines would).
+TEST(GlassTextRows, NoRowHoldsOnlyTheIndentationOfAWordWiderThanThePane) {
+    const QFont font = GlassTextEditor().font();
+    const QString longWord = QStringLiteral("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"");
+    const QString cases[] = {
+        QStringLiteral("     ") + longWord,
+        QStringLiteral(
+            "  <path\n     style=\"fill:#ff0000;fill-opacity:1;stroke:none;stroke-width:0.26458332\"\n"),
+        QStringLiteral("\t") + longWord + QStringLiteral(" id=\"svg8\""),
+        QStringLiteral(" \t ") + longWord + QStringLiteral("\r\n  ") + longWord,
+        // Indentation with a short word before the long one wraps after the short word as before.
+        QStringLiteral("    a ") + longWord,
+    };
+    // (An indentation wider than the pane on its own is left as it is.)
+    for (const qreal wrapWidth : {120.0, 200.0, 300.0}) {
+        for (const QString& text : cases) {
+            SCOPED_TRACE(text.toStdString());
+            SCOPED_TRACE(wrapWidth);
+            GlassTextRows rows;
+            rows.setFont(font, 80);
+            rows.setWrapWidth(wrapWidth);
+            rows.reset();
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                const auto [from, to] = rows.rowRange(text, row);
+                const QStringView shown = QStringView(text).sliced(from, to - from);
+                const bool blank =
+                    std::ranges::all_of(shown, [](QChar c) { return c == u' ' || c == u'\t'; });
+                EXPECT_FALSE(blank && !shown.isEmpty()) << "row " << row;
+            }
+        }
+    }
+}
+
 // Wherever a break falls in a run of characters (the search looks at several at once), it ends the row
 // there; characters next to the breaks' codes are none.
 TEST(GlassTextRows, EveryKindOfBreakEndsTheRowWhereverItFalls) {
