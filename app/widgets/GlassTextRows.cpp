@@ -225,10 +225,16 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     const qsizetype fit = wrapFit(text, start, end, indent);
     if (fit >= end)
         return end;
-    // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
+    // Wrap after the row's last space when it has one; a space just past the edge stays on the row. The
+    // indentation the row starts with goes with the word after it: a row of only that would look empty.
+    qsizetype word = start;
+    while (word < fit && isIndentation(data[word]))
+        ++word;
+    if (word == fit)
+        return fit;
     if (data[fit] == u' ')
         return fit + 1;
-    for (qsizetype i = fit - 1; i > start; --i)
+    for (qsizetype i = fit - 1; i > word; --i)
         if (data[i] == u' ')
             return i + 1;
     return fit;
