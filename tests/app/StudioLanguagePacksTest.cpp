@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using VedeRirurCore::ToolIdentifier;
@@ -60,6 +62,14 @@ protected:
             VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + language.rawValue()));
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_FALSE(list->isVisible());
+    }
+
+    // Right-clicks the widget and hands over the menu it opened.
+    static std::unique_ptr<QMenu> rightClick(QWidget* target) {
+        const QPoint at(4, 4);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        return std::unique_ptr<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     }
 
     // What choosing a language in the header's menu does, without the menu.
@@ -127,13 +137,6 @@ TEST_F(StudioLanguagePacksTest, EveryTextFieldAndEditorOpensTheSameGlassMenuInEa
     viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
     auto* editor = studio.workspace()->page(ToolIdentifier::jsonStudio)->findChild<GlassTextEditor*>();
     ASSERT_TRUE(search && cron && editor);
-    // Right-clicks the widget and hands over the menu it opened (closed and deleted with the pointer).
-    const auto rightClick = [](QWidget* target) {
-        const QPoint at(4, 4);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-        QApplication::sendEvent(target, &event);
-        return std::unique_ptr<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    };
     const auto rows = [](const QMenu& menu) {
         QStringList texts;
         for (const QAction* action : menu.actions())
@@ -231,10 +234,7 @@ TEST_F(StudioLanguagePacksTest, TextMenuScreenshots) {
         editor->setSelection(0, 1);
         for (const auto& [name, target] :
              {std::pair{"field", static_cast<QWidget*>(search)}, std::pair{"editor", editor->viewport()}}) {
-            const QPoint at(4, 4);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-            QApplication::sendEvent(target, &event);
-            const std::unique_ptr<QMenu> menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            const std::unique_ptr<QMenu> menu = rightClick(target);
             ASSERT_NE(menu, nullptr);
             EXPECT_TRUE(VedeRirurTest::saveScreenshots(
                 menu.get(), VedeRirurTest::screenshotFolder(),
