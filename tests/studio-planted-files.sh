@@ -1,6 +1,6 @@
 #!/bin/sh
 # The real studio started by an ordinary user with something planted at each file it opens while starting
-# (the log, a custom language pack, the settings): a FIFO, a socket, a device, a dangling link, a link to a
+# (the log, a custom language pack, the settings, the autostart entry): a FIFO, a socket, a device, a dangling link, a link to a
 # file elsewhere, another user's file. The window must come up (a wait on a FIFO would keep it away) and no
 # file outside the studio's folders may change. As root, the plants are made as root and the studio runs as
 # "nobody", on its own private display and session bus.
@@ -65,11 +65,13 @@ for kind in fifo socket device dangling link foreign; do
     logs=$dir/data/ZivurerOr/VedeRirur/logs
     packs=$dir/data/ZivurerOr/Localizations/Custom
     settings=$dir/config/VedeRirur
-    mkdir -p "$dir/home" "$logs" "$packs" "$settings"
+    autostart=$dir/config/autostart
+    mkdir -p "$dir/home" "$logs" "$packs" "$settings" "$autostart"
     [ "$(id -u)" = 0 ] && chown -R "$user:$group" "$dir"
     plant "$kind" "$logs/vederirur.log" "$outside/profile" &&
         plant "$kind" "$packs/de.json" "$outside/de.json" &&
-        plant "$kind" "$settings/config.json" "$outside/config.json" ||
+        plant "$kind" "$settings/config.json" "$outside/config.json" &&
+        plant "$kind" "$autostart/com.zivureror.VedeRirur.desktop" "$outside/profile" ||
         rm -rf "$dir"
 done
 (cd "$outside" && sha256sum ./* >"$root/hashes")

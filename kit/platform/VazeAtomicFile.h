@@ -32,11 +32,10 @@ struct VazeAtomicWriteOptions {
 // The kit's one file writer, for files in the studio's own folders. The path is resolved by the rule of
 // ownership (vazeLocateOwnFile): a folder or link it refuses writes nothing. Writes `data` to a temporary
 // file in the target's folder and renames it over the target, so readers see the old file or the new one,
-// never a part. A link at `path` that the rule follows has its target replaced (unless `replaceLink`); it must
-// end at a regular file of this user's. An existing file keeps its permissions (unless `resetMode`), a new
-// one gets `newFileMode` or the default ones (umask).
-// Answers whether the file was written; on failure the old file is untouched, no temporary file is left
-// and `error` (when given) says why.
+// never a part. A link at `path` that the rule follows has its target replaced (unless `replaceLink`); it
+// must end at a regular file of this user's. An existing file keeps its permissions (unless `resetMode`), a
+// new one gets `newFileMode` or the default ones (umask). Answers whether the file was written; on failure
+// the old file is untouched, no temporary file is left and `error` (when given) says why.
 bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
                              const VazeAtomicWriteOptions& options = {}, QString* error = nullptr);
 

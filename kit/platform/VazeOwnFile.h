@@ -36,7 +36,7 @@ struct VazeOwnFileOptions {
     // Refuse a file that group or others may write (files other programs hand over).
     bool refuseSharedWritable = false;
     // The folder the path is resolved from; empty: vazeOwnBaseFolder(path).
-    QString base;
+    QString base = {};
 };
 
 // The rule of ownership, for every file the studio keeps in its own folders. A path is resolved one
