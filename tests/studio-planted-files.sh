@@ -1,13 +1,11 @@
 #!/bin/sh
 # The real studio started by an ordinary user with something planted at each file it opens while starting
-# (the log, a custom language pack, the settings, the autostart entry): a FIFO, a socket, a device, a dangling link, a link to a
-# file elsewhere, another user's file. The window must come up (a wait on a FIFO would keep it away) and no
+# (the log, a custom language pack, the settings, the autostart entry): a FIFO, a socket, a device, a
+# dangling link, a link to a file elsewhere, another user's file. The window must come up (a wait on a FIFO would keep it away) and no
 # file outside the studio's folders may change. As root, the plants are made as root and the studio runs as
 # "nobody", on its own private display and session bus.
-#   studio-planted-files.sh <vederirur binary> <run-under-x11.sh>
+#   as-other-user.sh <vederirur binary> <network module> studio-planted-files.sh
 set -u
-bin=$1
-x11=$2
 
 if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
     # Inside the display and the bus, as the ordinary user: one start per case.
@@ -16,7 +14,7 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
         name=${dir##*/case-}
         HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache \
             XDG_STATE_HOME=$dir/state LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-            "$bin" >"$dir/studio.out" 2>&1 &
+            "$VEDERIRUR_STUDIO" >"$dir/studio.out" 2>&1 &
         studio=$!
         # Generous: a sanitizer build on a busy machine; a hang never maps the window at all.
         window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
@@ -40,14 +38,6 @@ printf 'export PATH\n' >"$outside/profile"
 printf '{"Copy": "Planted"}\n' >"$outside/de.json"
 printf '{}\n' >"$outside/config.json"
 
-if [ "$(id -u)" = 0 ]; then
-    user=$(id -u nobody)
-    group=$(id -g nobody)
-    run() { setpriv --reuid="$user" --regid="$group" --clear-groups -- "$@"; }
-else
-    run() { "$@"; }
-fi
-
 # plant <kind> <path> <outside file>: false where this user cannot make it.
 plant() {
     case $1 in
@@ -67,7 +57,7 @@ for kind in fifo socket device dangling link foreign; do
     settings=$dir/config/VedeRirur
     autostart=$dir/config/autostart
     mkdir -p "$dir/home" "$logs" "$packs" "$settings" "$autostart"
-    [ "$(id -u)" = 0 ] && chown -R "$user:$group" "$dir"
+    [ "$(id -u)" = 0 ] && chown -R "$VEDERIRUR_OTHER_USER" "$dir"
     plant "$kind" "$logs/vederirur.log" "$outside/profile" &&
         plant "$kind" "$packs/de.json" "$outside/de.json" &&
         plant "$kind" "$settings/config.json" "$outside/config.json" &&
@@ -77,8 +67,8 @@ done
 (cd "$outside" && sha256sum ./* >"$root/hashes")
 
 status=0
-run env VEDERIRUR_PLANTED_INNER=1 VEDERIRUR_PLANTED_ROOT="$root" dbus-run-session -- "$x11" "$0" "$bin" "$x11" ||
-    status=1
+"$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_PLANTED_INNER=1 VEDERIRUR_PLANTED_ROOT="$root" \
+    dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" || status=1
 if ! (cd "$outside" && sha256sum --quiet -c "$root/hashes"); then
     echo "FAIL: a file outside the studio's folders changed" >&2
     status=1
