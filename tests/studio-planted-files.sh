@@ -66,11 +66,43 @@ for kind in fifo socket device dangling link foreign; do
 done
 (cd "$outside" && sha256sum ./* >"$root/hashes")
 
+# The user's own links, as a dotfile manager makes them: the settings folder linked into the user's
+# repository (read through), the autostart entry linked to a file of the user's that is no entry (read as
+# none, never written), the cache folder linked into a folder everyone may write (refused: nothing read from
+# or written there, and a log line says so).
+links=$root/case-links
+mkdir -p "$links/home/dotfiles/VedeRirur" "$links/config/autostart" "$links/cache" "$links/data" "$links/shared"
+printf '{"autoDetectClipboardOnFocus": true, "defaultJSONIndent": 2, "favoriteTools": ["cronParser"], ' \
+    >"$links/home/dotfiles/VedeRirur/config.json"
+printf '"recentSwatches": [], "sortJSONKeys": false}\n' >>"$links/home/dotfiles/VedeRirur/config.json"
+printf 'export PATH\n' >"$links/home/profile"
+printf 'crafted\n' >"$links/shared/symbols.bin"
+ln -s ../home/dotfiles/VedeRirur "$links/config/VedeRirur"
+ln -s ../../home/profile "$links/config/autostart/com.zivureror.VedeRirur.desktop"
+ln -s ../shared "$links/cache/vederirur"
+[ "$(id -u)" = 0 ] && chown -hR "$VEDERIRUR_OTHER_USER" "$links"
+chmod 1777 "$links/shared"
+(cd "$links" && sha256sum home/profile shared/symbols.bin home/dotfiles/VedeRirur/config.json >"$root/links-hashes")
+
 status=0
 "$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_PLANTED_INNER=1 VEDERIRUR_PLANTED_ROOT="$root" \
     dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" || status=1
 if ! (cd "$outside" && sha256sum --quiet -c "$root/hashes"); then
     echo "FAIL: a file outside the studio's folders changed" >&2
+    status=1
+fi
+if ! (cd "$links" && sha256sum --quiet -c "$root/links-hashes"); then
+    echo "FAIL (links): a file the user linked in changed" >&2
+    status=1
+fi
+if [ "$(ls -A "$links/shared")" != symbols.bin ] || [ ! -L "$links/config/VedeRirur" ] ||
+    [ ! -L "$links/config/autostart/com.zivureror.VedeRirur.desktop" ]; then
+    echo "FAIL (links): something was written into the shared folder or a link was replaced" >&2
+    ls -lAR "$links/shared" "$links/config" >&2
+    status=1
+fi
+if ! grep -qs "Symbol cache refused" "$links"/data/ZivurerOr/VedeRirur/logs/*.log; then
+    echo "FAIL (links): the refused cache folder left no log line" >&2
     status=1
 fi
 if ls "$outside"/*.absent >/dev/null 2>&1; then
