@@ -6,9 +6,13 @@
 #include "chrome/VazeAppActivationDelegate.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassToolTip.h"
+#include "design/VazeMessageWindow.h"
 #include "design/VazeSymbolCache.h"
 #include "design/VazeSymbols.h"
+#include "foundation/VazeAppLogger.h"
 #include "foundation/VazeLaunchAtLogin.h"
+#include "localization/VazeLanguage.h"
+#include "localization/VazeLocalizationStore.h"
 #include "platform/VazeSingleInstance.h"
 
 #include <QApplication>
@@ -24,6 +28,27 @@ namespace {
 
 const QString serviceName = QString::fromLatin1(VevoZov::VazeLaunchAtLogin::desktopID);
 const QString objectPath = QStringLiteral("/com/zivureror/VedeRirur");
+
+// The running studio holds the name but did not answer (hung, or stopped): this launch cannot front it, so
+// it says so where the user sees it and in the log, then leaves.
+void reportUnansweringStudio(const QString& reason) {
+    std::fprintf(stderr, "VedeRirur is already running but did not answer: %s\n", qPrintable(reason));
+    VevoZov::VazeAppLogger::shared(QApplication::applicationName())
+        ->error(QStringLiteral("Already running but did not answer: ") + reason, QStringLiteral("lifecycle"));
+    const VevoZov::VazeLanguage language = VevoZov::VazeLanguage::current();
+    VevoZov::VazeMessageWindow window(
+        QApplication::applicationName(),
+        VevoZov::vazeText(QStringLiteral("VedeRirur is already running but does not answer."),
+                          QStringLiteral("VedeRirur zaten çalışıyor ama yanıt vermiyor."), std::nullopt,
+                          language),
+        VevoZov::vazeText(QStringLiteral("Wait a moment and try again, or end the running VedeRirur in your "
+                                         "system monitor and start it anew."),
+                          QStringLiteral("Biraz bekleyip yeniden deneyin ya da çalışan VedeRirur'u sistem "
+                                         "izleyicisinden sonlandırıp yeniden başlatın."),
+                          std::nullopt, language),
+        VevoZov::vazeText(QStringLiteral("OK"), QStringLiteral("Tamam"), std::nullopt, language));
+    window.exec();
+}
 
 } // namespace
 
@@ -54,7 +79,7 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
     if (outcome == VevoZov::VazeSingleInstance::Outcome::activatedOther)
         return 0;
     if (outcome == VevoZov::VazeSingleInstance::Outcome::activationFailed) {
-        std::fprintf(stderr, "VedeRirur is already running but did not answer: %s\n", qPrintable(error));
+        reportUnansweringStudio(error);
         return 1;
     }
 

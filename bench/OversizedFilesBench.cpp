@@ -1,6 +1,9 @@
 // Start-up and the first settings change with oversized files of the user's: a 100 MB settings file (valid
-// JSON whose unknown key holds the bulk) and a 200 MB custom language pack (one huge translation). Both are
-// judged by their size alone; the counters give the peak resident memory above the figure before.
+// JSON whose unknown key holds the bulk), a 99 MB user-defaults file (valid, one huge value) and a 200 MB
+// custom language pack (one huge translation). All are judged by their size alone; the counters give the
+// peak resident memory above the figure before.
+#include <QCoreApplication>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +15,9 @@
 
 #include "BenchSupport.h"
 #include "ViewBenchSupport.h"
+#include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationPack.h"
+#include "platform/VazeUserDefaults.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 
 using namespace VedeRirurBench;
@@ -91,6 +96,37 @@ static void BM_FirstFavouriteToggle_With100MBSettingsFile(benchmark::State& stat
     state.counters["peak_MB_above_start"] = peak / (1 << 20);
 }
 BENCHMARK(BM_FirstFavouriteToggle_With100MBSettingsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The view model's start and the language it shows with a valid 99 MB user-defaults file in place (QSettings'
+// file, where the language choice is kept): refused from its size, not parsed.
+static void BM_Start_With99MBUserDefaults(benchmark::State& state) {
+    application();
+    const fs::path config = scratch() / "user-config";
+    const fs::path file = config / VevoZov::VazeUserDefaults::organizationName /
+                          (QCoreApplication::applicationName().toStdString() + ".conf");
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "[General]\nlanguage=fr\npadding=";
+        const std::string chunk(1 << 20, 'p');
+        for (int i = 0; i < 99; ++i)
+            out << chunk;
+        out << '\n';
+    }
+    // Both ways to the file agree: QSettings' own path and the one checked before it.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(config.string()));
+    resetPeakMemory();
+    const double before = statusBytes("VmRSS");
+    for (auto _ : state) {
+        const BenchStudio studio(settingsFile());
+        benchmark::DoNotOptimize(VevoZov::VazeLanguage::current());
+    }
+    reportPeak(state, before);
+    fs::remove(file);
+}
+BENCHMARK(BM_Start_With99MBUserDefaults)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Loading a language whose custom pack is 200 MB: the pack is passed over from its size.
 static void BM_LanguageCatalog_With200MBCustomPack(benchmark::State& state) {

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The real studio started by an ordinary user with something planted at each file it opens while starting
-# (the log, a custom language pack, the settings, the autostart entry): a FIFO, a socket, a device, a
-# dangling link, a link to a file elsewhere, another user's file. The window must come up (a wait on a FIFO would keep it away) and no
-# file outside the studio's folders may change. As root, the plants are made as root and the studio runs as
-# "nobody", on its own private display and session bus.
+# (the log, a custom language pack, the settings, the user defaults and their lock, the autostart entry): a
+# FIFO, a socket, a device, a dangling link, a link to a file elsewhere, another user's file. The window must
+# come up (a wait on a FIFO would keep it away) and no file outside the studio's folders may change. As root,
+# the plants are made as root and the studio runs as "nobody", on its own private display and session bus.
 #   as-other-user.sh <vederirur binary> <network module> studio-planted-files.sh
 set -u
 
@@ -84,6 +84,41 @@ ln -s ../shared "$links/cache/vederirur"
 chmod 1777 "$links/shared"
 (cd "$links" && sha256sum home/profile shared/symbols.bin home/dotfiles/VedeRirur/config.json >"$root/links-hashes")
 
+# The user defaults (QSettings' file) and the lock beside it: a FIFO at either must not keep the window
+# away, and a valid 99 MB file is refused by its size (a log line says so), not read whole.
+add_user_defaults_cases() {
+    for kind in fifo lock-fifo oversized; do
+        dir=$root/case-defaults-$kind
+        defaults=$dir/config/ZivurerOr/VedeRirur.conf
+        mkdir -p "$dir/home" "${defaults%/*}"
+        case $kind in
+        fifo) mkfifo "$defaults" ;;
+        lock-fifo) mkfifo "$defaults.lock" ;;
+        oversized) {
+            printf '[General]\nlanguage=fr\npadding='
+            head -c 103809024 /dev/zero | tr '\0' p
+            printf '\n'
+        } >"$defaults" ;;
+        esac
+        if [ "$(id -u)" = 0 ]; then chown -R "$VEDERIRUR_OTHER_USER" "$dir"; fi
+    done
+}
+
+check_user_defaults_cases() {
+    dir=$root/case-defaults-oversized
+    log=$dir/data/ZivurerOr/VedeRirur/logs/vederirur.log
+    if ! grep -qF 'is larger than the 1048576 bytes allowed' "$log" 2>/dev/null; then
+        echo "FAIL (defaults-oversized): no log line refusing the file by its size" >&2
+        return 1
+    fi
+    if [ "$(stat -c %s "$dir/config/ZivurerOr/VedeRirur.conf")" != 103809055 ]; then
+        echo "FAIL (defaults-oversized): the oversized file changed" >&2
+        return 1
+    fi
+}
+
+add_user_defaults_cases
+
 status=0
 "$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_PLANTED_INNER=1 VEDERIRUR_PLANTED_ROOT="$root" \
     dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" || status=1
@@ -105,6 +140,7 @@ if ! grep -qs "Symbol cache refused" "$links"/data/ZivurerOr/VedeRirur/logs/*.lo
     echo "FAIL (links): the refused cache folder left no log line" >&2
     status=1
 fi
+check_user_defaults_cases || status=1
 if ls "$outside"/*.absent >/dev/null 2>&1; then
     echo "FAIL: a dangling link's target was created" >&2
     status=1

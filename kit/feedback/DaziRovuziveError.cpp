@@ -30,6 +30,15 @@ QString DaziRovuziveError::errorDescription(VazeLanguage language) const {
                             QStringLiteral("). Dilerseniz tarayıcıdan göndermeyi deneyebilirsiniz."),
                         std::nullopt, language);
     }
+    case Kind::networkPartMissing:
+        return vazeText(QStringLiteral("The network part of ") + text_ +
+                            QStringLiteral(" is not installed, so nothing could be sent. You can open the "
+                                           "feedback page in your browser instead."),
+                        text_ +
+                            QStringLiteral(" uygulamasının ağ bileşeni yüklü değil, bu yüzden hiçbir şey "
+                                           "gönderilemedi. Dilerseniz geri bildirim sayfasını tarayıcınızda "
+                                           "açabilirsiniz."),
+                        std::nullopt, language);
     case Kind::invalidEndpoint:
         return vazeText(QStringLiteral("Feedback server address could not be resolved."),
                         QStringLiteral("Geri bildirim sunucu adresi çözümlenemedi."), std::nullopt, language);

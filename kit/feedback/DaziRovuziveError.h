@@ -20,6 +20,8 @@ public:
         serverRejected,
         // `text` is the transport error's description.
         networkFailure,
+        // The installation lacks the network module; `text` is the application's name.
+        networkPartMissing,
         invalidEndpoint,
         invalidEmail,
         messageTooShort
@@ -32,6 +34,9 @@ public:
     }
     static DaziRovuziveError networkFailure(QString detail) {
         return {Kind::networkFailure, 0, std::move(detail)};
+    }
+    static DaziRovuziveError networkPartMissing(QString appName) {
+        return {Kind::networkPartMissing, 0, std::move(appName)};
     }
     static DaziRovuziveError invalidEndpoint() { return {Kind::invalidEndpoint, 0, {}}; }
     static DaziRovuziveError invalidEmail() { return {Kind::invalidEmail, 0, {}}; }

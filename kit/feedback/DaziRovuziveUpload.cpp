@@ -267,11 +267,14 @@ QFuture<DaziRovuziveReceipt> submit(const QString& appName, const VazeAppVersion
     auto promise = std::make_shared<QPromise<DaziRovuziveReceipt>>();
     QFuture<DaziRovuziveReceipt> future = promise->future();
     promise->start();
-    // Without the network module there is nothing to send with: say why it could not be opened.
-    QString unavailable = QStringLiteral("No network session");
-    VazeNetworkModule* network = VazeNetwork::module(&unavailable);
-    if (!session || !network) {
-        fail(*promise, DaziRovuziveError::networkFailure(unavailable));
+    // Without the network module there is nothing to send with (the loader's reason is in the log).
+    VazeNetworkModule* network = VazeNetwork::module();
+    if (!network) {
+        fail(*promise, DaziRovuziveError::networkPartMissing(appName));
+        return future;
+    }
+    if (!session) {
+        fail(*promise, DaziRovuziveError::networkFailure(QStringLiteral("No network session")));
         return future;
     }
     Note note{appName,  version, kind, email, senderName, subject, message, std::move(screenshots),

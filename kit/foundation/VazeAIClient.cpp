@@ -5,6 +5,7 @@
 #include "localization/VazeLocalizationStore.h"
 #include "network/VazeNetworkModule.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
@@ -289,10 +290,13 @@ QFuture<QString> VazeAIClient::complete(const QString& systemPrompt, const QStri
     if (config.provider.requiresAPIKey() && !key)
         return failed(VazeAIClientError::missingAPIKey());
 
-    QString unavailable;
-    VazeNetworkModule* network = VazeNetwork::module(&unavailable);
+    // The loader's reason for a missing module is in the log; the error only says what is missing.
+    VazeNetworkModule* network = VazeNetwork::module();
     if (!network)
-        return failed(VazeAITransportError(QNetworkReply::UnknownNetworkError, unavailable));
+        return failed(VazeAITransportError(QNetworkReply::UnknownNetworkError,
+                                           QStringLiteral("The network part of ") +
+                                               QCoreApplication::applicationName() +
+                                               QStringLiteral(" is not installed")));
 
     VazeHttpPost post;
     post.url = *url;

@@ -1,5 +1,8 @@
 #include "network/VazeNetworkModule.h"
 
+#include "foundation/VazeAppLogger.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,19 +29,30 @@ Opened open() {
         // Kept open for the process's life: the sessions it makes live on.
         void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
-            return {nullptr,
-                    QStringLiteral("network module not loaded: ") + QString::fromLocal8Bit(::dlerror())};
+            return {nullptr, QString::fromLocal8Bit(::dlerror())};
         factory = ::dlsym(library, vazeNetworkModuleFactoryName);
         if (!factory)
-            return {nullptr, QStringLiteral("network module not loaded: no entry point in ") + path};
+            return {nullptr, QStringLiteral("no entry point in ") + path};
     }
     return {reinterpret_cast<VazeNetworkModuleFactory>(factory)(), {}};
+}
+
+// A missing module is a fault of the installation, not of the network: the loader's reason goes to the log
+// once, and messages only say that the part is missing.
+Opened openAndLog() {
+    Opened opened = open();
+    if (!opened.module) {
+        const QString appName = QCoreApplication::applicationName();
+        VazeAppLogger::shared(appName.isEmpty() ? QStringLiteral("VevoZov") : appName)
+            ->error(QStringLiteral("Network module not loaded: ") + opened.error, QStringLiteral("network"));
+    }
+    return opened;
 }
 
 } // namespace
 
 VazeNetworkModule* module(QString* error) {
-    static const Opened opened = open();
+    static const Opened opened = openAndLog();
     if (!opened.module && error)
         *error = opened.error;
     return opened.module;

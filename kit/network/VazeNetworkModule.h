@@ -61,8 +61,9 @@ inline constexpr char vazeNetworkModuleFactoryName[] = "vazeNetworkModule";
 
 namespace VazeNetwork {
 
-// The module, opened at the first call (thread-safe). Nothing when it cannot be opened; `error` then says
-// why, in words for a failure message.
+// The module, opened at the first call (thread-safe). Nothing when it cannot be opened (the installation
+// lacks it): the loader's reason is then logged once, and `error` receives it too, for a log line and not
+// for a message, which only says that the network part is not installed.
 VazeNetworkModule* module(QString* error = nullptr);
 
 // "localhost" in any case, an address of 127.0.0.0/8, ::1, or ::ffff:127.x.y.z, as QUrl::host() gives it.

@@ -1,37 +1,138 @@
 #include "platform/VazeUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include "platform/VazeOwnFile.h"
 
+#include <mutex>
+
+#include <sys/stat.h>
+
 namespace VevoZov::VazeUserDefaults {
 
 namespace {
+
+// A lock file holds a process id, an application name and a host name.
+constexpr qsizetype maxLockFileBytes = 4096;
 
 QSettings openDefaults() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(organizationName),
                      QCoreApplication::applicationName());
 }
 
-// QSettings opens its file itself, following links and waiting on a FIFO: the path is checked first.
 // QSettings reads the file as soon as it is made, so the path is QSettings' own rule for this scope.
-bool usable() {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
-                         QString::fromLatin1(organizationName) + u'/' + QCoreApplication::applicationName() +
-                         QStringLiteral(".conf");
-    const auto refusal = vazeCheckSettingsFile(path);
-    if (refusal)
-        vazeLogFileRefusal(QStringLiteral("User defaults refused: ") + *refusal);
-    return !refusal;
+QString defaultsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QString::fromLatin1(organizationName) + u'/' + QCoreApplication::applicationName() +
+           QStringLiteral(".conf");
+}
+
+// QSettings opens its file, and QLockFile the lock beside it, themselves: following links, waiting on a
+// FIFO and reading any size. So each path is checked first: absent, or a regular file of this user's of at
+// most `limit` bytes. Nothing when it may be handed over, else why not.
+std::optional<QString> checkBeforeQt(const QString& path, qsizetype limit) {
+    if (auto refused = vazeCheckSettingsFile(path))
+        return refused;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size > limit)
+        return QStringLiteral("\"%1\": is larger than the %2 bytes allowed")
+            .arg(path, QString::number(limit));
+    return std::nullopt;
+}
+
+enum class Use {
+    reading,
+    writing
+};
+
+// Reads never take the lock; writes do.
+std::optional<QString> refusal(const QString& path, Use use) {
+    if (auto refused = checkBeforeQt(path, maxFileBytes))
+        return refused;
+    if (use == Use::writing)
+        return checkBeforeQt(path + QStringLiteral(".lock"), maxLockFileBytes);
+    return std::nullopt;
+}
+
+// Values set in this process that their file could not take, by file and key (nothing: removed), and the
+// last refusal logged, so a refusal met on every read is logged once.
+struct Kept {
+    std::mutex mutex;
+    QHash<QString, QHash<QString, std::optional<QVariant>>> values;
+    QString lastLogged;
+};
+
+Kept& kept() {
+    static Kept shared;
+    return shared;
+}
+
+void logOnce(const QString& message) {
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        if (memory.lastLogged == message)
+            return;
+        memory.lastLogged = message;
+    }
+    vazeLogFileRefusal(message);
+}
+
+std::optional<std::optional<QVariant>> keptValue(const QString& path, const QString& key) {
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    const auto file = memory.values.constFind(path);
+    if (file == memory.values.cend())
+        return std::nullopt;
+    const auto entry = file->constFind(key);
+    if (entry == file->cend())
+        return std::nullopt;
+    return *entry;
+}
+
+// Writes the value (nothing: removes the key) to the file, or keeps it in memory where the file cannot
+// take it.
+void store(const QString& key, const std::optional<QVariant>& value) {
+    const QString path = defaultsPath();
+    std::optional<QString> failure = refusal(path, Use::writing);
+    if (failure) {
+        logOnce(QStringLiteral("User defaults refused: ") + *failure);
+    } else {
+        QSettings settings = openDefaults();
+        if (value)
+            settings.setValue(key, *value);
+        else
+            settings.remove(key);
+        settings.sync();
+        if (settings.status() == QSettings::AccessError)
+            failure = QStringLiteral("\"%1\": could not be written").arg(path);
+        else if (settings.status() == QSettings::FormatError)
+            failure = QStringLiteral("\"%1\": is not a settings file").arg(path);
+        if (failure)
+            logOnce(QStringLiteral("User defaults not saved: ") + *failure);
+    }
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    if (failure)
+        memory.values[path].insert(key, value);
+    else if (const auto file = memory.values.find(path); file != memory.values.end())
+        file->remove(key);
 }
 
 } // namespace
 
 QVariant value(const QString& key) {
-    if (!usable())
+    const QString path = defaultsPath();
+    if (const auto inMemory = keptValue(path, key))
+        return inMemory->value_or(QVariant());
+    if (const auto refused = refusal(path, Use::reading)) {
+        logOnce(QStringLiteral("User defaults refused: ") + *refused);
         return {};
+    }
     return openDefaults().value(key);
 }
 
@@ -43,13 +144,11 @@ std::optional<QString> string(const QString& key) {
 }
 
 void setValue(const QString& key, const QVariant& value) {
-    if (usable())
-        openDefaults().setValue(key, value);
+    store(key, value);
 }
 
 void removeValue(const QString& key) {
-    if (usable())
-        openDefaults().remove(key);
+    store(key, std::nullopt);
 }
 
 } // namespace VevoZov::VazeUserDefaults

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
@@ -309,6 +311,29 @@ TEST_F(MainToolsStudioViewTest, ChoosingALanguageRelabelsStoresAnnouncesAndToast
     EXPECT_EQ(announced.back(), VazeLanguage::en);
     EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Language set to English"));
     EXPECT_EQ(studio.versionButton()->toolTip(), QStringLiteral("Version & Runtime Logs"));
+}
+
+// A FIFO at the user-defaults file or at its lock (QSettings' lock file would wait on it for ever): the pick
+// from the menu answers, relabels and is kept for the session.
+TEST_F(MainToolsStudioViewTest, ChoosingALanguageAnswersWithAFIFOAtTheDefaultsOrItsLock) {
+    MainToolsStudioView& studio = show();
+    const std::filesystem::path defaults = path() / "config" / VevoZov::VazeUserDefaults::organizationName /
+                                           (QCoreApplication::applicationName().toStdString() + ".conf");
+    const struct {
+        std::filesystem::path fifo;
+        const char* code;
+        VazeLanguage language;
+    } cases[] = {{defaults, "fr", VazeLanguage::fr}, {defaults.string() + ".lock", "de", VazeLanguage::de}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fifo.string());
+        std::filesystem::create_directories(c.fifo.parent_path());
+        ASSERT_EQ(::mkfifo(c.fifo.c_str(), 0600), 0);
+        chooseLanguage(QString::fromLatin1(c.code));
+        EXPECT_EQ(viewModel->language(), c.language);
+        EXPECT_EQ(studio.languageButton()->language(), c.language);
+        EXPECT_EQ(VazeLanguage::current(), c.language);
+        std::filesystem::remove(c.fifo);
+    }
 }
 
 // Arabic mirrors the whole window: the sidebar at the right, the header's order reversed, the window buttons

@@ -35,6 +35,12 @@ TEST_F(DaziRovuziveErrorTest, EveryCaseReadsInBothLanguages) {
         {"network failure, empty detail", DaziRovuziveError::networkFailure(QString()),
          "Could not reach zivureror.com (). You can open the feedback page in your browser instead.",
          "zivureror.com adresine ulaşılamadı (). Dilerseniz tarayıcıdan göndermeyi deneyebilirsiniz."},
+        // A packaging fault, not a network one: no loader text or path in the message.
+        {"network part missing", DaziRovuziveError::networkPartMissing(QStringLiteral("VedeRirur")),
+         "The network part of VedeRirur is not installed, so nothing could be sent. You can open the "
+         "feedback page in your browser instead.",
+         "VedeRirur uygulamasının ağ bileşeni yüklü değil, bu yüzden hiçbir şey gönderilemedi. Dilerseniz "
+         "geri bildirim sayfasını tarayıcınızda açabilirsiniz."},
         {"invalid endpoint", DaziRovuziveError::invalidEndpoint(),
          "Feedback server address could not be resolved.", "Geri bildirim sunucu adresi çözümlenemedi."},
         {"invalid email", DaziRovuziveError::invalidEmail(), "Please enter a valid email address.",

@@ -152,8 +152,11 @@ TEST_F(VazeSecurityBookmarkStoreTest, PlantedSettingsFilesAreNotHandedToQSetting
             bookmarks.saveBookmark(QUrl::fromLocalFile(target));
             if (!bookmarks.resolveAllBookmarks().isEmpty())
                 return 1;
+            // A value set is kept for the process, never written to the plant nor read from it.
             VazeUserDefaults::setValue(QStringLiteral("planted"), 1);
-            return VazeUserDefaults::value(QStringLiteral("planted")).isValid() ? 2 : 0;
+            if (VazeUserDefaults::value(QStringLiteral("planted")) != QVariant(1))
+                return 2;
+            return VazeUserDefaults::value(QStringLiteral("kept")).isValid() ? 3 : 0;
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), "[General]\nkept=1\n");

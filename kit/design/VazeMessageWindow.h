@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QKeyEvent;
+class QLabel;
+
+namespace VevoZov {
+
+class VazeButton;
+
+// A small window of its own in the dialog style: a warning symbol, a heading, a line of detail and one
+// button that closes it. For what the user must see where no other window of the application is, such as
+// a launch that cannot go on. The texts are shown as plain text.
+class VazeMessageWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    VazeMessageWindow(const QString& title, const QString& heading, const QString& detail,
+                      const QString& buttonText, QWidget* parent = nullptr);
+
+    QString heading() const;
+    QString detail() const;
+    VazeButton* button() const { return button_; }
+
+protected:
+    // Return and Enter press the one button, Escape closes as everywhere.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* heading_;
+    QLabel* detail_;
+    VazeButton* button_;
+};
+
+} // namespace VevoZov

@@ -1,0 +1,77 @@
+#!/bin/sh
+# A launch of the real studio while a hung process holds the studio's bus name (it owns the name, takes the
+# Activate call and never answers): after the activation's timeout the launch shows a message window of its
+# own, logs why, and exits 1 once the window is closed. As an ordinary user, on a private display and bus.
+#   as-other-user.sh <vederirur binary> <network module> studio-unanswering-instance.sh <silent_bus_name_owner>
+set -u
+if [ "${VEDERIRUR_UNANSWERING_INNER:-}" != 1 ]; then
+    # The owner runs as the same user, from a copy that user can read.
+    stage=$(mktemp -d)
+    trap 'rm -rf "$stage"' EXIT
+    cp "$1" "$stage/silent_bus_name_owner" || exit 1
+    chmod -R a+rX "$stage"
+    "$VEDERIRUR_TESTS/as-other-user.sh" --as-user env VEDERIRUR_UNANSWERING_INNER=1 \
+        dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" "$stage/silent_bus_name_owner"
+    exit
+fi
+bin=$VEDERIRUR_STUDIO
+owner_bin=$1
+work=$(mktemp -d)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state" LANGUAGE=en LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+mkdir -p "$HOME"
+log=$XDG_DATA_HOME/ZivurerOr/VedeRirur/logs/vederirur.log
+owner=
+launch=
+cleanup() {
+    for pid in $launch $owner; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    for file in "$work/launch.out" "$log"; do
+        [ -f "$file" ] && { echo "--- $file" >&2; cat "$file" >&2; }
+    done
+    exit 1
+}
+
+"$owner_bin" com.zivureror.VedeRirur /com/zivureror/VedeRirur >"$work/owner.out" 2>&1 &
+owner=$!
+tries=0
+until grep -q '^ready$' "$work/owner.out" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 200 ] && fail "the silent owner did not take the name: $(cat "$work/owner.out")"
+    sleep 0.1
+done
+
+"$bin" >"$work/launch.out" 2>&1 &
+launch=$!
+# The activation waits 5 s for an answer; a sanitizer build on a busy machine takes longer to get there.
+window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no message window appeared"
+name=$(xdotool getwindowname "$window")
+[ "$name" = VedeRirur ] || fail "the window is \"$name\", not the message"
+grep -qF 'Already running but did not answer: ' "$log" 2>/dev/null || fail "no log line"
+grep -qF 'already running but did not answer' "$work/launch.out" || fail "nothing on standard error"
+kill -0 "$launch" 2>/dev/null || fail "the launch ended while its message shows"
+
+# Return presses the window's one button: the launch ends, unsuccessfully, and no studio window came.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" Return
+tries=0
+while kill -0 "$launch" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 200 ] && fail "the launch did not end after its window was closed"
+    sleep 0.1
+done
+wait "$launch"
+status=$?
+launch=
+[ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
+grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
+echo "unanswering instance: all checks passed"
