@@ -78,11 +78,11 @@ qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsi
 }
 
 void GlassTextRows::reset() {
-    // A huge index goes back; the next text reserves what it needs.
-    if (rowStarts_.capacity() > (1u << 20))
+    // A big index goes back; the next text reserves what it needs.
+    if (rowStarts_.capacity() > (1u << 17))
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.assign(1, 0);
-    tailRows_.clear();
+    std::vector<qsizetype>().swap(tailRows_);
     complete_ = false;
     finder_ = {};
     frontierLine_ = 0;
@@ -290,6 +290,18 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
                            qsizetype insertedLength, bool breaksChanged) {
+    mend(text, position, removedLength, insertedLength, breaksChanged);
+    // A big text replaced by a small one: the room reserved for its rows goes back (only what was written
+    // of it is resident, but that stays until it goes).
+    const auto room = static_cast<std::size_t>(text.size() + text.size() / 8 + 4096);
+    if (rowStarts_.capacity() > std::max<std::size_t>(std::size_t{1} << 17, 8 * room))
+        rowStarts_.shrink_to_fit();
+    if (tailRows_.capacity() > std::max<std::size_t>(std::size_t{1} << 17, 8 * room))
+        tailRows_.shrink_to_fit();
+}
+
+void GlassTextRows::mend(const QString& text, qsizetype position, qsizetype removedLength,
+                         qsizetype insertedLength, bool breaksChanged) {
     finder_ = {};
     const qsizetype delta = insertedLength - removedLength;
     // Rows kept aside for a line that starts after the edit move with it.

@@ -83,6 +83,9 @@ private:
         qsizetype next(QStringView text, qsizetype from, qsizetype limit);
     };
 
+    // edited() but for the room the index keeps.
+    void mend(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength,
+              bool breaksChanged);
     Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
     qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
     // Where a wrapped row starting at start would leave off for the width (end when all of it fits).
