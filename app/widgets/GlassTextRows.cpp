@@ -306,9 +306,14 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
         else
             tailRows_.clear();
     }
-    // Past the indexed part: the rows indexed so far stay as they are.
-    if (!complete_ && position > rowStarts_.back())
-        return;
+    // Past the indexed part: the rows indexed so far stay as they are, unless the last one looked ahead as
+    // far as the edit (it wrapped at a space before a word that may fit now).
+    if (!complete_ && position > rowStarts_.back()) {
+        const qsizetype last = rowCount() - 1;
+        if (wrapWidth_ <= 0 || last < 0 ||
+            lastLookedAt(text, last, rowStart(lineStartOf(text, last))) < position)
+            return;
+    }
     // A row's start depends on the row before it (a deleted space can pull a word back up).
     qsizetype first = rowOf(position);
     if (first > 0)
