@@ -8,6 +8,7 @@
 #include "widgets/GlassLabel.h"
 #include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextBinding.h"
+#include "widgets/GlassTextEditor.h"
 #include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
@@ -18,7 +19,6 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
-#include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -303,11 +303,8 @@ void JSONStudioView::minify() {
 }
 
 void JSONStudioView::paste() {
-    viewModel().clipboard().readText(VevoZov::VazeClipboardReader::unlimited, this,
-                                     [this](VevoZov::VazeClipboardText pasted) {
-                                         if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
-                                             viewModel().setJsonInput(pasted.text);
-                                     });
+    // In turn with the keys typed into the input around it.
+    editor_->editor()->pasteOverAll();
 }
 
 void JSONStudioView::formatInPlace() {

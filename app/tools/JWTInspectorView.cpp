@@ -7,6 +7,7 @@
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextBinding.h"
+#include "widgets/GlassTextEditor.h"
 #include "widgets/StatPill.h"
 #include "widgets/StatusBadgePill.h"
 #include "widgets/StudioPalette.h"
@@ -19,7 +20,6 @@
 #include "design/VazeSpacing.h"
 #include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngine.h"
-#include "platform/VazeClipboardReader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -383,11 +383,8 @@ void JWTInspectorView::relabelInspection() {
 }
 
 void JWTInspectorView::pasteToken() {
-    viewModel().clipboard().readText(VevoZov::VazeClipboardReader::unlimited, this,
-                                     [this](VevoZov::VazeClipboardText pasted) {
-                                         if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
-                                             viewModel().setJwtTokenInput(pasted.text);
-                                     });
+    // In turn with the keys typed into the token around it.
+    tokenEditor_->editor()->pasteOverAll();
 }
 
 void JWTInspectorView::generate() {

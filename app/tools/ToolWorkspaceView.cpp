@@ -79,11 +79,12 @@ void ToolWorkspaceView::showEvent(QShowEvent* event) {
     // The editors' own pastes read the clipboard through the studio's reader, off the GUI thread.
     for (GlassTextEditor* editor : findChildren<GlassTextEditor*>())
         editor->setClipboardReader([&model = viewModel_](QObject* context, auto done) {
-            model.clipboard().readText(VevoZov::VazeClipboardReader::unlimited, context,
-                                       [done = std::move(done)](VevoZov::VazeClipboardText pasted) {
-                                           if (pasted.kind == VevoZov::VazeClipboardText::Kind::text)
-                                               done(pasted.text);
-                                       });
+            model.clipboard().readText(
+                VevoZov::VazeClipboardReader::unlimited, context,
+                [done = std::move(done)](VevoZov::VazeClipboardText pasted) {
+                    // Nothing to paste is an answer too: input after it waits for it.
+                    done(pasted.kind == VevoZov::VazeClipboardText::Kind::text ? pasted.text : QString());
+                });
         });
     // Before the first paint, so a page never shows what it held when it was hidden.
     if (stale_)

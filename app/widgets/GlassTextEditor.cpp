@@ -198,9 +198,10 @@ void GlassTextEditor::readFontMetrics() {
 // ---- Text ----
 
 void GlassTextEditor::setText(const QString& text) {
-    // Input still waiting would have changed the text this one replaces: it goes with it, as it would have
-    // at once.
+    // Input still waiting, and a paste on its way, would have changed the text this one replaces: they go
+    // with it, as they would have at once.
     waiting_.clear();
+    pasteReading_ = false;
     waitTimer_->stop();
     buffer_.setText(text);
     anchor_ = position_ = 0;
@@ -310,14 +311,15 @@ bool GlassTextEditor::editWouldCopy() const {
 }
 
 bool GlassTextEditor::mustWait(bool mayEdit) const {
-    return !replaying_ && (!waiting_.empty() || (mayEdit && editWouldCopy()));
+    return !replaying_ && (!waiting_.empty() || pasteReading_ || (mayEdit && editWouldCopy()));
 }
 
 bool GlassTextEditor::waits(std::function<void()> input, bool mayEdit) {
     if (!mustWait(mayEdit))
         return false;
     waiting_.push_back(std::move(input));
-    if (waiting_.size() == 1) {
+    // Behind a paste on its way, the input runs once the text arrives.
+    if (waiting_.size() == 1 && !pasteReading_) {
         prepareSpare();
         waitTimer_->start();
     }
@@ -328,6 +330,11 @@ void GlassTextEditor::replayWaiting(bool force) {
     if (replaying_)
         return;
     while (!waiting_.empty()) {
+        // A paste's text cannot be had sooner, not even for a call: what came after it waits for it.
+        if (pasteReading_) {
+            waitTimer_->stop();
+            return;
+        }
         if (!force && editWouldCopy()) {
             // Nothing on its way (a new text, a spare too small for the grown text): one is started.
             prepareSpare();
@@ -401,46 +408,68 @@ void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTex
         });
 }
 
-void GlassTextEditor::pasteText(const QString& pasted) {
-    if (readOnly_ || pasted.isEmpty())
+void GlassTextEditor::readPaste(bool overAll) {
+    if (readOnly_)
         return;
-    const std::uint64_t turn = ++pastesAsked_;
+    // Until the text lands, input after it waits (see mustWait), so that it runs on what the paste left.
+    const std::uint64_t turn = ++pasteTurn_;
+    pasteReading_ = true;
+    if (clipboardReader_) {
+        clipboardReader_(this,
+                         [self = QPointer<GlassTextEditor>(this), turn, overAll](const QString& pasted) {
+                             if (self)
+                                 self->pasteRead(turn, pasted, overAll);
+                         });
+        return;
+    }
+    // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
+    // as U+FFFD, as Qt decodes it.
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    pasteRead(turn, data ? data->text() : QString(), overAll);
+}
+
+void GlassTextEditor::pasteRead(std::uint64_t turn, const QString& pasted, bool overAll) {
     if (pasted.size() < spareFrom) {
-        landPaste(turn, pasted, QString());
+        pasteArrived(turn, pasted, QString(), overAll);
         return;
     }
     // A big text lands once a copy of it is made on a worker: the copy is the spare the first edit after
     // the paste goes into, while the view model and its worker read the pasted string. (Made after the
     // paste, a key in the meantime would copy megabytes here.)
-    copyAside(pasted, [turn, pasted](GlassTextEditor& editor, QString copy) {
-        editor.landPaste(turn, pasted, std::move(copy));
+    copyAside(pasted, [turn, pasted, overAll](GlassTextEditor& editor, QString copy) {
+        editor.pasteArrived(turn, pasted, std::move(copy), overAll);
     });
 }
 
-void GlassTextEditor::landPaste(std::uint64_t turn, const QString& pasted, QString spare) {
-    // A paste over the whole text copies nothing; any other goes into the text as an edit does.
-    const bool whole = !spare.isNull() && selectionStart() == 0 && selectionEnd() == buffer_.size();
-    if (waits([this, turn, pasted, spare] { landPaste(turn, pasted, spare); }, !whole))
+void GlassTextEditor::pasteArrived(std::uint64_t turn, const QString& pasted, QString spare, bool overAll) {
+    // A text set since replaced what the paste would have gone into.
+    if (turn != pasteTurn_ || !pasteReading_)
         return;
-    pastesWaiting_.emplace(turn, std::make_pair(pasted, std::move(spare)));
-    // In the order they were asked for.
-    for (auto next = pastesWaiting_.find(pastesLanded_ + 1); next != pastesWaiting_.end();
-         next = pastesWaiting_.find(pastesLanded_ + 1)) {
-        auto [text, copy] = std::move(next->second);
-        pastesWaiting_.erase(next);
-        ++pastesLanded_;
-        if (readOnly_)
-            continue;
-        // The copy equals the text only when the paste replaces all of it.
-        if (copy.isNull() || selectionStart() != 0 || selectionEnd() != buffer_.size()) {
-            insertPlainText(text);
-            continue;
-        }
-        const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), text);
-        const std::uint64_t version = buffer_.startSpare();
-        buffer_.adoptSpare(std::move(copy), version);
-        changed(change, change.position + change.insertedLength);
+    pasteReading_ = false;
+    // The paste goes first, then the input that came after it.
+    if (!pasted.isEmpty())
+        waiting_.push_front(
+            [this, pasted, spare = std::move(spare), overAll] { landPaste(pasted, spare, overAll); });
+    if (!waiting_.empty()) {
+        waitTimer_->start();
+        replayWaiting();
     }
+}
+
+void GlassTextEditor::landPaste(const QString& pasted, const QString& spare, bool overAll) {
+    if (readOnly_)
+        return;
+    const qsizetype from = overAll ? 0 : selectionStart();
+    const qsizetype to = overAll ? buffer_.size() : selectionEnd();
+    // The copy equals the text only when the paste replaces all of it; otherwise it goes in as an edit does.
+    if (spare.isNull() || from != 0 || to != buffer_.size()) {
+        edit(from, to, pasted, false);
+        return;
+    }
+    const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), pasted);
+    const std::uint64_t version = buffer_.startSpare();
+    buffer_.adoptSpare(spare, version);
+    changed(change, change.position + change.insertedLength);
 }
 
 void GlassTextEditor::setReadOnly(bool readOnly) {
@@ -476,7 +505,10 @@ void GlassTextEditor::cut() {
     deleteSelection();
 }
 
-void GlassTextEditor::copy() const {
+void GlassTextEditor::copy() {
+    // Behind a paste, the selection it leaves is copied.
+    if (waits([this] { copy(); }, false))
+        return;
     if (hasSelection())
         QApplication::clipboard()->setText(selectedText());
 }
@@ -484,20 +516,13 @@ void GlassTextEditor::copy() const {
 void GlassTextEditor::paste() {
     if (waits([this] { paste(); }, true))
         return;
-    if (readOnly_)
+    readPaste(false);
+}
+
+void GlassTextEditor::pasteOverAll() {
+    if (waits([this] { pasteOverAll(); }, true))
         return;
-    if (clipboardReader_) {
-        // The text goes over the selection as it is when the text arrives.
-        clipboardReader_(this, [self = QPointer<GlassTextEditor>(this)](const QString& pasted) {
-            if (self)
-                self->pasteText(pasted);
-        });
-        return;
-    }
-    // text() also reads "text/plain;charset=utf-8", which hasText() does not count; invalid UTF-8 arrives
-    // as U+FFFD, as Qt decodes it.
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    pasteText(data ? data->text() : QString());
+    readPaste(true);
 }
 
 void GlassTextEditor::selectAll() {
@@ -1099,8 +1124,8 @@ void GlassTextEditor::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GlassTextEditor::autoScroll() {
-    // The pointer's last place is not known until the moves waiting behind an edit have run.
-    if (!waiting_.empty() && !replaying_)
+    // The pointer's last place is not known until the moves waiting behind an edit or a paste have run.
+    if (mustWait(false))
         return;
     const QRect area = viewport()->rect();
     if (lastMouse_.y() < area.top())

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <utility>
 
 class QMenu;
@@ -78,9 +77,9 @@ public:
     qsizetype selectionEnd() const { return std::max(anchor_, position_); }
     bool hasSelection() const { return anchor_ != position_; }
     QString selectedText() const;
-    // Whether input waits for a spare string of a big text (an edit now would copy it all on this thread);
-    // it runs, in the order it came, as soon as one is free.
-    bool isInputWaiting() const { return !waiting_.empty(); }
+    // Whether input waits: for a paste's text on its way, or for a spare string of a big text (an edit now
+    // would copy it all on this thread); it runs, in the order it came, as soon as it can.
+    bool isInputWaiting() const { return !waiting_.empty() || pasteReading_; }
     // The input method's uncommitted text at the caret.
     const QString& preeditText() const { return preedit_; }
 
@@ -94,9 +93,10 @@ public:
     // The viewport rectangle of the caret at an offset (with afterPreedit, past the input method's text).
     QRect caretRect(qsizetype offset, bool afterPreedit = false) const;
 
-    // Where paste() reads the clipboard's text: a reader that calls done later, on this thread, unless the
-    // context is gone by then, so that a clipboard of many megabytes is fetched off this thread. Without one,
-    // Qt's clipboard is read on the spot.
+    // Where paste() reads the clipboard's text: a reader that calls done once, later, on this thread (with an
+    // empty text when there is none), unless the context is gone by then, so that a clipboard of many
+    // megabytes is fetched off this thread. Input after a paste waits until its text has landed. Without a
+    // reader, Qt's clipboard is read on the spot.
     using ClipboardReader =
         std::function<void(QObject* context, std::function<void(const QString& text)> done)>;
     void setClipboardReader(ClipboardReader reader) { clipboardReader_ = std::move(reader); }
@@ -110,8 +110,11 @@ public Q_SLOTS:
     void undo();
     void redo();
     void cut();
-    void copy() const;
+    void copy();
     void paste();
+    // Pastes the clipboard's text over the whole text, in turn with the input around it, as a tool's Paste
+    // button does; with no text on the clipboard nothing changes.
+    void pasteOverAll();
     void selectAll();
     // Deletes the selection.
     void deleteSelection();
@@ -188,9 +191,12 @@ private:
     void giveBackReleased();
     // Copies text on a worker thread and hands the copy to done here, unless the editor is gone by then.
     void copyAside(const QString& text, std::function<void(GlassTextEditor&, QString)> done);
-    // A pasted text goes over the selection as it stands when it lands; pastes land in the order asked.
-    void pasteText(const QString& pasted);
-    void landPaste(std::uint64_t turn, const QString& pasted, QString spare);
+    // Reads the clipboard; input after it waits until the text has landed (over the whole text with
+    // overAll, else over the selection as it stands then).
+    void readPaste(bool overAll);
+    void pasteRead(std::uint64_t turn, const QString& pasted, bool overAll);
+    void pasteArrived(std::uint64_t turn, const QString& pasted, QString spare, bool overAll);
+    void landPaste(const QString& pasted, const QString& spare, bool overAll);
     void restartBlink();
 
     GlassTextBuffer buffer_;
@@ -226,8 +232,7 @@ private:
     QPoint lastMouse_;
     bool spareWanted_ = false;
     ClipboardReader clipboardReader_;
-    std::uint64_t pastesAsked_ = 0;
-    std::uint64_t pastesLanded_ = 0;
-    // Pastes that arrived before one asked earlier: each text with the copy made of it (null for none).
-    std::map<std::uint64_t, std::pair<QString, QString>> pastesWaiting_;
+    // The latest paste asked for, and whether its text is still on its way (read, or copied aside).
+    std::uint64_t pasteTurn_ = 0;
+    bool pasteReading_ = false;
 };

@@ -225,10 +225,16 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     const qsizetype fit = wrapFit(text, start, end, indent);
     if (fit >= end)
         return end;
-    // Wrap after the row's last space when it has one; a space just past the edge stays on the row.
+    // Wrap after the row's last space when it has one; a space just past the edge stays on the row. The
+    // indentation the row starts with goes with the word after it: a row of only that would look empty.
+    qsizetype word = start;
+    while (word < fit && isIndentation(data[word]))
+        ++word;
+    if (word == fit)
+        return fit;
     if (data[fit] == u' ')
         return fit + 1;
-    for (qsizetype i = fit - 1; i > start; --i)
+    for (qsizetype i = fit - 1; i > word; --i)
         if (data[i] == u' ')
             return i + 1;
     return fit;
@@ -312,9 +318,14 @@ void GlassTextRows::mend(const QString& text, qsizetype position, qsizetype remo
         else
             tailRows_.clear();
     }
-    // Past the indexed part: the rows indexed so far stay as they are.
-    if (!complete_ && position > rowStarts_.back())
-        return;
+    // Past the indexed part: the rows indexed so far stay as they are, unless the last one looked ahead as
+    // far as the edit (it wrapped at a space before a word that may fit now).
+    if (!complete_ && position > rowStarts_.back()) {
+        const qsizetype last = rowCount() - 1;
+        if (wrapWidth_ <= 0 || last < 0 ||
+            lastLookedAt(text, last, rowStart(lineStartOf(text, last))) < position)
+            return;
+    }
     // A row's start depends on the row before it (a deleted space can pull a word back up).
     qsizetype first = rowOf(position);
     if (first > 0)

@@ -10,8 +10,9 @@
 
 // Where the display rows of a text start, for a text shown in rows of a monospaced font. A row ends at a
 // line break (LF, CR LF, a lone CR, U+2028 or U+2029; the break itself never shows) or, when wrapping, at
-// the width to wrap at, after the row's last space when it has one; the rows after the first of a wrapped
-// line start at the line's indentation. Without wrapping a line longer than rowLength characters goes on
+// the width to wrap at, after the row's last space past the indentation it starts with when it has one (the
+// indentation stays with the word after it); the rows after the first of a wrapped line start at the line's
+// indentation. Without wrapping a line longer than rowLength characters goes on
 // in the next row. Rows never add characters: every offset of the text belongs to one row.
 //
 // The index is built over several calls (each under a time budget) and kept up to date on each edit by

@@ -261,6 +261,13 @@ TEST_F(JSONStudioViewTest, PasteReplacesTheInputOnlyWhenTheClipboardHasText) {
     ASSERT_TRUE(waitSettled());
     EXPECT_EQ(view->editor()->editor()->text(), QStringLiteral("[\"pasted\"]"));
     EXPECT_EQ(pillText(), QStringLiteral("Valid JSON array (1 items)"));
+
+    // Keys typed into the input while the clipboard is read come after the pasted text.
+    desktop.clipboard->text = QStringLiteral("{\"a\":1}");
+    VedeRirurTest::click(control("pasteButton"));
+    QTest::keyClicks(view->editor()->editor(), "XYZ");
+    desktop.clipboard->answerReads();
+    EXPECT_EQ(viewModel->jsonInput(), QStringLiteral("{\"a\":1}XYZ"));
 }
 
 TEST_F(JSONStudioViewTest, TextsRelabelInPlace) {

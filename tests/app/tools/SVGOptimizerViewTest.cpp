@@ -351,4 +351,85 @@ TEST_F(SVGOptimizerViewTest, Screenshots) {
     }
 }
 
+// A drawing as Inkscape saves it: attributes one per indented line, namespaces and style="…" values wider
+// than the input.
+const char* const inkscapeDrawing = R"svg(<?xml version="1.0" encoding="UTF-8" standalone="no"?>
+<!-- Created with Inkscape (http://www.inkscape.org/) -->
+
+<svg
+   width="64mm"
+   height="48mm"
+   viewBox="0 0 64 48"
+   version="1.1"
+   id="svg1"
+   inkscape:version="1.3.2 (091e20e, 2023-11-25, custom)"
+   sodipodi:docname="release-badge.svg"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+   xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+   xmlns="http://www.w3.org/2000/svg"
+   xmlns:svg="http://www.w3.org/2000/svg">
+  <sodipodi:namedview
+     id="namedview1"
+     pagecolor="#ffffff"
+     bordercolor="#000000"
+     borderopacity="0.25"
+     inkscape:showpageshadow="2"
+     inkscape:pageopacity="0.0"
+     inkscape:pagecheckerboard="0"
+     inkscape:deskcolor="#d1d1d1"
+     inkscape:document-units="mm" />
+  <defs
+     id="defs1" />
+  <g
+     inkscape:label="Layer 1"
+     inkscape:groupmode="layer"
+     id="layer1">
+    <rect
+       style="fill:#2a7fff;fill-opacity:1;stroke:#0b3d91;stroke-width:0.79375;stroke-linecap:round;stroke-linejoin:round;stroke-dasharray:none;stroke-opacity:1;paint-order:stroke fill markers"
+       id="rect1"
+       width="56"
+       height="40"
+       x="4"
+       y="4"
+       ry="6" />
+    <path
+       style="fill:none;stroke:#ffffff;stroke-width:2.11667;stroke-linecap:round;stroke-linejoin:round;stroke-opacity:1"
+       d="m 16,24 6,6 L 44,16"
+       id="path1"
+       sodipodi:nodetypes="ccc" />
+  </g>
+</svg>
+)svg";
+
+// docs/screenshots/svgOptimizer-inkscape-en.png: the drawing in the input, each wrapped attribute on the row
+// of its indentation; no row shows only the indentation.
+TEST_F(SVGOptimizerViewTest, AnInkscapeDrawingWrapsWithoutBlankRows) {
+    viewModel->setLanguage(VazeLanguage::en);
+    const QString drawing = QString::fromUtf8(inkscapeDrawing);
+    viewModel->setSvgInput(drawing);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QImage image = VedeRirurTest::saveStudioScreenshot(
+            *viewModel, VedeRirurCore::ToolIdentifier::svgOptimizer,
+            QStringLiteral("svgOptimizer-inkscape-en"),
+            [&drawing](QWidget* page) {
+                auto* editor = findControl<GlassCodeEditor>(page, QStringLiteral("svgInputEditor"))->editor();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->isIndexing(); }, 10000));
+                ASSERT_EQ(editor->text(), drawing);
+                ASSERT_GT(editor->rowCount(), drawing.count(u'\n') + 1);
+                for (qsizetype row = 0; row < editor->rowCount(); ++row) {
+                    const auto [from, to] = editor->rowRange(row);
+                    const QStringView shown = QStringView(drawing).sliced(from, to - from);
+                    EXPECT_FALSE(!shown.isEmpty() && shown.trimmed().isEmpty()) << "row " << row;
+                }
+                // From the namespaces down to the first long style="…".
+                editor->verticalScrollBar()->setValue(
+                    static_cast<int>(editor->rowOf(drawing.indexOf(QStringLiteral("xmlns:inkscape")))));
+            },
+            scale);
+        EXPECT_EQ(image.size(), QSize(1240, 780) * scale);
+    }
+}
+
 } // namespace

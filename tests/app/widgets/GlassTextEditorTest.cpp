@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -418,6 +420,42 @@ TEST(GlassTextRows, EditsLeaveTheSameRowsAsIndexingAfresh) {
     }
 }
 
+// An indented line whose first word is wider than the pane: the indentation goes with the word, so no row
+// shows only the indentation (as an Inkscape SVG's attributes and its long style="…" lines would).
+TEST(GlassTextRows, NoRowHoldsOnlyTheIndentationOfAWordWiderThanThePane) {
+    const QFont font = GlassTextEditor().font();
+    const QString longWord = QStringLiteral("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"");
+    const QString cases[] = {
+        QStringLiteral("     ") + longWord,
+        QStringLiteral(
+            "  <path\n     style=\"fill:#ff0000;fill-opacity:1;stroke:none;stroke-width:0.26458332\"\n"),
+        QStringLiteral("\t") + longWord + QStringLiteral(" id=\"svg8\""),
+        QStringLiteral(" \t ") + longWord + QStringLiteral("\r\n  ") + longWord,
+        // Indentation with a short word before the long one wraps after the short word as before.
+        QStringLiteral("    a ") + longWord,
+    };
+    // (An indentation wider than the pane on its own is left as it is.)
+    for (const qreal wrapWidth : {120.0, 200.0, 300.0}) {
+        for (const QString& text : cases) {
+            SCOPED_TRACE(text.toStdString());
+            SCOPED_TRACE(wrapWidth);
+            GlassTextRows rows;
+            rows.setFont(font, 80);
+            rows.setWrapWidth(wrapWidth);
+            rows.reset();
+            while (!rows.indexSome(text, 1 << 30, 1000)) {
+            }
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                const auto [from, to] = rows.rowRange(text, row);
+                const QStringView shown = QStringView(text).sliced(from, to - from);
+                const bool blank =
+                    std::ranges::all_of(shown, [](QChar c) { return c == u' ' || c == u'\t'; });
+                EXPECT_FALSE(blank && !shown.isEmpty()) << "row " << row;
+            }
+        }
+    }
+}
+
 // Wherever a break falls in a run of characters (the search looks at several at once), it ends the row
 // there; characters next to the breaks' codes are none.
 TEST(GlassTextRows, EveryKindOfBreakEndsTheRowWhereverItFalls) {
@@ -481,6 +519,32 @@ TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
             starts.push_back(rows.rowStart(row));
         EXPECT_EQ(starts, freshRows(text, 60, font));
     }
+}
+
+// While the index is partial, the last indexed row looked ahead past its end when it wrapped at a space: an
+// edit just past the indexed part can let the next word fit on it again.
+TEST(GlassTextRows, AnEditJustPastAPartialIndexMendsTheRowThatLookedAtIt) {
+    const QFont font = GlassTextEditor().font();
+    GlassTextRows rows;
+    rows.setFont(font, 80);
+    rows.setWrapWidth(60);
+    rows.reset();
+    // "x " and a word one character too long to fit beside it: the first row holds only "x ".
+    const auto fits = static_cast<qsizetype>(60 / rows.advance());
+    QString text = QStringLiteral("x ") + QString(fits - 1, u'w') + QStringLiteral("\nmore");
+    rows.indexSome(text, 1, 1000);
+    ASSERT_FALSE(rows.isComplete());
+    ASSERT_EQ(rows.rowCount(), 1);
+    ASSERT_EQ(rows.rowNext(text, 0), 2);
+    text.remove(3, 1);
+    rows.edited(text, 3, 1, 0, false);
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        starts.push_back(rows.rowStart(row));
+    EXPECT_EQ(starts, freshRows(text, 60, font));
+    EXPECT_EQ(starts, (std::vector<qsizetype>{0, fits + 1}));
 }
 
 // A key at the start of a line of megabytes with nowhere to wrap but the width moves every row after it:
@@ -956,6 +1020,165 @@ TEST(GlassTextEditor, InputWaitingOutlivesFocusLossAndGoesWithTheTextWhenItIsSet
     editor.reset();
     busy.letGo();
     QTest::qWait(20);
+}
+
+// A clipboard whose reads are answered when the test says, as a slow owner of megabytes over X11 answers.
+class HeldClipboard {
+public:
+    explicit HeldClipboard(GlassTextEditor& editor) : editor_(editor) {
+        editor.setClipboardReader([this](QObject* context, std::function<void(const QString&)> done) {
+            reads_.push_back({context, std::move(done), QGuiApplication::clipboard()->text()});
+        });
+    }
+    bool isReading() const { return !reads_.empty(); }
+    // Answers each read, and those the input behind it asks for in turn, until the editor has no input left.
+    void answerAll() {
+        for (;;) {
+            while (!reads_.empty()) {
+                Read read = std::move(reads_.front());
+                reads_.pop_front();
+                if (read.context)
+                    read.done(read.text);
+            }
+            ASSERT_TRUE(
+                QTest::qWaitFor([this] { return !editor_.isInputWaiting() || !reads_.empty(); }, 20000));
+            if (reads_.empty())
+                return;
+        }
+    }
+
+private:
+    struct Read {
+        QPointer<QObject> context;
+        std::function<void(const QString&)> done;
+        QString text;
+    };
+    GlassTextEditor& editor_;
+    std::deque<Read> reads_;
+};
+
+// Over a megabyte of JSON on one line.
+QString bigJson() {
+    QString text = QStringLiteral("[");
+    for (int i = 0; text.size() < (1 << 20) + 1024; ++i)
+        text += QStringLiteral("{\"id\":%1,\"name\":\"item %1\"},").arg(i);
+    text.back() = u']';
+    return text;
+}
+
+// Input that comes while a paste's clipboard read is under way waits behind it, then runs in the order it
+// came: the same text, caret and undo steps as when the paste lands at once.
+TEST(GlassTextEditor, InputBehindAPasteOnItsWayGivesWhatItWouldHaveGivenAtOnce) {
+    struct Case {
+        const char* name;
+        QString clipboard;
+        std::function<void(const Input&)> input;
+    };
+    const QString small = QStringLiteral("pasted\r\nline");
+    // A point on the second row, the same in both editors.
+    QPoint elsewhere;
+    auto pasteKey = [](const Input& in) { in.key(Qt::Key_V, Qt::ControlModifier); };
+    auto menuPaste = [](const Input& in) {
+        std::unique_ptr<QMenu> menu(in.editor.makeContextMenu(nullptr));
+        menu->findChild<QAction*>(QStringLiteral("pasteAction"))->trigger();
+        in.settle();
+    };
+    const std::vector<Case> cases = {
+        {"keys", small,
+         [&](const Input& in) {
+             pasteKey(in);
+             in.type(QStringLiteral("XYZ"));
+         }},
+        {"everything selected, a megabyte pasted over it, keys", bigJson(),
+         [&](const Input& in) {
+             in.key(Qt::Key_A, Qt::ControlModifier);
+             pasteKey(in);
+             in.type(QStringLiteral("XYZ"));
+         }},
+        {"a paste, Return, keys", small,
+         [&](const Input& in) {
+             in.type(QStringLiteral("a"));
+             pasteKey(in);
+             in.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             in.type(QStringLiteral("bc"));
+         }},
+        {"a paste, a click elsewhere, keys", small,
+         [&](const Input& in) {
+             pasteKey(in);
+             in.click(elsewhere);
+             in.type(QStringLiteral("q"));
+         }},
+        {"two pastes in a row", small,
+         [&](const Input& in) {
+             pasteKey(in);
+             pasteKey(in);
+             in.type(QStringLiteral("z"));
+         }},
+        {"an input method's commit and an undo behind a paste", small,
+         [&](const Input& in) {
+             pasteKey(in);
+             in.commit(QString::fromUtf16(u"é😀"));
+             in.key(Qt::Key_Z, Qt::ControlModifier);
+             in.type(QStringLiteral("k"));
+         }},
+        {"a tool's Paste and the menu's Paste between keys", small,
+         [&](const Input& in) {
+             in.type(QStringLiteral("a"));
+             in.editor.pasteOverAll();
+             in.settle();
+             in.type(QStringLiteral("b"));
+             menuPaste(in);
+             in.key(Qt::Key_Home, Qt::ShiftModifier);
+             in.type(QStringLiteral("c"));
+         }},
+        {"a paste of nothing, keys", QString(),
+         [&](const Input& in) {
+             in.type(QStringLiteral("a"));
+             pasteKey(in);
+             in.type(QStringLiteral("b"));
+         }},
+    };
+    for (const QString& base : {QStringLiteral("alpha beta gamma\r\ndelta epsilon\r\nzeta"), bigLines()}) {
+        SCOPED_TRACE(base.size());
+        elsewhere = shownEditor(base)->pointAt(base.indexOf(u'\n') + 4);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QGuiApplication::clipboard()->setText(c.clipboard);
+            auto direct = shownEditor(base);
+            c.input(Input{*direct, true});
+            const EditorState expected = stateOf(*direct);
+
+            auto editor = shownEditor(base);
+            HeldClipboard clipboard(*editor);
+            c.input(Input{*editor});
+            // (In a big text the paste itself may wait for a spare first.)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.isReading(); }, 20000));
+            EXPECT_TRUE(editor->isInputWaiting());
+            // The window still paints while the input waits.
+            editor->repaint();
+            clipboard.answerAll();
+            const EditorState got = stateOf(*editor);
+            EXPECT_EQ(got.text, expected.text);
+            EXPECT_EQ(got.anchor, expected.anchor);
+            EXPECT_EQ(got.position, expected.position);
+            EXPECT_EQ(got.history, expected.history);
+        }
+    }
+}
+
+// A text set anew takes the place of a paste still on its way, as of the input behind it.
+TEST(GlassTextEditor, APasteOnItsWayGoesWithTheTextWhenItIsSetAnew) {
+    auto editor = shownEditor(QStringLiteral("old"));
+    HeldClipboard clipboard(*editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    editor->paste();
+    Input{*editor}.type(QStringLiteral("typed"));
+    editor->setText(QStringLiteral("new"));
+    EXPECT_FALSE(editor->isInputWaiting());
+    clipboard.answerAll();
+    EXPECT_EQ(editor->text(), QStringLiteral("new"));
+    Input{*editor}.type(QStringLiteral("x"));
+    EXPECT_EQ(editor->text(), QStringLiteral("xnew"));
 }
 
 } // namespace
