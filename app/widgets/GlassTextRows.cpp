@@ -87,6 +87,8 @@ void GlassTextRows::reset() {
     finder_ = {};
     frontierLine_ = 0;
     widestRow_ = 0;
+    widestStart_ = -1;
+    measuredRows_ = -1;
     knownRow_ = -1;
 }
 
@@ -215,11 +217,11 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     if (end < contentEnd && data[end - 1].isHighSurrogate())
         --end;
     if (wrapWidth_ <= 0) {
-        const bool plain = isPlain(text.sliced(start, end - start));
-        qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
-        for (qsizetype i = start; !plain && i < end; ++i)
-            width += charWidth(text, i, width);
-        widestRow_ = std::max(widestRow_, width);
+        const qreal width = rowWidth(text, start, end);
+        if (width > widestRow_) {
+            widestRow_ = width;
+            widestStart_ = start;
+        }
         return end;
     }
     const qsizetype fit = wrapFit(text, start, end, indent);
@@ -238,6 +240,54 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
         if (data[i] == u' ')
             return i + 1;
     return fit;
+}
+
+qreal GlassTextRows::rowWidth(QStringView text, qsizetype start, qsizetype end) const {
+    if (isPlain(text.sliced(start, end - start)))
+        return static_cast<qreal>(end - start) * advance_;
+    qreal width = 0;
+    for (qsizetype i = start; i < end; ++i)
+        width += charWidth(text, i, width);
+    return width;
+}
+
+void GlassTextRows::widestAfterEdit(qsizetype from, qsizetype oldSynced, qsizetype delta) {
+    // A measure under way started over; else the widest row, when it was measured again, may be narrower
+    // now, and a row whose end moved was measured again: only then are all rows measured anew.
+    if (measuredRows_ < 0 && widestStart_ >= 0 && widestStart_ < from)
+        return;
+    if (measuredRows_ < 0 && oldSynced >= 0 && widestStart_ >= oldSynced) {
+        widestStart_ += delta;
+        return;
+    }
+    if (wrapWidth_ > 0 || widestRow_ <= 0)
+        return;
+    measuredRows_ = 0;
+    measuredWidest_ = 0;
+    measuredWidestStart_ = -1;
+}
+
+bool GlassTextRows::measureSome(const QString& text, qint64 budgetMs) {
+    if (measuredRows_ < 0)
+        return true;
+    QElapsedTimer turn;
+    turn.start();
+    const qsizetype rows = rowCount();
+    while (measuredRows_ < rows) {
+        const auto [start, end] = rowRange(text, measuredRows_);
+        const qreal width = rowWidth(text, start, end);
+        if (width > measuredWidest_) {
+            measuredWidest_ = width;
+            measuredWidestStart_ = start;
+        }
+        if (++measuredRows_ % 256 == 0 && turn.elapsed() >= budgetMs)
+            return false;
+    }
+    // Rows indexed later are measured as they come.
+    widestRow_ = measuredWidest_;
+    widestStart_ = measuredWidestStart_;
+    measuredRows_ = -1;
+    return true;
 }
 
 GlassTextRows::Step GlassTextRows::step(const QString& text, qsizetype start, qsizetype lineStart,
@@ -350,6 +400,7 @@ void GlassTextRows::mend(const QString& text, qsizetype position, qsizetype remo
     constexpr qsizetype freshRowsAtMost = 1024;
     if (insertedLength > bigChange || removedLength > bigChange) {
         // Indexed again from here over the next calls.
+        widestAfterEdit(rowStart(first), -1, delta);
         if (complete_)
             keepTail(text, position + removedLength, delta);
         rowStarts_.resize(static_cast<std::size_t>(first) + 1);
@@ -423,6 +474,7 @@ void GlassTextRows::mend(const QString& text, qsizetype position, qsizetype remo
     if (outcome == Outcome::synced && delta != 0)
         for (auto i = rowStarts_.begin() + shiftFrom; i != rowStarts_.end(); ++i)
             *i += delta;
+    widestAfterEdit(rowStart(first), outcome == Outcome::synced ? start - delta : -1, delta);
     if (outcome == Outcome::ended)
         complete_ = true;
     // The line starts looked up above were found over the old rows; what they left remembered about

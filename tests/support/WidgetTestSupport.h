@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLayout>
 #include <QObject>
@@ -107,6 +108,9 @@ inline QImage renderOnGround(QWidget* widget, qreal devicePixelRatio,
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::black);
     QPainter painter(&image);
+    // On screen a widget's painter starts in the application's direction; one drawing into an image would
+    // start in none (each text in its own), and its widgets' painters take that over.
+    painter.setLayoutDirection(QGuiApplication::layoutDirection());
     VevoZov::VazeGroundBackground::paint(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())), palette);
     widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();

@@ -449,4 +449,19 @@ TEST_F(JSONStudioViewTest, Screenshots) {
     }
 }
 
+// docs/screenshots/jsonStudio-ar.png (and @2x): the formatted sample in the mirrored window; the JSON
+// reads left to right and from the left edge, pixel for pixel as in English.
+TEST_F(JSONStudioViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
+    viewModel->setJsonOutputTab(JSONOutputTab::formatted);
+    const QImage english =
+        VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::jsonStudio,
+                                          QStringLiteral("jsonOutput"), VazeLanguage::en);
+    const QImage arabic = VedeRirurTest::codeOutputTextArea(
+        *viewModel, VedeRirurCore::ToolIdentifier::jsonStudio, QStringLiteral("jsonOutput"), VazeLanguage::ar,
+        QStringLiteral("jsonStudio-ar"));
+    ASSERT_FALSE(english.isNull());
+    ASSERT_FALSE(arabic.isNull());
+    EXPECT_TRUE(VedeRirurTest::sameCommonPixels(english, arabic));
+}
+
 } // namespace

@@ -227,4 +227,19 @@ TEST_F(SQLFormatterViewTest, Screenshots) {
     }
 }
 
+// docs/screenshots/sqlFormatter-ar.png (and @2x): the output of the CREATE TABLE sample in the mirrored
+// window; the formatted SQL reads left to right and from the left edge, pixel for pixel as in English.
+TEST_F(SQLFormatterViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
+    viewModel->setSqlInput(SQLFormatterView::createTableSample());
+    const QImage english =
+        VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter,
+                                          QStringLiteral("sqlOutput"), VazeLanguage::en);
+    const QImage arabic = VedeRirurTest::codeOutputTextArea(
+        *viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter, QStringLiteral("sqlOutput"),
+        VazeLanguage::ar, QStringLiteral("sqlFormatter-ar"));
+    ASSERT_FALSE(english.isNull());
+    ASSERT_FALSE(arabic.isNull());
+    EXPECT_TRUE(VedeRirurTest::sameCommonPixels(english, arabic));
+}
+
 } // namespace
