@@ -43,6 +43,31 @@ private:
     QEvent::Type type_;
 };
 
+// Every paint the application delivers while it lives, by the painted widget's class and object name: an
+// idle view shows up empty.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
+                           watched->objectName();
+        return false;
+    }
+};
+
+// The paints over one second, after half a second for what was already under way to settle.
+inline QStringList paintsWhileIdle() {
+    QTest::qWait(500);
+    PaintRecorder recorder;
+    QTest::qWait(1000);
+    return recorder.painted;
+}
+
 // The control of that object name below root; fails the test naming what was looked for.
 template <typename T = QWidget>
 T* findControl(const QObject* root, const QString& objectName) {

@@ -4,6 +4,7 @@
 
 #include "widgets/GlassTextEditor.h"
 
+#include "BidiTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -131,6 +132,20 @@ TEST_F(JSONStudioViewTest, PillAndOutputFollowTheInputInBothLanguages) {
                 EXPECT_TRUE(outputText().startsWith(QStringLiteral("JSON Error: ")))
                     << outputText().toStdString();
         }
+    }
+}
+
+// The indent picker reads "2 Spaces" and "4 Spaces" in a mirrored Arabic window too, never "Spaces 2".
+TEST_F(JSONStudioViewTest, TheIndentPickerReadsAsWrittenInArabic) {
+    viewModel->setLanguage(VazeLanguage::ar);
+    VevoZov::vazeContentLayoutDirection(view.get(), VazeLanguage::ar);
+    auto* picker = view->findChild<GlassSegmentedPicker*>();
+    ASSERT_NE(picker, nullptr);
+    for (int i = 0; i < picker->count(); ++i) {
+        VevoZov::VazeButton* segment = picker->segment(i);
+        ASSERT_EQ(segment->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(VedeRirurTest::visualOrder(segment->text(), segment->layoutDirection(), segment->font()),
+                  i == 0 ? QStringLiteral("2 Spaces") : QStringLiteral("4 Spaces"));
     }
 }
 
