@@ -23,6 +23,7 @@
 #include "format/FormatAndConvertEngine.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeBundle.h"
 #include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
@@ -468,6 +469,10 @@ TEST_F(JSONStudioViewTest, Screenshots) {
 // reads left to right and from the left edge, pixel for pixel as in English.
 TEST_F(JSONStudioViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
     viewModel->setJsonOutputTab(JSONOutputTab::formatted);
+    // The packs of the source tree, so that the screenshot shows the Arabic texts around the code.
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
     const QImage english =
         VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::jsonStudio,
                                           QStringLiteral("jsonOutput"), VazeLanguage::en);

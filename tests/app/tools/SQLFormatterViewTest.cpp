@@ -13,6 +13,7 @@
 
 #include "design/VazeButton.h"
 #include "format/FormatAndConvertEngine.h"
+#include "platform/VazeBundle.h"
 #include "studio/ToolCatalog.h"
 
 #include <QAbstractButton>
@@ -231,6 +232,10 @@ TEST_F(SQLFormatterViewTest, Screenshots) {
 // window; the formatted SQL reads left to right and from the left edge, pixel for pixel as in English.
 TEST_F(SQLFormatterViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
     viewModel->setSqlInput(SQLFormatterView::createTableSample());
+    // The packs of the source tree, so that the screenshot shows the Arabic texts around the code.
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
     const QImage english =
         VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter,
                                           QStringLiteral("sqlOutput"), VazeLanguage::en);
