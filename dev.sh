@@ -2,6 +2,7 @@
 # The one entry point: installs what each command needs (Debian 12 and derivatives, through apt), then builds,
 # runs, tests, benchmarks or fuzzes.
 #   ./dev.sh run                   the studio (Release build)
+#   ./dev.sh build                 the studio's Release build alone, as run makes it (CI builds it after test)
 #   ./dev.sh test                  the whole test suite (ASan + UBSan), as CI runs it
 #   ./dev.sh bench [filter]        the benchmark executable over the generated inputs
 #   ./dev.sh fuzz [target] [secs]  real libFuzzer runs (all targets when none is named)
@@ -37,6 +38,8 @@ PACKAGES=(
 TEST_PACKAGES=(
     # tests: GoogleTest, the format check, Xvfb and D-Bus sessions, locales and fonts for the suites
     libgtest-dev libgmock-dev clang-format
+    # the test build compiles the benchmarks too, so that CI sees what ./dev.sh bench builds
+    libbenchmark-dev rapidjson-dev
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     openbox xdotool xclip wmctrl x11-utils desktop-file-utils appstream gsettings-desktop-schemas gnome-keyring
     libsecret-tools
@@ -154,6 +157,12 @@ build() {
     cmake --build --preset "$preset" --parallel "$(jobs_count)" "$@"
 }
 
+# The Release studio and everything it installs; neither Google Benchmark nor RapidJSON is needed.
+build_studio() {
+    ensure_packages "${PACKAGES[@]}"
+    build release --target vederirur
+}
+
 # Every C++ source of the tree: git's view where this is a checkout, else the source folders.
 source_files() {
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -196,9 +205,11 @@ shift || true
 case "$cmd" in
 run)
     require_display
-    ensure_packages "${PACKAGES[@]}"
-    build release --target vederirur
+    build_studio
     exec ./build/release/app/vederirur "$@"
+    ;;
+build)
+    build_studio
     ;;
 test)
     ensure_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ORACLE_PACKAGES[@]}"
@@ -211,7 +222,8 @@ test)
     ;;
 bench)
     ensure_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-    build release --target vederirur_bench --target vederirur_bench_x11
+    # The release build tree with the benchmarks configured in: the studio's objects serve both.
+    build bench --target vederirur_bench --target vederirur_bench_x11
     if [ -z "${VEDERIRUR_BENCH_DATA:-}" ]; then generate_bench_data; fi
     export VEDERIRUR_BENCH_DATA=${VEDERIRUR_BENCH_DATA:-$ROOT/build/bench-data}
     filter=${1:-.}
@@ -249,7 +261,7 @@ format)
     [ ${#files[@]} -eq 0 ] || clang-format -i "${files[@]}"
     ;;
 *)
-    echo "usage: ./dev.sh run|test|bench [filter]|fuzz [target] [seconds]|format" >&2
+    echo "usage: ./dev.sh run|build|test|bench [filter]|fuzz [target] [seconds]|format" >&2
     exit 2
     ;;
 esac

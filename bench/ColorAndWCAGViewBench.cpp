@@ -1,7 +1,9 @@
 #include "FieldViewBench.h"
 #include "tools/ColorAndWCAGView.h"
+#include "widgets/StatusBadgePill.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCopyRowList.h"
 #include "widgets/GlassTextEditor.h"
 

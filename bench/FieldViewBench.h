@@ -5,11 +5,16 @@
 
 #include "ViewBenchSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -23,16 +28,30 @@ inline void emptyField(QLineEdit* field, const std::function<bool()>& settled) {
     settleFirst(settled);
 }
 
-// `text` pasted into the emptied field each iteration: the paste, the longest stall after it and the time
-// until every output shows; `field_chars` is what the field kept.
+// `text` pasted into the emptied field each iteration with Ctrl+V, as the user pastes: the key's own turn,
+// the longest stall after it and the time until the field holds the text and every output shows;
+// `field_chars` is what the field kept.
 inline void measureFieldPaste(benchmark::State& state, QLineEdit* field, const QString& text,
                               const std::function<bool()>& settled) {
+    const qsizetype kept = std::min<qsizetype>(text.size(), field->maxLength());
+    const std::function<bool()> landed = [field, kept, &settled] {
+        return field->text().size() == kept && settled();
+    };
     ViewTimings timings;
     for (auto _ : state) {
         state.PauseTiming();
         emptyField(field, settled);
         state.ResumeTiming();
-        timings.add(paste(field, text, settled));
+        QApplication::clipboard()->setText(text);
+        ViewTiming timing;
+        QElapsedTimer since;
+        since.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(field, &press);
+        timing.pasteMs = since.nsecsElapsed() / 1e6;
+        runUntilSettled(timing, since, landed, timing.stallAfterPasteMs);
+        timing.longestStallMs = std::max(timing.pasteMs, timing.stallAfterPasteMs);
+        timings.add(timing);
     }
     timings.report(state, true);
     state.counters["field_chars"] = static_cast<double>(field->text().size());

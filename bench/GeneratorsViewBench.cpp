@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "ViewBenchSupport.h"
 #include "tools/GeneratorsView.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassQRPreview.h"
 #include "widgets/GlassSlider.h"
 

@@ -2,6 +2,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <benchmark/benchmark.h>

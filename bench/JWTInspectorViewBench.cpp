@@ -1,6 +1,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/JWTInspectorView.h"
 #include "tools/LatestOnlyWorker.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include "crypto/EncodeAndCryptoEngine.h"

@@ -1,6 +1,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/NumberBaseView.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassTextEditor.h"
 

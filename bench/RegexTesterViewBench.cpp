@@ -2,6 +2,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/RegexTesterView.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassGrowingListView.h"
 #include "widgets/GlassTextEditor.h"
 

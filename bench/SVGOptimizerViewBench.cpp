@@ -2,6 +2,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/SVGOptimizerView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 #include "ViewBenchSupport.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/TextAndCaseView.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <benchmark/benchmark.h>

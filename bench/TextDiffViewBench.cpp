@@ -3,6 +3,7 @@
 #include "tools/GlassDiffList.h"
 #include "tools/LatestOnlyWorker.h"
 #include "tools/TextDiffView.h"
+#include "widgets/GlassCodeEditor.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

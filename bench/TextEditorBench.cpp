@@ -31,13 +31,7 @@ constexpr qsizetype twentyMB = 20 * 1000 * 1000;
 
 // 20 MB of `line` repeated, each ending in a newline.
 QString repeatedLines(const QString& line) {
-    QString text;
-    text.reserve(twentyMB + line.size() + 1);
-    while (text.size() < twentyMB) {
-        text += line;
-        text += u'\n';
-    }
-    return text;
+    return VedeRirurBench::repeatedLines(line, twentyMB);
 }
 
 QString shortLines() {

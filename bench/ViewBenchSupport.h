@@ -119,6 +119,17 @@ inline QString jsonOfLength(qsizetype characters) {
     return json;
 }
 
+// `line` repeated, each ending in a newline, until the text is at least `characters` long.
+inline QString repeatedLines(const QString& line, qsizetype characters) {
+    QString text;
+    text.reserve(characters + line.size() + 1);
+    while (text.size() < characters) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
+}
+
 // A generated input as text.
 inline QString fileText(const std::string& content) {
     return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));

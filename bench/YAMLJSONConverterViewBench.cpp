@@ -3,6 +3,7 @@
 #include "design/VazeButton.h"
 #include "format/FormatAndConvertEngine.h"
 #include "tools/YAMLJSONConverterView.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <benchmark/benchmark.h>

@@ -51,14 +51,12 @@ if(VEDERIRUR_BUILD_TESTS AND NOT VEDERIRUR_FUZZ)
 endif()
 
 # ---- BENCH_PACKAGES: the benchmark executables ----
+# Only the presets that build the benchmarks ask for them (bench, and test, which compiles them so that CI
+# sees what ./dev.sh bench builds); the studio's own Release build (./dev.sh run, a packager) needs neither.
 if(VEDERIRUR_BUILD_BENCH)
-    # Optional, so that the Release build of the studio alone (./dev.sh run) does not need Google Benchmark;
-    # ./dev.sh bench installs it, and the next configure finds it.
-    find_package(benchmark QUIET)
-    if(benchmark_FOUND)
-        # RapidJSON (header-only) is one of the JSON references the engines are measured against.
-        find_path(VEDERIRUR_RAPIDJSON_INCLUDE rapidjson/document.h REQUIRED)
-    endif()
+    find_package(benchmark REQUIRED)
+    # RapidJSON (header-only) is one of the JSON references the engines are measured against.
+    find_path(VEDERIRUR_RAPIDJSON_INCLUDE rapidjson/document.h REQUIRED)
 endif()
 
 # ---- FUZZ_PACKAGES: clang's libFuzzer, chosen as the compiler by the fuzz preset; nothing to look up ----

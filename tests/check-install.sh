@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the desktop integration there: the launcher entry
-# and the AppStream metadata pass their validators, every hicolor icon is a PNG of its size, and every
-# language pack of the source tree is installed where the studio looks for it.
+# and the AppStream metadata pass their validators, every hicolor icon is a PNG of its size, every
+# language pack of the source tree is installed where the studio looks for it, and the installed binary,
+# started without a display, says so in one line and exits with an error instead of aborting.
 #   check-install.sh <build folder>
 set -eu
 build=$1
@@ -37,4 +38,10 @@ for pack in "$source"/resources/Localizations/*.json; do
     cmp -s "$pack" "$prefix/share/vederirur/Localizations/$(basename "$pack")" ||
         fail "$(basename "$pack") is not installed under share/vederirur/Localizations"
 done
+out=$prefix/no-display.err
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vederirur" >/dev/null 2>"$out" && code=0 || code=$?
+if [ "$code" -eq 0 ] || [ "$code" -ge 128 ]; then
+    fail "without a display the studio exited with status $code, not an error of its own"
+fi
+[ "$(wc -l <"$out")" -eq 1 ] && grep -q DISPLAY "$out" || fail "without a display the studio did not say so in one line: $(cat "$out")"
 exit "$status"

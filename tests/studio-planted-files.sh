@@ -1,9 +1,9 @@
 #!/bin/sh
 # The real studio started by an ordinary user with something planted at each file it opens while starting
-# (the log, a custom language pack, the settings, the user defaults and their lock): a FIFO, a socket, a
-# device, a dangling link, a link to a file elsewhere, another user's file. The window must come up (a wait
-# on a FIFO would keep it away) and no file outside the studio's folders may change. As root, the plants are
-# made as root and the studio runs as "nobody", on its own private display and session bus.
+# (the log, a custom language pack, the settings, the user defaults and their lock, the autostart entry): a
+# FIFO, a socket, a device, a dangling link, a link to a file elsewhere, another user's file. The window must
+# come up (a wait on a FIFO would keep it away) and no file outside the studio's folders may change. As root,
+# the plants are made as root and the studio runs as "nobody", on its own private display and session bus.
 #   as-other-user.sh <vederirur binary> <network module> studio-planted-files.sh
 set -u
 
@@ -55,14 +55,34 @@ for kind in fifo socket device dangling link foreign; do
     logs=$dir/data/ZivurerOr/VedeRirur/logs
     packs=$dir/data/ZivurerOr/Localizations/Custom
     settings=$dir/config/VedeRirur
-    mkdir -p "$dir/home" "$logs" "$packs" "$settings"
+    autostart=$dir/config/autostart
+    mkdir -p "$dir/home" "$logs" "$packs" "$settings" "$autostart"
     [ "$(id -u)" = 0 ] && chown -R "$VEDERIRUR_OTHER_USER" "$dir"
     plant "$kind" "$logs/vederirur.log" "$outside/profile" &&
         plant "$kind" "$packs/de.json" "$outside/de.json" &&
-        plant "$kind" "$settings/config.json" "$outside/config.json" ||
+        plant "$kind" "$settings/config.json" "$outside/config.json" &&
+        plant "$kind" "$autostart/com.zivureror.VedeRirur.desktop" "$outside/profile" ||
         rm -rf "$dir"
 done
 (cd "$outside" && sha256sum ./* >"$root/hashes")
+
+# The user's own links, as a dotfile manager makes them: the settings folder linked into the user's
+# repository (read through), the autostart entry linked to a file of the user's that is no entry (read as
+# none, never written), the cache folder linked into a folder everyone may write (refused: nothing read from
+# or written there, and a log line says so).
+links=$root/case-links
+mkdir -p "$links/home/dotfiles/VedeRirur" "$links/config/autostart" "$links/cache" "$links/data" "$links/shared"
+printf '{"autoDetectClipboardOnFocus": true, "defaultJSONIndent": 2, "favoriteTools": ["cronParser"], ' \
+    >"$links/home/dotfiles/VedeRirur/config.json"
+printf '"recentSwatches": [], "sortJSONKeys": false}\n' >>"$links/home/dotfiles/VedeRirur/config.json"
+printf 'export PATH\n' >"$links/home/profile"
+printf 'crafted\n' >"$links/shared/symbols.bin"
+ln -s ../home/dotfiles/VedeRirur "$links/config/VedeRirur"
+ln -s ../../home/profile "$links/config/autostart/com.zivureror.VedeRirur.desktop"
+ln -s ../shared "$links/cache/vederirur"
+[ "$(id -u)" = 0 ] && chown -hR "$VEDERIRUR_OTHER_USER" "$links"
+chmod 1777 "$links/shared"
+(cd "$links" && sha256sum home/profile shared/symbols.bin home/dotfiles/VedeRirur/config.json >"$root/links-hashes")
 
 # The user defaults (QSettings' file) and the lock beside it: a FIFO at either must not keep the window
 # away, and a valid 99 MB file is refused by its size (a log line says so), not read whole.
@@ -104,6 +124,20 @@ status=0
     dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" || status=1
 if ! (cd "$outside" && sha256sum --quiet -c "$root/hashes"); then
     echo "FAIL: a file outside the studio's folders changed" >&2
+    status=1
+fi
+if ! (cd "$links" && sha256sum --quiet -c "$root/links-hashes"); then
+    echo "FAIL (links): a file the user linked in changed" >&2
+    status=1
+fi
+if [ "$(ls -A "$links/shared")" != symbols.bin ] || [ ! -L "$links/config/VedeRirur" ] ||
+    [ ! -L "$links/config/autostart/com.zivureror.VedeRirur.desktop" ]; then
+    echo "FAIL (links): something was written into the shared folder or a link was replaced" >&2
+    ls -lAR "$links/shared" "$links/config" >&2
+    status=1
+fi
+if ! grep -qs "Symbol cache refused" "$links"/data/ZivurerOr/VedeRirur/logs/*.log; then
+    echo "FAIL (links): the refused cache folder left no log line" >&2
     status=1
 fi
 check_user_defaults_cases || status=1

@@ -55,6 +55,13 @@ if [ -z "$window" ]; then
     exit 1
 fi
 await active || fail "the studio is not active after launch"
+# Docks pair the window with its launcher through the entry's StartupWMClass, the class of WM_CLASS.
+class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../app/install/com.zivureror.VedeRirur.desktop")
+wm_class=$(xprop -id "$window" WM_CLASS)
+case "$wm_class" in
+*", \"$class\"") ;;
+*) fail "the window's $wm_class does not end in the launcher's StartupWMClass \"$class\"" ;;
+esac
 await 'logged "launched (Linux"' || fail "no launch line"
 # The delegate fronts the studio 0.1 s after the launch line; a minimise before that would be undone.
 sleep 0.5

@@ -62,6 +62,16 @@ void StudioWindow::openStudio() {
     VevoZov::VazeAppActivationDelegate::bringStudioWindowToFront();
 }
 
+void StudioWindow::setVisible(bool visible) {
+    // A window the user moved still has the position Qt calls automatic, so X11 window managers place it
+    // anew when it maps again; a position set before showing is kept.
+    if (!visible && isVisible())
+        placement_ = saveGeometry();
+    else if (visible && !isVisible() && !placement_.isEmpty())
+        restoreGeometry(placement_);
+    QMainWindow::setVisible(visible);
+}
+
 void StudioWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Each showing hands the view model the opener again, as the tray popup's does.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -43,6 +44,10 @@ public:
     // then lets the activation delegate front it.
     void openStudio();
 
+    // Hiding keeps the window's place (position, size, maximised); showing again within the run puts it
+    // back there rather than where the window manager would place a new window.
+    void setVisible(bool visible) override;
+
 signals:
     // Once, in the event loop turn after the window's first paint: start-up work the first screen does not
     // show (the clipboard suggestion, the tray) waits for it.
@@ -62,4 +67,5 @@ private:
     VevoZov::VazeMenuAttachment* attachment_;
     QPointer<StudioMenuBarExtra> tray_;
     bool painted_ = false;
+    QByteArray placement_;
 };

@@ -8,6 +8,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -303,6 +304,8 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
 
     painter->save();
+    // Diff rows are code: left to right in every language (a painter takes the application's direction).
+    painter->setLayoutDirection(Qt::LeftToRight);
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect.adjusted(0, 0, 0, -rowSpacing);
     const QPainterPath shape = VevoZov::VazeGlassPainter::continuousRect(QRectF(row), 4);
@@ -387,6 +390,7 @@ GlassDiffList::GlassDiffList(QWidget* parent)
     : QListView(parent), model_(new DiffLineListModel(this)), delegate_(new DiffRowDelegate(this)),
       copyAction_(new QAction(this)) {
     setObjectName(QStringLiteral("diffList"));
+    VevoZov::vazeLeftToRightContent(this);
     setModel(model_);
     setItemDelegate(delegate_);
     // Rows wrap, so their heights differ; a big diff is laid out a slice per event-loop turn.

@@ -19,6 +19,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "format/FormatAndConvertEngine.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,7 +101,9 @@ QWidget* JSONStudioView::buildToolbar() {
     row->addWidget(workingMark(), 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    indentPicker_ = new GlassSegmentedPicker({QStringLiteral("2 Spaces"), QStringLiteral("4 Spaces")}, card);
+    // Isolated, so a right-to-left window does not read them "Spaces 2".
+    indentPicker_ = new GlassSegmentedPicker(
+        {VevoZov::vazeIsolated(u"2 Spaces"), VevoZov::vazeIsolated(u"4 Spaces")}, card);
     indentPicker_->setObjectName(QStringLiteral("indentPicker"));
     indentPicker_->setFixedWidth(156);
     connect(indentPicker_, &GlassSegmentedPicker::activated, this,

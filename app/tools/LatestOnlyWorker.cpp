@@ -1,14 +1,24 @@
 #include "tools/LatestOnlyWorker.h"
 
+#include "platform/VazeFreedMemory.h"
+#include "json/JSONFastPath.h"
+
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
-    : QObject(parent), threshold_(threshold), pool_(new QThreadPool), markTimer_(new QTimer(this)) {
+    : QObject(parent), threshold_(threshold), pool_(new QThreadPool), markTimer_(new QTimer(this)),
+      restTimer_(new QTimer(this)) {
     // At most one computation runs at a time anyway.
     pool_->setMaxThreadCount(1);
+    restTimer_->setSingleShot(true);
+    restTimer_->setInterval(restMs);
+    connect(restTimer_, &QTimer::timeout, this, [this] {
+        if (!running_ && pooledInput_ >= bigInput)
+            giveBackWorkerMemory();
+    });
     markTimer_->setSingleShot(true);
     markTimer_->setInterval(markDelayMs);
     connect(markTimer_, &QTimer::timeout, this, [this] {
@@ -41,6 +51,7 @@ void LatestOnlyWorker::setJobStartHook(std::function<void()> hook) {
 }
 
 void LatestOnlyWorker::submit(Job job) {
+    restTimer_->stop();
     ++generation_;
     if (running_)
         waiting_.emplace(generation_, std::move(job));
@@ -62,6 +73,15 @@ void LatestOnlyWorker::runNow(const Job& job) {
     if (show)
         show();
     settle();
+}
+
+void LatestOnlyWorker::giveBackWorkerMemory() {
+    pooledInput_ = 0;
+    pool_->start([] {
+        // The JSON reader's parser and buffers, grown to the biggest document this thread read.
+        VedeRirurCore::JSONFastPath::releaseThreadState();
+        VevoZov::vazeGiveBackFreedMemory();
+    });
 }
 
 void LatestOnlyWorker::start(std::uint64_t generation, Job job) {
@@ -89,6 +109,8 @@ void LatestOnlyWorker::finished(std::uint64_t generation, const Show& show) {
         auto [next, job] = std::move(*waiting_);
         waiting_.reset();
         start(next, std::move(job));
+    } else if (pooledInput_ >= bigInput) {
+        restTimer_->start();
     }
     if (generation != generation_)
         return;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,12 @@ class LatestOnlyWorker final : public QObject {
 
 public:
     static constexpr int markDelayMs = 150;
+    // Input from this size on leaves the worker's thread holding memory worth giving back once the input
+    // is small again.
+    static constexpr qsizetype bigInput = 1 << 20;
+    // How long the worker rests after a big input before it gives that memory back anyway (a pause in
+    // typing, or a one-off action such as Format In-Place).
+    static constexpr int restMs = 2000;
     // Shows a result on the GUI thread.
     using Show = std::function<void()>;
     // Computes on any thread and returns how to show the result (nothing shows nothing).
@@ -49,10 +56,14 @@ public:
             auto result = std::make_shared<const Result>(compute());
             return [show, result] { show(*result); };
         };
-        if (inputSize > threshold_)
+        if (inputSize > threshold_) {
+            pooledInput_ = std::max(pooledInput_, inputSize);
             submit(std::move(job));
-        else
+        } else {
             runNow(job);
+            if (pooledInput_ >= bigInput)
+                giveBackWorkerMemory();
+        }
     }
 
     // Always on the pool / always inline; either makes every earlier request stale.
@@ -78,6 +89,9 @@ Q_SIGNALS:
     void settled();
 
 private:
+    // On the worker's thread, after what is running there: lets go of what the engines keep warm for a
+    // next big input, and hands the freed memory back to the system.
+    void giveBackWorkerMemory();
     void start(std::uint64_t generation, Job job);
     void finished(std::uint64_t generation, const Show& show);
     void settle();
@@ -89,7 +103,10 @@ private:
     std::optional<std::pair<std::uint64_t, Job>> waiting_;
     QThreadPool* pool_;
     QTimer* markTimer_;
+    QTimer* restTimer_;
     bool marked_ = false;
     std::function<void()> settledAction_;
     std::shared_ptr<const std::function<void()>> jobStartHook_;
+    // The biggest input computed on the pool since its memory was last given back.
+    qsizetype pooledInput_ = 0;
 };

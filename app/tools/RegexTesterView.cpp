@@ -27,6 +27,7 @@
 #include "design/VazeSymbolLabel.h"
 #include "foundation/VazeUtf8.h"
 #include "inspect/InspectAndTestEngineRegex.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -303,6 +304,9 @@ bool RegexMatchDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 void RegexMatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     painter->save();
+    // A match, its range and its groups are data: left to right in every language (a painter takes the
+    // application's direction).
+    painter->setLayoutDirection(Qt::LeftToRight);
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
@@ -515,6 +519,7 @@ QWidget* RegexTesterView::buildMatchCard() {
     matchModel_ = new RegexMatchListModel(this);
     matchList_ = new GlassGrowingListView(card);
     matchList_->setObjectName(QStringLiteral("matchList"));
+    VevoZov::vazeLeftToRightContent(matchList_);
     matchList_->setItemDelegate(new RegexMatchDelegate(matchList_));
     matchList_->setModel(matchModel_);
     // The whole card stays within the page's visible height.

@@ -64,18 +64,16 @@ constexpr std::size_t parallelFrom = 256 * 1024;
 constexpr std::size_t statsParts = 4;
 
 // The start of the text that gives every card its lines: up to and including the LF that ends its
-// (lines + 1)-th line, so a card knows there is more; the whole text when it has fewer lines. Only a
-// bare LF ends a line of a conversion (CR LF stays inside one), and each line converts on its own, so
-// the conversion of this start is the start of the whole text's conversion.
+// (lines + 1)-th LF-ended line, so a card knows there is more; the whole text when it has fewer. Every
+// conversion breaks its lines at each LF (the word-based ones at CR too, and CR LF as one break), and each
+// line converts on its own, so the conversion of this start is the start of the whole text's conversion.
 std::string_view leadingLines(std::string_view text, int lines) {
     std::size_t at = 0;
-    for (int found = 0; found <= lines;) {
+    for (int found = 0; found <= lines; ++found) {
         const std::size_t lf = text.find('\n', at);
         if (lf == std::string_view::npos)
             return text;
         at = lf + 1;
-        if (lf == 0 || text[lf - 1] != '\r')
-            ++found;
     }
     return text.substr(0, at);
 }

@@ -250,14 +250,18 @@ void MenuBarToolsPopoverView::applyLanguage() {
 
 void MenuBarToolsPopoverView::applySuggestion() {
     const auto& suggestion = viewModel_.clipboardSuggestion();
-    if (suggestion)
-        pasteDetect_->setTitle(
-            vazeText(QStringLiteral("Paste & Detect · ") + QString::fromStdString(suggestion->badgeEN),
-                     QStringLiteral("Yapıştır & Algıla · ") + QString::fromStdString(suggestion->badgeTR),
-                     std::nullopt, viewModel_.language()),
-            true);
-    else
+    if (suggestion) {
+        // The kind in the words the header's pill uses; the title's pattern then carries it as it is.
+        const QString badge =
+            vazeText(QString::fromStdString(suggestion->badgeEN), QString::fromStdString(suggestion->badgeTR),
+                     std::nullopt, viewModel_.language());
+        pasteDetect_->setTitle(vazeText(QStringLiteral("Paste & Detect · ") + badge,
+                                        QStringLiteral("Yapıştır & Algıla · ") + badge, std::nullopt,
+                                        viewModel_.language()),
+                               true);
+    } else {
         pasteDetect_->setTitle(text("Paste & Detect", "Yapıştır ve Algıla"), false);
+    }
 }
 
 void MenuBarToolsPopoverView::applySwatches() {

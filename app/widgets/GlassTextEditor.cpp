@@ -6,6 +6,9 @@
 #include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
+#include "localization/VazeLanguage.h"
+#include "localization/VazeLocalizationStore.h"
+#include "platform/VazeFreedMemory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,14 +33,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace VevoZov;
 
@@ -57,23 +55,6 @@ constexpr qsizetype spareFrom = 1 << 20;
 constexpr qsizetype releaseFrom = 1 << 20;
 // Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
 constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
-
-// glibc keeps freed blocks below its mmap threshold in its heaps (the workers' own arenas too), and the
-// threshold rises to 32 MB once a big block is freed, so the megabytes of a text gone would stay resident
-// for good. Once this turn's holders have let go, a worker asks glibc to return the free pages.
-void giveBackFreedMemory() {
-#ifdef __GLIBC__
-    static std::atomic_bool asked{false};
-    if (asked.exchange(true))
-        return;
-    QTimer::singleShot(0, qApp, [] {
-        QThreadPool::globalInstance()->start([] {
-            asked = false;
-            malloc_trim(0);
-        });
-    });
-#endif
-}
 
 // What a screen reader sees: the whole text, the caret and the selection, editable.
 class GlassTextEditorAccessible final : public QAccessibleWidget,
@@ -307,7 +288,7 @@ void GlassTextEditor::clearUndoHistory() {
 
 void GlassTextEditor::giveBackReleased() {
     if (buffer_.takeReleased() >= releaseFrom)
-        giveBackFreedMemory();
+        VevoZov::vazeGiveBackFreedMemory();
 }
 
 void GlassTextEditor::prepareSpare() {

@@ -78,15 +78,17 @@ qsizetype GlassTextRows::BreakFinder::next(QStringView text, qsizetype from, qsi
 }
 
 void GlassTextRows::reset() {
-    // A huge index goes back; the next text reserves what it needs.
-    if (rowStarts_.capacity() > (1u << 20))
+    // A big index goes back; the next text reserves what it needs.
+    if (rowStarts_.capacity() > (1u << 17))
         std::vector<qsizetype>().swap(rowStarts_);
     rowStarts_.assign(1, 0);
-    tailRows_.clear();
+    std::vector<qsizetype>().swap(tailRows_);
     complete_ = false;
     finder_ = {};
     frontierLine_ = 0;
     widestRow_ = 0;
+    widestStart_ = -1;
+    measuredRows_ = -1;
     knownRow_ = -1;
 }
 
@@ -215,11 +217,11 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
     if (end < contentEnd && data[end - 1].isHighSurrogate())
         --end;
     if (wrapWidth_ <= 0) {
-        const bool plain = isPlain(text.sliced(start, end - start));
-        qreal width = plain ? static_cast<qreal>(end - start) * advance_ : 0;
-        for (qsizetype i = start; !plain && i < end; ++i)
-            width += charWidth(text, i, width);
-        widestRow_ = std::max(widestRow_, width);
+        const qreal width = rowWidth(text, start, end);
+        if (width > widestRow_) {
+            widestRow_ = width;
+            widestStart_ = start;
+        }
         return end;
     }
     const qsizetype fit = wrapFit(text, start, end, indent);
@@ -238,6 +240,54 @@ qsizetype GlassTextRows::rowEnd(QStringView text, qsizetype start, qsizetype con
         if (data[i] == u' ')
             return i + 1;
     return fit;
+}
+
+qreal GlassTextRows::rowWidth(QStringView text, qsizetype start, qsizetype end) const {
+    if (isPlain(text.sliced(start, end - start)))
+        return static_cast<qreal>(end - start) * advance_;
+    qreal width = 0;
+    for (qsizetype i = start; i < end; ++i)
+        width += charWidth(text, i, width);
+    return width;
+}
+
+void GlassTextRows::widestAfterEdit(qsizetype from, qsizetype oldSynced, qsizetype delta) {
+    // A measure under way started over; else the widest row, when it was measured again, may be narrower
+    // now, and a row whose end moved was measured again: only then are all rows measured anew.
+    if (measuredRows_ < 0 && widestStart_ >= 0 && widestStart_ < from)
+        return;
+    if (measuredRows_ < 0 && oldSynced >= 0 && widestStart_ >= oldSynced) {
+        widestStart_ += delta;
+        return;
+    }
+    if (wrapWidth_ > 0 || widestRow_ <= 0)
+        return;
+    measuredRows_ = 0;
+    measuredWidest_ = 0;
+    measuredWidestStart_ = -1;
+}
+
+bool GlassTextRows::measureSome(const QString& text, qint64 budgetMs) {
+    if (measuredRows_ < 0)
+        return true;
+    QElapsedTimer turn;
+    turn.start();
+    const qsizetype rows = rowCount();
+    while (measuredRows_ < rows) {
+        const auto [start, end] = rowRange(text, measuredRows_);
+        const qreal width = rowWidth(text, start, end);
+        if (width > measuredWidest_) {
+            measuredWidest_ = width;
+            measuredWidestStart_ = start;
+        }
+        if (++measuredRows_ % 256 == 0 && turn.elapsed() >= budgetMs)
+            return false;
+    }
+    // Rows indexed later are measured as they come.
+    widestRow_ = measuredWidest_;
+    widestStart_ = measuredWidestStart_;
+    measuredRows_ = -1;
+    return true;
 }
 
 GlassTextRows::Step GlassTextRows::step(const QString& text, qsizetype start, qsizetype lineStart,
@@ -296,6 +346,18 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
                            qsizetype insertedLength, bool breaksChanged) {
+    mend(text, position, removedLength, insertedLength, breaksChanged);
+    // A big text replaced by a small one: the room reserved for its rows goes back (only what was written
+    // of it is resident, but that stays until it goes).
+    const auto room = static_cast<std::size_t>(text.size() + text.size() / 8 + 4096);
+    if (rowStarts_.capacity() > std::max<std::size_t>(std::size_t{1} << 17, 8 * room))
+        rowStarts_.shrink_to_fit();
+    if (tailRows_.capacity() > std::max<std::size_t>(std::size_t{1} << 17, 8 * room))
+        tailRows_.shrink_to_fit();
+}
+
+void GlassTextRows::mend(const QString& text, qsizetype position, qsizetype removedLength,
+                         qsizetype insertedLength, bool breaksChanged) {
     finder_ = {};
     const qsizetype delta = insertedLength - removedLength;
     // Rows kept aside for a line that starts after the edit move with it.
@@ -306,9 +368,14 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
         else
             tailRows_.clear();
     }
-    // Past the indexed part: the rows indexed so far stay as they are.
-    if (!complete_ && position > rowStarts_.back())
-        return;
+    // Past the indexed part: the rows indexed so far stay as they are, unless the last one looked ahead as
+    // far as the edit (it wrapped at a space before a word that may fit now).
+    if (!complete_ && position > rowStarts_.back()) {
+        const qsizetype last = rowCount() - 1;
+        if (wrapWidth_ <= 0 || last < 0 ||
+            lastLookedAt(text, last, rowStart(lineStartOf(text, last))) < position)
+            return;
+    }
     // A row's start depends on the row before it (a deleted space can pull a word back up).
     qsizetype first = rowOf(position);
     if (first > 0)
@@ -333,6 +400,7 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     constexpr qsizetype freshRowsAtMost = 1024;
     if (insertedLength > bigChange || removedLength > bigChange) {
         // Indexed again from here over the next calls.
+        widestAfterEdit(rowStart(first), -1, delta);
         if (complete_)
             keepTail(text, position + removedLength, delta);
         rowStarts_.resize(static_cast<std::size_t>(first) + 1);
@@ -406,6 +474,7 @@ void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype re
     if (outcome == Outcome::synced && delta != 0)
         for (auto i = rowStarts_.begin() + shiftFrom; i != rowStarts_.end(); ++i)
             *i += delta;
+    widestAfterEdit(rowStart(first), outcome == Outcome::synced ? start - delta : -1, delta);
     if (outcome == Outcome::ended)
         complete_ = true;
     // The line starts looked up above were found over the old rows; what they left remembered about

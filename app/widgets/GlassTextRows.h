@@ -57,7 +57,12 @@ public:
     qsizetype rowOf(qsizetype offset) const;
     // The x where a row's text starts: the line's indentation for the rows after its first when wrapping.
     qreal rowIndent(const QString& text, qsizetype row) const;
+    // The width of the widest row measured (not wrapping). An edit that changes that row leaves it as wide
+    // as it was until measureSome() has measured every row again.
     qreal widestRow() const { return widestRow_; }
+    bool widthsStale() const { return measuredRows_ >= 0; }
+    // Measures rows again for widestRow() until all are measured or budgetMs pass; true once it is exact.
+    bool measureSome(const QString& text, qint64 budgetMs);
     // The width of the character at offset (a surrogate pair counts at its high half) starting at x.
     qreal charWidth(QStringView text, qsizetype offset, qreal x) const;
 
@@ -84,8 +89,15 @@ private:
         qsizetype next(QStringView text, qsizetype from, qsizetype limit);
     };
 
+    // edited() but for the room the index keeps.
+    void mend(const QString& text, qsizetype position, qsizetype removedLength, qsizetype insertedLength,
+              bool breaksChanged);
     Step step(const QString& text, qsizetype start, qsizetype lineStart, BreakFinder& finder);
     qsizetype rowEnd(QStringView text, qsizetype start, qsizetype contentEnd, qreal indent);
+    qreal rowWidth(QStringView text, qsizetype start, qsizetype end) const;
+    // After an edit that re-measured the rows from `from` on, up to those from oldSynced on (old offsets;
+    // -1 when the rest is indexed again), which moved by delta: whether the widest row may have narrowed.
+    void widestAfterEdit(qsizetype from, qsizetype oldSynced, qsizetype delta);
     // Where a wrapped row starting at start would leave off for the width (end when all of it fits).
     qsizetype wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const;
     // The last offset a row's end depends on: an edit after it leaves the row's end where it is.
@@ -111,6 +123,11 @@ private:
     qsizetype frontierLine_ = 0;
     qreal wrapWidth_ = 0;
     qreal widestRow_ = 0;
+    // Where the widest row starts, and how many rows a new measure has gone over (-1 when none runs).
+    qsizetype widestStart_ = -1;
+    qsizetype measuredRows_ = -1;
+    qreal measuredWidest_ = 0;
+    qsizetype measuredWidestStart_ = -1;
     QFont font_;
     qreal advance_ = 8;
     qreal tabWidth_ = 80;

@@ -8,6 +8,9 @@
 #include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
+#include "localization/VazeLanguage.h"
+#include "localization/VazeLanguageEnvironment.h"
+#include "localization/VazeLocalizationStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +45,8 @@ int clampedInt(qsizetype value) {
 GlassTextViewer::GlassTextViewer(QWidget* parent)
     : QAbstractScrollArea(parent), indexTimer_(new QTimer(this)), autoScrollTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("textViewer"));
+    // Code reads left to right in every language, inside a mirrored window too.
+    vazeLeftToRightContent(this);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -88,7 +93,7 @@ void GlassTextViewer::setText(const QString& text) {
     // A recomputed output mostly shares its start with the one shown, and its end too: the rows of the
     // start stay, those of the end move (the end of an index still being built is not known yet).
     const qsizetype shared = keep ? sharedPrefixLength(text_, text) : 0;
-    const qsizetype suffix = keep && !isIndexing() ? sharedSuffixLength(text_, text, shared) : 0;
+    const qsizetype suffix = keep && rows_.isComplete() ? sharedSuffixLength(text_, text, shared) : 0;
     const qsizetype removed = old - shared - suffix;
     const qsizetype inserted = text.size() - shared - suffix;
     // (Whether a long stretch holds a break is not worth reading: taken as if it did.)
@@ -167,7 +172,12 @@ bool GlassTextViewer::isIndexing() const {
 
 void GlassTextViewer::indexSome(qsizetype limit, qsizetype changedRow) {
     inIndexTurn_ = true;
-    const bool complete = rows_.indexSome(text_, limit, turnBudgetMs);
+    QElapsedTimer turn;
+    turn.start();
+    // An edit to the widest row may have narrowed it: the rows are measured again with what the turn has
+    // left, so the sideways range ends at the widest row there is.
+    const bool complete = rows_.indexSome(text_, limit, turnBudgetMs) &&
+                          rows_.measureSome(text_, std::max<qint64>(0, turnBudgetMs - turn.elapsed()));
     if (complete)
         indexTimer_->stop();
     else if (!indexTimer_->isActive())
@@ -262,7 +272,7 @@ void GlassTextViewer::updateScrollBars() {
 
 void GlassTextViewer::applyPendingTop() {
     const qsizetype row = pendingRow_ >= 0 ? pendingRow_ : pendingTop_ >= 0 ? rowOf(pendingTop_) : -1;
-    if (row < 0 || (row > verticalScrollBar()->maximum() && isIndexing()))
+    if (row < 0 || (row > verticalScrollBar()->maximum() && !rows_.isComplete()))
         return;
     verticalScrollBar()->setValue(clampedInt(row));
     pendingTop_ = pendingRow_ = -1;
@@ -272,6 +282,9 @@ void GlassTextViewer::applyPendingTop() {
 
 void GlassTextViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
+    // A painter takes the application's direction, not the widget's: a right-to-left one would lay each
+    // row out from its right end and mirror its brackets. A right-to-left run inside a row still reads so.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.setFont(font());
     painter.setPen(VazeGlassTokens::textPrimary());
     QColor selection = vedeRirurAccent();
@@ -460,7 +473,7 @@ void GlassTextViewer::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::MoveToEndOfDocument) {
         vertical->triggerAction(QAbstractSlider::SliderToMaximum);
         // Rows still being indexed: the end follows once they are.
-        if (isIndexing())
+        if (!rows_.isComplete())
             pendingTop_ = text_.size();
     } else if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
         QAbstractScrollArea::keyPressEvent(event);

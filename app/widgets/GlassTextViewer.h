@@ -39,10 +39,10 @@ public:
     // Shows a new text; an index still being built for the previous one stops. The scroll position stays
     // when the new text is about as long as the old one, else the view goes back to the top.
     void setText(const QString& text);
-    // Whether part of the text is not indexed (not shown) yet.
+    // Whether part of the text is not indexed (not shown) yet, or its rows are being measured again.
     bool isIndexing() const;
     // How many characters from the start are indexed.
-    qsizetype indexedLength() const { return isIndexing() ? rows_.indexedLength() : text_.size(); }
+    qsizetype indexedLength() const { return rows_.isComplete() ? text_.size() : rows_.indexedLength(); }
 
     // Wraps lines at the viewport's width, preferring a space, instead of scrolling sideways.
     void setWrapsAtWidth(bool wraps);

@@ -8,13 +8,21 @@
 #include "desktop/StudioDesktopServices.h"
 #include "platform/VazeClipboardReader.h"
 #include "platform/VazeNotificationCenter.h"
+#include "shell/StudioSidebar.h"
 #include "shell/StudioWindow.h"
+#include "tools/ColorAndWCAGView.h"
+#include "tools/CronParserView.h"
 #include "tools/HashAndHMACView.h"
+#include "tools/NumberBaseView.h"
+#include "tools/RegexTesterView.h"
+#include "tools/StudioCronPresets.h"
+#include "tools/TimestampConverterView.h"
 #include "tray/MenuBarToolsPopoverView.h"
 #include "tray/StudioMenuBarExtra.h"
 #include "tray/StudioTrayPopup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QApplication>
@@ -23,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -114,15 +123,16 @@ Turns runTurnsUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     return turns;
 }
 
-void reportTurns(benchmark::State& state, const Turns& worst, double allowedMs) {
+void reportTurns(benchmark::State& state, const Turns& worst, double allowedMs, const QString& what = {}) {
     state.counters["worst_turn_ms"] = worst.longestMs;
     state.counters["its_cpu_ms"] = worst.longestCpuMs;
-    state.SetLabel(QStringLiteral("longest GUI turn %1 ms (its CPU %2 ms), target <= %3 ms: %4")
-                       .arg(worst.longestMs, 0, 'f', 1)
-                       .arg(worst.longestCpuMs, 0, 'f', 1)
-                       .arg(allowedMs)
-                       .arg(worst.longestMs <= allowedMs ? QStringLiteral("met") : QStringLiteral("NOT met"))
-                       .toStdString());
+    const QString label =
+        QStringLiteral("longest GUI turn %1 ms (its CPU %2 ms), target <= %3 ms: %4")
+            .arg(worst.longestMs, 0, 'f', 1)
+            .arg(worst.longestCpuMs, 0, 'f', 1)
+            .arg(allowedMs)
+            .arg(worst.longestMs <= allowedMs ? QStringLiteral("met") : QStringLiteral("NOT met"));
+    state.SetLabel((what.isEmpty() ? label : what + QStringLiteral(": ") + label).toStdString());
 }
 
 // Counts the paints of a widget.
@@ -336,6 +346,90 @@ void BM_ShellX11_Paste20MBIntoAnEditor(benchmark::State& state) {
     reportTurns(state, worst, 50);
 }
 BENCHMARK(BM_ShellX11_Paste20MBIntoAnEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The studio's single-line fields, each on its page (the sidebar's search on the sidebar).
+struct FieldPage {
+    std::unique_ptr<QWidget> page;
+    QLineEdit* field = nullptr;
+    bool settled() const {
+        const auto* tool = qobject_cast<const ToolWorkspaceView*>(page.get());
+        return !tool || tool->isSettled();
+    }
+};
+
+template <typename View, typename... Arguments>
+FieldPage toolField(ToolsStudioViewModel& model, QLineEdit* (*field)(const View&), Arguments... arguments) {
+    auto view = std::make_unique<View>(model, arguments...);
+    QLineEdit* edit = field(*view);
+    return {std::move(view), edit};
+}
+
+FieldPage fieldPage(int which, ToolsStudioViewModel& model) {
+    switch (which) {
+    case 0:
+        return toolField<CronParserView>(
+            model, [](const CronParserView& v) { return v.expressionField(); }, studioCronPresets());
+    case 1:
+        return toolField<ColorAndWCAGView>(model,
+                                           [](const ColorAndWCAGView& v) { return v.foregroundField(); });
+    case 2:
+        return toolField<TimestampConverterView>(
+            model, [](const TimestampConverterView& v) { return v.inputField(); });
+    case 3:
+        return toolField<NumberBaseView>(model, [](const NumberBaseView& v) { return v.numberField(); });
+    case 4:
+        return toolField<RegexTesterView>(model, [](const RegexTesterView& v) { return v.patternField(); });
+    case 5:
+        return toolField<HashAndHMACView>(model,
+                                          [](const HashAndHMACView& v) { return v.secretField()->field(); });
+    default: {
+        auto sidebar = std::make_unique<StudioSidebar>(model);
+        QLineEdit* search = sidebar->searchField();
+        return {std::move(sidebar), search};
+    }
+    }
+}
+
+const char* const fieldNames[] = {"cron",          "colour",      "timestamp",     "number base",
+                                  "regex pattern", "HMAC secret", "sidebar search"};
+
+// Ctrl+V of 20 MB into each single-line field (cut at its 32,767 characters), the clipboard owned by
+// another X client: from the key until the field holds its text and the page shows its outputs; the longest
+// GUI-thread turn on the way (target 50 ms).
+void BM_ShellX11_Paste20MBIntoAField(benchmark::State& state) {
+    ClipboardOwner owner(textOfSize(sizes[2]));
+    if (!prepare(state, owner))
+        return;
+    VevoZov::VazeNotificationCenter center;
+    const auto viewModel = desktopViewModel(center);
+    FieldPage page = fieldPage(static_cast<int>(state.range(0)), *viewModel);
+    page.page->resize(940, 640);
+    page.page->show();
+    QLineEdit* field = page.field;
+    field->setFocus();
+    runTurnsUntil([&page] { return page.settled(); });
+    const qsizetype expected = std::min<qsizetype>(sizes[2], field->maxLength());
+    Turns worst;
+    for (auto _ : state) {
+        field->selectAll();
+        field->del();
+        runTurnsUntil([&page] { return page.settled(); });
+        QElapsedTimer since;
+        since.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        worst.add(timeTurn([&] { QApplication::sendEvent(field, &press); }));
+        worst.add(runTurnsUntil([&] { return field->text().size() == expected && page.settled(); }));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        if (field->text().size() != expected)
+            state.SkipWithError("the field did not take the text");
+    }
+    reportTurns(state, worst, 50, QString::fromLatin1(fieldNames[state.range(0)]));
+}
+BENCHMARK(BM_ShellX11_Paste20MBIntoAField)
+    ->DenseRange(0, 6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // What reading the clipboard through Qt's own clipboard costs the GUI thread, as every popover and
 // activation did before the reader: one call, all of it on the GUI thread.

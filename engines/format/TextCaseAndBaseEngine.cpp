@@ -465,6 +465,19 @@ std::string joinLines(const std::vector<std::string_view>& lines, std::size_t to
     return out;
 }
 
+// LF, CR LF and a lone CR each end a line, so Windows and old Mac text convert line by line as LF text does.
+struct CaseLine {
+    std::size_t end;
+    std::size_t next; // npos after the last line
+};
+
+CaseLine caseLineAt(std::string_view text, std::size_t from) {
+    const std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos)
+        return {text.size(), std::string_view::npos};
+    return {end, end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1)};
+}
+
 struct CollatorCloser {
     void operator()(UCollator* collator) const { ucol_close(collator); }
 };
@@ -514,21 +527,12 @@ std::string convertCase(std::string_view text, TextCaseMode mode) {
     out.reserve(text.size() + text.size() / 8);
     std::vector<Character> scratch;
     std::vector<Word> words;
-    // Lines end at each LF; the LF of CR LF belongs to one character with its CR and does not split.
-    std::size_t start = 0;
-    std::size_t searchFrom = 0;
-    while (true) {
-        std::size_t lf = text.find('\n', searchFrom);
-        if (lf != std::string_view::npos && lf > start && text[lf - 1] == '\r') {
-            searchFrom = lf + 1;
-            continue;
-        }
-        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        convertLine(out, text.substr(start, end - start), mode, scratch, words);
-        if (lf == std::string_view::npos)
-            break;
-        out.push_back('\n');
-        start = searchFrom = lf + 1;
+    for (std::size_t start = 0; start != std::string_view::npos;) {
+        const CaseLine line = caseLineAt(text, start);
+        convertLine(out, text.substr(start, line.end - start), mode, scratch, words);
+        if (line.next != std::string_view::npos)
+            out.push_back('\n');
+        start = line.next;
     }
     return out;
 }
@@ -655,12 +659,12 @@ TextStats textStats(std::string_view text) {
     stats.charactersWithoutSpaces =
         ascii ? nonSpace : static_cast<long long>(UnicodeText::graphemeCount(remaining));
 
-    // Every newline scalar separates, CR LF counting twice.
+    // Every newline scalar separates; the LF of CR LF ends the same line as its CR.
     long long separators = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x0A && c <= 0x0D)
-            ++separators;
+            separators += c == '\n' && i > 0 && text[i - 1] == '\r' ? 0 : 1;
         else if (c >= 0xC2 && UnicodeText::lineBreakLength(text, i) > 0)
             ++separators;
     }

@@ -14,8 +14,8 @@ namespace VedeRirurCore {
 // characters are extended grapheme clusters; case mapping is Unicode's full, locale-independent mapping.
 namespace TextCaseAndBaseEngine {
 
-// Word-based modes convert each line (split at LF; CR LF does not split) by itself; uppercase and
-// lowercase map the whole text.
+// Word-based modes convert each line (ended by LF, CR LF or a lone CR) by itself and join the lines
+// with LF; uppercase and lowercase map the whole text, line breaks kept.
 std::string convertCase(std::string_view text, TextCaseMode mode);
 
 // The words of one line: runs of letters and numbers, split at letter/number changes, at a lower-case
@@ -30,6 +30,7 @@ std::string deduplicateLines(std::string_view text);
 // Trims horizontal white space from every line and drops the lines left empty.
 std::string trimEmptyLines(std::string_view text);
 
+// Lines are the pieces between the line tools' breaks, CR LF counting as one.
 TextStats textStats(std::string_view text);
 
 // Rows of 16 UTF-8 bytes: offset, two groups of eight hex cells, and the printable-ASCII column.

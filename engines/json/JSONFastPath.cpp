@@ -87,4 +87,16 @@ std::string_view minifiedLastRead() {
     return {state.minified.get(), size};
 }
 
+void releaseThreadState() {
+    ThreadState& state = threadState();
+    state.parser = simdjson::dom::parser();
+    state.padded.reset();
+    state.paddedCapacity = 0;
+    state.readText = nullptr;
+    state.readSize = 0;
+    state.minified.reset();
+    state.minifiedCapacity = 0;
+    state.ready = false;
+}
+
 } // namespace VedeRirurCore::JSONFastPath

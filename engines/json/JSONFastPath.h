@@ -28,4 +28,8 @@ std::string_view lastRead();
 // place must still live.
 std::string_view minifiedLastRead();
 
+// Lets go of this thread's parser and buffers, grown to the largest text read here; the next read makes
+// them again. For a worker thread whose big texts are gone.
+void releaseThreadState();
+
 } // namespace VedeRirurCore::JSONFastPath

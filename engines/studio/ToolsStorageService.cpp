@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@
 
 #include "base/StructuredValue.h"
 #include "base/VedeRirurError.h"
+#include "studio/OwnedPath.h"
 #include "json/JSONCodec.h"
 #include "json/JSONParser.h"
 
@@ -29,54 +31,13 @@ namespace VedeRirurCore {
 namespace {
 
 constexpr mode_t settingsFileMode = 0600;
-constexpr mode_t settingsFolderMode = 0700;
 // A save finishes within milliseconds; a temporary file this old was left by a killed one.
 constexpr time_t staleTemporarySeconds = 60;
-// mkstemp's random part.
+// The random part of a temporary name.
 constexpr std::size_t temporaryRandomLength = 6;
-
-std::string errorText(int code) {
-    char buffer[256];
-    // The GNU strerror_r answers a pointer that may or may not be the buffer.
-    return strerror_r(code, buffer, sizeof buffer);
-}
 
 std::string describe(const std::filesystem::path& path, const std::string& what) {
     return path.string() + ": " + what;
-}
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-// Never through a link, never waiting on a FIFO or a device.
-int openNoFollow(const std::filesystem::path& path, int flags, mode_t mode = 0) {
-    int fd = -1;
-    do
-        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-std::string openFailure(int code) {
-    if (code == ELOOP)
-        return "is a symbolic link";
-    if (code == ENXIO)
-        return "is not a regular file";
-    return errorText(code);
 }
 
 // Files written past RLIMIT_FSIZE fail with EFBIG instead of killing the process.
@@ -85,42 +46,33 @@ void ignoreFileSizeSignal() {
     std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
 }
 
-// Where the settings bytes live: the settings file itself, or the regular file of this user's its link
-// points at. Nothing (and `error`) for anything else in its place: a dangling link, a link to another
-// user's file or to something that is no file, a folder, a FIFO, a device.
-struct Location {
-    std::filesystem::path file;
-    bool exists = false;
-};
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
 
-std::optional<Location> locate(const std::filesystem::path& path, std::string& error) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT)
-            return Location{path, false};
-        error = describe(path, errorText(errno));
-        return std::nullopt;
-    }
-    if (S_ISREG(info.st_mode))
-        return Location{path, true};
-    if (!S_ISLNK(info.st_mode)) {
-        error = describe(path, "is not a regular file");
-        return std::nullopt;
-    }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        error = describe(path, "is a link to nothing");
-        return std::nullopt;
-    }
-    std::filesystem::path target(resolved);
-    std::free(resolved);
-    struct stat targetInfo {};
-    if (::lstat(target.c_str(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
-        targetInfo.st_uid != ::geteuid()) {
-        error = describe(path, "links to something other than a file of yours");
-        return std::nullopt;
-    }
-    return Location{std::move(target), true};
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return std::filesystem::current_path();
+}
+
+std::filesystem::path configHome() {
+    // A relative XDG_CONFIG_HOME is ignored, as XDG base directories must be absolute.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return xdg;
+    return homeFolder() / ".config";
+}
+
+// Where the settings path is resolved from: the configuration folder holding it, else its own folder.
+std::filesystem::path baseFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(folderOf(file)).lexically_normal();
+    const std::filesystem::path below = folder.lexically_relative(configHome().lexically_normal());
+    if (!below.empty() && below != "." && *below.begin() != "..")
+        return configHome();
+    return folder;
 }
 
 // The stored record, judged from one read: absent, usable, or unusable (unreadable, another user's, too
@@ -143,26 +95,22 @@ std::optional<ToolsConfig> decodeFile(const std::string& bytes) {
     }
 }
 
-Stored readStored(const Location& where) {
+Stored readStored(const OwnedEntry& where) {
     using enum Stored::State;
-    if (!where.exists)
-        return {};
-    const Descriptor file(openNoFollow(where.file, O_RDONLY));
+    const std::filesystem::path shown = where.folder.resolved / where.name;
+    std::string error;
+    const OwnedDescriptor file = openOwnedEntry(where.folder.fd.fd(), where.name, shown, O_RDONLY, error);
     if (!file) {
-        if (errno == ENOENT)
+        if (error.empty())
             return {};
-        return {unusable, std::nullopt, describe(where.file, openFailure(errno))};
+        return {unusable, std::nullopt, error};
     }
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0)
-        return {unusable, std::nullopt, describe(where.file, errorText(errno))};
-    if (!S_ISREG(info.st_mode))
-        return {unusable, std::nullopt, describe(where.file, "is not a regular file")};
-    if (info.st_uid != ::geteuid())
-        return {unusable, std::nullopt, describe(where.file, "belongs to another user")};
+        return {unusable, std::nullopt, describe(shown, ownedErrorText(errno))};
     if (static_cast<std::uintmax_t>(info.st_size) > toolsSettingsFileLimit)
         return {unusable, std::nullopt,
-                describe(where.file,
+                describe(shown,
                          "is larger than the " + std::to_string(toolsSettingsFileLimit) + " bytes allowed")};
     std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t total = 0;
@@ -174,17 +122,17 @@ Stored readStored(const Location& where) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {unusable, std::nullopt, describe(where.file, errorText(errno))};
+            return {unusable, std::nullopt, describe(shown, ownedErrorText(errno))};
         if (n == 0)
             break;
         total += static_cast<std::size_t>(n);
     }
     if (total > toolsSettingsFileLimit)
-        return {unusable, std::nullopt, describe(where.file, "is larger than allowed")};
+        return {unusable, std::nullopt, describe(shown, "is larger than allowed")};
     bytes.resize(total);
     if (auto config = decodeFile(bytes))
         return {usable, std::move(config), {}};
-    return {unusable, std::nullopt, describe(where.file, "does not hold a settings record")};
+    return {unusable, std::nullopt, describe(shown, "does not hold a settings record")};
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -205,30 +153,48 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // ".<file's name><suffix>", the hidden names beside the settings file. Appended piece by piece: GCC 12's
 // -Wrestrict misjudges `"." + std::string` at -O3.
-std::string hiddenName(const std::filesystem::path& file, std::string_view suffix) {
+std::string hiddenName(std::string_view file, std::string_view suffix) {
     std::string name(1, '.');
-    name += file.filename().string();
+    name += file;
     name += suffix;
     return name;
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+// A new hidden file beside `name`, ".<name>.<six letters or digits>", made 0600 and opened for writing; the
+// caller closes it.
+std::optional<std::pair<int, std::string>> temporaryBeside(int folder, const std::string& name) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = hiddenName(name, ".");
+        for (std::size_t i = 0; i < temporaryRandomLength; ++i)
+            temporary += letters[random() % (sizeof letters - 1)];
+        const int fd = ::openat(folder, temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, settingsFileMode);
+        if (fd >= 0)
+            return std::pair{fd, std::move(temporary)};
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
 }
 
-// Replaces `target` so that a reader sees either the old or the new whole file: a temporary file in the
-// same folder, flushed to disk, then renamed over the target; the folder entry is flushed too. A file it
+// Replaces the entry `name` of an opened folder so that a reader sees either the old or the new whole file: a
+// temporary file beside it, flushed to disk, then renamed over it; the folder is flushed too. A file it
 // replaces keeps its permissions; a new one is 0600.
-bool writeAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
-    const std::filesystem::path folder = folderOf(target);
-    std::string pattern = (folder / hiddenName(target, ".XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = describe(folder, errorText(errno));
+bool writeAtomically(const OwnedFolder& folder, const std::string& name, const std::string& bytes,
+                     std::string& error) {
+    const std::filesystem::path shown = folder.resolved / name;
+    auto temporary = temporaryBeside(folder.fd.fd(), name);
+    if (!temporary) {
+        error = describe(folder.resolved, ownedErrorText(errno));
         return false;
     }
+    const auto& [fd, temporaryName] = *temporary;
     struct stat existing {};
-    const mode_t mode = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+    const mode_t mode = ::fstatat(folder.fd.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                S_ISREG(existing.st_mode)
                             ? existing.st_mode & 07777
                             : settingsFileMode;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -237,94 +203,60 @@ bool writeAtomically(const std::filesystem::path& target, const std::string& byt
         ok = false;
         code = errno;
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
+    if (ok && ::renameat(folder.fd.fd(), temporaryName.c_str(), folder.fd.fd(), name.c_str()) != 0) {
         ok = false;
         code = errno;
     }
     if (!ok) {
-        ::unlink(pattern.c_str());
-        error = describe(target, errorText(code));
+        ::unlinkat(folder.fd.fd(), temporaryName.c_str(), 0);
+        error = describe(shown, ownedErrorText(code));
         return false;
     }
-    if (const Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folderFd)
-        ::fsync(folderFd.fd());
+    ::fsync(folder.fd.fd());
     return true;
 }
 
-// Moves a settings file that cannot be used out of the way, to the first free "<name>.invalid" name.
-// False when it could not be moved: the save must then not write over it.
-bool keepAside(const std::filesystem::path& file, std::string& error) {
+// Moves the entry at the settings file's place (the file itself, or the link in its place, never the
+// link's target) out of the way, to the first free "<name>.invalid" name. False when it could not be moved:
+// the save must then not write over it.
+bool keepAside(const OwnedFolder& folder, const std::string& name, std::string& error) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        std::filesystem::path kept = file;
-        kept += ".invalid";
-        if (attempt > 1) {
-            kept += '.';
-            kept += std::to_string(attempt);
-        }
-        struct stat info {};
-        if (::lstat(kept.c_str(), &info) == 0 || errno != ENOENT)
-            continue;
-        if (::rename(file.c_str(), kept.c_str()) == 0)
+        std::string kept = name + ".invalid";
+        if (attempt > 1)
+            kept += '.' + std::to_string(attempt);
+        if (::renameat2(folder.fd.fd(), name.c_str(), folder.fd.fd(), kept.c_str(), RENAME_NOREPLACE) == 0)
             return true;
-        error = describe(file, "cannot be kept aside: " + errorText(errno));
-        return false;
+        if (errno != EEXIST)
+            break;
     }
-    error = describe(file, "cannot be kept aside");
+    error = describe(folder.resolved / name, "cannot be kept aside: " + ownedErrorText(errno));
     return false;
 }
 
-// Makes the folder (and those above it) exist, new ones 0700; the folder itself must be a real folder of
-// this user's, and loses group and other permissions through the opened folder.
-bool prepareFolder(const std::filesystem::path& folder, std::string& error) {
-    const std::string native = folder.string();
-    for (std::size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1)) {
-        const std::string part = native.substr(0, slash);
-        struct stat info {};
-        if (!part.empty() && ::mkdir(part.c_str(), settingsFolderMode) != 0 &&
-            !(errno == EEXIST && ::stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-            error = describe(part, errorText(errno == EEXIST ? ENOTDIR : errno));
-            return false;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    const Descriptor fd(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!fd || ::fstat(fd.fd(), &info) != 0) {
-        error = describe(folder, errno == ELOOP || errno == ENOTDIR ? "is not a folder" : errorText(errno));
-        return false;
-    }
-    if (info.st_uid != ::geteuid()) {
-        error = describe(folder, "belongs to another user");
-        return false;
-    }
-    if ((info.st_mode & 077) != 0 && ::fchmod(fd.fd(), info.st_mode & 0700) != 0) {
-        error = describe(folder, errorText(errno));
-        return false;
-    }
-    return true;
-}
-
-// The lock every studio saving this file holds while it reads, merges and writes.
-std::optional<Descriptor> lockSettings(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path path = folderOf(file) / hiddenName(file, ".lock");
-    Descriptor lock(openNoFollow(path, O_RDWR | O_CREAT, settingsFileMode));
-    struct stat info {};
-    if (!lock || ::fstat(lock.fd(), &info) != 0) {
-        error = describe(path, openFailure(errno));
+// The lock every studio saving this file holds while it reads, merges and writes, beside the settings file.
+std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std::string& name,
+                                            std::string& error) {
+    const std::string lockName = hiddenName(name, ".lock");
+    const std::filesystem::path shown = folder.resolved / lockName;
+    OwnedDescriptor created(::openat(folder.fd.fd(), lockName.c_str(),
+                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                     settingsFileMode));
+    if (!created) {
+        error = describe(shown, errno == ELOOP ? "is a symbolic link" : ownedErrorText(errno));
         return std::nullopt;
     }
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        error = describe(path, "is not a lock file of yours");
+    struct stat info {};
+    if (::fstat(created.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        error = describe(shown, "is not a lock file of yours");
         return std::nullopt;
     }
-    while (::flock(lock.fd(), LOCK_EX) != 0) {
+    while (::flock(created.fd(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            error = describe(path, errorText(errno));
+            error = describe(shown, ownedErrorText(errno));
             return std::nullopt;
         }
     }
-    return lock;
+    return created;
 }
 
 bool isFinite(const ToolsConfig& config) {
@@ -334,28 +266,13 @@ bool isFinite(const ToolsConfig& config) {
     });
 }
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return std::filesystem::current_path();
-}
-
 } // namespace
 
 ToolsStorageService::ToolsStorageService(std::optional<std::filesystem::path> fileURL)
     : fileURL_(fileURL ? std::move(*fileURL) : defaultFileURL()) {}
 
 std::filesystem::path ToolsStorageService::defaultFileURL() {
-    std::filesystem::path base;
-    // A relative XDG_CONFIG_HOME is ignored, as XDG base directories must be absolute.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        base = xdg;
-    else
-        base = homeFolder() / ".config";
-    return base / "VedeRirur" / "config.json";
+    return configHome() / "VedeRirur" / "config.json";
 }
 
 ToolsConfig ToolsStorageService::defaultConfig() {
@@ -372,8 +289,11 @@ ToolsConfig ToolsStorageService::defaultConfig() {
 
 ToolsConfig ToolsStorageService::loadConfig(std::string* problem) const {
     std::string error;
-    const auto where = locate(fileURL_, error);
+    const auto where = locateOwnedFile(baseFolderOf(fileURL_), fileURL_, false, error);
     Stored stored = where ? readStored(*where) : Stored{Stored::State::unusable, std::nullopt, error};
+    // A folder not made yet is no problem: nothing was saved.
+    if (!where && !std::filesystem::exists(std::filesystem::symlink_status(folderOf(fileURL_))))
+        stored = {};
     if (problem)
         *problem = stored.problem;
     return stored.config ? std::move(*stored.config) : defaultConfig();
@@ -383,12 +303,15 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
                                                 const std::function<void(ToolsConfig&)>& change) const {
     ignoreFileSizeSignal();
     ToolsConfigSave result;
-    if (!prepareFolder(folderOf(fileURL_), result.error))
+    const std::filesystem::path base = baseFolderOf(fileURL_);
+    const auto folder = openOwnedFolder(base, folderOf(fileURL_), true, result.error);
+    if (!folder)
         return result;
-    const auto lock = lockSettings(fileURL_, result.error);
+    const std::string name = fileURL_.filename().string();
+    const auto lock = lockSettings(*folder, name, result.error);
     if (!lock)
         return result;
-    const auto where = locate(fileURL_, result.error);
+    auto where = locateOwnedFile(base, fileURL_, false, result.error);
     if (!where)
         return result;
     const Stored stored = readStored(*where);
@@ -402,10 +325,23 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
         result.error = "a colour is not a finite number";
         return result;
     }
-    if (stored.state == Stored::State::unusable && !keepAside(where->file, result.error))
-        return result;
     const std::string text = JSONCodec::serialize(next.encoded(), 2, true, 0, true);
-    if (writeAtomically(where->file, text, result.error))
+    // What the settings file's place holds and the studio cannot use is set aside whole, a link as a link
+    // (its target untouched), and a new file of ours takes the place.
+    const bool aside = stored.state == Stored::State::unusable;
+    if (aside) {
+        // A folder, FIFO or device there is not a file to keep: nothing is written.
+        struct stat info {};
+        if (::fstatat(folder->fd.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+            result.error = stored.problem;
+            return result;
+        }
+        if (!keepAside(*folder, name, result.error))
+            return result;
+    }
+    if (aside ? writeAtomically(*folder, name, text, result.error)
+              : writeAtomically(where->folder, where->name, text, result.error))
         result.saved = std::move(next);
     return result;
 }
@@ -418,11 +354,16 @@ bool ToolsStorageService::saveConfig(const ToolsConfig& config, std::string* err
 }
 
 int ToolsStorageService::removeStaleTemporaryFiles() const {
-    const std::filesystem::path folder = folderOf(fileURL_);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    std::string ignored;
+    const auto folder = openOwnedFolder(baseFolderOf(fileURL_), folderOf(fileURL_), false, ignored);
+    const int listed = folder ? ::dup(folder->fd.fd()) : -1;
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return 0;
-    const std::string prefix = hiddenName(fileURL_, ".");
+    }
+    const std::string prefix = hiddenName(fileURL_.filename().string(), ".");
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {

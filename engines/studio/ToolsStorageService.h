@@ -20,12 +20,13 @@ struct ToolsConfigSave {
     std::string error;
 };
 
-// The tool settings file: pretty JSON with sorted keys, replaced atomically on every save. The file is
-// opened without following a link and without waiting on a FIFO, and only a regular file of this user's of
-// at most toolsSettingsFileLimit bytes is read. The one link followed is the settings file itself pointing
-// at a regular file of this user's (as dotfile managers keep it): that file is read and replaced in its own
-// folder, and the link stays. Studios sharing the file save under a lock file beside it
-// (".<name>.lock"), each merging its own change into what is stored.
+// The tool settings file: pretty JSON with sorted keys, replaced atomically on every save. The path is
+// resolved from the configuration folder by the rule of ownership (OwnedPath.h), the file is opened without
+// waiting on a FIFO, and only a regular file of this user's of at most toolsSettingsFileLimit bytes is read.
+// So a dotfile manager's links (the settings file, or its whole folder, linked into the user's own folders)
+// are read and saved through: the target is replaced in its own folder and the link stays. Studios sharing
+// the file save under a lock file beside it (".<name>.lock", in the settings folder as resolved), each
+// merging its own change into what is stored.
 class ToolsStorageService {
 public:
     // The given file, or defaultFileURL() when none is given.
@@ -47,7 +48,10 @@ public:
     // kept) and writes the result, creating missing folders. Where no usable record is stored, `current`
     // (which already holds the change) is written instead. A file there that cannot be read, is too large or
     // does not decode is first kept beside it as "<name>.invalid", judged from the one read, so a save never
-    // destroys settings the user may want back; where it cannot be kept aside, nothing is written.
+    // destroys settings the user may want back; a link whose target is no settings record is kept aside
+    // itself, its target never renamed or written. Where it cannot be kept aside, or the rule of ownership
+    // refuses the way (a link into a folder others can write, to another user's file, to nothing), nothing
+    // is written and `error` says why.
     ToolsConfigSave saveChange(const ToolsConfig& current,
                                const std::function<void(ToolsConfig&)>& change) const;
     // Writes the whole record the same way; false (and `error`, when given, says why) when nothing was

@@ -2,6 +2,7 @@
 
 #include "chrome/VazeAppActivationDelegate.h"
 #include "chrome/VazeMenuAttachment.h"
+#include "design/VazeFieldPaste.h"
 #include "design/VazeGlassMenu.h"
 #include "feedback/DaziRovuziveKind.h"
 #include "feedback/DaziRovuziveService.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -151,9 +153,20 @@ void perform(Target* target, TextCommand command) {
 bool performOn(QWidget* focus, TextCommand command) {
     if (!canPerform(focus, command))
         return false;
-    if (auto* edit = qobject_cast<QLineEdit*>(focus))
-        perform(edit, command);
-    else if (auto* view = qobject_cast<QTextEdit*>(focus))
+    if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+        // A field whose paste reads the clipboard aside: its commands take their turn behind that paste.
+        if (VazeFieldPaste* pastes = VazeFieldPaste::of(edit)) {
+            if (command == TextCommand::paste)
+                pastes->paste();
+            else
+                pastes->perform([edit = QPointer<QLineEdit>(edit), command] {
+                    if (edit)
+                        perform(edit.data(), command);
+                });
+        } else {
+            perform(edit, command);
+        }
+    } else if (auto* view = qobject_cast<QTextEdit*>(focus))
         perform(view, command);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         perform(plain, command);

@@ -21,6 +21,8 @@ QString css(const QColor& colour) {
 
 QString styleSheet(VazeProductPalette palette) {
     const VazeGroundStops stops = palette.groundStops();
+    // Tool buttons keep a small padding: the file dialog's are icon squares of a fixed size, and a push
+    // button's side padding would leave their icons no room at all.
     QString sheet = QStringLiteral(R"(
 QDialog { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @top, stop:0.5 @middle, stop:1 @bottom); }
 QWidget { color: @text; }
@@ -32,9 +34,9 @@ QLineEdit, QComboBox, QListView, QTreeView, QAbstractItemView {
 QAbstractItemView { padding: 2px; }
 QHeaderView::section { background: @surface1; color: @secondary; border: none; padding: 4px 6px; }
 QComboBox QAbstractItemView { background: @base; }
-QPushButton, QToolButton {
-    background: @surface2; border: 1px solid @border; border-radius: 7px; padding: 5px 14px;
-}
+QPushButton, QToolButton { background: @surface2; border: 1px solid @border; border-radius: 7px; }
+QPushButton { padding: 5px 14px; }
+QToolButton { padding: 2px; }
 QPushButton:hover, QToolButton:hover { background: @surface3; border-color: @strong; }
 QPushButton:default { border-color: @strong; }
 QPushButton:disabled, QToolButton:disabled { color: @muted; }

@@ -1,5 +1,6 @@
 #include "design/VazeGlassInputField.h"
 
+#include "design/VazeFieldPaste.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTextMenu.h"
@@ -71,12 +72,14 @@ void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalP
                          qreal verticalPadding) {
     field->setFrame(false);
     styleField(field, cornerRadius, horizontalPadding, verticalPadding);
+    VazeFieldPaste::install(field);
 }
 
 void vazeGlassInputText(QLineEdit* field) {
     field->setFrame(false);
     field->setTextMargins(0, 0, 0, 0);
     styleText(field);
+    VazeFieldPaste::install(field);
 }
 
 void vazeGlassInputField(QPlainTextEdit* field, qreal cornerRadius, qreal horizontalPadding,

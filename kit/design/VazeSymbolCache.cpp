@@ -1,6 +1,7 @@
 #include "design/VazeSymbolCache.h"
 
 #include "design/VazeFonts.h"
+#include "platform/VazeApplicationSupport.h"
 #include "platform/VazeAtomicFile.h"
 #include "platform/VazeOwnFile.h"
 
@@ -143,22 +144,28 @@ QByteArray currentStamp() {
 }
 
 QString defaultPath() {
-    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/vederirur/symbols.bin");
+    return vazeUserCacheDirectory() + QStringLiteral("/vederirur/symbols.bin");
 }
 
 std::optional<Images> load(const QString& path, const QByteArray& stamp) {
-    const auto data = vazeReadOwnFile(path, maxFileSize);
-    if (!data)
+    QString failure;
+    const auto data = vazeReadOwnFile(path, maxFileSize, {}, &failure);
+    if (!data) {
+        if (const QFileInfo there(path); there.exists() || there.isSymLink())
+            vazeLogFileRefusal(QStringLiteral("Symbol cache refused: ") + failure);
         return std::nullopt;
+    }
     return decode(*data, stamp);
 }
 
 bool save(const QString& path, const Images& images, const QByteArray& stamp) {
-    if (vazePrepareOwnFolder(QFileInfo(path).absolutePath()))
+    const QFileInfo file(path);
+    if (const auto failure = vazePrepareOwnFolder(file.absolutePath())) {
+        vazeLogFileRefusal(QStringLiteral("Symbol cache refused: ") + *failure);
         return false;
+    }
+    // A writer killed between its temporary file and the rename left it behind.
+    vazeRemoveStaleTemporaryFiles(file.absolutePath(), file.fileName());
     VazeAtomicWriteOptions options;
     options.newFileMode = 0600;
     options.resetMode = true;

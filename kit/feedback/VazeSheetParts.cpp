@@ -11,11 +11,13 @@
 #include "design/VazeSymbolLabel.h"
 #include "design/VazeSymbols.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -105,8 +107,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QLabel::heightForWidth(width());
-        breakAnywhere();
+        {
+            // The measure sets the document's width and puts it back; the relayouts ask for a repaint of
+            // the label, which this paint is, so those requests are dropped instead of each starting the
+            // next paint (a sheet with log rows repainted itself without end).
+            auto* document = findChild<QTextDocument*>();
+            const QSignalBlocker quiet(document ? document->documentLayout() : nullptr);
+            QLabel::heightForWidth(width());
+            breakAnywhere();
+        }
         QLabel::paintEvent(event);
     }
 

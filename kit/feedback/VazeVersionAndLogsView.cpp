@@ -121,6 +121,9 @@ void clearLayout(QLayout* layout) {
 QWidget* infoChip(const QString& title, const QString& value, const QString& objectName, QWidget* parent) {
     auto* chip = new RoundedFill(VazeGlassTokens::surface2(), 6, parent);
     chip->setObjectName(objectName);
+    // Title and value read in the title's own direction: an English "Build: #1" stays so in a mirrored
+    // window, and a translated title puts its value where its language reads it.
+    chip->setLayoutDirection(title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 4, 8, 4);
@@ -366,7 +369,7 @@ QWidget* VazeVersionAndLogsView::buildLogsCard() {
     const QString labels[] = {text(QStringLiteral("All"), QStringLiteral("Tümü")), QStringLiteral("INFO+"),
                               QStringLiteral("WARN+"), QStringLiteral("ERROR")};
     for (std::size_t i = 0; i < kFilterChoices.size(); ++i) {
-        auto* segment = new FilterSegment(labels[i], picker);
+        auto* segment = new FilterSegment(vazeIsolated(labels[i]), picker);
         segment->setObjectName(QString::fromLatin1(kFilterChoices[i].objectName));
         segment->setChecked(kFilterChoices[i].level == minimumLevel_);
         filter_->addButton(segment, static_cast<int>(i));

@@ -3,6 +3,7 @@
 #include "platform/VazeApplicationSupport.h"
 #include "platform/VazeAtomicFile.h"
 #include "platform/VazeDesktopEntry.h"
+#include "platform/VazeOwnFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,14 +38,26 @@ std::optional<QByteArray> autostartEntry(const QString& executable) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
+namespace {
+
+// The entry's text, read by the rule of ownership: a FIFO, a device or a link the rule refuses is read as no
+// entry, with a log line.
+std::optional<QByteArray> readEntry(const QString& path) {
+    QString failure;
+    auto text = vazeReadOwnFile(path, 1 << 20, {}, &failure);
+    const QFileInfo there(path);
+    if (!text && (there.exists() || there.isSymLink()))
+        vazeLogFileRefusal(QStringLiteral("Autostart entry refused: ") + failure);
+    return text;
+}
+
+} // namespace
+
 bool isEnabled() {
-    QFile file(autostartEntryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto text = readEntry(autostartEntryPath());
+    if (!text || VazeDesktopEntry::value(*text, u"Hidden") == QLatin1String("true"))
         return false;
-    const QByteArray text = file.read(1 << 20);
-    if (VazeDesktopEntry::value(text, u"Hidden") == QLatin1String("true"))
-        return false;
-    const auto exec = VazeDesktopEntry::value(text, u"Exec");
+    const auto exec = VazeDesktopEntry::value(*text, u"Exec");
     const auto program = exec ? VazeDesktopEntry::execProgram(*exec) : std::nullopt;
     return program && *program == executablePath();
 }
@@ -52,12 +65,25 @@ bool isEnabled() {
 bool setEnabled(bool enabled) {
     const QString path = autostartEntryPath();
     if (!enabled) {
+        // A link goes, never the file it points at.
         QFile::remove(path);
         const QFileInfo left(path);
         return !left.exists() && !left.isSymLink();
     }
     const auto entry = autostartEntry(executablePath());
-    return entry && vazeWriteFileAtomically(path, *entry, {.sync = true, .createDirectories = true});
+    if (!entry)
+        return false;
+    // A link to an entry of ours (a dotfile manager's) is written through; any other link in the entry's
+    // place is replaced itself, so another program's entry it points at stays as it is.
+    const auto current = readEntry(path);
+    const bool ours = current && VazeDesktopEntry::value(*current, u"Name") == QLatin1String("VedeRirur") &&
+                      VazeDesktopEntry::value(*current, u"Exec");
+    QString failure;
+    if (vazeWriteFileAtomically(path, *entry, {.sync = true, .createDirectories = true, .replaceLink = !ours},
+                                &failure))
+        return true;
+    vazeLogFileRefusal(failure);
+    return false;
 }
 
 } // namespace VevoZov::VazeLaunchAtLogin

@@ -18,6 +18,10 @@ void vazeLeftToRightContent(QWidget* widget) {
     widget->setLayoutDirection(Qt::LeftToRight);
 }
 
+QString vazeIsolated(QStringView text) {
+    return QChar(0x2068) + text.toString() + QChar(0x2069);
+}
+
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading) {
     if (!widget->isRightToLeft())
         return leading;

@@ -18,6 +18,10 @@ void vazeContentLayoutDirection(QWidget* widget, VazeLanguage language);
 // Keeps a pane of code or values (JSON, hashes, numbers, identifiers) left to right inside a mirrored
 // window: its text reads the same in every language.
 void vazeLeftToRightContent(QWidget* widget);
+// The text as one unit in its own direction (a first-strong isolate): joined with a number or a symbol it
+// reads the same in a line of either direction, so "INFO+" never shows as "+INFO" nor "2 Spaces" as
+// "Spaces 2" in a right-to-left window.
+QString vazeIsolated(QStringView text);
 // A part of a painted widget laid out from the leading edge of `bounds`, put on the widget's side: mirrored
 // within the bounds when the widget is right to left.
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading);

@@ -29,4 +29,8 @@ QString vazeUserConfigDirectory() {
     return xdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
+QString vazeUserCacheDirectory() {
+    return xdgDirectory("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}
+
 } // namespace VevoZov

@@ -14,4 +14,7 @@ QString vazeMakerSupportDirectory();
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 QString vazeUserConfigDirectory();
 
+// The user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else ~/.cache.
+QString vazeUserCacheDirectory();
+
 } // namespace VevoZov

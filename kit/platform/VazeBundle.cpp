@@ -46,8 +46,11 @@ Layout discoveredLayout() {
     QStringList candidates;
     if (QCoreApplication::instance())
         candidates << QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/vederirur");
-    candidates << QString::fromUtf8(BuildInfo::kBuildResourceDir)
-               << QString::fromUtf8(BuildInfo::kInstallResourceDir);
+    // The build tree is a fallback of development builds only: a release binary, installed or copied, must
+    // not read data from wherever it happened to be built.
+    if constexpr (BuildInfo::kDevelopmentBuild)
+        candidates << QString::fromUtf8(BuildInfo::kBuildResourceDir);
+    candidates << QString::fromUtf8(BuildInfo::kInstallResourceDir);
     for (const QString& candidate : candidates) {
         if (isDirectory(candidate)) {
             found.resourceDirectory = QDir::cleanPath(candidate);

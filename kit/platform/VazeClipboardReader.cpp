@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -44,6 +45,25 @@ bool fitsInUTF8Bytes(const QString& text, std::size_t maximumBytes) {
     return static_cast<std::size_t>(text.toUtf8().size()) <= maximumBytes;
 }
 
+// The first `characters` UTF-16 units of the text, a surrogate pair never split.
+QString startOf(QString text, std::size_t characters) {
+    auto length =
+        static_cast<qsizetype>(std::min<std::size_t>(characters, static_cast<std::size_t>(text.size())));
+    if (length < text.size() && length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    text.truncate(length);
+    return text;
+}
+
+// What one read asks for.
+struct Limit {
+    std::size_t maximumBytes = VazeClipboardReader::unlimited;
+    // Non-zero for a read of the start only: the units kept, and the bytes that surely hold them (a UTF-16
+    // unit takes at most 3 bytes in UTF-8, and a character cut at the end at most 3 more).
+    std::size_t startCharacters = 0;
+    std::size_t startBytes() const { return startCharacters * 3 + 3; }
+};
+
 // One private connection to the X server, used only by the reader's worker thread.
 class X11SelectionFetcher {
 public:
@@ -72,10 +92,10 @@ public:
 
     // Answers through `answer`, once; a transfer refused at the limit is answered at once and then run to
     // its end without keeping its bytes, since an owner (xclip, for one) serves nobody else until it ends.
-    void fetch(std::size_t maximumBytes, const std::function<void(VazeClipboardText)>& answer) {
+    void fetch(Limit limit, const std::function<void(VazeClipboardText)>& answer) {
         answer_ = &answer;
         answered_ = false;
-        reply(run(maximumBytes));
+        reply(run(limit));
         answer_ = nullptr;
     }
 
@@ -86,7 +106,7 @@ private:
         answered_ = true;
     }
 
-    VazeClipboardText run(std::size_t maximumBytes) {
+    VazeClipboardText run(Limit limit) {
         if (!usable())
             return {};
         const XcbPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
@@ -106,9 +126,9 @@ private:
         };
         Answer answer{{}, true};
         if (offers(utf8String_))
-            answer = convert(window, utf8String_, maximumBytes);
+            answer = convert(window, utf8String_, limit);
         if (answer.refused && offers(XCB_ATOM_STRING))
-            answer = convert(window, XCB_ATOM_STRING, maximumBytes);
+            answer = convert(window, XCB_ATOM_STRING, limit);
         xcb_destroy_window(connection_, window);
         xcb_flush(connection_);
         return answer.result;
@@ -171,13 +191,17 @@ private:
                                    nullptr));
     }
 
-    static QString decode(xcb_atom_t target, xcb_atom_t utf8, const std::string& bytes) {
-        const auto size = static_cast<qsizetype>(bytes.size());
-        return target == utf8 ? QString::fromUtf8(bytes.data(), size)
-                              : QString::fromLatin1(bytes.data(), size);
+    // The text of the bytes; for a read of the start, of as many bytes as hold it, cut.
+    static QString decode(xcb_atom_t target, xcb_atom_t utf8, const char* bytes, std::size_t length,
+                          Limit limit) {
+        if (limit.startCharacters)
+            length = std::min(length, limit.startBytes());
+        const auto size = static_cast<qsizetype>(length);
+        QString text = target == utf8 ? QString::fromUtf8(bytes, size) : QString::fromLatin1(bytes, size);
+        return limit.startCharacters ? startOf(std::move(text), limit.startCharacters) : text;
     }
 
-    Answer convert(xcb_window_t window, xcb_atom_t target, std::size_t maximumBytes) {
+    Answer convert(xcb_window_t window, xcb_atom_t target, Limit limit) {
         xcb_convert_selection(connection_, window, clipboard_, target, property_, XCB_CURRENT_TIME);
         xcb_flush(connection_);
         const auto notify = waitFor([window](xcb_generic_event_t* event) {
@@ -193,27 +217,32 @@ private:
         if (!head)
             return {};
         if (head->type == incr_)
-            return incremental(window, target, maximumBytes);
-        if (head->bytes_after > maximumBytes)
+            return incremental(window, target, limit);
+        std::size_t wanted = head->bytes_after;
+        if (limit.startCharacters)
+            wanted = std::min(wanted, limit.startBytes());
+        else if (wanted > limit.maximumBytes)
             return {{VazeClipboardText::Kind::tooLarge, {}}};
-        const auto whole = property(window, true, (head->bytes_after + 3) / 4);
+        // A read of the start leaves the rest: the property goes with the window.
+        const auto whole = property(window, true, static_cast<std::uint32_t>((wanted + 3) / 4));
         if (!whole)
             return {};
-        const std::string bytes(static_cast<const char*>(xcb_get_property_value(whole.get())),
-                                static_cast<std::size_t>(xcb_get_property_value_length(whole.get())));
-        return {{VazeClipboardText::Kind::text, decode(target, utf8String_, bytes)}};
+        return {{VazeClipboardText::Kind::text,
+                 decode(target, utf8String_, static_cast<const char*>(xcb_get_property_value(whole.get())),
+                        static_cast<std::size_t>(xcb_get_property_value_length(whole.get())), limit)}};
     }
 
     // The owner announced an incremental transfer, with a lower bound of its size; deleting the property
     // asks for each next piece, and an empty piece ends it.
-    Answer incremental(xcb_window_t window, xcb_atom_t target, std::size_t maximumBytes) {
+    Answer incremental(xcb_window_t window, xcb_atom_t target, Limit limit) {
         const auto announce = property(window, false, 1);
         if (!announce)
             return {};
+        const std::size_t maximumBytes = limit.startCharacters ? limit.startBytes() : limit.maximumBytes;
         if (xcb_get_property_value_length(announce.get()) >= 4) {
             std::uint32_t lowerBound = 0;
             std::memcpy(&lowerBound, xcb_get_property_value(announce.get()), 4);
-            if (lowerBound > maximumBytes)
+            if (lowerBound > maximumBytes && !limit.startCharacters)
                 return refuseAndDrain(window);
             if (maximumBytes != VazeClipboardReader::unlimited)
                 lowerBound = std::min<std::uint32_t>(lowerBound, static_cast<std::uint32_t>(maximumBytes));
@@ -235,13 +264,23 @@ private:
             const auto length = static_cast<std::size_t>(xcb_get_property_value_length(chunk.get()));
             if (length == 0)
                 break;
-            if (bytes_.size() + length > maximumBytes) {
+            if (bytes_.size() + length > maximumBytes && !limit.startCharacters) {
                 std::string().swap(bytes_);
                 return refuseAndDrain(window, false);
             }
             bytes_.append(static_cast<const char*>(xcb_get_property_value(chunk.get())), length);
+            if (limit.startCharacters && bytes_.size() >= maximumBytes) {
+                // The start is in hand: answered now, the rest of the transfer let go by unread.
+                Answer answer{{VazeClipboardText::Kind::text,
+                               decode(target, utf8String_, bytes_.data(), bytes_.size(), limit)}};
+                std::string().swap(bytes_);
+                reply(answer.result);
+                drain(window, false);
+                return answer;
+            }
         }
-        Answer answer{{VazeClipboardText::Kind::text, decode(target, utf8String_, bytes_)}};
+        Answer answer{{VazeClipboardText::Kind::text,
+                       decode(target, utf8String_, bytes_.data(), bytes_.size(), limit)}};
         // A big transfer's buffer is not kept between reads.
         std::string().swap(bytes_);
         return answer;
@@ -251,6 +290,12 @@ private:
     // piece that ends the transfer (or the owner stops answering).
     Answer refuseAndDrain(xcb_window_t window, bool started = true) {
         reply({VazeClipboardText::Kind::tooLarge, {}});
+        drain(window, started);
+        return {{VazeClipboardText::Kind::tooLarge, {}}};
+    }
+
+    // Lets the owner send the rest of a transfer, each piece deleted unread.
+    void drain(xcb_window_t window, bool started) {
         if (started) {
             xcb_delete_property(connection_, window, property_);
             xcb_flush(connection_);
@@ -264,7 +309,6 @@ private:
             if (!size || size->bytes_after == 0)
                 break;
         }
-        return {{VazeClipboardText::Kind::tooLarge, {}}};
     }
 
     bool isNewPiece(xcb_generic_event_t* event, xcb_window_t window) const {
@@ -303,26 +347,41 @@ VazeClipboardReader::~VazeClipboardReader() {
 }
 
 void VazeClipboardReader::readText(std::size_t maximumBytes, QObject* context, Completion done) {
-    const std::uint64_t id = nextId_++;
+    ask({0, maximumBytes}, context, std::move(done));
+}
+
+void VazeClipboardReader::readTextStart(std::size_t maximumCharacters, QObject* context, Completion done) {
+    ask({0, unlimited, std::max<std::size_t>(maximumCharacters, 1)}, context, std::move(done));
+}
+
+void VazeClipboardReader::ask(Job job, QObject* context, Completion done) {
+    const std::uint64_t id = job.id = nextId_++;
     pending_[id] = Pending{context, context != nullptr, std::move(done)};
     if (!x11_) {
         // Qt's own clipboard, read on this thread, but still answered later like the worker's reads.
-        QTimer::singleShot(0, this, [this, id, maximumBytes] {
-            QString text = QGuiApplication::clipboard()->text();
+        QTimer::singleShot(0, this, [this, job] {
+            QString text;
+            if (job.startCharacters) {
+                // The text as the clipboard holds it, shared: cut without converting the whole of it.
+                const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                text = data ? startOf(data->text(), job.startCharacters) : QString();
+            } else {
+                text = QGuiApplication::clipboard()->text();
+            }
             VazeClipboardText result;
             if (text.isEmpty())
                 result = {};
-            else if (!fitsInUTF8Bytes(text, maximumBytes))
+            else if (!job.startCharacters && !fitsInUTF8Bytes(text, job.maximumBytes))
                 result = {VazeClipboardText::Kind::tooLarge, {}};
             else
                 result = {VazeClipboardText::Kind::text, std::move(text)};
-            finish(id, std::move(result));
+            finish(job.id, std::move(result));
         });
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({id, maximumBytes});
+        queue_.push_back(job);
         if (!worker_.joinable())
             worker_ = std::thread([this] { workerLoop(); });
     }
@@ -344,10 +403,11 @@ void VazeClipboardReader::workerLoop() {
         }
         if (!fetcher || !fetcher->usable())
             fetcher = std::make_unique<X11SelectionFetcher>();
-        fetcher->fetch(job.maximumBytes, [this, id = job.id](const VazeClipboardText& result) {
-            QMetaObject::invokeMethod(
-                this, [this, id, result] { finish(id, result); }, Qt::QueuedConnection);
-        });
+        fetcher->fetch({job.maximumBytes, job.startCharacters},
+                       [this, id = job.id](const VazeClipboardText& result) {
+                           QMetaObject::invokeMethod(
+                               this, [this, id, result] { finish(id, result); }, Qt::QueuedConnection);
+                       });
     }
 }
 

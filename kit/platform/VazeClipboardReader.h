@@ -38,6 +38,10 @@ public:
     // without being fetched whole), and calls done on the GUI thread with what was found, unless context
     // (when given) is gone by then. Reads are answered in the order they were asked.
     void readText(std::size_t maximumBytes, QObject* context, Completion done);
+    // Reads only the start of the clipboard's text: its first maximumCharacters UTF-16 units (the whole text
+    // when shorter), answered as soon as they are in hand; the rest of a long transfer is fetched and
+    // dropped. What a single-line field of limited length takes from a paste.
+    void readTextStart(std::size_t maximumCharacters, QObject* context, Completion done);
 
     // True when reads go over the private X11 connection.
     bool readsOverX11() const { return x11_; }
@@ -52,8 +56,11 @@ private:
     struct Job {
         std::uint64_t id;
         std::size_t maximumBytes;
+        // Non-zero: only this many UTF-16 units of the start are kept, however long the text is.
+        std::size_t startCharacters = 0;
     };
 
+    void ask(Job job, QObject* context, Completion done);
     void workerLoop();
     void finish(std::uint64_t id, VazeClipboardText result);
 

@@ -1,12 +1,16 @@
 #include "platform/VazeOwnFile.h"
 
 #include "foundation/VazeAppLogger.h"
+#include "platform/VazeApplicationSupport.h"
 #include "platform/VazeFileSystem.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <mutex>
@@ -22,6 +26,8 @@ namespace {
 
 constexpr mode_t kOwnFileMode = 0600;
 constexpr mode_t kOwnFolderMode = 0700;
+// As the kernel's own limit on links in one lookup.
+constexpr int kMaxLinks = 40;
 
 void setError(QString* error, const QString& path, const QString& what) {
     if (error)
@@ -37,12 +43,27 @@ QString openFailure(int code) {
     return VazeFileSystem::errorText(code);
 }
 
-int openNoFollow(const QByteArray& path, int flags, mode_t mode = 0) {
+int retrying(auto call) {
     int fd = -1;
     do
-        fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+        fd = call();
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int openFolderAt(int at, const char* name) {
+    return retrying([&] { return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+}
+
+// The link's target, or nothing when the entry is no link (or is gone).
+std::optional<QByteArray> linkTarget(int at, const QByteArray& name) {
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size =
+        ::readlinkat(at, name.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (size < 0 || size >= target.size())
+        return std::nullopt;
+    target.truncate(size);
+    return target;
 }
 
 // Letters and digits only: the random part of our temporary names.
@@ -53,6 +74,158 @@ bool isAlphanumeric(QStringView text) {
         if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
             return false;
     return true;
+}
+
+QString joined(const QString& folder, const QByteArray& name) {
+    return (folder == u'/' ? folder : folder + u'/') + QFile::decodeName(name);
+}
+
+// The walk from the base folder: the folder reached so far and how.
+struct Walk {
+    VazeFileHandle folder;
+    QString resolvedPath;
+    bool linked = false;
+    int links = 0;
+    QString failure = {};
+    // The failure is a folder the path itself names that does not exist (no link on the way).
+    bool missing = false;
+
+    bool fail(const QString& what) {
+        failure = what;
+        return false;
+    }
+
+    // The rule for every folder on the way; `own` (a folder the studio named and reached without a link)
+    // is tightened instead of refused, `exact` to 0700.
+    bool accept(VazeFileHandle next, const QString& path, bool own, bool exact) {
+        struct stat info {};
+        if (::fstat(next.fd(), &info) != 0)
+            return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+        if (!S_ISDIR(info.st_mode))
+            return fail(QStringLiteral("\"%1\" is not a folder").arg(path));
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            return fail(QStringLiteral("leads through \"%1\", which belongs to another user").arg(path));
+        const bool mine = own && info.st_uid == ::geteuid();
+        const mode_t mode = info.st_mode & 07777;
+        if (mine && exact && mode != kOwnFolderMode) {
+            if (::fchmod(next.fd(), kOwnFolderMode) != 0)
+                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+        } else if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
+            if (!mine)
+                return fail(QStringLiteral("leads through \"%1\", which other users may change").arg(path));
+            if (::fchmod(next.fd(), mode & ~mode_t(077)) != 0)
+                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+        }
+        folder = std::move(next);
+        resolvedPath = path;
+        return true;
+    }
+
+    bool startAt(const QString& path, bool create) {
+        const QByteArray native = QFile::encodeName(path);
+        int fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        if (fd < 0 && errno == ENOENT && create) {
+            if (auto failure = VazeFileSystem::createDirectories(path, kOwnFolderMode))
+                return fail(*failure);
+            fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        }
+        if (fd < 0) {
+            missing = errno == ENOENT && !linked;
+            return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+        }
+        return accept(VazeFileHandle(fd), path, false, false);
+    }
+
+    // Enters one component. `create` makes a missing folder (0700) and tightens the studio's own folders;
+    // `named` marks a component of the studio's path (not of a link's target), `last` the folder the caller
+    // asked for.
+    bool enter(const QByteArray& name, bool create, bool named, bool last) {
+        if (name.isEmpty() || name == ".")
+            return true;
+        if (name == "..") {
+            const int fd = openFolderAt(folder.fd(), "..");
+            if (fd < 0)
+                return fail(
+                    QStringLiteral("\"%1/..\": %2").arg(resolvedPath, VazeFileSystem::errorText(errno)));
+            const qsizetype slash = resolvedPath.lastIndexOf(u'/');
+            return accept(VazeFileHandle(fd), slash > 0 ? resolvedPath.left(slash) : QStringLiteral("/"),
+                          false, false);
+        }
+        const QString path = joined(resolvedPath, name);
+        for (int round = 0;; ++round) {
+            const int fd = openFolderAt(folder.fd(), name.constData());
+            if (fd >= 0)
+                return accept(VazeFileHandle(fd), path, create && named && !linked,
+                              create && last && !linked);
+            const int code = errno;
+            if (code == ENOENT && create && named && round < 8) {
+                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST)
+                    return fail(QStringLiteral("\"%1\": cannot create the folder (%2)")
+                                    .arg(path, VazeFileSystem::errorText(errno)));
+                continue;
+            }
+            missing = code == ENOENT && named && !linked;
+            if (code != ELOOP && code != ENOTDIR)
+                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(code)));
+            const auto target = linkTarget(folder.fd(), name);
+            if (!target)
+                return fail(QStringLiteral("\"%1\" is not a folder").arg(path));
+            return follow(*target, path);
+        }
+    }
+
+    // Goes where a link at `path` points: every component a folder, by the same rule.
+    bool follow(const QByteArray& target, const QString& path) {
+        if (++links > kMaxLinks)
+            return fail(QStringLiteral("\"%1\" leads through too many links").arg(path));
+        linked = true;
+        if (target.isEmpty())
+            return fail(QStringLiteral("\"%1\" is a link to nothing").arg(path));
+        if (target.startsWith('/') && !startAt(QStringLiteral("/"), false))
+            return false;
+        for (const QByteArray& part : target.split('/'))
+            if (!enter(part, false, false, false))
+                return false;
+        return true;
+    }
+};
+
+// Whether `path` is `folder` or lies in it (both clean and absolute).
+bool liesIn(const QString& path, const QString& folder) {
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || folder.endsWith(u'/') || path[folder.size()] == u'/');
+}
+
+// The base folder a path starts from and the components below it; a path outside the base starts at "/".
+std::pair<QString, QList<QByteArray>> splitFromBase(const QString& path, const QString& givenBase) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString base = QDir::cleanPath(givenBase.isEmpty() ? vazeOwnBaseFolder(absolute) : givenBase);
+    const bool inside = liesIn(absolute, base);
+    QList<QByteArray> parts;
+    for (const QString& part : absolute.mid(inside ? base.size() : 0).split(u'/', Qt::SkipEmptyParts))
+        parts.append(QFile::encodeName(part));
+    return {inside ? base : QStringLiteral("/"), parts};
+}
+
+// `missing`, when given, tells a folder the path names that does not exist yet from a refusal.
+// `exactLast`: the folder reached is the studio's own folder (0700), not only the one a file is in.
+std::optional<VazeOwnFolder> walkTo(const QString& base, const QList<QByteArray>& parts, bool create,
+                                    bool exactLast, QString* error, const QString& shownPath,
+                                    bool* missing = nullptr) {
+    Walk walk;
+    bool ok = walk.startAt(base, create);
+    for (qsizetype i = 0; ok && i < parts.size(); ++i)
+        ok = walk.enter(parts[i], create, true, exactLast && i + 1 == parts.size());
+    if (missing)
+        *missing = !ok && walk.missing;
+    if (!ok) {
+        if (error)
+            *error = walk.failure.startsWith(u'"')
+                         ? walk.failure
+                         : QStringLiteral("\"%1\": %2").arg(shownPath, walk.failure);
+        return std::nullopt;
+    }
+    return VazeOwnFolder{std::move(walk.folder), walk.resolvedPath, walk.linked};
 }
 
 } // namespace
@@ -71,22 +244,114 @@ VazeFileHandle::~VazeFileHandle() {
         ::close(fd_);
 }
 
+QString vazeOwnBaseFolder(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString candidates[] = {
+        vazeUserConfigDirectory(),
+        vazeApplicationSupportDirectory(),
+        vazeUserCacheDirectory(),
+        QDir::isAbsolutePath(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+            ? QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+            : QString(),
+    };
+    QString best;
+    for (const QString& base : candidates)
+        if (!base.isEmpty() && base.size() > best.size() && absolute != base && liesIn(absolute, base))
+            best = base;
+    return best.isEmpty() ? QFileInfo(absolute).path() : best;
+}
+
+std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error,
+                                               const QString& base) {
+    if (folder.isEmpty()) {
+        setError(error, folder, QStringLiteral("no folder name"));
+        return std::nullopt;
+    }
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A folder's base is the XDG folder holding it, else the folder above it.
+    const QString from = base.isEmpty() ? vazeOwnBaseFolder(absolute) : base;
+    const auto [start, parts] = splitFromBase(absolute, from);
+    return walkTo(start, parts, create, true, error, absolute);
+}
+
+namespace {
+
+std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool keepLink, QString* error,
+                                   const QString& base, bool* missing = nullptr) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.fileName().isEmpty()) {
+        setError(error, path, QStringLiteral("no file name"));
+        return std::nullopt;
+    }
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    auto [start, parts] = splitFromBase(absolute, base.isEmpty() ? vazeOwnBaseFolder(absolute) : base);
+    if (parts.isEmpty()) {
+        setError(error, path, QStringLiteral("is a base folder, not a file"));
+        return std::nullopt;
+    }
+    QByteArray name = parts.takeLast();
+    auto folder = walkTo(start, parts, createFolders, false, error, absolute, missing);
+    if (!folder)
+        return std::nullopt;
+    VazeOwnEntry entry{std::move(*folder), std::move(name), false};
+    if (keepLink)
+        return entry;
+    Walk walk{std::move(entry.folder.handle), entry.folder.resolvedPath, entry.folder.linked};
+    for (;;) {
+        const auto target = linkTarget(walk.folder.fd(), entry.name);
+        if (!target)
+            break;
+        const QString shown = joined(walk.resolvedPath, entry.name);
+        const qsizetype slash = target->lastIndexOf('/');
+        const QByteArray last = target->mid(slash + 1);
+        entry.linked = true;
+        if (last.isEmpty() || last == "." || last == "..") {
+            setError(error, path, QStringLiteral("\"%1\" is not a regular file").arg(shown));
+            return std::nullopt;
+        }
+        if (!walk.follow(slash < 0 ? QByteArray(".") : target->left(std::max<qsizetype>(slash, 1)), shown)) {
+            setError(error, path, walk.failure);
+            return std::nullopt;
+        }
+        entry.name = last;
+        struct stat info {};
+        if (::fstatat(walk.folder.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            setError(error, path, QStringLiteral("\"%1\" is a link to nothing").arg(shown));
+            return std::nullopt;
+        }
+    }
+    entry.folder = VazeOwnFolder{std::move(walk.folder), walk.resolvedPath, walk.linked};
+    return entry;
+}
+
+} // namespace
+
+std::optional<VazeOwnEntry> vazeLocateOwnFile(const QString& path, bool createFolders, bool keepLink,
+                                              QString* error, const QString& base) {
+    return locate(path, createFolders, keepLink, error, base);
+}
+
 VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeOwnFileOptions& options,
                                QString* error) {
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty()) {
-        setError(error, path, QStringLiteral("no file name"));
+    const auto entry = vazeLocateOwnFile(path, false, false, error, options.base);
+    if (!entry)
         return {};
-    }
+    const int at = entry->folder.handle.fd();
+    const char* name = entry->name.constData();
+    const auto openHere = [&](int flags, mode_t mode = 0) {
+        return retrying(
+            [&] { return ::openat(at, name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode); });
+    };
     bool created = false;
-    int fd = openNoFollow(native, accessFlags);
-    // Another process may create or remove the file between the two opens: a few rounds settle it.
-    for (int round = 0; fd < 0 && errno == ENOENT && options.create && round < 8; ++round) {
-        fd = openNoFollow(native, accessFlags | O_CREAT | O_EXCL, kOwnFileMode);
+    int fd = openHere(accessFlags);
+    // Another process may create or remove the file between the two opens: a few rounds settle it. A link
+    // leads to a file that exists; one that is gone now is not made anew in the link's place.
+    for (int round = 0; fd < 0 && errno == ENOENT && options.create && !entry->linked && round < 8; ++round) {
+        fd = openHere(accessFlags | O_CREAT | O_EXCL, kOwnFileMode);
         if (fd >= 0)
             created = true;
         else if (errno == EEXIST)
-            fd = openNoFollow(native, accessFlags);
+            fd = openHere(accessFlags);
     }
     if (fd < 0) {
         setError(error, path, openFailure(errno));
@@ -175,37 +440,25 @@ std::optional<QByteArray> vazeReadOwnFile(const QString& path, qsizetype limit,
 }
 
 std::optional<QString> vazeCheckSettingsFile(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
-        return std::nullopt;
     QString failure;
+    bool missing = false;
+    const auto entry = locate(path, false, false, &failure, {}, &missing);
+    // A folder not made yet holds nothing to refuse: Qt makes it, as we would.
+    if (!entry)
+        return missing ? std::nullopt : std::optional(failure);
+    struct stat info {};
+    if (::fstatat(entry->folder.handle.fd(), entry->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == ENOENT)
+        return std::nullopt;
     if (!vazeOpenOwnFile(path, O_RDONLY, {}, &failure))
         return failure;
     return std::nullopt;
 }
 
 std::optional<QString> vazePrepareOwnFolder(const QString& folder) {
-    if (auto failure = VazeFileSystem::createDirectories(folder, kOwnFolderMode))
+    QString failure;
+    if (!vazeOpenOwnFolder(folder, true, &failure))
         return failure;
-    const QByteArray native = QFile::encodeName(folder);
-    int fd = -1;
-    do
-        fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int code = errno;
-        return QStringLiteral("\"%1\": %2")
-            .arg(folder, code == ELOOP || code == ENOTDIR ? QStringLiteral("is not a folder of its own")
-                                                          : VazeFileSystem::errorText(code));
-    }
-    const VazeFileHandle handle(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return QStringLiteral("\"%1\": %2").arg(folder, VazeFileSystem::errorText(errno));
-    if (info.st_uid != ::geteuid())
-        return QStringLiteral("\"%1\": belongs to another user").arg(folder);
-    if ((info.st_mode & 07777) != kOwnFolderMode && ::fchmod(fd, kOwnFolderMode) != 0)
-        return QStringLiteral("\"%1\": %2").arg(folder, VazeFileSystem::errorText(errno));
     return std::nullopt;
 }
 
@@ -215,10 +468,15 @@ void vazeIgnoreFileSizeSignal() {
 }
 
 int vazeRemoveStaleTemporaryFiles(const QString& folder, const QString& fileName, int minimumAgeSeconds) {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
+    // The folder as the file's own writes reach it.
+    const auto opened = vazeLocateOwnFile(folder + u'/' + fileName, false, true);
+    const int listed = opened ? ::dup(opened->folder.handle.fd()) : -1;
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return 0;
+    }
     const QString prefix = u'.' + fileName + u'.';
     const QLatin1StringView suffix(".tmp");
     const time_t now = ::time(nullptr);

@@ -35,12 +35,55 @@ struct VazeOwnFileOptions {
     bool acceptSystemFiles = false;
     // Refuse a file that group or others may write (files other programs hand over).
     bool refuseSharedWritable = false;
+    // The folder the path is resolved from; empty: vazeOwnBaseFolder(path).
+    QString base = {};
 };
 
-// The one way to open a file in the studio's own folders: never through a symbolic link
-// (O_NOFOLLOW), never waiting on a FIFO or device (O_NONBLOCK), and only a regular file owned by this user
-// is kept. A file it creates is 0600 whatever the umask. Anything else is refused: an invalid handle, and
-// `error` (when given) says why.
+// The rule of ownership, for every file the studio keeps in its own folders. A path is resolved one
+// component at a time from its base folder (openat without following links, readlinkat for a link), and
+// every folder on the resolved path, the base included, must belong to this user or root and be writable by
+// no one else (group- or world-writable, sticky or not, is refused). A link, to a file or to a folder, is
+// followed wherever it points when the folders it leads through pass that test and it ends at something
+// that exists; the file itself must be a regular file of this user's. So a dotfile manager's links into the
+// user's own folders are served, and a link into a folder another user can write is refused like a planted
+// one. Running as root, "this user" is root: only root's files and folders count.
+
+// Where a path of the studio's starts: the XDG base folder (config, cache, data, state, runtime) that holds
+// it, else the folder the file is in.
+QString vazeOwnBaseFolder(const QString& path);
+
+// A folder reached by the rule of ownership, opened.
+struct VazeOwnFolder {
+    VazeFileHandle handle;
+    // Where it was found: the real path, links resolved (for messages).
+    QString resolvedPath;
+    // Whether a link was followed on the way.
+    bool linked = false;
+};
+
+// Opens `folder` by the rule of ownership. With `create`, missing folders named by the path (never those a
+// link names) are made 0700, and the studio's own folders reached without a link lose group and other
+// permissions (the folder itself becomes 0700); a folder reached through a link is never changed. Nothing,
+// and `error` (when given) says why, when a folder is refused.
+std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error = nullptr,
+                                               const QString& base = {});
+
+// Where the bytes of the file at `path` live by the rule of ownership: its folder opened and the name of
+// the entry there. A link at the file's place is followed as the rule says (`linked` is then set), unless
+// `keepLink`, where the link itself is the entry. The entry may be absent. Nothing (and `error`) when the
+// rule refuses the way there.
+struct VazeOwnEntry {
+    VazeOwnFolder folder;
+    QByteArray name;
+    bool linked = false;
+};
+std::optional<VazeOwnEntry> vazeLocateOwnFile(const QString& path, bool createFolders, bool keepLink,
+                                              QString* error = nullptr, const QString& base = {});
+
+// The one way to open a file in the studio's own folders: by the rule of ownership, never waiting on a FIFO
+// or device (O_NONBLOCK), and only a regular file owned by this user is kept (root's too with
+// acceptSystemFiles). A file it creates is 0600 whatever the umask; it is never created through a link.
+// Anything else is refused: an invalid handle, and `error` (when given) says why.
 VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeOwnFileOptions& options = {},
                                QString* error = nullptr);
 
@@ -52,14 +95,13 @@ std::optional<QByteArray> vazeReadOwnFile(const QString& path, qsizetype limit,
 // The same for a file already opened: its size checked against `limit` first.
 std::optional<QByteArray> vazeReadOpenFile(int fd, qsizetype limit, const QString& path, QString* error);
 
-// Whether a settings file that QSettings is about to open itself is safe to hand over: absent, or a regular
-// file of this user's (not a link, FIFO or device; checked with lstat and a non-blocking open). Nothing when
-// it is, else why not.
+// Whether a file that Qt is about to open itself (QSettings, its QLockFile) is safe to hand over: absent in
+// a folder the rule of ownership accepts, or a regular file of this user's reached by the rule (not a FIFO or
+// device; checked with a non-blocking open). Nothing when it is, else why not.
 std::optional<QString> vazeCheckSettingsFile(const QString& path);
 
-// Makes the folder (and those above it) exist; the folder itself must be a real folder (not a link) owned
-// by this user, and its permissions become 0700 through the opened folder, never by path. Nothing on
-// success, else why not.
+// Makes the folder (and those above it) exist: vazeOpenOwnFolder with `create`. Nothing on success, else
+// why not.
 std::optional<QString> vazePrepareOwnFolder(const QString& folder);
 
 // Files written past RLIMIT_FSIZE fail with EFBIG instead of killing the process: SIGXFSZ is ignored from

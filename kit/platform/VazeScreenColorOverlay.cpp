@@ -244,6 +244,8 @@ void VazeScreenColorOverlay::paintLoupe(QPainter& painter) const {
     const QRectF swatch(label.x() + 0.5, label.y() + 3.5, kLabelHeight - 6, kLabelHeight - 6);
     VazeGlassPainter::paintShape(painter, swatch, 4, QColor(rgb), VazeGlassTokens::borderStrong());
 
+    // The value and the coordinates are data: laid out left to right in every language.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.setFont(VazeFonts::monospaced(13, QFont::DemiBold));
     painter.setPen(VazeGlassTokens::textPrimary());
     const QRect textRect = label.adjusted(kLabelHeight + 2, 0, 0, 0);

@@ -5,6 +5,8 @@
 #include "tools/ToolWorkspaceView.h"
 #include "viewmodel/StudioFakes.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeOutput.h"
+#include "widgets/GlassTextViewer.h"
 #include "widgets/StatPill.h"
 
 #include "localization/VazeQtTranslations.h"
@@ -15,7 +17,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -163,6 +167,45 @@ inline QImage saveStudioScreenshots(ToolsStudioViewModel& model, VedeRirurCore::
     if (!saveScreenshotImage(one, name) || !saveScreenshotImage(two, name + QStringLiteral("@2x")))
         return {};
     return one;
+}
+
+// The text area of a tool's code output (the named GlassCodeOutput's text, drawn on black) in the studio
+// window in the language, the application's direction switched with it as the studio's own window does.
+// With a `screenshot` name the window is saved as <screenshot>.png and <screenshot>@2x.png too. Null on
+// failure; the application's direction is left to right again after.
+inline QImage codeOutputTextArea(ToolsStudioViewModel& model, VedeRirurCore::ToolIdentifier tool,
+                                 const QString& output, VevoZov::VazeLanguage language,
+                                 const QString& screenshot = {}) {
+    model.setLanguage(language);
+    VevoZov::vazeApplyQtLanguage(language);
+    model.setSelectedTool(tool);
+    QImage area;
+    {
+        MainToolsStudioView window(model);
+        window.show();
+        const QImage shown = renderStudioWindow(window, tool);
+        auto* code = findControl<GlassCodeOutput>(&window, output);
+        if (!shown.isNull() && code != nullptr &&
+            (screenshot.isEmpty() ||
+             (saveScreenshotImage(shown, screenshot) &&
+              saveScreenshotImage(renderOnGround(&window, 2), screenshot + QStringLiteral("@2x"))))) {
+            QWidget* text = code->view()->viewport();
+            area = QImage(text->size(), QImage::Format_ARGB32_Premultiplied);
+            area.fill(Qt::black);
+            QPainter painter(&area);
+            // As on screen, where a widget's painter starts in the application's direction.
+            painter.setLayoutDirection(QGuiApplication::layoutDirection());
+            text->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+    }
+    VevoZov::vazeApplyQtLanguage(VevoZov::VazeLanguage::en);
+    return area;
+}
+
+// Whether two images hold the same pixels where both have them (from the top left).
+inline bool sameCommonPixels(const QImage& a, const QImage& b) {
+    const QRect common(QPoint(), a.size().boundedTo(b.size()));
+    return !a.isNull() && !b.isNull() && a.copy(common) == b.copy(common);
 }
 
 } // namespace VedeRirurTest

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLayout>
 #include <QObject>
@@ -41,6 +42,31 @@ protected:
 private:
     QEvent::Type type_;
 };
+
+// Every paint the application delivers while it lives, by the painted widget's class and object name: an
+// idle view shows up empty.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
+                           watched->objectName();
+        return false;
+    }
+};
+
+// The paints over one second, after half a second for what was already under way to settle.
+inline QStringList paintsWhileIdle() {
+    QTest::qWait(500);
+    PaintRecorder recorder;
+    QTest::qWait(1000);
+    return recorder.painted;
+}
 
 // The control of that object name below root; fails the test naming what was looked for.
 template <typename T = QWidget>
@@ -107,6 +133,9 @@ inline QImage renderOnGround(QWidget* widget, qreal devicePixelRatio,
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::black);
     QPainter painter(&image);
+    // On screen a widget's painter starts in the application's direction; one drawing into an image would
+    // start in none (each text in its own), and its widgets' painters take that over.
+    painter.setLayoutDirection(QGuiApplication::layoutDirection());
     VevoZov::VazeGroundBackground::paint(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())), palette);
     widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();

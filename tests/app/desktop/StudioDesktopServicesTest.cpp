@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "../StudioViewTestSupport.h"
 #include "PrivateSessionBus.h"
 #include "base/Date.h"
 #include "design/VazeDialogStyle.h"
@@ -151,6 +153,46 @@ TEST(StudioDesktopServices, WithoutAPortalTheDialogStartsInPicturesThenInTheLast
         EXPECT_TRUE(proposed.front().endsWith(QStringLiteral("/vederirur-qr.png")))
             << proposed.front().toStdString();
     }
+}
+
+// The dialog's toolbar (back, forward, up, new folder, list, detail) shows its icons in the glass look: each
+// button draws something an empty button does not. docs/screenshots/save-png-dialog.png (and @2x).
+TEST(StudioDesktopServices, SaveDialogToolbarIconsScreenshot) {
+    VedeRirurTest::PrivateSessionBus bus;
+    if (!bus.isConnected())
+        GTEST_SKIP() << "dbus-daemon could not start a private bus";
+    const PicturesFolder pictures;
+    for (const char* name : {"qr-code.png", "palette.png", "screenshot.png"})
+        QFile(QDir(pictures.path()).filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    VevoZov::VazeFileChooserOptions options;
+    options.bus = bus.connection();
+    const auto dialog = makeDesktopSaveDialog(options);
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        shown->resize(640, 420);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        for (const char* name : {"backButton", "forwardButton", "toParentButton", "newFolderButton",
+                                 "listModeButton", "detailModeButton"}) {
+            SCOPED_TRACE(name);
+            auto* button = shown->findChild<QToolButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            const QIcon icon = button->icon();
+            ASSERT_FALSE(icon.isNull());
+            const QImage withIcon = button->grab().toImage();
+            button->setIcon(QIcon());
+            const QImage without = button->grab().toImage();
+            button->setIcon(icon);
+            EXPECT_NE(withIcon, without) << "the icon is drawn";
+        }
+        for (const int scale : {1, 2})
+            EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(VedeRirurTest::renderOnGround(shown, scale),
+                                                           scale == 2 ? QStringLiteral("save-png-dialog@2x")
+                                                                      : QStringLiteral("save-png-dialog")));
+        shown->reject();
+    });
+    EXPECT_EQ(dialog->askForPNGPath(QStringLiteral("vederirur-qr.png")), std::nullopt);
 }
 
 // With a portal on the bus, the portal's file chooser is asked (modal, with the name, the folder and the

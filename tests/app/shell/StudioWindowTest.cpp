@@ -1,5 +1,6 @@
 #include "shell/StudioWindow.h"
 
+#include "../../kit/chrome/ChromeTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "../TrayHostTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -479,6 +480,46 @@ TEST_F(StudioWindowX11Test, APickFromTheCommandMenuSamplesWhatLiesUnderTheClosed
     const QColor picked(viewModel->foregroundColorInput());
     EXPECT_TRUE(VedeRirurTest::colorNear(picked, QColor::fromRgb(underneath), 3))
         << "menu colour captured instead of the window's";
+}
+
+// Closed to the tray and opened again within the run (Ctrl+W, then the hotkey, the popover or a second
+// launch), the window comes back where the user left it: moved by the window manager, resized, maximised.
+TEST_F(StudioWindowX11Test, ClosingAndOpeningAgainKeepsTheWindowsPlace) {
+    ASSERT_TRUE(showActive());
+    const auto settled = [&](const QRect& expected) {
+        return QTest::qWaitFor([&] { return window->geometry() == expected; }, 5000);
+    };
+    const auto closeAndOpen = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const QRect before = window->geometry();
+        const bool maximised = window->isMaximized();
+        window->close();
+        ASSERT_FALSE(window->isVisible());
+        QTest::qWait(100);
+        window->openStudio();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(settled(before)) << "at " << window->x() << "," << window->y() << " " << window->width()
+                                     << "x" << window->height() << ", left at " << before.x() << ","
+                                     << before.y() << " " << before.width() << "x" << before.height();
+        EXPECT_EQ(window->isMaximized(), maximised);
+    };
+
+    // As a drag of the header moves it: by the window manager, the position Qt holds staying "automatic".
+    const QPoint start = window->pos();
+    ASSERT_TRUE(VevoZovTest::xdotool({QStringLiteral("windowmove"), QString::number(window->winId()),
+                                      QStringLiteral("300"), QStringLiteral("100")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->pos() != start; }, 5000));
+    QTest::qWait(200);
+    closeAndOpen("moved");
+
+    window->resize(window->minimumSize() + QSize(40, 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->minimumSize() + QSize(40, 30); }));
+    closeAndOpen("resized");
+
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000));
+    QTest::qWait(200);
+    closeAndOpen("maximised");
 }
 
 } // namespace

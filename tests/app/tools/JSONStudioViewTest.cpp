@@ -4,6 +4,7 @@
 
 #include "widgets/GlassTextEditor.h"
 
+#include "BidiTestSupport.h"
 #include "ToolWorkerLatch.h"
 #include "WidgetTestSupport.h"
 #include "tools/LatestOnlyWorker.h"
@@ -22,6 +23,7 @@
 #include "format/FormatAndConvertEngine.h"
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeBundle.h"
 #include "studio/ToolCatalog.h"
 
 #include <QCoreApplication>
@@ -131,6 +133,20 @@ TEST_F(JSONStudioViewTest, PillAndOutputFollowTheInputInBothLanguages) {
                 EXPECT_TRUE(outputText().startsWith(QStringLiteral("JSON Error: ")))
                     << outputText().toStdString();
         }
+    }
+}
+
+// The indent picker reads "2 Spaces" and "4 Spaces" in a mirrored Arabic window too, never "Spaces 2".
+TEST_F(JSONStudioViewTest, TheIndentPickerReadsAsWrittenInArabic) {
+    viewModel->setLanguage(VazeLanguage::ar);
+    VevoZov::vazeContentLayoutDirection(view.get(), VazeLanguage::ar);
+    auto* picker = view->findChild<GlassSegmentedPicker*>();
+    ASSERT_NE(picker, nullptr);
+    for (int i = 0; i < picker->count(); ++i) {
+        VevoZov::VazeButton* segment = picker->segment(i);
+        ASSERT_EQ(segment->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(VedeRirurTest::visualOrder(segment->text(), segment->layoutDirection(), segment->font()),
+                  i == 0 ? QStringLiteral("2 Spaces") : QStringLiteral("4 Spaces"));
     }
 }
 
@@ -447,6 +463,25 @@ TEST_F(JSONStudioViewTest, Screenshots) {
             EXPECT_EQ(image.size(), QSize(1240, 780) * scale);
         }
     }
+}
+
+// docs/screenshots/jsonStudio-ar.png (and @2x): the formatted sample in the mirrored window; the JSON
+// reads left to right and from the left edge, pixel for pixel as in English.
+TEST_F(JSONStudioViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
+    viewModel->setJsonOutputTab(JSONOutputTab::formatted);
+    // The packs of the source tree, so that the screenshot shows the Arabic texts around the code.
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
+    const QImage english =
+        VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::jsonStudio,
+                                          QStringLiteral("jsonOutput"), VazeLanguage::en);
+    const QImage arabic = VedeRirurTest::codeOutputTextArea(
+        *viewModel, VedeRirurCore::ToolIdentifier::jsonStudio, QStringLiteral("jsonOutput"), VazeLanguage::ar,
+        QStringLiteral("jsonStudio-ar"));
+    ASSERT_FALSE(english.isNull());
+    ASSERT_FALSE(arabic.isNull());
+    EXPECT_TRUE(VedeRirurTest::sameCommonPixels(english, arabic));
 }
 
 } // namespace

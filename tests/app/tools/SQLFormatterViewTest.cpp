@@ -13,6 +13,7 @@
 
 #include "design/VazeButton.h"
 #include "format/FormatAndConvertEngine.h"
+#include "platform/VazeBundle.h"
 #include "studio/ToolCatalog.h"
 
 #include <QAbstractButton>
@@ -225,6 +226,25 @@ TEST_F(SQLFormatterViewTest, Screenshots) {
                                                 });
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+// docs/screenshots/sqlFormatter-ar.png (and @2x): the output of the CREATE TABLE sample in the mirrored
+// window; the formatted SQL reads left to right and from the left edge, pixel for pixel as in English.
+TEST_F(SQLFormatterViewTest, ArabicScreenshotReadsTheOutputAsInEnglish) {
+    viewModel->setSqlInput(SQLFormatterView::createTableSample());
+    // The packs of the source tree, so that the screenshot shows the Arabic texts around the code.
+    VevoZov::VazeBundle::overrideLayout(
+        {std::nullopt, QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string())});
+    resetSharedStore();
+    const QImage english =
+        VedeRirurTest::codeOutputTextArea(*viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter,
+                                          QStringLiteral("sqlOutput"), VazeLanguage::en);
+    const QImage arabic = VedeRirurTest::codeOutputTextArea(
+        *viewModel, VedeRirurCore::ToolIdentifier::sqlFormatter, QStringLiteral("sqlOutput"),
+        VazeLanguage::ar, QStringLiteral("sqlFormatter-ar"));
+    ASSERT_FALSE(english.isNull());
+    ASSERT_FALSE(arabic.isNull());
+    EXPECT_TRUE(VedeRirurTest::sameCommonPixels(english, arabic));
 }
 
 } // namespace

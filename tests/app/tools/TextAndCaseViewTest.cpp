@@ -316,14 +316,15 @@ TEST_F(TextAndCaseViewWorkerTest, ALineToolKeepsAnEditMadeMeanwhile) {
 }
 
 // The cards convert only the text's first lines; what they show is the start of the whole conversion, and a
-// copy is the whole conversion, for texts whose lines end in LF, CR LF (inside one line), an empty line and
-// a final LF; the statistics of a long ASCII text (counted in parts) are those of the whole text.
+// copy is the whole conversion, for texts whose lines end in LF, CR LF, a lone CR, an empty line and a
+// final LF; the statistics of a long ASCII text (counted in parts) are those of the whole text.
 TEST_F(TextAndCaseViewWorkerTest, CardsShowTheStartOfTheWholeConversionAndCopyItWhole) {
     const QString lines = QStringLiteral("First Line here\nsecond-line\r\nTHIRD line\n\nfourth Σ\nfifth\n");
     const QString texts[] = {
         lines,
         lines.repeated(3),
         QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive"),
+        QStringLiteral("one\rtwo\rthree\rfour\rfive\rsix\r\r\nseven"),
         QStringLiteral("\n\n\n\n\nafter empty lines"),
         QStringLiteral("x\ty\vz\fw\rv \n").repeated(20000) + QStringLiteral("last words"),
     };
@@ -370,9 +371,9 @@ TEST_F(TextAndCaseViewTest, PastedLineEndingsCountAsTheyAre) {
     input(QString());
     pasteOver(view->editor()->editor(), QStringLiteral("line1\r\nline2"));
     ASSERT_TRUE(waitSettled());
-    // The counts read the pasted bytes: CR and LF each end a line, and both count as bytes.
+    // The counts read the pasted bytes: CR LF ends one line, and both count as bytes.
     EXPECT_EQ(pillValues().mid(3),
-              (QStringList{QStringLiteral("3"), VevoZov::VazeByteFormatter::format(12)}));
+              (QStringList{QStringLiteral("2"), VevoZov::VazeByteFormatter::format(12)}));
 }
 
 } // namespace

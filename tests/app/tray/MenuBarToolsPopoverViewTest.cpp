@@ -121,6 +121,14 @@ TEST_F(MenuBarToolsPopoverViewTest, LayoutFromTopToBottom) {
     }
 }
 
+// The open popover, with swatches and a clipboard suggestion, costs nothing while nothing on it changes.
+TEST_F(MenuBarToolsPopoverViewTest, AnOpenPopoverPaintsNothingWhileIdle) {
+    setSwatches(twelveSwatches());
+    showLaidOut();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(VedeRirurTest::paintsWhileIdle().join(QStringLiteral(", ")).toStdString(), "");
+}
+
 TEST_F(MenuBarToolsPopoverViewTest, WithoutSwatchesTheDividerFollowsTheActionBlock) {
     setSwatches({});
     showLaidOut();
@@ -290,6 +298,34 @@ TEST_F(MenuBarToolsPopoverViewTest, PasteAndDetectTitleFollowsTheSuggestionAndTh
         EXPECT_EQ(view->pasteDetectButton()->title(), expected);
         EXPECT_EQ(view->pasteDetectButton()->isSingleLine(), c.suggestion);
         EXPECT_TRUE(view->pasteDetectButton()->shownTitle().startsWith(c.prefix));
+    }
+}
+
+// The detected kind reads in the same words as the header's pill, in every language: "SQL Query" is
+// "استعلام SQL" in Arabic and "SQL クエリ" in Japanese, after the title's own translation.
+TEST_F(MenuBarToolsPopoverViewTest, TheDetectedKindIsTranslatedAsInTheHeader) {
+    const struct {
+        VazeLanguage language;
+        QString title;
+    } cases[] = {
+        {VazeLanguage::en, QStringLiteral("Paste & Detect · SQL Query")},
+        {VazeLanguage::tr, QStringLiteral("Yapıştır & Algıla · SQL Sorgusu")},
+        {VazeLanguage::ar, QStringLiteral("لصق واكتشاف · استعلام SQL")},
+        {VazeLanguage::ja, QStringLiteral("貼り付けて検出 · SQL クエリ")},
+    };
+    const QString resources = QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string());
+    VevoZov::VazeBundle::overrideLayout({resources, resources});
+    resetSharedStore();
+    desktop.clipboard->text = QStringLiteral("SELECT id, name FROM users WHERE id = 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        viewModel->setLanguage(c.language);
+        view->hide();
+        showLaidOut();
+        desktop.clipboard->answerReads();
+        ASSERT_TRUE(viewModel->clipboardSuggestion().has_value());
+        ASSERT_EQ(viewModel->clipboardSuggestion()->badgeEN, "SQL Query");
+        EXPECT_EQ(view->pasteDetectButton()->title(), c.title);
     }
 }
 

@@ -521,6 +521,32 @@ TEST(GlassTextRows, JoinedAndSplitLinesWrapWithTheirNewIndentation) {
     }
 }
 
+// While the index is partial, the last indexed row looked ahead past its end when it wrapped at a space: an
+// edit just past the indexed part can let the next word fit on it again.
+TEST(GlassTextRows, AnEditJustPastAPartialIndexMendsTheRowThatLookedAtIt) {
+    const QFont font = GlassTextEditor().font();
+    GlassTextRows rows;
+    rows.setFont(font, 80);
+    rows.setWrapWidth(60);
+    rows.reset();
+    // "x " and a word one character too long to fit beside it: the first row holds only "x ".
+    const auto fits = static_cast<qsizetype>(60 / rows.advance());
+    QString text = QStringLiteral("x ") + QString(fits - 1, u'w') + QStringLiteral("\nmore");
+    rows.indexSome(text, 1, 1000);
+    ASSERT_FALSE(rows.isComplete());
+    ASSERT_EQ(rows.rowCount(), 1);
+    ASSERT_EQ(rows.rowNext(text, 0), 2);
+    text.remove(3, 1);
+    rows.edited(text, 3, 1, 0, false);
+    while (!rows.indexSome(text, 1 << 30, 1000)) {
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        starts.push_back(rows.rowStart(row));
+    EXPECT_EQ(starts, freshRows(text, 60, font));
+    EXPECT_EQ(starts, (std::vector<qsizetype>{0, fits + 1}));
+}
+
 // A key at the start of a line of megabytes with nowhere to wrap but the width moves every row after it:
 // those are indexed again over later calls instead of in the key's own.
 TEST(GlassTextRows, AnEditThatMovesAHugeLinesRowsLeavesTheRestForLater) {

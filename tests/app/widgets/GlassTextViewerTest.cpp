@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -296,6 +299,101 @@ TEST(GlassTextViewer, WrapsAtTheWidthOrScrollsSideways) {
 
     viewer->setWrapsAtWidth(false);
     EXPECT_EQ(viewer->rowCount(), 2);
+}
+
+// The widest row's width measured by the font itself, as a run of text is laid out.
+qreal widestMeasured(const GlassTextViewer& viewer) {
+    const QFontMetricsF metrics(viewer.font());
+    qreal widest = 0;
+    for (qsizetype row = 0; row < viewer.rowCount(); ++row) {
+        const auto [start, end] = viewer.rowRange(row);
+        widest = std::max(widest, metrics.horizontalAdvance(viewer.text().sliced(start, end - start)));
+    }
+    return widest;
+}
+
+// The sideways range reaches the end of the widest row and no further, for a fresh text and for one that
+// replaces a text about as long (whose rows are kept where they did not change): a line split by a line
+// or paragraph separator, a long line made short, an edit beside the widest row.
+TEST(GlassTextViewer, TheSidewaysRangeEndsAtTheWidestRow) {
+    const QString longValue = QStringLiteral("{\n  \"name\": \"") + letters(200) + QStringLiteral("\"\n}");
+    QString separated = longValue;
+    separated[longValue.indexOf(u'a') + 100] = QChar(0x2028);
+    QString paragraphs = longValue;
+    for (const qsizetype at : {40, 80, 120, 160})
+        paragraphs[longValue.indexOf(u'a') + at] = QChar(0x2029);
+    const QString manyLines = numberedLines(20000);
+    const QString longAmongMany = manyLines + letters(300) + QStringLiteral("\n") + manyLines;
+    QString shortAmongMany = longAmongMany;
+    shortAmongMany[manyLines.size() + 150] = u'\n';
+    QString editedBeside = longAmongMany;
+    editedBeside[5] = u'X';
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a fresh text with a separator in a string", QString(), separated},
+        {"a long line split by U+2028", longValue, separated},
+        {"a long line split by U+2029 four times", longValue, paragraphs},
+        {"a long line among many split in two", longAmongMany, shortAmongMany},
+        {"an edit beside the widest row", longAmongMany, editedBeside},
+        {"a short line made long again", shortAmongMany, longAmongMany},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto viewer = shownViewer(c.before);
+        viewer->setText(c.after);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->isIndexing(); }, 20000));
+        const int expected = std::max(0, static_cast<int>(std::ceil(widestMeasured(*viewer))) +
+                                             2 * GlassTextViewer::margin - viewer->viewport()->width());
+        EXPECT_NEAR(viewer->horizontalScrollBar()->maximum(), expected, 1);
+    }
+}
+
+// A line of megabytes shows in rows of rowLength characters; at the end of the sideways range every row's
+// last character is in view, and the widest row ends at the viewport's margin.
+TEST(GlassTextViewer, EveryRowOfAHugeLineScrollsToItsEnd) {
+    const QString piece =
+        QStringLiteral("<path id=\"p%1\" style=\"fill:#ff0000;stroke:none\" d=\"M %1 0 L 10 10 Z\"/>");
+    QString line;
+    line.reserve(13'900'000);
+    line += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    for (int i = 0; line.size() < 13'800'000; ++i) {
+        line += piece.arg(i);
+        // Now and then a character wider or narrower than the font's own.
+        if (i % 5000 == 0)
+            line += QStringLiteral("<title>caf\u00e9 \u4e2d\u6587 \U0001F600</title>");
+    }
+    line += QStringLiteral("</svg>");
+    auto viewer = shownViewer(line, {420, 240});
+    ASSERT_EQ(viewer->rowCount(), (line.size() + rowLength - 1) / rowLength);
+    QScrollBar* horizontal = viewer->horizontalScrollBar();
+    horizontal->setValue(horizontal->maximum());
+    const int right = viewer->viewport()->width() - GlassTextViewer::margin;
+    const QFontMetricsF metrics(viewer->font());
+    int widestEnd = 0;
+    for (qsizetype row = 0; row < viewer->rowCount(); ++row) {
+        const auto [start, end] = viewer->rowRange(row);
+        // The last character's right edge.
+        const qsizetype last = line.at(end - 1).isLowSurrogate() ? end - 2 : end - 1;
+        const int endX = static_cast<int>(
+            std::ceil(viewer->pointAt(last).x() + metrics.horizontalAdvance(line.sliced(last, end - last))));
+        ASSERT_LE(endX, right + 1) << row;
+        widestEnd = std::max(widestEnd, endX);
+    }
+    EXPECT_GE(widestEnd, right - 1);
+    // The widest row by the font: a row of printable ASCII is as wide as as many x (measured once).
+    qreal widest = metrics.horizontalAdvance(QString(rowLength, u'x'));
+    for (qsizetype row = 0; row < viewer->rowCount(); ++row) {
+        const auto [start, end] = viewer->rowRange(row);
+        const QStringView shown = QStringView(line).sliced(start, end - start);
+        if (std::ranges::any_of(shown, [](QChar c) { return c.unicode() > 0x7e; }))
+            widest = std::max(widest, metrics.horizontalAdvance(shown.toString()));
+    }
+    EXPECT_NEAR(horizontal->maximum(),
+                std::ceil(widest) + 2 * GlassTextViewer::margin - viewer->viewport()->width(), 2);
 }
 
 } // namespace

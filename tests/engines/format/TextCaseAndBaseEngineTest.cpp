@@ -97,7 +97,6 @@ TEST(TextCaseAndBaseEngine, ConvertCase) {
         {"title of separators only", "  - -  ", TextCaseMode::titleCase, ""},
         {"empty lines stay", "a\n\nb", TextCaseMode::titleCase, "A\n\nB"},
         {"empty text", "", TextCaseMode::snakeCase, ""},
-        {"CR LF does not split", "hello world\r\nfoo bar", TextCaseMode::snakeCase, "hello_world_foo_bar"},
         {"Turkish slug", "\xC3\x87\x61l\xC4\xB1\xC5\x9Fma Saatleri \xC4\xB0\xC3\xA7in \xC3\x96neri",
          TextCaseMode::slugify, "calisma-saatleri-icin-oneri"},
         {"French slug", "Caf\xC3\xA9 D\xC3\xA9j\xC3\xA0 Vu", TextCaseMode::slugify, "cafe-deja-vu"},
@@ -144,6 +143,61 @@ TEST(TextCaseAndBaseEngine, ConvertCase) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Engine::convertCase(c.text, c.mode), c.expected);
     }
+}
+
+// Windows (CR LF) and old Mac (CR) lines convert line by line and count as LF lines do; the converted
+// lines are joined with LF, and uppercase and lowercase keep the breaks as they are.
+TEST(TextCaseAndBaseEngine, EveryLineEndingEndsALine) {
+    const struct {
+        TextCaseMode mode;
+        std::string expected; // of "Hello World", a break, "Foo Bar", a break
+    } conversions[] = {
+        {TextCaseMode::kebabCase, "hello-world\nfoo-bar\n"},
+        {TextCaseMode::camelCase, "helloWorld\nfooBar\n"},
+        {TextCaseMode::pascalCase, "HelloWorld\nFooBar\n"},
+        {TextCaseMode::snakeCase, "hello_world\nfoo_bar\n"},
+        {TextCaseMode::constantCase, "HELLO_WORLD\nFOO_BAR\n"},
+        {TextCaseMode::titleCase, "Hello World\nFoo Bar\n"},
+        {TextCaseMode::slugify, "hello-world\nfoo-bar\n"},
+    };
+    const struct {
+        std::string text; // with "|" for the break
+        long long lines;
+    } counts[] = {
+        {"a|b", 2}, {"a|", 2}, {"|", 2}, {"||", 3}, {"a||b|", 4}, {"a", 1},
+    };
+    const auto withBreak = [](std::string text, std::string_view lineBreak) {
+        for (std::size_t at = text.find('|'); at != std::string::npos;
+             at = text.find('|', at + lineBreak.size()))
+            text.replace(at, 1, lineBreak);
+        return text;
+    };
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(lineBreak[0] == '\n' ? "LF" : lineBreak[1] ? "CR LF" : "CR");
+        const std::string text = withBreak("Hello World|Foo Bar|", lineBreak);
+        for (const auto& c : conversions) {
+            SCOPED_TRACE(std::string(rawValue(c.mode)));
+            EXPECT_EQ(Engine::convertCase(text, c.mode), c.expected);
+        }
+        EXPECT_EQ(Engine::convertCase(text, TextCaseMode::uppercase),
+                  withBreak("HELLO WORLD|FOO BAR|", lineBreak));
+        EXPECT_EQ(Engine::convertCase(text, TextCaseMode::lowercase),
+                  withBreak("hello world|foo bar|", lineBreak));
+        for (const auto& c : counts) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(Engine::textStats(withBreak(c.text, lineBreak)).lines, c.lines);
+        }
+    }
+    // Mixed endings: a CR before CR LF is a break of its own, and an LF after a lone CR another.
+    EXPECT_EQ(Engine::convertCase("one two\r\r\nthree\n\rfour", TextCaseMode::kebabCase),
+              "one-two\n\nthree\n\nfour");
+    EXPECT_EQ(Engine::textStats("one two\r\r\nthree\n\rfour").lines, 5);
+    // The other breaks of the line tools still count one each.
+    EXPECT_EQ(Engine::textStats("a\vb\fc\xC2\x85"
+                                "d\xE2\x80\xA8"
+                                "e")
+                  .lines,
+              5);
 }
 
 TEST(TextCaseAndBaseEngine, SortFollowsTheDefaultLocaleWithoutCase) {
@@ -273,7 +327,7 @@ TEST(TextCaseAndBaseEngine, TextStats) {
     } cases[] = {
         {"empty", "", {0, 0, 0, 0, 0}},
         {"precomposed letters", "h\xC3\xA9llo w\xC3\xB6rld\n", {12, 10, 2, 2, 14}},
-        {"CR LF is one character, two line breaks", "a\r\nb", {3, 2, 2, 3, 4}},
+        {"CR LF is one character and one line break", "a\r\nb", {3, 2, 2, 2, 4}},
         {"emoji clusters",
          "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 "
          "\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8",

@@ -567,3 +567,51 @@ TEST(ToolsStorageService, OnlyStaleTemporaryFilesOfOursAreRemoved) {
     EXPECT_TRUE(fs::exists(dir.path() / ".config.json.a-b_cd"));
     EXPECT_TRUE(fs::exists(dir.path() / ".other.json.aB3xY9"));
 }
+
+// A link in the settings file's place to a file of the user's that holds no settings (a shell profile): that
+// file is never renamed or written; the link itself is kept aside and the save goes to a new file of ours.
+TEST(ToolsStorageService, ALinkToAnotherFormatIsKeptAsideAndItsTargetUntouched) {
+    VedeRirurTest::TempDir dir;
+    const fs::path profile = dir.path() / "home" / ".profile";
+    writeFile(profile, "export PATH=$HOME/bin:$PATH\n");
+    ::chmod(profile.c_str(), 0644);
+    const fs::path file = dir.path() / "VedeRirur" / "config.json";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../home/.profile", file);
+    const ToolsStorageService storage(file);
+    std::string problem;
+    EXPECT_EQ(storage.loadConfig(&problem), ToolsStorageService::defaultConfig());
+    EXPECT_NE(problem.find("does not hold a settings record"), std::string::npos) << problem;
+    std::string error;
+    ASSERT_TRUE(storage.saveConfig(withIndent(8), &error)) << error;
+    EXPECT_EQ(VedeRirurTest::readFile(profile), "export PATH=$HOME/bin:$PATH\n");
+    EXPECT_EQ(fs::status(profile).permissions(), fs::perms(0644));
+    EXPECT_EQ(folderEntries(profile.parent_path()), std::vector<std::string>{".profile"});
+    ASSERT_TRUE(fs::is_symlink(file.string() + ".invalid"));
+    EXPECT_EQ(fs::read_symlink(file.string() + ".invalid"), "../home/.profile");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(ToolsStorageService(file).loadConfig().defaultJSONIndent, 8);
+}
+
+// Dotfile managers link the whole settings folder into the user's repository: a pin is saved through the
+// link and read back by a new store (as after a restart); the link stays a link.
+TEST(ToolsStorageService, ALinkedSettingsFolderIsSavedThrough) {
+    VedeRirurTest::TempDir dir;
+    const ScopedEnv xdg("XDG_CONFIG_HOME", (dir.path() / "config").c_str());
+    const fs::path repository = dir.path() / "dotfiles" / "VedeRirur";
+    fs::create_directories(repository);
+    fs::create_directories(dir.path() / "config");
+    ::chmod((dir.path() / "config").c_str(), 0700);
+    ::chmod(repository.c_str(), 0755);
+    fs::create_directory_symlink("../dotfiles/VedeRirur", dir.path() / "config" / "VedeRirur");
+    const auto pin = [](ToolsConfig& config) { config.favoriteTools.push_back(ToolIdentifier::cronParser); };
+    ToolsConfig current = ToolsStorageService().loadConfig();
+    pin(current);
+    const ToolsConfigSave saved = ToolsStorageService().saveChange(current, pin);
+    ASSERT_TRUE(saved.saved) << saved.error;
+    EXPECT_EQ(
+        std::ranges::count(ToolsStorageService().loadConfig().favoriteTools, ToolIdentifier::cronParser), 1);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "config" / "VedeRirur"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(repository / "config.json")));
+    EXPECT_EQ(fs::status(repository).permissions(), fs::perms(0755)) << "the user's folder is not changed";
+}

@@ -5,6 +5,8 @@
 
 #include "ChromeTestSupport.h"
 #include "FloatingPanelTestSupport.h"
+#include "WidgetTestSupport.h"
+#include "design/VazeGlassCard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -112,6 +114,21 @@ TEST(VazeFloatingPanelController, ShowMakesOnePanelAndPlacesIt) {
     s.show(true);
     EXPECT_EQ(panel->pos(), QPoint(100, 200));
     EXPECT_TRUE(s.controller->isVisible());
+}
+
+// A shown panel with glass content costs nothing while nothing on it changes.
+TEST(VazeFloatingPanelController, AnOpenPanelPaintsNothingWhileIdle) {
+    ControllerScene s;
+    s.controller->show(true, std::nullopt, [] {
+        auto* card = new VazeGlassCard(12, 14);
+        auto* label = new QLabel(QStringLiteral("A note that wraps over more than one line of the panel"));
+        label->setWordWrap(true);
+        card->contentLayout()->addWidget(label);
+        card->contentLayout()->addWidget(new QPushButton(QStringLiteral("Done")));
+        return card;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.controller->panel()));
+    EXPECT_EQ(VedeRirurTest::paintsWhileIdle().join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST(VazeFloatingPanelController, ADragEndOriginPassedBackAsTheAnchorShowsThePanelInPlace) {

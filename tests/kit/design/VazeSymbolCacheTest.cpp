@@ -3,14 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 using namespace VevoZov;
 
@@ -164,27 +167,71 @@ TEST(VazeSymbolCache, SymbolsComeFromTheFileAndRenderedOnesAreWrittenToIt) {
     EXPECT_EQ(rewritten->value(VazeSymbols::cacheKey(u"eyedropper.halffull", 15, third, 1)), rendered);
 }
 
-TEST(VazeSymbolCache, APlantedLinkIsNeitherReadNorFollowed) {
+// A cache written elsewhere by whoever may write there: a link to it, or the cache folder linked into that
+// folder, is neither read nor written through. A link to a file is replaced itself; a linked folder refuses
+// the save, and nothing appears there.
+TEST(VazeSymbolCache, ACacheInAFolderOthersCanWriteIsRefused) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // The cache's XDG folder, where the walk starts.
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    const bool hadCacheHome = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+    const auto restore = qScopeGuard(
+        [&] { hadCacheHome ? qputenv("XDG_CACHE_HOME", savedCacheHome) : qunsetenv("XDG_CACHE_HOME"); });
+    const QString shared = home.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString crafted = shared + QStringLiteral("/symbols.bin");
+    const QByteArray stamp = VazeSymbolCache::currentStamp();
+    VazeSymbolCache::Images images;
+    images.insert(QStringLiteral("k"), solid(2, 0xff0000ff));
+    const QByteArray craftedBytes = VazeSymbolCache::encode(images, stamp);
+    ASSERT_TRUE(writeFile(crafted, craftedBytes));
+    const auto sharedEntries = [&] {
+        return QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // The file linked.
+    const QString folder = home.filePath(QStringLiteral("vederirur"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/symbols.bin");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../shared/symbols.bin"), path));
+    EXPECT_FALSE(VazeSymbolCache::load(path, stamp));
+    ASSERT_TRUE(VazeSymbolCache::save(path, {}, stamp));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(VazeSymbolCache::load(path, stamp));
+
+    // The folder linked.
+    const QString linkedFolder = home.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("shared"), linkedFolder));
+    const QString throughFolder = linkedFolder + QStringLiteral("/symbols.bin");
+    EXPECT_FALSE(VazeSymbolCache::load(throughFolder, stamp));
+    EXPECT_FALSE(VazeSymbolCache::save(throughFolder, {}, stamp));
+
+    QFile file(crafted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), craftedBytes);
+    EXPECT_EQ(sharedEntries(), QStringList{QStringLiteral("symbols.bin")});
+}
+
+// A writer killed between its temporary file and the rename left one behind: the next save removes it once
+// it is old enough to be nobody's.
+TEST(VazeSymbolCache, StaleTemporaryFilesGoWithTheNextSave) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString folder = home.filePath(QStringLiteral("vederirur"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.bin"));
-    const QByteArray stamp = VazeSymbolCache::currentStamp();
-    VazeSymbolCache::Images images;
-    images.insert(QStringLiteral("k"), solid(2, 0xff0000ff));
-    ASSERT_TRUE(writeFile(elsewhere, VazeSymbolCache::encode(images, stamp)));
-    const QString path = folder + QStringLiteral("/symbols.bin");
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
-
-    EXPECT_FALSE(VazeSymbolCache::load(path, stamp));
-    ASSERT_TRUE(VazeSymbolCache::save(path, {}, stamp));
-    // The link itself was replaced; the file it pointed to is as it was.
-    EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_TRUE(VazeSymbolCache::load(path, stamp));
-    const auto untouched = VazeSymbolCache::load(elsewhere, stamp);
-    ASSERT_TRUE(untouched);
-    EXPECT_EQ(untouched->size(), 1);
+    const QString stale = folder + QStringLiteral("/.symbols.bin.3kx9z0q.tmp");
+    const QString fresh = folder + QStringLiteral("/.symbols.bin.7abc.tmp");
+    ASSERT_TRUE(writeFile(stale, "half"));
+    ASSERT_TRUE(writeFile(fresh, "half"));
+    const timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_TRUE(
+        VazeSymbolCache::save(folder + QStringLiteral("/symbols.bin"), {}, VazeSymbolCache::currentStamp()));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save may still be writing it";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "feedback/VazeVersionAndLogsView.h"
 
+#include "BidiTestSupport.h"
 #include "FeedbackTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "chrome/VazeWindowSheet.h"
@@ -224,6 +225,36 @@ TEST_F(VazeVersionAndLogsViewTest, ChipsAndTextsFollowTheLanguage) {
             VedeRirurTest::findControl<DaziRovuziveButton>(view.get(), QStringLiteral("feedbackButton"));
         EXPECT_EQ(feedback->buttonStyle(), DaziRovuziveButtonStyle::labeledPill);
         EXPECT_EQ(feedback->language(), c.language);
+    }
+}
+
+// In a mirrored Arabic window the labels that join a word and a number or a symbol read as written: the
+// English "Build: #57" chip left to right, the translated version chip in Arabic order (its title on the
+// right), and the level filters "INFO+" and "WARN+" with the plus after the word.
+TEST_F(VazeVersionAndLogsViewTest, MixedLabelsReadInOrderInArabic) {
+    VazeBundle::overrideLayout(
+        {toQ(VedeRirurTest::sourceDir() / "tests/kit/feedback/fixtures/version-logs-bundle"),
+         toQ(VedeRirurTest::sourceDir() / "resources")});
+    resetSharedStore();
+    auto view = makeView(QStringLiteral("VedeRirur"), {}, VazeLanguage::ar);
+    view->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const auto titleLeftOfValue = [&](const char* chipName) {
+        auto* chip = VedeRirurTest::findControl(view.get(), QString::fromLatin1(chipName));
+        auto* title = VedeRirurTest::findControl(chip, QStringLiteral("chipTitle"));
+        auto* value = VedeRirurTest::findControl(chip, QStringLiteral("chipValue"));
+        return title->geometry().center().x() < value->geometry().center().x();
+    };
+    EXPECT_TRUE(titleLeftOfValue("buildChip")) << "Build: #57";
+    ASSERT_TRUE(texts(view.get(), QStringLiteral("chipTitle")).value(0).isRightToLeft()) << "translated";
+    EXPECT_FALSE(titleLeftOfValue("versionChip")) << "Arabic order";
+    for (const auto& [name, label] :
+         {std::pair{"logFilterInfo", "INFO+"}, std::pair{"logFilterWarn", "WARN+"},
+          std::pair{"logFilterError", "ERROR"}}) {
+        auto* segment = VedeRirurTest::findControl<QAbstractButton>(view.get(), QString::fromLatin1(name));
+        EXPECT_EQ(VedeRirurTest::visualOrder(segment->text(), segment->layoutDirection(), segment->font()),
+                  QString::fromLatin1(label));
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace VevoZov;
 
 namespace {
@@ -126,6 +128,37 @@ TEST_F(VazeLaunchAtLoginTest, EntriesForAwkwardPathsValidate) {
     }
     EXPECT_EQ(VazeLaunchAtLogin::autostartEntry("relative/vederirur"), std::nullopt);
     EXPECT_EQ(VazeLaunchAtLogin::autostartEntry("/tmp/line\nbreak"), std::nullopt);
+}
+
+// A FIFO in the entry's place is no entry and is never waited on. A link to another program's entry is
+// replaced itself when enabling, the file it points at untouched; a link to an entry of ours (a dotfile
+// manager's) is written through and stays a link.
+TEST_F(VazeLaunchAtLoginTest, PlantsAndLinksInTheEntrysPlace) {
+    ASSERT_TRUE(QDir().mkpath(configHome_ + "/autostart"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entryPath()).constData(), 0600), 0);
+    EXPECT_FALSE(VazeLaunchAtLogin::isEnabled());
+    ASSERT_TRUE(QFile::remove(entryPath()));
+
+    const std::filesystem::path other = dir_.path() / "other.desktop";
+    const std::string otherText = "[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/other\n";
+    std::ofstream(other) << otherText;
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../other.desktop"), entryPath()));
+    ASSERT_TRUE(VazeLaunchAtLogin::setEnabled(true));
+    EXPECT_TRUE(VazeLaunchAtLogin::isEnabled());
+    EXPECT_FALSE(QFileInfo(entryPath()).isSymLink());
+    EXPECT_EQ(VedeRirurTest::readFile(other), otherText);
+    ASSERT_TRUE(VazeLaunchAtLogin::setEnabled(false));
+    EXPECT_EQ(VedeRirurTest::readFile(other), otherText);
+
+    const std::filesystem::path ours = dir_.path() / "dotfiles.desktop";
+    std::ofstream(ours) << "[Desktop Entry]\nType=Application\nName=VedeRirur\nExec=/opt/old/vederirur\n";
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles.desktop"), entryPath()));
+    EXPECT_FALSE(VazeLaunchAtLogin::isEnabled());
+    ASSERT_TRUE(VazeLaunchAtLogin::setEnabled(true));
+    EXPECT_TRUE(VazeLaunchAtLogin::isEnabled());
+    EXPECT_TRUE(QFileInfo(entryPath()).isSymLink());
+    EXPECT_NE(VedeRirurTest::readFile(ours).find(VazeLaunchAtLogin::executablePath().toStdString()),
+              std::string::npos);
 }
 
 TEST_F(VazeLaunchAtLoginTest, FailureToWriteAnswersFalse) {

@@ -177,4 +177,19 @@ TEST_F(VazeReleaseLogTest, ShippedLogHasTheCurrentVersion) {
     EXPECT_NE(newest.localizedSummary(VazeLanguage::tr), newest.localizedSummary(VazeLanguage::en));
 }
 
+// The history is written in the studio's own spelling (its tools are "Color & WCAG" and "SVG Optimizer").
+TEST_F(VazeReleaseLogTest, ShippedLogSpellsAsTheStudioDoes) {
+    const auto records = VazeReleaseLogReader::load(
+        QString::fromStdString((VedeRirurTest::sourceDir() / "resources/release-log.jsonl").string()),
+        "VedeRirur");
+    for (const VazeReleaseLogRecord& record : records) {
+        const QStringList english = QStringList{record.summary, record.localizedSummary(VazeLanguage::en)} +
+                                    record.details + record.localizedDetails(VazeLanguage::en);
+        for (const QString& text : english)
+            for (const char* british : {"colour", "optimis"})
+                EXPECT_FALSE(text.contains(QLatin1String(british), Qt::CaseInsensitive))
+                    << text.toStdString();
+    }
+}
+
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(VazeAtomicFileTest, CreatesMissingFoldersOnlyWhenAsked) {
 TEST_F(VazeAtomicFileTest, FollowsSymbolicLinks) {
     ASSERT_TRUE(QDir().mkpath(at("real")));
     ASSERT_TRUE(vazeWriteFileAtomically(at("real/config.txt"), "old"));
-    ASSERT_TRUE(QFile::link(at("real/config.txt"), at("config.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/config.txt"), at("config.txt")));
     ASSERT_TRUE(vazeWriteFileAtomically(at("config.txt"), "new"));
     EXPECT_TRUE(QFileInfo(at("config.txt")).isSymLink());
     EXPECT_EQ(read(at("real/config.txt")), "new");

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -19,11 +20,16 @@ using Kind = VazeClipboardText::Kind;
 
 namespace {
 
-// Asks once and waits for the answer (at most 10 s); checks it never comes inside the call.
+// Asks once and waits for the answer (at most 10 s); checks it never comes inside the call. With start, only
+// the first `limit` characters are asked for.
 std::optional<VazeClipboardText> read(VazeClipboardReader& reader, std::size_t limit,
-                                      QObject* context = nullptr) {
+                                      QObject* context = nullptr, bool start = false) {
     std::optional<VazeClipboardText> answer;
-    reader.readText(limit, context, [&](VazeClipboardText text) { answer = std::move(text); });
+    auto done = [&](VazeClipboardText text) { answer = std::move(text); };
+    if (start)
+        reader.readTextStart(limit, context, done);
+    else
+        reader.readText(limit, context, done);
     EXPECT_FALSE(answer.has_value()) << "answered inside the call";
     QElapsedTimer clock;
     clock.start();
@@ -71,6 +77,33 @@ TEST(VazeClipboardReader, QtsClipboardAnsweredLaterWithinTheLimit) {
     }
     QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(read(reader, 1000), VazeClipboardText{}) << "an image is no text";
+}
+
+// A read of the start only: a longer text comes cut at the limit (a surrogate pair never split), a shorter
+// one whole.
+TEST(VazeClipboardReader, TheStartOfQtsClipboardCutAtTheLimit) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "the X11 reader has its own cases";
+    VazeClipboardReader reader;
+    struct Case {
+        const char* name;
+        QString clipboard;
+        std::size_t limit;
+        QString expected;
+    };
+    const QString long1 = textOfLength(200'000);
+    const QString emoji = QStringLiteral("ab\U0001F600c");
+    const Case cases[] = {
+        {"longer", long1, 32'767, long1.first(32'767)},
+        {"shorter", emoji, 100, emoji},
+        {"a pair across the limit", emoji, 3, QStringLiteral("ab")},
+        {"a pair at the limit", emoji, 4, emoji.first(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        EXPECT_EQ(read(reader, c.limit, nullptr, true), (VazeClipboardText{Kind::text, c.expected}));
+    }
 }
 
 TEST(VazeClipboardReader, NoAnswerOnceTheContextIsGone) {
@@ -159,6 +192,37 @@ TEST_F(VazeClipboardReaderX11Test, TextsWholeIncrementalOrRefusedAtTheLimit) {
             EXPECT_EQ(answer->text.size(), c.text.size());
             EXPECT_TRUE(answer->text == c.text);
         }
+    }
+}
+
+// A read of the start takes the first characters of a small or an incremental transfer; the owner is
+// served to its end, so the next read finds it answering.
+TEST_F(VazeClipboardReaderX11Test, TheStartOfATransferSmallOrIncremental) {
+    VazeClipboardReader reader;
+    const QString small = QStringLiteral("Paste & Detect: ığüşöç İĞÜŞÖÇ ✓");
+    const QString large = textOfLength(3 * 1024 * 1024);
+    struct Case {
+        const char* name;
+        const QString& text;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"small, whole", small, 1000},
+        {"small, cut", small, 20},
+        {"incremental, cut", large, 32'767},
+        {"incremental, cut past its first piece", large, 900'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        own(c.text.toUtf8());
+        const auto answer = read(reader, c.limit, nullptr, true);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->kind, Kind::text);
+        EXPECT_TRUE(answer->text == c.text.first(std::min<qsizetype>(c.text.size(), c.limit)));
+        // The rest went by: the owner answers the next read whole.
+        const auto whole = read(reader, VazeClipboardReader::unlimited);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_TRUE(whole->text == c.text);
     }
 }
 

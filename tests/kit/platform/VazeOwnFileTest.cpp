@@ -1,5 +1,7 @@
 #include "../KitTestSupport.h"
+#include "OwnedPathCases.h"
 
+#include "platform/VazeAtomicFile.h"
 #include "platform/VazeOwnFile.h"
 
 #include <fcntl.h>
@@ -50,6 +52,38 @@ TEST(VazeOwnFile, RefusesEverythingButAnOwnRegularFile) {
     }
 }
 
+// The rule of ownership, case by case, through the kit's door: reading, and writing as the kit's one writer
+// does (missing folders made).
+TEST(VazeOwnFile, FollowsLinksByTheRuleOfOwnership) {
+    VedeRirurTest::runOwnedPathCases(
+        [](const fs::path& file) -> std::optional<std::string> {
+            const auto bytes = vazeReadOwnFile(q(file), 1 << 20);
+            return bytes ? std::optional(bytes->toStdString()) : std::nullopt;
+        },
+        [](const fs::path& file) {
+            return vazeWriteFileAtomically(q(file), "written by the kit\n", {.createDirectories = true});
+        });
+}
+
+// Run as root, only root's files and folders count as the user's: a link into an ordinary user's folder is
+// refused like one into a stranger's.
+TEST(VazeOwnFile, AsRootOnlyRootsFilesAreTheUsers) {
+    const VedeRirurTest::UnprivilegedUser user;
+    if (::geteuid() != 0 || !user.available())
+        GTEST_SKIP() << "needs root and an unprivileged user (\"nobody\") to own the linked folder";
+    VedeRirurTest::TempDir dir;
+    fs::create_directories(dir.path() / "base");
+    ::chmod((dir.path() / "base").c_str(), 0700);
+    user.freshFolder(dir.path() / "theirs");
+    std::ofstream(dir.path() / "theirs" / "settings.json") << "x";
+    fs::create_directory_symlink("../theirs", dir.path() / "base" / "app");
+    QString error;
+    EXPECT_EQ(vazeReadOwnFile(q(dir.path() / "base/app/settings.json"), 16, {.base = q(dir.path() / "base")},
+                              &error),
+              std::nullopt);
+    EXPECT_TRUE(error.contains(QStringLiteral("belongs to another user"))) << error.toStdString();
+}
+
 TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
     VedeRirurTest::TempDir dir;
     const mode_t previous = ::umask(0);
@@ -79,14 +113,18 @@ TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
     EXPECT_EQ(modeOf(dir.path() / "loose"), 0700u);
     ::umask(previous);
 
-    // A link in the folder's place: refused, and the folder it points at keeps its mode and stays empty.
-    const fs::path victim = dir.path() / "victim";
-    fs::create_directories(victim);
-    ::chmod(victim.c_str(), 0755);
-    fs::create_directory_symlink(victim, dir.path() / "linked");
+    // A link in the folder's place to a folder of the user's is followed, and the folder it points at keeps
+    // its mode; to a folder others may change, it is refused.
+    const fs::path dotfiles = dir.path() / "dotfiles";
+    fs::create_directories(dotfiles);
+    ::chmod(dotfiles.c_str(), 0755);
+    fs::create_directory_symlink("dotfiles", dir.path() / "linked");
+    EXPECT_EQ(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
+    EXPECT_EQ(modeOf(dotfiles), 0755u);
+    ::chmod(dotfiles.c_str(), 0775);
     EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
-    EXPECT_EQ(modeOf(victim), 0755u);
-    EXPECT_TRUE(fs::is_empty(victim));
+    EXPECT_EQ(modeOf(dotfiles), 0775u);
+    EXPECT_TRUE(fs::is_empty(dotfiles));
     std::ofstream(dir.path() / "plain") << "x";
     EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "plain")), std::nullopt);
 

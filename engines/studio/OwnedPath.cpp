@@ -1,0 +1,312 @@
+#include "studio/OwnedPath.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VedeRirurCore {
+namespace {
+
+constexpr mode_t ownFolderMode = 0700;
+constexpr int linkBudget = 40;
+
+template <typename Call>
+int again(Call call) {
+    int result = -1;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+std::optional<std::string> readLink(int folder, const std::string& name) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (size < 0 || static_cast<std::size_t>(size) >= target.size())
+        return std::nullopt;
+    target.resize(static_cast<std::size_t>(size));
+    return target;
+}
+
+std::deque<std::string> componentsOf(const std::string& path) {
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > start)
+            parts.emplace_back(path, start, end - start);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// One component still to enter, and whether the store's own path names it (not a link's target).
+struct Pending {
+    std::string name;
+    bool named;
+};
+
+// The walk from the base folder.
+class Resolver {
+public:
+    OwnedFolder at;
+    std::string error;
+    int linksLeft = linkBudget;
+
+    // The base: the environment's choice, so it may be reached through links; it is judged like any other.
+    bool start(const std::filesystem::path& base, bool create) {
+        int fd = again([&] { return ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        if (fd < 0 && errno == ENOENT && create) {
+            std::error_code ignored;
+            std::filesystem::create_directories(base, ignored);
+            fd = again([&] { return ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        }
+        if (fd < 0)
+            return refuse(base, ownedErrorText(errno));
+        return judge(OwnedDescriptor(fd), base, Tighten::never);
+    }
+
+    // Walks `pending` down to its end; `create` makes missing folders the path names.
+    bool walk(std::deque<Pending> pending, bool create, bool lastIsOwn) {
+        while (!pending.empty()) {
+            const Pending part = std::move(pending.front());
+            pending.pop_front();
+            if (part.name == ".")
+                continue;
+            if (part.name == "..") {
+                const int fd =
+                    again([&] { return ::openat(at.fd.fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+                if (fd < 0)
+                    return refuse(at.resolved / "..", ownedErrorText(errno));
+                if (!judge(OwnedDescriptor(fd), at.resolved.parent_path(), Tighten::never))
+                    return false;
+                continue;
+            }
+            const std::filesystem::path shown = at.resolved / part.name;
+            int fd = again([&] {
+                return ::openat(at.fd.fd(), part.name.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            });
+            if (fd < 0 && errno == ENOENT && create && part.named) {
+                if (::mkdirat(at.fd.fd(), part.name.c_str(), ownFolderMode) != 0 && errno != EEXIST)
+                    return refuse(shown, "cannot create the folder: " + ownedErrorText(errno));
+                fd = again([&] {
+                    return ::openat(at.fd.fd(), part.name.c_str(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                });
+            }
+            if (fd >= 0) {
+                const bool own = create && part.named && !at.linked;
+                const Tighten tighten = !own                           ? Tighten::never
+                                        : pending.empty() && lastIsOwn ? Tighten::exact
+                                                                       : Tighten::loose;
+                if (!judge(OwnedDescriptor(fd), shown, tighten))
+                    return false;
+                continue;
+            }
+            const int code = errno;
+            if (code != ELOOP && code != ENOTDIR)
+                return refuse(shown, ownedErrorText(code));
+            const auto target = readLink(at.fd.fd(), part.name);
+            if (!target)
+                return refuse(shown, "is not a folder");
+            if (!enterLink(*target, shown))
+                return false;
+            auto parts = componentsOf(*target);
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+                pending.push_front({std::move(*it), false});
+        }
+        return true;
+    }
+
+    // Notes a link to follow; an absolute one starts again at the root.
+    bool enterLink(const std::string& target, const std::filesystem::path& shown) {
+        if (--linksLeft < 0)
+            return refuse(shown, "leads through too many links");
+        if (target.empty())
+            return refuse(shown, "is a link to nothing");
+        at.linked = true;
+        return target.front() != '/' || start("/", false);
+    }
+
+private:
+    enum class Tighten {
+        never,
+        loose,
+        exact
+    };
+
+    bool refuse(const std::filesystem::path& path, const std::string& what) {
+        error = path.string() + ": " + what;
+        return false;
+    }
+
+    bool judge(OwnedDescriptor next, const std::filesystem::path& shown, Tighten tighten) {
+        struct stat info {};
+        if (::fstat(next.fd(), &info) != 0)
+            return refuse(shown, ownedErrorText(errno));
+        if (!S_ISDIR(info.st_mode))
+            return refuse(shown, "is not a folder");
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            return refuse(shown, "belongs to another user");
+        const bool mine = tighten != Tighten::never && info.st_uid == ::geteuid();
+        if (mine && (info.st_mode & (tighten == Tighten::exact ? 077 : 022)) != 0) {
+            if (::fchmod(next.fd(), info.st_mode & 0700) != 0)
+                return refuse(shown, ownedErrorText(errno));
+        } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+            return refuse(shown, "may be changed by other users");
+        }
+        at.fd = std::move(next);
+        at.resolved = shown;
+        return true;
+    }
+};
+
+// The part of `path` below `base`, or the whole path from the root when it does not lie there.
+std::pair<std::filesystem::path, std::deque<Pending>> split(const std::filesystem::path& base,
+                                                            const std::filesystem::path& path) {
+    const std::filesystem::path normalBase = std::filesystem::absolute(base).lexically_normal();
+    const std::filesystem::path normalPath = std::filesystem::absolute(path).lexically_normal();
+    std::filesystem::path below = normalPath.lexically_relative(normalBase);
+    const bool inside = !below.empty() && *below.begin() != "..";
+    std::deque<Pending> parts;
+    for (const std::string& name : componentsOf((inside ? below : normalPath).string()))
+        if (name != ".")
+            parts.push_back({name, true});
+    return {inside || normalPath == normalBase ? normalBase : std::filesystem::path("/"), std::move(parts)};
+}
+
+} // namespace
+
+OwnedDescriptor& OwnedDescriptor::operator=(OwnedDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+OwnedDescriptor::~OwnedDescriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::string ownedErrorText(int code) {
+    char buffer[256];
+    // The GNU strerror_r answers a pointer that may or may not be the buffer.
+    return strerror_r(code, buffer, sizeof buffer);
+}
+
+std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
+                                           const std::filesystem::path& folder, bool create,
+                                           std::string& error) {
+    auto [start, parts] = split(base, folder);
+    Resolver resolver;
+    if (!resolver.start(start, create) || !resolver.walk(std::move(parts), create, true)) {
+        error = resolver.error;
+        return std::nullopt;
+    }
+    return std::move(resolver.at);
+}
+
+std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
+                                          const std::filesystem::path& file, bool createFolders,
+                                          std::string& error) {
+    auto [start, parts] = split(base, file);
+    if (parts.empty()) {
+        error = file.string() + ": is a folder, not a file";
+        return std::nullopt;
+    }
+    OwnedEntry entry;
+    entry.name = std::move(parts.back().name);
+    parts.pop_back();
+    Resolver resolver;
+    if (!resolver.start(start, createFolders) || !resolver.walk(std::move(parts), createFolders, false)) {
+        error = resolver.error;
+        return std::nullopt;
+    }
+    // A link in the file's place: its folders by the same rule, then the entry it names.
+    while (const auto target = readLink(resolver.at.fd.fd(), entry.name)) {
+        const std::filesystem::path shown = resolver.at.resolved / entry.name;
+        auto targetParts = componentsOf(*target);
+        entry.linked = true;
+        if (targetParts.empty() || targetParts.back() == "." || targetParts.back() == ".." ||
+            target->back() == '/') {
+            error = shown.string() + ": is not a regular file";
+            return std::nullopt;
+        }
+        entry.name = std::move(targetParts.back());
+        targetParts.pop_back();
+        std::deque<Pending> folders;
+        for (auto& name : targetParts)
+            folders.push_back({std::move(name), false});
+        if (!resolver.enterLink(*target, shown) || !resolver.walk(std::move(folders), false, false)) {
+            error = resolver.error;
+            return std::nullopt;
+        }
+        struct stat info {};
+        if (::fstatat(resolver.at.fd.fd(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            error = shown.string() + ": is a link to nothing";
+            return std::nullopt;
+        }
+    }
+    entry.folder = std::move(resolver.at);
+    return entry;
+}
+
+OwnedDescriptor openOwnedEntry(int folder, const std::string& name, const std::filesystem::path& shown,
+                               int flags, std::string& error) {
+    OwnedDescriptor file(again([&] {
+        return ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }));
+    if (!file) {
+        const int code = errno;
+        // O_NOFOLLOW answers ELOOP for a link; a FIFO without a reader or a socket answers ENXIO.
+        if (code != ENOENT)
+            error = shown.string() + ": " +
+                    (code == ELOOP   ? std::string("is a symbolic link")
+                     : code == ENXIO ? std::string("is not a regular file")
+                                     : ownedErrorText(code));
+        errno = code;
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) {
+        error = shown.string() + ": " + ownedErrorText(errno);
+        return OwnedDescriptor();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = shown.string() + ": is not a regular file";
+        return OwnedDescriptor();
+    }
+    if (info.st_uid != ::geteuid()) {
+        error = shown.string() + ": belongs to another user";
+        return OwnedDescriptor();
+    }
+    // Reads of a regular file never wait anyway; clearing the flag keeps them ordinary.
+    ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+OwnedDescriptor openOwnedFile(const std::filesystem::path& base, const std::filesystem::path& file,
+                              std::string& error) {
+    const auto entry = locateOwnedFile(base, file, false, error);
+    if (!entry)
+        return OwnedDescriptor();
+    OwnedDescriptor opened = openOwnedEntry(entry->folder.fd.fd(), entry->name,
+                                            entry->folder.resolved / entry->name, O_RDONLY, error);
+    if (!opened && error.empty())
+        error = file.string() + ": " + ownedErrorText(ENOENT);
+    return opened;
+}
+
+} // namespace VedeRirurCore

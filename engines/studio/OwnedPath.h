@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace VedeRirurCore {
+
+// A descriptor closed when it goes.
+class OwnedDescriptor {
+public:
+    explicit OwnedDescriptor(int fd = -1) : fd_(fd) {}
+    OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept;
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    ~OwnedDescriptor();
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// The settings store's side of the rule of ownership (the kit keeps its own): a path is resolved one
+// component at a time from its base folder, never following a link by name; every folder on the resolved
+// path, the base included, belongs to this user or root and is writable by no one else (group- or
+// world-writable, sticky or not, is refused); a link, to a file or a folder, is followed wherever it points
+// when the folders it leads through pass and it ends at something that exists; the file itself is a regular
+// file of this user's. Run as root, this user is root.
+struct OwnedFolder {
+    OwnedDescriptor fd;
+    // Its real path, links resolved (for messages).
+    std::filesystem::path resolved;
+    // Whether a link was followed on the way.
+    bool linked = false;
+};
+
+// Opens `folder`, which lies in `base`. With `create`, missing folders the path names (never those a link
+// names) are made 0700, and the store's own folders reached without a link lose group and other
+// permissions. Nothing (and `error`) when the rule refuses the way.
+std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
+                                           const std::filesystem::path& folder, bool create,
+                                           std::string& error);
+
+// The entry that holds the file's bytes: its folder opened and its name there. A link in the file's place
+// is followed by the rule (`linked`); the entry it ends at exists. An absent file is an entry too.
+struct OwnedEntry {
+    OwnedFolder folder;
+    std::string name;
+    bool linked = false;
+};
+std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
+                                          const std::filesystem::path& file, bool createFolders,
+                                          std::string& error);
+
+// Opens an existing file by the rule for reading, without waiting on a FIFO or a device: only a regular
+// file of this user's. -1 (and `error`) for anything else; an absent file says so in `error` too.
+OwnedDescriptor openOwnedFile(const std::filesystem::path& base, const std::filesystem::path& file,
+                              std::string& error);
+
+// Opens `name` in an opened folder without following a link or waiting on a FIFO, keeping only a regular
+// file of this user's; a missing file is an invalid descriptor with `errno` ENOENT and `error` empty.
+OwnedDescriptor openOwnedEntry(int folder, const std::string& name, const std::filesystem::path& shown,
+                               int flags, std::string& error);
+
+std::string ownedErrorText(int code);
+
+} // namespace VedeRirurCore

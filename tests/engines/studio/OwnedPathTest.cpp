@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "OwnedPathCases.h"
+#include "studio/OwnedPath.h"
+#include "studio/ToolsStorageService.h"
+
+using namespace VedeRirurCore;
+namespace fs = std::filesystem;
+
+// The rule of ownership, case by case, through the settings store: reading by its door, and a save.
+TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
+    VedeRirurTest::runOwnedPathCases(
+        [](const fs::path& file) -> std::optional<std::string> {
+            std::string error;
+            const OwnedDescriptor fd =
+                openOwnedFile(ToolsStorageService::defaultFileURL().parent_path().parent_path(), file, error);
+            if (!fd)
+                return std::nullopt;
+            std::string bytes(4096, '\0');
+            const ssize_t n = ::read(fd.fd(), bytes.data(), bytes.size());
+            bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            return bytes;
+        },
+        [](const fs::path& file) {
+            ToolsConfig config = ToolsStorageService::defaultConfig();
+            config.defaultJSONIndent = 8;
+            return ToolsStorageService(file).saveConfig(config);
+        });
+}
