@@ -23,6 +23,13 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
             cat "$dir/studio.out" >&2
             failures=$((failures + 1))
         fi
+        # The symbol cache is read after the window maps: let the refusal reach the log before the kill.
+        if [ "$name" = links ]; then
+            for _ in $(seq 100); do
+                grep -qs "Symbol cache refused" "$dir"/data/ZivurerOr/VedeRirur/logs/*.log && break
+                sleep 0.2
+            done
+        fi
         kill "$studio" 2>/dev/null
         wait "$studio" 2>/dev/null
     done

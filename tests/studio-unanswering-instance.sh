@@ -16,12 +16,7 @@ if [ "${VEDERIRUR_UNANSWERING_INNER:-}" != 1 ]; then
 fi
 bin=$VEDERIRUR_STUDIO
 owner_bin=$1
-work=$(mktemp -d)
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export XDG_STATE_HOME="$work/state" LANGUAGE=en LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
-unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
-mkdir -p "$HOME"
-log=$XDG_DATA_HOME/ZivurerOr/VedeRirur/logs/vederirur.log
+. "$(dirname "$0")/studio-session-env.sh"
 owner=
 launch=
 cleanup() {

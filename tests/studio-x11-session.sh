@@ -7,12 +7,7 @@
 set -u
 bin=$1
 shot=$2
-work=$(mktemp -d)
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export XDG_STATE_HOME="$work/state" LANGUAGE=en LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
-unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
-mkdir -p "$HOME"
-log=$XDG_DATA_HOME/ZivurerOr/VedeRirur/logs/vederirur.log
+. "$(dirname "$0")/studio-session-env.sh"
 jwt=eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c
 studio=
 clip=
