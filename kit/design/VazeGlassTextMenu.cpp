@@ -1,5 +1,6 @@
 #include "design/VazeGlassTextMenu.h"
 
+#include "design/VazeFieldPaste.h"
 #include "design/VazeGlassMenu.h"
 #include "localization/VazeLocalizationStore.h"
 
@@ -22,8 +23,11 @@ VazeTextFieldActions VazeTextFieldActions::of(QLineEdit* field) {
     actions.redo = [field] { field->redo(); };
     actions.cut = [field] { field->cut(); };
     actions.copy = [field] { field->copy(); };
-    // The field's own slot, whatever it does with the clipboard's text.
-    actions.paste = [field] { field->paste(); };
+    // A field whose pastes are read aside keeps that road; any other, Qt's paste.
+    if (VazeFieldPaste* pastes = VazeFieldPaste::of(field))
+        actions.paste = [pastes] { pastes->paste(); };
+    else
+        actions.paste = [field] { field->paste(); };
     actions.remove = [field] {
         if (field->hasSelectedText())
             field->del();
@@ -109,6 +113,9 @@ bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
     Q_UNUSED(watched);
     QMenu* menu = nullptr;
     auto* widget = static_cast<QWidget*>(parent());
+    // That field's paste-taker opens the same menu once no paste is under way.
+    if (VazeFieldPaste::of(widget))
+        return false;
     if (auto* line = qobject_cast<QLineEdit*>(widget))
         menu = vazeGlassTextMenu(VazeTextFieldActions::of(line), widget);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))

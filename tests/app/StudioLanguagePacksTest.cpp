@@ -204,8 +204,10 @@ TEST_F(StudioLanguagePacksTest, EveryTextFieldAndEditorOpensTheSameGlassMenuInEa
     EXPECT_EQ(search->text(), QStringLiteral("job"));
     EXPECT_EQ(editor->text(), QStringLiteral("\"cron\": 1}"));
     QApplication::clipboard()->setText(QStringLiteral("cron "));
+    // A field's paste is read aside and lands a moment later.
     trigger(*rightClick(search), "pasteAction");
-    EXPECT_EQ(search->text(), QStringLiteral("cron job"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search->text() == QStringLiteral("cron job"); }))
+        << search->text().toStdString();
     search->setReadOnly(true);
     search->setEchoMode(QLineEdit::Password);
     search->selectAll();
