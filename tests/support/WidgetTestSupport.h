@@ -61,14 +61,14 @@ protected:
     }
 };
 
-// The paints over one second, once what was already under way has settled: a quarter of a second without a
-// paint, or five seconds at most (a view that repaints itself faster than that never settles, and shows).
+// The paints over one second, once what was already under way has settled: half a second without a paint,
+// or five seconds at most (a view that repaints itself faster than that never settles, and shows).
 inline QStringList paintsWhileIdle() {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         PaintRecorder quiet;
-        QTest::qWait(250);
+        QTest::qWait(500);
         if (quiet.painted.isEmpty() || waited.elapsed() > 5000)
             break;
     }
