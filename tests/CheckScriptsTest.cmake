@@ -70,4 +70,12 @@ expect_check("sources, all listed" CheckSourcesListed.cmake PASS "" LIST=${_tree
 file(WRITE ${_tree}/kit/design/Unlisted.cpp "")
 expect_check("sources, one unlisted" CheckSourcesListed.cmake FAIL "kit/design/Unlisted.cpp"
     LIST=${_tree}/listed.txt SOURCE_DIR=${_tree} "FOLDERS=app/widgets|kit")
+# Calls: Qt's own tooltip called in app code, not in a comment, allowed in the kit's tooltip.
+file(WRITE ${_tree}/app/tools/View.cpp "// QToolTip::showText would show Qt's box\nvoid f() {}\n")
+file(WRITE ${_tree}/kit/design/Tip.cpp "void g() { QToolTip::showText(p, t); }\n")
+expect_check("calls, none" CheckNoCall.cmake PASS "" "DIRS=${_tree}/app|${_tree}/kit" CALL=QToolTip::showText
+    ALLOWED=${_tree}/kit/design/Tip.cpp)
+file(APPEND ${_tree}/app/tools/View.cpp "void h() {\n    QToolTip::showText(at, text, this);\n}\n")
+expect_check("calls, planted" CheckNoCall.cmake FAIL "app/tools/View.cpp:4: QToolTip::showText"
+    "DIRS=${_tree}/app|${_tree}/kit" CALL=QToolTip::showText ALLOWED=${_tree}/kit/design/Tip.cpp)
 file(REMOVE_RECURSE ${_tree} ${WORK_DIR}/check-scripts-wrapper.cmake)

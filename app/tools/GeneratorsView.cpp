@@ -286,9 +286,9 @@ QWidget* GeneratorsView::buildIdentifiersPage() {
         auto* output = new GlassCodeOutput(
             QString(), QString(), 240, [this, i] { copyIdentifiers(i); }, QString(), page);
         output->setObjectName(QString::fromLatin1(names[i]));
-        // Three equal columns, whatever their identifiers' lengths; an identifier longer than its column
-        // wraps there and shows whole.
-        output->setWrapsAtWidth(true);
+        // Three equal columns, whatever their identifiers' lengths; one identifier to a row, whole: one
+        // longer than its column scrolls sideways, never breaks.
+        output->setWrapsAtWidth(false);
         QSizePolicy policy = output->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         output->setSizePolicy(policy);

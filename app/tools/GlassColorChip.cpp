@@ -66,6 +66,8 @@ void GlassColorChip::paintEvent(QPaintEvent*) {
         return;
     painter.setFont(captionFont());
     painter.setPen(VevoZov::VazeGlassTokens::textMuted());
+    // A hex code reads left to right in every language ("#FFA95C", never "FFA95C#").
+    painter.setLayoutDirection(Qt::LeftToRight);
     const QRect captionRect(0, tile_.height() + captionGap, width(), height() - tile_.height() - captionGap);
     painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, caption_);
 }

@@ -22,6 +22,7 @@
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeGlassToolTip.h"
 #include "design/VazeSpacing.h"
 #include "design/VazeSymbolLabel.h"
 #include "foundation/VazeUtf8.h"
@@ -39,7 +40,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -292,14 +292,11 @@ bool RegexMatchDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const QStringList groups = index.data(RegexMatchListModel::fullGroupsRole).toStringList();
     for (std::size_t i = 0; i < layout.chips.size() && i < static_cast<std::size_t>(groups.size()); ++i)
         if (layout.chips[i].contains(at)) {
-            // Escaped: a tooltip reads markup, and a group is the user's text.
-            QToolTip::showText(event->globalPos(),
-                               QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
-                                   .arg((chipLabel(i) + groups[static_cast<qsizetype>(i)]).toHtmlEscaped()),
-                               view);
+            VevoZov::VazeGlassToolTip::showText(event->globalPos(),
+                                                chipLabel(i) + groups[static_cast<qsizetype>(i)], view);
             return true;
         }
-    QToolTip::hideText();
+    VevoZov::VazeGlassToolTip::hideText();
     event->ignore();
     return false;
 }
@@ -608,8 +605,8 @@ void RegexTesterView::showOutputs(const Outputs& outputs) {
     countPill_->setVisible(!failed);
     errorPill_->setVisible(failed);
     if (failed) {
-        // The whole message, escaped: a tooltip reads markup, and the message may quote the pattern.
-        errorPill_->setToolTip(QStringLiteral("<p>%1</p>").arg(errorMessage_.toHtmlEscaped()));
+        // The whole message; the glass tooltip shows it as plain text.
+        errorPill_->setToolTip(errorMessage_);
         elideErrorPill();
     } else {
         countPill_->setValue(QString::number(count));

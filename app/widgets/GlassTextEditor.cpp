@@ -3,6 +3,7 @@
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguage.h"
@@ -134,10 +135,6 @@ QAccessibleInterface* accessibleEditor(const QString& key, QObject* object) {
     if (key == QLatin1String("GlassTextEditor") && object && object->isWidgetType())
         return new GlassTextEditorAccessible(static_cast<QWidget*>(object));
     return nullptr;
-}
-
-QString menuText(const char16_t* en, const char16_t* tr) {
-    return vazeText(QString::fromUtf16(en), QString::fromUtf16(tr), std::nullopt, VazeLanguage::current());
 }
 
 } // namespace
@@ -1197,45 +1194,21 @@ void GlassTextEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 QMenu* GlassTextEditor::makeContextMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("textEditorMenu"));
-    struct Item {
-        const char16_t* en;
-        const char16_t* tr;
-        const char* objectName;
-        void (GlassTextEditor::*slot)();
-        QKeySequence::StandardKey key;
-        bool enabled;
-    };
-    const bool editable = !readOnly_;
-    const Item items[] = {
-        {u"Undo", u"Geri Al", "undoAction", &GlassTextEditor::undo, QKeySequence::Undo,
-         editable && isUndoAvailable()},
-        {u"Redo", u"Yinele", "redoAction", &GlassTextEditor::redo, QKeySequence::Redo,
-         editable && isRedoAvailable()},
-        {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, false},
-        {u"Cut", u"Kes", "cutAction", &GlassTextEditor::cut, QKeySequence::Cut, editable && hasSelection()},
-        {u"Copy", u"Kopyala", "copyAction", nullptr, QKeySequence::Copy, hasSelection()},
-        {u"Paste", u"Yapıştır", "pasteAction", &GlassTextEditor::paste, QKeySequence::Paste, editable},
-        {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, false},
-        {u"Select All", u"Tümünü Seç", "selectAllAction", &GlassTextEditor::selectAll,
-         QKeySequence::SelectAll, true},
-    };
-    for (const Item& item : items) {
-        if (!item.en) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(menuText(item.en, item.tr));
-        action->setObjectName(QString::fromLatin1(item.objectName));
-        action->setShortcut(item.key);
-        action->setEnabled(item.enabled);
-        if (item.slot)
-            connect(action, &QAction::triggered, this, item.slot);
-        else
-            connect(action, &QAction::triggered, this, [this] { copy(); });
-    }
-    return menu;
+    VazeTextFieldActions field;
+    field.editable = !readOnly_;
+    field.undoAvailable = isUndoAvailable();
+    field.redoAvailable = isRedoAvailable();
+    field.hasSelection = hasSelection();
+    field.hasText = !text().isEmpty();
+    field.undo = [this] { undo(); };
+    field.redo = [this] { redo(); };
+    field.cut = [this] { cut(); };
+    field.copy = [this] { copy(); };
+    // The same ordered path as Ctrl+V: input after it waits for its text.
+    field.paste = [this] { paste(); };
+    field.remove = [this] { deleteSelection(); };
+    field.selectAll = [this] { selectAll(); };
+    return vazeGlassTextMenu(field, parent);
 }
 
 void GlassTextEditor::contextMenuEvent(QContextMenuEvent* event) {

@@ -5,6 +5,7 @@
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguage.h"
@@ -566,21 +567,14 @@ void GlassTextViewer::autoScroll() {
 }
 
 QMenu* GlassTextViewer::makeContextMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("textViewerMenu"));
-    const VevoZov::VazeLanguage language = VevoZov::VazeLanguage::current();
-    QAction* copyAction = menu->addAction(
-        VevoZov::vazeText(QStringLiteral("Copy"), QStringLiteral("Kopyala"), std::nullopt, language), this,
-        &GlassTextViewer::copy);
-    copyAction->setObjectName(QStringLiteral("copyAction"));
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setEnabled(hasSelection());
-    QAction* selectAllAction = menu->addAction(
-        VevoZov::vazeText(QStringLiteral("Select All"), QStringLiteral("Tümünü Seç"), std::nullopt, language),
-        this, &GlassTextViewer::selectAll);
-    selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
-    selectAllAction->setShortcut(QKeySequence::SelectAll);
-    return menu;
+    // The editors' menu, read-only: only Copy and Select All can be chosen.
+    VazeTextFieldActions field;
+    field.editable = false;
+    field.hasSelection = hasSelection();
+    field.hasText = !text().isEmpty();
+    field.copy = [this] { copy(); };
+    field.selectAll = [this] { selectAll(); };
+    return vazeGlassTextMenu(field, parent);
 }
 
 void GlassTextViewer::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,5 +1,6 @@
 #include "design/VazeFieldPaste.h"
 
+#include "design/VazeGlassTextMenu.h"
 #include "platform/VazeClipboardReader.h"
 
 #include <QAction>
@@ -130,18 +131,8 @@ void VazeFieldPaste::land(const QString& text) {
 }
 
 void VazeFieldPaste::showContextMenu(QPoint globalPosition) {
-    QMenu* menu = field_->createStandardContextMenu();
-    if (!menu)
-        return;
-    // Qt's Paste is the action wired to the field's paste(), one way or the other as Qt's versions go.
-    for (QAction* action : menu->actions()) {
-        const bool wired = disconnect(action, &QAction::triggered, field_, &QLineEdit::paste) ||
-                           disconnect(action, SIGNAL(triggered()), field_, SLOT(paste()));
-        if (wired) {
-            action->setObjectName(QStringLiteral("edit-paste"));
-            connect(action, &QAction::triggered, this, &VazeFieldPaste::paste);
-        }
-    }
+    // The glass text menu, whose Paste comes back here through VazeTextFieldActions.
+    QMenu* menu = vazeGlassTextMenu(VazeTextFieldActions::of(field_), field_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }

@@ -3,6 +3,7 @@
 #include "design/VazeFieldPaste.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeProductPalette.h"
 
@@ -37,6 +38,8 @@ void styleText(QWidget* field) {
     }
     field->setPalette(palette);
     field->setAutoFillBackground(false);
+    if (!field->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
+        new VazeGlassTextMenuHook(field);
 }
 
 void styleField(QWidget* field, qreal cornerRadius, qreal horizontalPadding, qreal verticalPadding) {

@@ -7,6 +7,7 @@
 #include "platform/VazeX11WindowHints.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -74,6 +75,28 @@ protected:
 
 } // namespace
 
+QString VazeGlassToolTip::wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+    QString wrapped;
+    wrapped.reserve(text.size());
+    const QStringList paragraphs = text.split(u'\n');
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0)
+            wrapped += u'\n';
+        // A line ends only at a space: a path or an identifier stays whole, wider than the width if it must.
+        QString line;
+        for (const QString& word : paragraphs[p].split(u' ')) {
+            if (line.isEmpty() || metrics.horizontalAdvance(line + u' ' + word) <= width) {
+                line += line.isEmpty() ? word : u' ' + word;
+                continue;
+            }
+            wrapped += line + u'\n';
+            line = word;
+        }
+        wrapped += line;
+    }
+    return wrapped;
+}
+
 void VazeGlassToolTip::install() {
     static ToolTipFilter* filter = nullptr;
     if (filter)
@@ -126,7 +149,7 @@ VazeGlassToolTip::VazeGlassToolTip()
 }
 
 QString VazeGlassToolTip::text() const {
-    return label_->text();
+    return text_;
 }
 
 void VazeGlassToolTip::present(const QPoint& globalPos, const QString& text, QWidget* owner) {
@@ -136,11 +159,16 @@ void VazeGlassToolTip::present(const QPoint& globalPos, const QString& text, QWi
     const Qt::LayoutDirection direction =
         owner ? owner->layoutDirection() : QGuiApplication::layoutDirection();
     setLayoutDirection(direction);
-    label_->setText(text);
-    // One line where it fits, else wrapped at the readable width.
-    const int oneLine = label_->fontMetrics().horizontalAdvance(text);
-    label_->setWordWrap(oneLine > maximumTextWidth || text.contains(u'\n'));
-    label_->setFixedWidth(std::min(oneLine + 1, maximumTextWidth));
+    text_ = text;
+    // One line where it fits, else broken at spaces within the readable width.
+    const QFontMetrics metrics = label_->fontMetrics();
+    const QString shown = wrappedAtSpaces(text, metrics, maximumTextWidth);
+    label_->setWordWrap(false);
+    label_->setText(shown);
+    int widest = 0;
+    for (const QString& line : shown.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label_->setFixedWidth(widest + 1);
     adjustSize();
 
     QScreen* screen = QGuiApplication::screenAt(globalPos);

@@ -5,12 +5,14 @@
 #include <QTimer>
 #include <QWidget>
 
+class QFontMetrics;
 class QLabel;
 
 namespace VevoZov {
 
 // Tooltips in the glass look: the floating glass panel (the dark base under the inactive glass fill, the
-// subtle border) with the text in the system font, plain text, wrapped at a readable width, mirrored with
+// subtle border) with the text in the system font, plain text, broken at spaces within a readable width
+// (never inside a word, a path or an identifier), mirrored with
 // the widget it belongs to. Once installed it shows every widget's toolTip() in place of Qt's own box: on
 // the tooltip request it shows next to the pointer, and it goes on a click, a key, the wheel, or when the
 // pointer leaves its widget.
@@ -29,7 +31,9 @@ public:
     static void showText(const QPoint& globalPos, const QString& text, QWidget* owner);
     static void hideText();
 
+    // The text as given, and the lines it shows in.
     QString text() const;
+    static QString wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width);
     QWidget* owner() const { return owner_; }
 
 protected:
@@ -41,6 +45,7 @@ private:
     void present(const QPoint& globalPos, const QString& text, QWidget* owner);
 
     QLabel* label_;
+    QString text_;
     QPointer<QWidget> owner_;
     QTimer expiry_;
     bool shaped_ = false;

@@ -5,18 +5,25 @@
 #include "shell/StudioSidebar.h"
 #include "shell/StudioWorkspace.h"
 #include "tools/ToolWorkspaceHeader.h"
+#include "widgets/GlassTextEditor.h"
 
+#include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
 #include "localization/VazeLanguagePicker.h"
 #include "localization/VazeLocalizationPack.h"
 #include "platform/VazeBundle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +62,20 @@ protected:
             VedeRirurTest::findControl<QAction>(menu, QStringLiteral("language-") + language.rawValue()));
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_FALSE(list->isVisible());
+    }
+
+    // Right-clicks the widget and hands over the menu it opened.
+    static std::unique_ptr<QMenu> rightClick(QWidget* target) {
+        const QPoint at(4, 4);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        return std::unique_ptr<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    }
+
+    // What choosing a language in the header's menu does, without the menu.
+    void setStudioLanguage(VazeLanguage language) {
+        viewModel->setLanguage(language);
+        VazeLanguage::setCurrent(language);
     }
 };
 
@@ -102,6 +123,127 @@ TEST_F(StudioLanguagePacksTest, ChoosingGermanJapaneseOrArabicRelabelsTheWindowT
         EXPECT_EQ(studio.languageButton()->layoutDirection(), direction);
         EXPECT_EQ(studio.layoutDirection(), direction);
     }
+}
+
+// A one-line field and an editor open one menu: the glass menu, the same items in the same words with the
+// same chords, mirrored in Arabic; each item does what it says on either field.
+TEST_F(StudioLanguagePacksTest, EveryTextFieldAndEditorOpensTheSameGlassMenuInEachLanguage) {
+    viewModel->setSelectedTool(ToolIdentifier::cronParser);
+    MainToolsStudioView studio(*viewModel);
+    studio.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio));
+    QLineEdit* search = studio.sidebar()->searchField();
+    auto* cron = studio.workspace()->page(ToolIdentifier::cronParser)->findChild<QLineEdit*>();
+    viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
+    auto* editor = studio.workspace()->page(ToolIdentifier::jsonStudio)->findChild<GlassTextEditor*>();
+    ASSERT_TRUE(search && cron && editor);
+    const auto rows = [](const QMenu& menu) {
+        QStringList texts;
+        for (const QAction* action : menu.actions())
+            texts << (action->isSeparator()
+                          ? QStringLiteral("—")
+                          : action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText));
+        return texts;
+    };
+    const struct {
+        VazeLanguage language;
+        const char* words; // the items' words, "|" between them
+    } cases[] = {
+        {VazeLanguage::en, "Undo|Redo|Cut|Copy|Paste|Delete|Select All"},
+        {VazeLanguage::de, "Rückgängig|Wiederholen|Ausschneiden|Kopieren|Einfügen|Löschen|Alles auswählen"},
+        {VazeLanguage::tr, "Geri Al|Yinele|Kes|Kopyala|Yapıştır|Sil|Tümünü Seç"},
+        {VazeLanguage::ar, "تراجع|إعادة|قص|نسخ|لصق|حذف|تحديد الكل"},
+    };
+    QStringList chords;
+    for (const auto key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+                           QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll})
+        chords << QKeySequence(key).toString(QKeySequence::PortableText);
+    ASSERT_EQ(chords.at(5), QStringLiteral("Del"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        setStudioLanguage(c.language);
+        QCoreApplication::processEvents();
+        const QStringList words = QString::fromUtf8(c.words).split(u'|');
+        QStringList expected;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            expected << words[i] + u'\t' + chords[i];
+            if (i == 1 || i == 5)
+                expected << QStringLiteral("—");
+        }
+        for (QWidget* target :
+             {static_cast<QWidget*>(search), static_cast<QWidget*>(cron), editor->viewport()}) {
+            SCOPED_TRACE(target->objectName().toStdString());
+            const std::unique_ptr<QMenu> menu = rightClick(target);
+            ASSERT_NE(qobject_cast<VevoZov::VazeGlassMenu*>(menu.get()), nullptr);
+            EXPECT_EQ(rows(*menu), expected);
+            EXPECT_EQ(menu->layoutDirection(),
+                      c.language == VazeLanguage::ar ? Qt::RightToLeft : Qt::LeftToRight);
+        }
+    }
+
+    // Enabled as the field allows, and each item acts on the field it was opened on.
+    setStudioLanguage(VazeLanguage::en);
+    const auto enabled = [](const QMenu& menu) {
+        QString marks;
+        for (const QAction* action : menu.actions())
+            if (!action->isSeparator())
+                marks += action->isEnabled() ? u'1' : u'0';
+        return marks;
+    };
+    const auto trigger = [](const QMenu& menu, const char* name) {
+        menu.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    search->setText(QStringLiteral("cron job"));
+    search->setSelection(0, 5);
+    editor->setText(QStringLiteral("{\"cron\": 1}"));
+    editor->setSelection(0, 1);
+    EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("0011111"));
+    EXPECT_EQ(enabled(*rightClick(editor->viewport())), QStringLiteral("0011111"));
+    trigger(*rightClick(search), "deleteAction");
+    trigger(*rightClick(editor->viewport()), "deleteAction");
+    EXPECT_EQ(search->text(), QStringLiteral("job"));
+    EXPECT_EQ(editor->text(), QStringLiteral("\"cron\": 1}"));
+    QApplication::clipboard()->setText(QStringLiteral("cron "));
+    // A field's paste is read aside and lands a moment later.
+    trigger(*rightClick(search), "pasteAction");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search->text() == QStringLiteral("cron job"); }))
+        << search->text().toStdString();
+    search->setReadOnly(true);
+    search->setEchoMode(QLineEdit::Password);
+    search->selectAll();
+    EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("0000001")) << "nothing leaves a password";
+    search->clear();
+    search->setReadOnly(false);
+    search->setEchoMode(QLineEdit::Normal);
+    EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("1000100")) << "empty, with an undo step";
+}
+
+// docs/screenshots/context-menu-{field,editor}-{en,ar}.png (and @2x): the one text menu, opened on the
+// sidebar's search field and on an editor, with a selection, in English and in Arabic.
+TEST_F(StudioLanguagePacksTest, TextMenuScreenshots) {
+    viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
+    MainToolsStudioView studio(*viewModel);
+    studio.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio));
+    QLineEdit* search = studio.sidebar()->searchField();
+    auto* editor = studio.workspace()->page(ToolIdentifier::jsonStudio)->findChild<GlassTextEditor*>();
+    ASSERT_TRUE(search && editor);
+    search->setText(QStringLiteral("json"));
+    for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::ar}) {
+        setStudioLanguage(language);
+        QCoreApplication::processEvents();
+        search->selectAll();
+        editor->setSelection(0, 1);
+        for (const auto& [name, target] :
+             {std::pair{"field", static_cast<QWidget*>(search)}, std::pair{"editor", editor->viewport()}}) {
+            const std::unique_ptr<QMenu> menu = rightClick(target);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(VedeRirurTest::saveScreenshots(
+                menu.get(), VedeRirurTest::screenshotFolder(),
+                QStringLiteral("context-menu-%1-%2").arg(QLatin1String(name), language.rawValue())));
+        }
+    }
+    setStudioLanguage(VazeLanguage::en);
 }
 
 // docs/screenshots/studio-de.png, studio-ja.png and studio-ar.png (and studio-ar@2x.png): the studio window

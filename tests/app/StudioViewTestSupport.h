@@ -36,6 +36,10 @@ protected:
         viewModel =
             std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
         viewModel->setLanguage(VevoZov::VazeLanguage::en);
+        // As the studio's window does: the application takes the language's direction, which every
+        // widget's painter starts in.
+        QObject::connect(viewModel.get(), &ToolsStudioViewModel::languageChanged, viewModel.get(),
+                         [model = viewModel.get()] { VevoZov::vazeApplyQtLanguage(model->language()); });
     }
 
     void TearDown() override {

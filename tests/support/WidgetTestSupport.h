@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -60,9 +61,17 @@ protected:
     }
 };
 
-// The paints over one second, after half a second for what was already under way to settle.
+// The paints over one second, once what was already under way has settled: half a second without a paint,
+// or five seconds at most (a view that repaints itself faster than that never settles, and shows).
 inline QStringList paintsWhileIdle() {
-    QTest::qWait(500);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        PaintRecorder quiet;
+        QTest::qWait(500);
+        if (quiet.painted.isEmpty() || waited.elapsed() > 5000)
+            break;
+    }
     PaintRecorder recorder;
     QTest::qWait(1000);
     return recorder.painted;

@@ -53,6 +53,7 @@
 
 #include "../../kit/chrome/ChromeTestSupport.h"
 #include "tools/ToolWorkspaceHeader.h"
+#include "tools/ToolWorkspaceView.h"
 #include "widgets/VedeRirurVersionPill.h"
 
 using namespace VedeRirurCore;
@@ -555,6 +556,32 @@ TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetInsideTheWindowAndEv
     viewModel->setIsVersionLogsSheetPresented(false);
     closed("the flag turning false");
     EXPECT_TRUE(open() != nullptr) << "it opens again";
+}
+
+// An open sheet costs nothing while nothing on it changes: with log rows and release rows shown, in a
+// left-to-right and a right-to-left language, the window paints nothing for a second.
+TEST_F(MainToolsStudioViewTest, TheOpenVersionSheetPaintsNothingWhileIdle) {
+    const QString resources = QString::fromStdString((VedeRirurTest::sourceDir() / "resources").string());
+    VevoZov::VazeBundle::overrideLayout({resources, resources});
+    for (int i = 0; i < 5; ++i)
+        viewModel->logger().info(QStringLiteral("/var/lib/some/long/path/without/any/space/to/break/at/") +
+                                     QString::number(i) + QStringLiteral(" and a message of several words"),
+                                 QStringLiteral("lifecycle"));
+    for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        viewModel->setIsVersionLogsSheetPresented(false);
+        viewModel->setLanguage(language);
+        MainToolsStudioView& studio = show();
+        // The tool page's own first work (its output arriving) is over before the sheet opens.
+        const auto* page =
+            qobject_cast<ToolWorkspaceView*>(studio.workspace()->page(viewModel->selectedTool()));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([page] { return page->isSettled(); }, 10000));
+        VedeRirurTest::click(studio.versionButton());
+        ASSERT_NE(studio.sheet(), nullptr);
+        ASSERT_FALSE(studio.sheet()->findChildren<QWidget*>(QStringLiteral("logRow")).isEmpty());
+        EXPECT_EQ(VedeRirurTest::paintsWhileIdle().join(QStringLiteral(", ")).toStdString(), "");
+    }
 }
 
 // At the window's minimum size the sheet is as narrow as it gets: the logs card's title keeps to one line.

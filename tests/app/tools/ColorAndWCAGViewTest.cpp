@@ -14,6 +14,7 @@
 #include "design/VazeGlassTokens.h"
 #include "studio/ToolCatalog.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -503,6 +504,24 @@ TEST_F(ColorAndWCAGViewTest, APickSetsTheForegroundAndACancelNothing) {
 }
 
 // ---- Texts ----
+
+// A swatch's hex caption is code: in a right-to-left window it paints exactly as in a left-to-right one
+// ("#FFA95C", never "FFA95C#").
+TEST(GlassColorChip, TheHexCaptionPaintsTheSameInEitherDirection) {
+    const auto paint = [](Qt::LayoutDirection direction) {
+        QGuiApplication::setLayoutDirection(direction);
+        GlassColorChip chip(QSize(44, 32), 8, Qt::white, true);
+        chip.setLayoutDirection(direction);
+        chip.setColor(ColorValue(1.0, 0.663, 0.361, 1));
+        chip.resize(chip.sizeHint());
+        const QImage image = chip.grab().toImage();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        return image;
+    };
+    const QImage leftToRight = paint(Qt::LeftToRight);
+    ASSERT_FALSE(leftToRight.isNull());
+    EXPECT_TRUE(paint(Qt::RightToLeft) == leftToRight);
+}
 
 TEST_F(ColorAndWCAGViewTest, TextsFollowTheLanguage) {
     struct Case {

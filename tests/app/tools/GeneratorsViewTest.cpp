@@ -10,6 +10,7 @@
 #include "widgets/GlassSlider.h"
 #include "widgets/GlassStepper.h"
 #include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
 #include "widgets/StatPill.h"
 
 #include "../QRCodeReader.h"
@@ -831,6 +832,42 @@ TEST_F(GeneratorsViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::generators, QString::fromLatin1(shot.name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+// In the studio window at its default 1240×780, at scale 1 and 2, each identifier is one row of its panel,
+// whole (hyphens and all), the panel scrolling sideways where a column is narrower than it. Screenshots:
+// docs/screenshots/generators-identifiers-1240x780.png and @2x.
+class GeneratorsViewScaledTest : public GeneratorsViewTest {};
+
+TEST_F(GeneratorsViewScaledTest, EveryIdentifierIsOneRowInTheStudioWindow) {
+    viewModel->setGeneratorMode(GeneratorSubMode::identifiers);
+    viewModel->setSelectedTool(VedeRirurCore::ToolIdentifier::generators);
+    MainToolsStudioView window(*viewModel);
+    window.resize(1240, 780);
+    window.show();
+    const QImage one = VedeRirurTest::renderStudioWindow(window, VedeRirurCore::ToolIdentifier::generators);
+    ASSERT_EQ(one.size(), QSize(1240, 780));
+    QWidget* page = window.workspace()->page(VedeRirurCore::ToolIdentifier::generators);
+    const struct {
+        const char* panel;
+        QStringList identifiers;
+    } panels[] = {{"uuidOutput", viewModel->generatedUUIDs()},
+                  {"ulidOutput", viewModel->generatedULIDs()},
+                  {"nanoIDOutput", viewModel->generatedNanoIDs()}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        GlassTextViewer* rows = findControl<GlassCodeOutput>(page, QString::fromLatin1(p.panel))->view();
+        ASSERT_FALSE(p.identifiers.isEmpty());
+        EXPECT_FALSE(rows->wrapsAtWidth());
+        ASSERT_EQ(rows->rowCount(), p.identifiers.size());
+        for (qsizetype row = 0; row < rows->rowCount(); ++row) {
+            const auto [from, to] = rows->rowRange(row);
+            EXPECT_EQ(rows->text().mid(from, to - from), p.identifiers.at(row));
+        }
+    }
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(one, QStringLiteral("generators-identifiers-1240x780")));
+    EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(VedeRirurTest::renderOnGround(&window, 2),
+                                                   QStringLiteral("generators-identifiers-1240x780@2x")));
 }
 
 } // namespace

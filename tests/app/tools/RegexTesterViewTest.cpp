@@ -17,6 +17,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeGlassToolTip.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 #include "studio/ToolCatalog.h"
 
@@ -25,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,7 +199,7 @@ TEST_F(RegexTesterViewTest, PillRowsAndPreviewFollowPatternFlagsAndTextInBothLan
                 const QString message = engineMessage(c.pattern, c.text);
                 ASSERT_FALSE(message.isEmpty());
                 EXPECT_EQ(view->errorMessage(), message);
-                EXPECT_TRUE(view->errorPill()->toolTip().contains(message.toHtmlEscaped()));
+                EXPECT_EQ(view->errorPill()->toolTip(), message) << "plain text, no markup";
                 EXPECT_FALSE(view->errorPill()->isSuccess());
             } else {
                 EXPECT_EQ(countText(), QString::number(c.rows.size()));
@@ -523,6 +525,23 @@ TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
               QFontMetricsF(VevoZov::VazeFonts::monospaced(11)).horizontalAdvance(chips.at(4)))
         << "the path shows whole";
     EXPECT_LE(first.chips[9].width(), RegexMatchDelegate::chipLimit) << "the user agent is elided";
+    // A chip's tooltip is the glass one, in plain text, broken only at spaces: a path stays whole.
+    const QStringList groups =
+        view->matchModel()->index(0).data(RegexMatchListModel::fullGroupsRole).toStringList();
+    for (const int chip : {4, 9}) {
+        SCOPED_TRACE(chip);
+        const QPoint at = list->visualRect(view->matchModel()->index(0)).topLeft() +
+                          first.chips[static_cast<std::size_t>(chip)].center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        const VevoZov::VazeGlassToolTip* tip = VevoZov::VazeGlassToolTip::shown();
+        ASSERT_NE(tip, nullptr);
+        const QString whole = QStringLiteral("$%1: ").arg(chip + 1) + groups.at(chip);
+        EXPECT_EQ(tip->text(), whole);
+        const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
+        EXPECT_EQ(QString(shown).replace(u'\n', u' '), whole) << "lines end only at spaces";
+        VevoZov::VazeGlassToolTip::hideText();
+    }
     EXPECT_EQ(list->visualRect(view->matchModel()->index(0)).height(),
               RegexMatchDelegate::rowHeight(
                   RegexMatchDelegate::layout(view->matchModel()->index(0), list->viewport()->width()).lines));

@@ -795,7 +795,8 @@ TEST(GlassTextEditor, TheContextMenuSpeaksTheStudiosLanguage) {
             names << action->objectName();
     EXPECT_EQ(names, (QStringList{QStringLiteral("undoAction"), QStringLiteral("redoAction"),
                                   QStringLiteral("cutAction"), QStringLiteral("copyAction"),
-                                  QStringLiteral("pasteAction"), QStringLiteral("selectAllAction")}));
+                                  QStringLiteral("pasteAction"), QStringLiteral("deleteAction"),
+                                  QStringLiteral("selectAllAction")}));
     auto action = [&menu](const char* name) {
         for (QAction* a : menu->actions())
             if (a->objectName() == QLatin1String(name))

@@ -189,7 +189,7 @@ TEST(VazeFieldPaste, ReadsAtMostTheFieldsLengthFromKeysAndTheContextMenu) {
                 menu = shownMenu;
         return menu != nullptr;
     }));
-    auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    auto* paste = menu->findChild<QAction*>(QStringLiteral("pasteAction"));
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     menu->close();

@@ -60,7 +60,9 @@ TEST(VazeSuiteBoundedReaderTest, KilledWritersLeaveNoTemporaryFileAfterTheNextSt
     VedeRirurTest::TempDir dir;
     const QString record = QString::fromStdString((dir.path() / "live.json").string());
     const QByteArray bytes(2048, 'r');
-    ASSERT_TRUE(vazeSuiteWritePrivateFile(record, bytes));
+    // Written by hand: a write from this process would mark the folder cleared in every child forked below.
+    std::ofstream(dir.path() / "live.json", std::ios::binary) << bytes.toStdString();
+    ASSERT_EQ(::chmod((dir.path() / "live.json").c_str(), 0600), 0);
     const auto temporaries = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

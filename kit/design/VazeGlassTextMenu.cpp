@@ -1,0 +1,131 @@
+#include "design/VazeGlassTextMenu.h"
+
+#include "design/VazeFieldPaste.h"
+#include "design/VazeGlassMenu.h"
+#include "localization/VazeLocalizationStore.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace VevoZov {
+
+VazeTextFieldActions VazeTextFieldActions::of(QLineEdit* field) {
+    VazeTextFieldActions actions;
+    actions.editable = !field->isReadOnly();
+    actions.undoAvailable = field->isUndoAvailable();
+    actions.redoAvailable = field->isRedoAvailable();
+    actions.hasSelection = field->hasSelectedText();
+    actions.selectionLeaves = field->echoMode() == QLineEdit::Normal;
+    actions.hasText = !field->text().isEmpty();
+    actions.undo = [field] { field->undo(); };
+    actions.redo = [field] { field->redo(); };
+    actions.cut = [field] { field->cut(); };
+    actions.copy = [field] { field->copy(); };
+    // A field whose pastes are read aside keeps that road; any other, Qt's paste.
+    if (VazeFieldPaste* pastes = VazeFieldPaste::of(field))
+        actions.paste = [pastes] { pastes->paste(); };
+    else
+        actions.paste = [field] { field->paste(); };
+    actions.remove = [field] {
+        if (field->hasSelectedText())
+            field->del();
+    };
+    actions.selectAll = [field] { field->selectAll(); };
+    return actions;
+}
+
+VazeTextFieldActions VazeTextFieldActions::of(QPlainTextEdit* field) {
+    VazeTextFieldActions actions;
+    const QTextDocument* document = field->document();
+    actions.editable = !field->isReadOnly();
+    actions.undoAvailable = document->isUndoAvailable();
+    actions.redoAvailable = document->isRedoAvailable();
+    actions.hasSelection = field->textCursor().hasSelection();
+    actions.hasText = !document->isEmpty();
+    actions.undo = [field] { field->undo(); };
+    actions.redo = [field] { field->redo(); };
+    actions.cut = [field] { field->cut(); };
+    actions.copy = [field] { field->copy(); };
+    actions.paste = [field] { field->paste(); };
+    actions.remove = [field] { field->textCursor().removeSelectedText(); };
+    actions.selectAll = [field] { field->selectAll(); };
+    return actions;
+}
+
+QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
+    auto* menu = new VazeGlassMenu(parent);
+    menu->setObjectName(QStringLiteral("textFieldMenu"));
+    // The window's direction, not the field's: a code editor stays left to right in Arabic, its menu not.
+    menu->setLayoutDirection(parent ? parent->window()->layoutDirection()
+                                    : QGuiApplication::layoutDirection());
+    const VazeLanguage language = VazeLanguage::current();
+    const bool editable = field.editable;
+    const bool leaves = field.hasSelection && field.selectionLeaves;
+    struct Item {
+        const char16_t* en;
+        const char16_t* tr;
+        const char* objectName;
+        const std::function<void()>* run;
+        QKeySequence::StandardKey key;
+        bool enabled;
+        bool dividerAfter;
+    };
+    const Item items[] = {
+        {u"Undo", u"Geri Al", "undoAction", &field.undo, QKeySequence::Undo, editable && field.undoAvailable,
+         false},
+        {u"Redo", u"Yinele", "redoAction", &field.redo, QKeySequence::Redo, editable && field.redoAvailable,
+         true},
+        {u"Cut", u"Kes", "cutAction", &field.cut, QKeySequence::Cut, editable && leaves, false},
+        {u"Copy", u"Kopyala", "copyAction", &field.copy, QKeySequence::Copy, leaves, false},
+        {u"Paste", u"Yapıştır", "pasteAction", &field.paste, QKeySequence::Paste, editable, false},
+        {u"Delete", u"Sil", "deleteAction", &field.remove, QKeySequence::Delete,
+         editable && field.hasSelection, true},
+        {u"Select All", u"Tümünü Seç", "selectAllAction", &field.selectAll, QKeySequence::SelectAll,
+         field.hasText, false},
+    };
+    for (const Item& item : items) {
+        QAction* action = menu->addAction(
+            vazeText(QString::fromUtf16(item.en), QString::fromUtf16(item.tr), std::nullopt, language));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        action->setShortcut(item.key);
+        action->setEnabled(item.enabled && *item.run);
+        QObject::connect(action, &QAction::triggered, menu, *item.run);
+        if (item.dividerAfter)
+            menu->addSeparator();
+    }
+    return menu;
+}
+
+VazeGlassTextMenuHook::VazeGlassTextMenuHook(QWidget* field) : QObject(field) {
+    setObjectName(QStringLiteral("glassTextMenuHook"));
+    // A scroll area's right-click goes to its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        area->viewport()->installEventFilter(this);
+    else
+        field->installEventFilter(this);
+}
+
+bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu)
+        return false;
+    Q_UNUSED(watched);
+    QMenu* menu = nullptr;
+    auto* widget = static_cast<QWidget*>(parent());
+    // That field's paste-taker opens the same menu once no paste is under way.
+    if (VazeFieldPaste::of(widget))
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        menu = vazeGlassTextMenu(VazeTextFieldActions::of(line), widget);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        menu = vazeGlassTextMenu(VazeTextFieldActions::of(plain), widget);
+    if (!menu)
+        return false;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    event->accept();
+    return true;
+}
+
+} // namespace VevoZov

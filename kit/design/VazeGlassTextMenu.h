@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+
+namespace VevoZov {
+
+// What a text field offers its right-click menu: its state, and what each item does.
+struct VazeTextFieldActions {
+    bool editable = true;
+    bool undoAvailable = false;
+    bool redoAvailable = false;
+    bool hasSelection = false;
+    // False where the text must not leave the field (a password shown as dots): no Cut, no Copy.
+    bool selectionLeaves = true;
+    bool hasText = false;
+    std::function<void()> undo;
+    std::function<void()> redo;
+    std::function<void()> cut;
+    std::function<void()> copy;
+    std::function<void()> paste;
+    std::function<void()> remove;
+    std::function<void()> selectAll;
+
+    static VazeTextFieldActions of(QLineEdit* field);
+    static VazeTextFieldActions of(QPlainTextEdit* field);
+};
+
+// The one right-click menu of every text field and editor: a glass menu with Undo, Redo, Cut, Copy, Paste,
+// Delete and Select All, with their shortcuts, in the studio's language, each enabled as the field allows.
+// It takes its layout direction from parent's window, so it mirrors with the window.
+QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent);
+
+// Replaces the field's own right-click menu (Qt's) by the glass one; installed by vazeGlassInputField and
+// vazeGlassInputText.
+class VazeGlassTextMenuHook : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VazeGlassTextMenuHook(QWidget* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace VevoZov
