@@ -8,6 +8,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "design/VazeTextFit.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
@@ -49,7 +50,7 @@ PasteAndDetectHeaderButton::PasteAndDetectHeaderButton(const QString& shortcut, 
     setObjectName(QStringLiteral("pasteDetectButton"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_)
@@ -114,7 +115,10 @@ PasteAndDetectHeaderButton::Layout PasteAndDetectHeaderButton::layoutIn(const QR
     qreal x = bounds.left() + paddingX;
     layout.symbol = centred(x, symbolSize, symbolSize);
     x += symbolSize + spacing;
-    const qreal titleWidth = advance(titleFont(), text());
+    qreal titleWidth = advance(titleFont(), text());
+    // In a place narrower than the button's own width the title gives way, down to its first characters.
+    if (const qreal excess = bounds.isEmpty() ? 0 : sizeHint().width() - bounds.width(); excess > 0)
+        titleWidth = std::max(vazeShortestTextWidth(QFontMetricsF(titleFont()), text()), titleWidth - excess);
     layout.title = centred(x, titleWidth, QFontMetricsF(titleFont()).height());
     x += titleWidth + spacing;
     if (badge_) {
@@ -147,6 +151,11 @@ QSize PasteAndDetectHeaderButton::sizeHint() const {
             static_cast<int>(std::ceil(content + 2 * paddingY))};
 }
 
+QSize PasteAndDetectHeaderButton::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    return {whole.width() - vazeTextGiveWay(QFontMetricsF(titleFont()), text()), whole.height()};
+}
+
 bool PasteAndDetectHeaderButton::hitButton(const QPoint& position) const {
     return VazeGlassPainter::continuousRect(QRectF(rect()), cornerRadius)
         .contains(QPointF(position) + QPointF(0.5, 0.5));
@@ -177,7 +186,11 @@ void PasteAndDetectHeaderButton::paintEvent(QPaintEvent*) {
     const auto room = [this](const QRectF& part) {
         return isRightToLeft() ? part.adjusted(-1, 0, 0, 0) : part.adjusted(0, 0, 1, 0);
     };
-    painter.drawText(room(layout.title), kOneLine, text());
+    const QFontMetricsF titleMetrics(titleFont());
+    const bool cut = layout.title.width() < titleMetrics.horizontalAdvance(text());
+    painter.drawText(room(layout.title), kOneLine,
+                     cut ? titleMetrics.elidedText(text(), Qt::ElideRight, layout.title.width() + 1)
+                         : text());
     if (badge_) {
         painter.fillPath(VazeGlassPainter::capsule(layout.badge), withAlpha(accent_, 0.18));
         painter.setFont(badgeFont());

@@ -8,6 +8,7 @@
 #include "widgets/StudioRule.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeElidingLabel.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
@@ -44,7 +45,7 @@ std::size_t indexOf(ToolIdentifier tool) {
 }
 
 QLabel* makeLabel(const QString& objectName, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new VazeElidingLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);

@@ -2,6 +2,7 @@
 
 #include "design/VazeFonts.h"
 #include "design/VazeSymbols.h"
+#include "design/VazeTextFit.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
@@ -23,6 +24,8 @@ int ceilToInt(qreal value) {
 }
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+// A wrapping title stops here, cut, so no translation makes the popover taller than a screen.
+constexpr int kMostTitleLines = 3;
 
 } // namespace
 
@@ -43,6 +46,8 @@ void PopoverPasteDetectButton::setTitle(const QString& title, bool singleLine) {
     setAccessibleName(title);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(!singleLine);
+    // Wrapped, it is as tall as its lines at its width, which may pass the one line its size hint gives.
+    policy.setVerticalPolicy(singleLine ? QSizePolicy::Fixed : QSizePolicy::Minimum);
     setSizePolicy(policy);
     updateGeometry();
     update();
@@ -66,7 +71,7 @@ qreal PopoverPasteDetectButton::titleWidth(int buttonWidth) const {
 
 QString PopoverPasteDetectButton::shownTitle() const {
     if (!singleLine_)
-        return title_;
+        return VevoZov::vazeWrappedWithin(title_, primaryLabelFont(), titleWidth(width()), kMostTitleLines);
     return QFontMetricsF(primaryLabelFont()).elidedText(title_, Qt::ElideRight, titleWidth(width()));
 }
 
@@ -78,7 +83,8 @@ qreal PopoverPasteDetectButton::titleHeight(qreal width) const {
     const QFontMetricsF metrics(primaryLabelFont());
     if (singleLine_ || title_.isEmpty())
         return metrics.height();
-    return metrics.boundingRect(QRectF(0, 0, std::max<qreal>(1, width), 1e6), kTextFlags, title_).height();
+    const QString shown = VevoZov::vazeWrappedWithin(title_, primaryLabelFont(), width, kMostTitleLines);
+    return metrics.boundingRect(QRectF(0, 0, std::max<qreal>(1, width), 1e6), kTextFlags, shown).height();
 }
 
 QSize PopoverPasteDetectButton::sizeHint() const {

@@ -8,6 +8,7 @@
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbols.h"
+#include "design/VazeTextFit.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QFontMetricsF>
@@ -349,7 +350,7 @@ PopoverFooterButton::PopoverFooterButton(const QString& title, const std::option
     : PopoverRowButton(std::move(action), parent), icon_(icon), foreground_(foreground) {
     setText(title);
     setAccessibleName(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 QColor PopoverFooterButton::contentColor() const {
@@ -367,6 +368,11 @@ QSize PopoverFooterButton::sizeHint() const {
             ceilToInt(2 * kFooterPaddingY + std::max(metrics.height(), kFooterIconSize))};
 }
 
+QSize PopoverFooterButton::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    return {whole.width() - vazeTextGiveWay(QFontMetricsF(footerFont()), text()), whole.height()};
+}
+
 void PopoverFooterButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -378,6 +384,8 @@ void PopoverFooterButton::paintEvent(QPaintEvent*) {
         VazeSymbols::paint(painter, *icon_, symbolRect(x, kFooterIconSize, kFooterIconSize, frame), color);
         x += kFooterIconSize + kFooterSpacing;
     }
-    drawOneLine(painter, QRectF(x, 0, frame.width() - kFooterPaddingX - x, frame.height()), text(),
-                footerFont(), color);
+    const QRectF title(x, 0, frame.width() - kFooterPaddingX - x, frame.height());
+    drawOneLine(painter, title, text(), footerFont(), color);
+    vazeShowWholeTextWhileCut(this, text(),
+                              QFontMetricsF(footerFont()).horizontalAdvance(text()) > title.width());
 }

@@ -10,7 +10,7 @@
 using namespace VevoZov;
 
 GlassCaption::GlassCaption(const QString& title, QWidget* parent)
-    : QLabel(parent), language_(VazeLanguage::current()) {
+    : VazeElidingLabel(QString(), parent), language_(VazeLanguage::current()) {
     setObjectName(QStringLiteral("caption"));
     setTextFormat(Qt::PlainText);
     setFont(VazeFonts::font(VazeTextStyle::caption));

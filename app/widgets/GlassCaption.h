@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/VazeElidingLabel.h"
 #include "localization/VazeLanguage.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ class QHBoxLayout;
 
 // The caption of a panel: its title in capitals by the rules of its language, 11.5 px semibold,
 // textSecondary. The tool views hand their captions the studio's language at each refresh.
-class GlassCaption : public QLabel {
+class GlassCaption : public VevoZov::VazeElidingLabel {
     Q_OBJECT
 
 public:

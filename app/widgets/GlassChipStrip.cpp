@@ -1,6 +1,9 @@
 #include "widgets/GlassChipStrip.h"
 
+#include "widgets/GlassHorizontalStrip.h"
+
 #include "design/VazeColors.h"
+#include "design/VazeElidingLabel.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeSpacing.h"
@@ -23,9 +26,9 @@ QFont chipFont() {
 }
 
 // A capsule label: the text in the tint on the tint at 0.14.
-class GlassChip final : public QLabel {
+class GlassChip final : public VevoZov::VazeElidingLabel {
 public:
-    GlassChip(const QColor& tint, QWidget* parent) : QLabel(parent), tint_(tint) {
+    GlassChip(const QColor& tint, QWidget* parent) : VazeElidingLabel(parent), tint_(tint) {
         setObjectName(QStringLiteral("chip"));
         setTextFormat(Qt::PlainText);
         setFont(chipFont());
@@ -43,7 +46,7 @@ protected:
             fill.setAlphaF(0.14f);
             painter.fillPath(VevoZov::VazeGlassPainter::capsule(QRectF(rect())), fill);
         }
-        QLabel::paintEvent(event);
+        VazeElidingLabel::paintEvent(event);
     }
 
 private:
@@ -87,6 +90,7 @@ void GlassChipStrip::setChips(const QStringList& texts) {
             pool_[i]->setText(texts[i]);
         pool_[i]->setVisible(i < texts.size());
     }
+    keepStripItemsWithin(layout_, contentsRect().width());
     updateGeometry();
 }
 
@@ -105,6 +109,11 @@ QSize GlassChipStrip::sizeHint() const {
 
 QSize GlassChipStrip::minimumSizeHint() const {
     return {0, sizeHint().height()};
+}
+
+void GlassChipStrip::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    keepStripItemsWithin(layout_, contentsRect().width());
 }
 
 bool GlassChipStrip::viewportEvent(QEvent* event) {

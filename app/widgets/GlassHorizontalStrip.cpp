@@ -1,6 +1,7 @@
 #include "widgets/GlassHorizontalStrip.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -22,6 +23,17 @@ GlassHorizontalStrip::GlassHorizontalStrip(int spacing, QWidget* parent) : QScro
     setWidget(content);
     // setWidget gives the content an opaque background; the card's glass shows through instead.
     content->setAutoFillBackground(false);
+}
+
+void keepStripItemsWithin(QLayout* row, int width) {
+    for (int index = 0; index < row->count(); ++index)
+        if (QWidget* item = row->itemAt(index)->widget(); item && item->maximumWidth() != width)
+            item->setMaximumWidth(width);
+}
+
+void GlassHorizontalStrip::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    keepStripItemsWithin(row_, contentsRect().width());
 }
 
 QSize GlassHorizontalStrip::sizeHint() const {

@@ -7,7 +7,10 @@
 #include "design/VazeSpacing.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
+
 #include <QPainter>
+#include <algorithm>
 
 using namespace VevoZov;
 
@@ -40,6 +43,33 @@ void GlassSegmentedPicker::setCurrentIndex(int index) {
 void GlassSegmentedPicker::setLabels(const QStringList& labels) {
     for (int i = 0; i < count() && i < labels.size(); ++i)
         segments_[i]->setText(labels[i]);
+    fitSegments();
+}
+
+QSize GlassSegmentedPicker::minimumSizeHint() const {
+    // The segments' own least widths, not the whole labels fitSegments() may hold them to.
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + margins.right() + layout()->spacing() * std::max(0, count() - 1);
+    for (const VazeButton* segment : segments_)
+        width += segment->minimumSizeHint().width();
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
+void GlassSegmentedPicker::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitSegments();
+}
+
+void GlassSegmentedPicker::fitSegments() {
+    // Where every label fits whole, each segment keeps its whole label as its least width, so the segments
+    // share the room above their labels; in a narrower place they give way alike and cut their labels.
+    const QMargins margins = layout()->contentsMargins();
+    int whole = margins.left() + margins.right() + layout()->spacing() * std::max(0, count() - 1);
+    for (const VazeButton* segment : segments_)
+        whole += segment->sizeHint().width();
+    const bool fits = width() >= whole;
+    for (VazeButton* segment : segments_)
+        segment->setMinimumWidth(fits ? segment->sizeHint().width() : 0);
 }
 
 void GlassSegmentedPicker::paintEvent(QPaintEvent*) {

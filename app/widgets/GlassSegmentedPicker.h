@@ -24,13 +24,18 @@ public:
     VevoZov::VazeButton* segment(int index) const { return segments_.at(index); }
     int count() const { return static_cast<int>(segments_.size()); }
 
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void activated(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitSegments();
+
     QList<VevoZov::VazeButton*> segments_;
     int current_ = -1;
 };

@@ -15,6 +15,12 @@
 
 using VevoZov::VazeButton;
 
+namespace {
+
+constexpr int steadyWidthAtMost = 240;
+
+} // namespace
+
 GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(std::max(minimum, maximum)), value_(minimum),
       label_(makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
@@ -22,7 +28,7 @@ GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
       decrement_(new VazeButton(QStringLiteral("\u2212"), VevoZov::VazeGlassButtonStyle{false}, this)),
       increment_(new VazeButton(QStringLiteral("+"), VevoZov::VazeGlassButtonStyle{false}, this)) {
     setObjectName(QStringLiteral("stepper"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(VevoZov::VazeSpacing::controlGap);
@@ -64,7 +70,9 @@ void GlassStepper::setLabel(const QString& label) {
             widestDigit = QChar(digit);
     QString widest = label;
     widest.replace(at, number.size(), QString(QString::number(maximum_).size(), widestDigit));
-    label_->setMinimumWidth(std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(label)));
+    // A label too long for any row is cut instead, and need not hold still.
+    label_->setMinimumWidth(std::min(
+        steadyWidthAtMost, std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(label))));
 }
 
 void GlassStepper::step(int by) {

@@ -16,7 +16,8 @@ using namespace VevoZov;
 StatPill::StatPill(const QString& label, const QString& value, const QColor& tint, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("statPill"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The caption gives way where the row is narrow; the figure always shows whole.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(VazeSpacing::pillInsets);
     row->setSpacing(VazeSpacing::s);
@@ -25,6 +26,7 @@ StatPill::StatPill(const QString& label, const QString& value, const QColor& tin
     row->addWidget(label_);
     value_ = makeGlassLabel(value, VazeFonts::font(VazeTextStyle::codeStrong), tint,
                             QStringLiteral("statPillValue"), this);
+    value_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(value_);
 }
 

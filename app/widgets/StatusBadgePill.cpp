@@ -17,7 +17,7 @@ using namespace VevoZov;
 StatusBadgePill::StatusBadgePill(const QString& text, bool isSuccess, QWidget* parent)
     : QWidget(parent), isSuccess_(isSuccess), symbol_(new VazeSymbolLabel(QString(), 11, Qt::white, this)) {
     setObjectName(QStringLiteral("statusBadgePill"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(VazeSpacing::pillInsets);
     row->setSpacing(VazeSpacing::pill);

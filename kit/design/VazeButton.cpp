@@ -6,6 +6,7 @@
 #include "design/VazeMotion.h"
 #include "design/VazeProductPalette.h"
 #include "design/VazeSymbols.h"
+#include "design/VazeTextFit.h"
 #include "localization/VazeLanguageEnvironment.h"
 
 #include <QEasingCurve>
@@ -78,7 +79,8 @@ QFont VazeButton::primaryLabelFont() {
 }
 
 void VazeButton::init() {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Never wider than its label needs; where the row is narrower the label gives way and is cut.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     animation_ = new QVariantAnimation(this);
@@ -197,7 +199,10 @@ QSize VazeButton::sizeHint() const {
 }
 
 QSize VazeButton::minimumSizeHint() const {
-    return sizeHint();
+    // Squeezed, the padding gives up to half of itself before the label is cut.
+    const QSize whole = sizeHint();
+    const int padding = static_cast<int>(std::floor(metrics(primary_).paddingX));
+    return {whole.width() - padding - vazeTextGiveWay(QFontMetricsF(labelFont()), text()), whole.height()};
 }
 
 void VazeButton::paintEvent(QPaintEvent*) {
@@ -228,7 +233,9 @@ void VazeButton::paintEvent(QPaintEvent*) {
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
     const QSizeF label = labelSize();
-    const QRectF content = bounds.adjusted(m.paddingX, m.paddingY, -m.paddingX, -m.paddingY);
+    const qreal squeeze = std::max(0, sizeHint().width() - width());
+    const qreal paddingX = std::max(m.paddingX / 2, m.paddingX - squeeze / 2);
+    const QRectF content = bounds.adjusted(paddingX, m.paddingY, -paddingX, -m.paddingY);
     // Laid out from the leading edge: the symbol first, then the label; a right-to-left button mirrors both.
     const auto place = [&](const QRectF& leading) { return vazeLeadingRect(this, bounds, leading); };
     qreal x = content.left() + std::max(qreal(0), (content.width() - label.width()) / 2);
@@ -248,8 +255,9 @@ void VazeButton::paintEvent(QPaintEvent*) {
                 ? place(QRectF(x, content.top(), std::min(textRect.width(), fm.horizontalAdvance(text()) + 1),
                                content.height()))
                 : textRect;
-        painter.drawText(shown, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         fm.elidedText(text(), Qt::ElideRight, textRect.width() + 0.5));
+        const QString elided = fm.elidedText(text(), Qt::ElideRight, textRect.width() + 0.5);
+        vazeShowWholeTextWhileCut(this, text(), elided != text());
+        painter.drawText(shown, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
+#include "design/VazeTextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,7 +16,7 @@ VazeGlassCheckBox::VazeGlassCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent), accent_(VazeGlassTokens::textPrimary()),
       textColor_(VazeGlassTokens::textPrimary()) {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     // A click gives no focus, so no ring lingers after one; Tab still reaches it.
     setFocusPolicy(Qt::TabFocus);
 }
@@ -39,6 +40,11 @@ QSize VazeGlassCheckBox::sizeHint() const {
     const qreal textWidth = text().isEmpty() ? 0 : labelGap + metrics.horizontalAdvance(text());
     return {static_cast<int>(std::ceil(boxSide + textWidth)),
             static_cast<int>(std::ceil(std::max<qreal>(boxSide, metrics.height())))};
+}
+
+QSize VazeGlassCheckBox::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    return {whole.width() - vazeTextGiveWay(QFontMetricsF(font()), text()), whole.height()};
 }
 
 bool VazeGlassCheckBox::hitButton(const QPoint& position) const {
@@ -74,8 +80,9 @@ void VazeGlassCheckBox::paintEvent(QPaintEvent*) {
     painter.setPen(textColor_);
     painter.setFont(font());
     const QRectF textRect(box.right() + labelGap, 0, width() - box.right() - labelGap, height());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+    const QString elided = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width());
+    vazeShowWholeTextWhileCut(this, text(), elided != text());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
 }
 
 } // namespace VevoZov

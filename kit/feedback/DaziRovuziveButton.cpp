@@ -70,7 +70,7 @@ DaziRovuziveButton::DaziRovuziveButton(const QString& appName, const VazeAppVers
       baseURL_(baseURL), pill_(new VazeButton(QString(), VazeGlassButtonStyle{false}, this)),
       icon_(new CompactIcon(this)) {
     setObjectName(QStringLiteral("feedbackButton"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     pill_->setObjectName(QStringLiteral("feedbackPillButton"));
     pill_->setSymbol(symbolName);
     pill_->setLabelFont(VazeFonts::system(kPillFontSize, QFont::Medium));

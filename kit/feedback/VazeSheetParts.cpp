@@ -3,6 +3,7 @@
 #include "design/VazeAppIdentity.h"
 #include "design/VazeBrandMark.h"
 #include "design/VazeColors.h"
+#include "design/VazeElidingLabel.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
@@ -66,7 +67,7 @@ QLabel* wrapping(QLabel* label) {
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,
                    QWidget* parent) {
-    return styled(new QLabel(parent), text, font, color, objectName);
+    return styled(new VazeElidingLabel(parent), text, font, color, objectName);
 }
 
 QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& color, const QString& objectName,

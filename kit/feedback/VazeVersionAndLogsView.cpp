@@ -124,14 +124,17 @@ QWidget* infoChip(const QString& title, const QString& value, const QString& obj
     // Title and value read in the title's own direction: an English "Build: #1" stays so in a mirrored
     // window, and a translated title puts its value where its language reads it.
     chip->setLayoutDirection(title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The title gives way where the row is narrow; the value always shows whole.
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     row->addWidget(plainLabel(title + QLatin1Char(':'), caption2Font(), VazeGlassTokens::textMuted(),
                               QStringLiteral("chipTitle"), chip));
-    row->addWidget(plainLabel(value, caption2MonoFont(QFont::Bold), VazeGlassTokens::textPrimary(),
-                              QStringLiteral("chipValue"), chip));
+    QLabel* shownValue = plainLabel(value, caption2MonoFont(QFont::Bold), VazeGlassTokens::textPrimary(),
+                                    QStringLiteral("chipValue"), chip);
+    shownValue->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(shownValue);
     return chip;
 }
 

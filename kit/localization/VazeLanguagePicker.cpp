@@ -1,6 +1,7 @@
 #include "localization/VazeLanguagePicker.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeElidingLabel.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
@@ -357,7 +358,7 @@ VazeLanguagePicker::VazeLanguagePicker(const std::optional<QString>& title, Vaze
       menu_(new Menu(
           this, uiState_, [this] { return language_; },
           [this]() -> const VazeLanguageSelect& { return onSelect_; })),
-      titleLabel_(new QLabel(this)), field_(new PickerField(this)) {
+      titleLabel_(new VazeElidingLabel(this)), field_(new PickerField(this)) {
     setObjectName(QStringLiteral("languagePicker"));
     titleLabel_->setObjectName(QStringLiteral("languagePickerTitle"));
     titleLabel_->setTextFormat(Qt::PlainText);
