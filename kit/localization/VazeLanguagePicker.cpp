@@ -1,6 +1,7 @@
 #include "localization/VazeLanguagePicker.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
@@ -204,6 +205,8 @@ public:
         setFont(VazeFonts::system(13));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, kFieldRadius);
     }
 
     QSize sizeHint() const override {
@@ -267,6 +270,8 @@ VazeLanguageMenuButton::VazeLanguageMenuButton(VazeLanguage language, VazeLangua
     setFont(badgeFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     connect(this, &QAbstractButton::clicked, this, &VazeLanguageMenuButton::showMenu);
     retranslate();
 }

@@ -1,0 +1,281 @@
+#include "../StudioViewTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "design/DesignAndColorEngine.h"
+#include "shell/MainToolsStudioView.h"
+#include "shell/PasteAndDetectHeaderButton.h"
+#include "shell/SidebarToolRow.h"
+#include "shell/StudioSidebar.h"
+#include "shell/StudioWindow.h"
+#include "shell/StudioWorkspace.h"
+#include "studio/ToolCatalog.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/StudioPalette.h"
+
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeButton.h"
+#include "design/VazeFocusRing.h"
+#include "localization/VazeLanguagePicker.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QFocusFrame>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using VedeRirurCore::ToolIdentifier;
+
+namespace {
+
+std::string nameOf(const QWidget* widget) {
+    return (QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') + widget->objectName())
+        .toStdString();
+}
+
+// The controls a keyboard user must be able to reach: buttons, fields, editors, outputs, sliders (a
+// scroll bar is the mouse's way to what keys scroll).
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const GlassTextEditor*>(widget) || qobject_cast<const GlassTextViewer*>(widget) ||
+           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+
+// The studio window, shown and active, driven from the keyboard alone.
+class StudioKeyboardTest : public VedeRirurTest::StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        window = std::make_unique<StudioWindow>(*viewModel, [] {});
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        settle();
+    }
+
+    void TearDown() override {
+        window.reset();
+        StudioViewTest::TearDown();
+    }
+
+    void settle() const { QTest::qWait(30); }
+
+    // One step on: Tab, or Ctrl+Tab out of an editor, where Tab is a character.
+    void step(bool forward = true) const {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        auto* editor = qobject_cast<GlassTextEditor*>(focus);
+        const bool intoText = editor && !editor->isReadOnly();
+        if (forward)
+            QTest::keyClick(focus, Qt::Key_Tab, intoText ? Qt::ControlModifier : Qt::NoModifier);
+        else
+            QTest::keyClick(focus, Qt::Key_Backtab,
+                            (intoText ? Qt::ControlModifier : Qt::NoModifier) | Qt::ShiftModifier);
+    }
+
+    // Steps on until the control has the focus; false after a whole round without it.
+    bool stepTo(QWidget* control) const {
+        for (int i = 0; i < 400 && QApplication::focusWidget() != control; ++i)
+            step();
+        return QApplication::focusWidget() == control;
+    }
+
+    // The stops of one round of Tab from the current focus back to it, each handed to atStop as it comes.
+    std::vector<QWidget*> round(const std::function<void(QWidget*)>& atStop = {}) const {
+        std::vector<QWidget*> stops;
+        QWidget* first = QApplication::focusWidget();
+        for (int i = 0; i < 400; ++i) {
+            step();
+            QWidget* now = QApplication::focusWidget();
+            if (now == first || !now)
+                break;
+            stops.push_back(now);
+            if (atStop)
+                atStop(now);
+        }
+        return stops;
+    }
+
+    QRect inWindow(const QWidget* widget) const {
+        return {widget->mapTo(window.get(), QPoint(0, 0)), widget->size()};
+    }
+
+    // The ring round the focused control (or the frame it sits in): on each side of it, the pixel in the
+    // middle of the ring's line is the accent and stands at 3:1 or more against the glass that shows there
+    // without the ring.
+    void expectRing() const {
+        // The ring follows a scroll that brought the control into view in the next turn.
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        SCOPED_TRACE(nameOf(focus));
+        QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
+        ASSERT_NE(ringed, nullptr) << "no ring";
+        EXPECT_TRUE(ringed == focus || ringed->isAncestorOf(focus)) << nameOf(ringed);
+        auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+        ASSERT_NE(frame, nullptr);
+        const QImage with = window->grab().toImage();
+        frame->hide();
+        const QImage without = window->grab().toImage();
+        frame->show();
+        const qreal ratio = with.devicePixelRatio();
+        const QRect control = inWindow(ringed);
+        const QPoint middle = control.center();
+        // The line's middle, two logical pixels outside each edge.
+        const QPointF sides[] = {{control.left() - 2.5, middle.y() + 0.5},
+                                 {control.left() + control.width() + 1.5, middle.y() + 0.5},
+                                 {middle.x() + 0.5, control.top() - 2.5},
+                                 {middle.x() + 0.5, control.top() + control.height() + 1.5}};
+        int ringedSides = 0;
+        std::string seen;
+        for (const QPointF& side : sides) {
+            const QPoint device = (side * ratio).toPoint();
+            if (!with.rect().contains(device))
+                continue;
+            const QColor ring = with.pixelColor(device);
+            const QColor glass = without.pixelColor(device);
+            const double contrast = VedeRirurCore::DesignAndColorEngine::contrastRatio(
+                {ring.redF(), ring.greenF(), ring.blueF(), 1},
+                {glass.redF(), glass.greenF(), glass.blueF(), 1});
+            seen += " " + ring.name().toStdString() + " on " + glass.name().toStdString() + " " +
+                    std::to_string(contrast);
+            if (VedeRirurTest::colorNear(ring, vedeRirurAccent(), 2) && contrast >= 3)
+                ++ringedSides;
+        }
+        // A control at the edge of a scrolling page may have one side cut by it.
+        EXPECT_GE(ringedSides, 3) << seen;
+    }
+
+    std::unique_ptr<StudioWindow> window;
+};
+
+// Every tool opens from its sidebar row with Tab and Space or Return, and on JSON Studio and Generators
+// Tab (Ctrl+Tab out of an editor) reaches every button and field, each showing the ring.
+TEST_F(StudioKeyboardTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlWithTheRingInSight) {
+    StudioSidebar* sidebar = window->studio()->sidebar();
+    window->studio()->pasteDetectButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->pasteDetectButton()->hasFocus(); }));
+    int presses = 0;
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        SidebarToolRow* row = sidebar->groupRow(tool);
+        ASSERT_TRUE(stepTo(row));
+        expectRing();
+        QTest::keyClick(row, presses++ % 2 ? Qt::Key_Return : Qt::Key_Space);
+        settle();
+        EXPECT_EQ(viewModel->selectedTool(), tool);
+        EXPECT_TRUE(row->isSelected());
+        EXPECT_EQ(QApplication::focusWidget(), row) << "opening a tool leaves the focus on its row";
+    }
+
+    for (const ToolIdentifier tool : {ToolIdentifier::jsonStudio, ToolIdentifier::generators}) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        ASSERT_TRUE(stepTo(sidebar->groupRow(tool)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        QWidget* page = window->studio()->workspace()->currentPage();
+        ASSERT_NE(page, nullptr);
+        std::set<QWidget*> reached;
+        round([&](QWidget* stop) {
+            if (!page->isAncestorOf(stop))
+                return;
+            reached.insert(stop);
+            expectRing();
+        });
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (isControl(control) && control->isVisible() && control->isEnabled()) {
+                EXPECT_TRUE(reached.count(control)) << "never reached: " << nameOf(control);
+            }
+        }
+        EXPECT_GT(reached.size(), 5u);
+    }
+}
+
+// The header, then the sidebar, then the page, in reading order; a right-to-left language mirrors the
+// places and keeps the order.
+TEST_F(StudioKeyboardTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
+    MainToolsStudioView* studio = window->studio();
+    // Pinned rows in an order of their own, not the order their rows were made in.
+    setFavorites({ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio});
+    const auto tour = [&] {
+        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        std::vector<QWidget*> stops{QApplication::focusWidget()};
+        for (QWidget* stop : round())
+            stops.push_back(stop);
+        return stops;
+    };
+    const std::vector<QWidget*> leftToRight = tour();
+    ASSERT_GT(leftToRight.size(), 20u);
+    std::vector<QRect> places;
+    for (QWidget* stop : leftToRight)
+        places.push_back(inWindow(stop));
+    // Down the sidebar: above its list, in the list (where it stands in the scrolled content), below it.
+    QScrollArea* list = studio->sidebar()->findChild<QScrollArea*>(QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const auto downTheSidebar = [&](QWidget* stop) {
+        if (list->widget()->isAncestorOf(stop))
+            return 100000 + stop->mapTo(list->widget(), QPoint(0, 0)).y();
+        const int y = stop->mapTo(studio->sidebar(), QPoint(0, 0)).y();
+        return y < list->y() ? y : 200000 + y;
+    };
+
+    // The header's stops run from its leading end to its trailing end, the menu button last of them;
+    // the sidebar's come next, top to bottom; the page's after them.
+    const auto region = [&](QWidget* stop) {
+        if (studio->header()->isAncestorOf(stop))
+            return 0;
+        if (studio->sidebar()->isAncestorOf(stop))
+            return 1;
+        return 2;
+    };
+    for (std::size_t i = 1; i < leftToRight.size(); ++i) {
+        SCOPED_TRACE(nameOf(leftToRight[i]));
+        const int before = region(leftToRight[i - 1]);
+        const int now = region(leftToRight[i]);
+        EXPECT_LE(before, now);
+        if (before == now && now == 0) {
+            EXPECT_LT(places[i - 1].left(), places[i].left());
+        }
+        if (before == now && now == 1) {
+            EXPECT_LT(downTheSidebar(leftToRight[i - 1]), downTheSidebar(leftToRight[i]));
+        }
+    }
+    EXPECT_EQ(leftToRight.front(), studio->versionButton());
+    const auto menu = std::find(leftToRight.begin(), leftToRight.end(), window->menuButton());
+    ASSERT_NE(menu, leftToRight.end());
+    EXPECT_EQ(region(*(menu + 1)), 1) << "the menu button ends the header";
+
+    viewModel->setLanguage(VevoZov::VazeLanguage::ar);
+    settle();
+    ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    const std::vector<QWidget*> rightToLeft = tour();
+    ASSERT_EQ(rightToLeft.size(), leftToRight.size());
+    const int width = window->width();
+    for (std::size_t i = 0; i < rightToLeft.size(); ++i) {
+        SCOPED_TRACE(nameOf(rightToLeft[i]));
+        EXPECT_EQ(rightToLeft[i], leftToRight[i]);
+        // Titles in another language change widths: a control clearly on one side moves to the other.
+        const int before = places[i].center().x() - width / 2;
+        const int after = inWindow(rightToLeft[i]).center().x() - width / 2;
+        if (std::abs(before) > 80) {
+            EXPECT_LT(before * after, 0) << "mirrored: " << before << " then " << after;
+        }
+    }
+}
+
+} // namespace
