@@ -6,10 +6,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -126,6 +128,9 @@ public:
             now->installEventFilter(this);
             chain_ << now;
         }
+        // The focus moved by a key or by the program, not by a click: what it went to comes into view.
+        if (ringed_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+            bringIntoView(ringed_);
         place();
     }
 
@@ -177,6 +182,19 @@ private:
         if (button->isEnabled())
             button->click();
         return true;
+    }
+
+    // Scrolls each area that holds the control, innermost first, until the control and its ring show; a
+    // control in sight already moves nothing.
+    static void bringIntoView(QWidget* control) {
+        for (QWidget* up = control->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(control))
+                continue;
+            const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            if (!area->viewport()->rect().contains(place))
+                area->ensureWidgetVisible(control, 2 * kMargin, 2 * kMargin);
+        }
     }
 
     static QWidget* ringedFor(QWidget* focused) {

@@ -278,4 +278,59 @@ TEST_F(StudioKeyboardTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
     }
 }
 
+// On a screen smaller than the designed minimum (its own ctest entry, a 1024x600 screen): the window fits
+// it, and Tab brings every control of every tool into sight inside the window.
+class StudioKeyboardSmallScreenTest : public StudioKeyboardTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SMALL_SCREEN_RUN"))
+            GTEST_SKIP()
+                << "runs on the small screen of its own ctest entry (ctest -R app_tests_small_screen)";
+        StudioKeyboardTest::SetUp();
+    }
+};
+
+TEST_F(StudioKeyboardSmallScreenTest, TheWindowFitsAndTabBringsEveryControlOfEveryToolIntoSight) {
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(1024, 600));
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->width() << "x" << window->height();
+    EXPECT_TRUE(available.contains(QRect(window->pos(), window->minimumSize())));
+    // Smaller it will not go.
+    window->resize(400, 300);
+    settle();
+    EXPECT_EQ(window->size(), window->minimumSize());
+    window->resize(available.size());
+    settle();
+    MainToolsStudioView* studio = window->studio();
+    const QRect workspace(studio->workspaceScroll()->viewport()->mapTo(window.get(), QPoint(0, 0)),
+                          studio->workspaceScroll()->viewport()->size());
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        viewModel->setSelectedTool(tool);
+        settle();
+        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        const std::vector<QWidget*> stops = round([&](QWidget* stop) {
+            settle();
+            // A control shows its whole width and most of its height (of one taller than the page, a good
+            // part).
+            const QRect place = inWindow(stop);
+            const QRect seen =
+                place.intersected(window->rect())
+                    .intersected(studio->workspace()->isAncestorOf(stop) ? workspace : window->rect());
+            EXPECT_EQ(seen.width(), place.width()) << nameOf(stop) << " cut at a side";
+            EXPECT_GE(seen.height(), std::min(place.height(), 120) * 3 / 4)
+                << nameOf(stop) << " out of sight";
+        });
+        EXPECT_GT(stops.size(), 20u);
+        QWidget* page = studio->workspace()->currentPage();
+        ASSERT_NE(page, nullptr);
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (isControl(control) && control->isVisible() && control->isEnabled()) {
+                EXPECT_NE(std::find(stops.begin(), stops.end(), control), stops.end())
+                    << "never reached: " << nameOf(control);
+            }
+        }
+    }
+}
+
 } // namespace

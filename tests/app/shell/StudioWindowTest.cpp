@@ -74,12 +74,16 @@ protected:
 TEST_F(StudioWindowTest, IdentitySizesAndTheTitleInEveryLanguage) {
     EXPECT_EQ(window->objectName(), QStringLiteral("studio"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
-    EXPECT_EQ(window->size(), QSize(1240, 780));
-    EXPECT_EQ(window->minimumSize(), QSize(1060, 680));
+    // The designed sizes, within the screen's available area where that is smaller (the offscreen
+    // screen of an ordinary run is 800x600; a real one on a small laptop has the same limit).
+    const QSize available = window->screen()->availableGeometry().size();
+    EXPECT_EQ(window->size(), QSize(1240, 780).boundedTo(available));
+    EXPECT_EQ(window->minimumSize(), QSize(1060, 680).boundedTo(available));
+    EXPECT_EQ(window->studio()->minimumSize(), window->minimumSize());
     EXPECT_EQ(window->centralWidget(), window->studio());
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "client-side decorated";
-    window->resize(800, 500);
-    EXPECT_EQ(window->size(), QSize(1060, 680)) << "never below the minimum";
+    window->resize(500, 300);
+    EXPECT_EQ(window->size(), QSize(1060, 680).boundedTo(available)) << "never below the minimum";
 
     viewModel->setLanguage(VazeLanguage::tr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
