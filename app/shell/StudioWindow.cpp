@@ -31,7 +31,11 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     // The content puts the frameless chrome on the window that hosts it.
     setCentralWidget(studio_);
     fitToScreen();
-    VevoZov::VazeFocusRing::install(vedeRirurAccent());
+    VevoZov::VazeFocusRing::install(vedeRirurAccent(), this);
+    // The window opens with the focus on its content, where no ring shows; the first Tab goes to the
+    // header's first control.
+    VevoZov::VazeFocusRing::setShown(studio_, false);
+    studio_->setFocus(Qt::OtherFocusReason);
 
     menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
     menuButton_->setObjectName(QStringLiteral("studioMenuButton"));

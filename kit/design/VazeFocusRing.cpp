@@ -106,6 +106,12 @@ public:
     explicit Tracker(QObject* parent) : QObject(parent) {
         connect(qApp, &QApplication::focusChanged, this, &Tracker::follow);
     }
+    ~Tracker() override {
+        for (const QPointer<QWidget>& watched : std::as_const(chain_))
+            if (watched)
+                watched->removeEventFilter(this);
+        delete frame_.data();
+    }
 
     QColor accent;
 
@@ -221,9 +227,9 @@ QPointer<Tracker>& tracker() {
 
 } // namespace
 
-void install(const QColor& accent) {
+void install(const QColor& accent, QObject* owner) {
     if (!tracker())
-        tracker() = new Tracker(qApp);
+        tracker() = new Tracker(owner);
     tracker()->accent = accent;
     tracker()->follow(nullptr, QApplication::focusWidget());
 }

@@ -17,10 +17,11 @@ namespace VevoZov::VazeFocusRing {
 inline constexpr qreal lineWidth = 2;
 inline constexpr qreal gap = 1;
 
-// Starts drawing the ring in the accent for the application's keyboard focus; later calls only change the
-// colour. A focused window, or a widget that opted out, shows no ring. From then on a control the focus
-// reaches by a key is scrolled into view, and Return or Enter presses a focused button as Space does.
-void install(const QColor& accent);
+// Starts drawing the ring in the accent for the application's keyboard focus, for as long as owner lives;
+// later calls only change the colour. A focused window, or a widget that opted out, shows no ring. Meanwhile
+// a control the focus reaches by a key is scrolled into view, and Return or Enter presses a focused button
+// as Space does.
+void install(const QColor& accent, QObject* owner);
 // The colour install() was given; invalid before.
 QColor color();
 

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QDir>
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QScreen>
@@ -163,9 +164,12 @@ protected:
     std::unique_ptr<StudioWindow> window;
 };
 
+// Also in the runs at scale 1 and 2 on a screen the whole window fits.
+using StudioKeyboardScaledTest = StudioKeyboardTest;
+
 // Every tool opens from its sidebar row with Tab and Space or Return, and on JSON Studio and Generators
 // Tab (Ctrl+Tab out of an editor) reaches every button and field, each showing the ring.
-TEST_F(StudioKeyboardTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlWithTheRingInSight) {
+TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlWithTheRingInSight) {
     StudioSidebar* sidebar = window->studio()->sidebar();
     window->studio()->pasteDetectButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->pasteDetectButton()->hasFocus(); }));
@@ -207,7 +211,7 @@ TEST_F(StudioKeyboardTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlW
 
 // The header, then the sidebar, then the page, in reading order; a right-to-left language mirrors the
 // places and keeps the order.
-TEST_F(StudioKeyboardTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
+TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
     MainToolsStudioView* studio = window->studio();
     // Pinned rows in an order of their own, not the order their rows were made in.
     setFavorites({ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio});
@@ -330,6 +334,57 @@ TEST_F(StudioKeyboardSmallScreenTest, TheWindowFitsAndTabBringsEveryControlOfEve
                     << "never reached: " << nameOf(control);
             }
         }
+    }
+}
+
+// The ring on a button, a field, an editor and a sidebar row, as the window shows it at the run's scale:
+// focus-ring-<control>.png (at scale 2 @2x) in screenshotFolder().
+class StudioFocusRingScreenshotScaledTest : public StudioKeyboardTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SCALED_RUN"))
+            GTEST_SKIP() << "runs at the scales of its own ctest entries (ctest -R app_tests_scaled)";
+        StudioKeyboardTest::SetUp();
+    }
+};
+
+TEST_F(StudioFocusRingScreenshotScaledTest, TheRingOnAButtonAFieldAnEditorAndASidebarRow) {
+    const int scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1;
+    StudioWorkspace* workspace = window->studio()->workspace();
+    const struct {
+        const char* name;
+        ToolIdentifier tool;
+        std::function<QWidget*()> control;
+    } cases[] = {
+        {"button", ToolIdentifier::jsonStudio,
+         [&] { return workspace->currentPage()->findChild<QWidget*>(QStringLiteral("minifyButton")); }},
+        {"field", ToolIdentifier::regexTester,
+         [&] { return workspace->currentPage()->findChild<QWidget*>(QStringLiteral("patternField")); }},
+        {"editor", ToolIdentifier::jsonStudio,
+         [&] { return workspace->currentPage()->findChild<GlassTextEditor*>(); }},
+        {"sidebar-row", ToolIdentifier::jsonStudio,
+         [&] { return window->studio()->sidebar()->groupRow(ToolIdentifier::jsonStudio); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setSelectedTool(c.tool);
+        settle();
+        QWidget* control = c.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
+        ASSERT_NE(ringed, nullptr);
+        // The ringed control with room round it, at most a panel's worth of an editor.
+        QRect around = inWindow(ringed).adjusted(-24, -24, 24, 24);
+        around.setHeight(std::min(around.height(), 220));
+        around.setWidth(std::min(around.width(), 520));
+        const QImage image = window->grab(around.intersected(window->rect())).toImage();
+        EXPECT_EQ(image.devicePixelRatio(), scale);
+        const QString name = QStringLiteral("focus-ring-") + QString::fromLatin1(c.name) +
+                             (scale == 2 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
+        QDir().mkpath(VedeRirurTest::screenshotFolder());
+        EXPECT_TRUE(image.save(QDir(VedeRirurTest::screenshotFolder()).filePath(name)));
     }
 }
 

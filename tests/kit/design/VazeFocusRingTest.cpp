@@ -32,8 +32,8 @@ const QColor kAccent(0xFF, 0xA9, 0x5C);
 class VazeFocusRingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VazeFocusRing::install(kAccent);
         window = std::make_unique<QWidget>();
+        VazeFocusRing::install(kAccent, window.get());
         window->setAutoFillBackground(true);
         QPalette palette = window->palette();
         palette.setColor(QPalette::Window, QColor(0x24, 0x13, 0x0C));
