@@ -516,9 +516,15 @@ TEST_F(StudioWindowX11Test, ClosingAndOpeningAgainKeepsTheWindowsPlace) {
     QTest::qWait(200);
     closeAndOpen("moved");
 
-    window->resize(window->minimumSize() + QSize(40, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->minimumSize() + QSize(40, 30); }));
-    closeAndOpen("resized");
+    // A screen smaller than the designed minimum (the 1280x800 display at scale 2) leaves the window no
+    // size between its minimum and the whole screen.
+    const QSize resized = window->minimumSize() + QSize(40, 30);
+    if (window->screen()->availableGeometry().size().expandedTo(resized) ==
+        window->screen()->availableGeometry().size()) {
+        window->resize(resized);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == resized; }));
+        closeAndOpen("resized");
+    }
 
     window->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000));
