@@ -1,6 +1,7 @@
 #include "design/VazeFocusRing.h"
 
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTokens.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -25,7 +26,7 @@ constexpr char kHidden[] = "vazeFocusRingHidden";
 // The glass button's corners.
 constexpr qreal kDefaultRadius = 8;
 // Room around the control for the widest ring.
-constexpr int kMargin = static_cast<int>(gap + lineWidth);
+constexpr int kMargin = static_cast<int>(2 * gap + lineWidth);
 
 // A focus frame stays out of the accessibility tree, as Qt's own does. It is placed here rather than by
 // Qt, whose frame sits inside the nearest scroll area and so loses its top and bottom in a strip of
@@ -89,9 +90,14 @@ protected:
         QPainter painter(this);
         painter.setClipRect(clip_);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(color(), lineWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path(shape, radius.isValid() ? radius.toReal() : kDefaultRadius));
+        const QPainterPath ring = path(shape, radius.isValid() ? radius.toReal() : kDefaultRadius);
+        // The halo first, so that the line keeps its contrast where it crosses a bright neighbour (the next
+        // segment of a picker, a primary button).
+        painter.setPen(QPen(VazeGlassTokens::focusRingHalo(), lineWidth + 2 * gap));
+        painter.drawPath(ring);
+        painter.setPen(QPen(color(), lineWidth));
+        painter.drawPath(ring);
     }
 
 private:

@@ -6,14 +6,15 @@
 
 class QWidget;
 
-// The one focus ring of the glass controls: a solid accent line drawn just outside the focused control's
-// shape, above its neighbours, wherever the keyboard focus is. It is drawn on a frame that follows the
-// control (moves, resizes, scrolling) and is clipped by the scroll area that holds it, so controls need
-// no painting of their own; each says only what its shape is.
+// The one focus ring of the glass controls: a solid accent line edged in a dark halo, drawn just outside
+// the focused control's shape, above its neighbours, wherever the keyboard focus is. It is drawn on a frame
+// that follows the control (moves, resizes, scrolling) and is clipped by the scroll area that holds it, so
+// controls need no painting of their own; each says only what its shape is.
 namespace VevoZov::VazeFocusRing {
 
-// The line's width and its distance from the control's shape, in logical pixels. Both whole, so the ring
-// lies on whole pixels at scale 1 and 2 around a control placed on whole pixels.
+// The line's width and its distance from the control's shape, in logical pixels; the gap and as much again
+// outside the line are the dark halo. All whole, so the ring lies on whole pixels at scale 1 and 2 around a
+// control placed on whole pixels.
 inline constexpr qreal lineWidth = 2;
 inline constexpr qreal gap = 1;
 

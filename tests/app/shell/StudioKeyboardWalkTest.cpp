@@ -9,6 +9,7 @@
 #include "shell/StudioWindow.h"
 #include "shell/StudioWorkspace.h"
 #include "studio/ToolCatalog.h"
+#include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 #include "widgets/StudioPalette.h"
@@ -19,6 +20,7 @@
 #include "localization/VazeLanguagePicker.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
@@ -116,8 +118,8 @@ protected:
     }
 
     // The ring round the focused control (or the frame it sits in): on each side of it, the pixel in the
-    // middle of the ring's line is the accent and stands at 3:1 or more against the glass that shows there
-    // without the ring.
+    // middle of the ring's line is the accent, which shows where there was glass before (it was drawn) and
+    // stands at 3:1 or more against what lies on either side of the line.
     void expectRing() const {
         // The ring follows a scroll that brought the control into view in the next turn.
         settle();
@@ -137,28 +139,61 @@ protected:
         const QRect control = inWindow(ringed);
         const QPoint middle = control.center();
         // The line's middle, two logical pixels outside each edge.
-        const QPointF sides[] = {{control.left() - 2.5, middle.y() + 0.5},
-                                 {control.left() + control.width() + 1.5, middle.y() + 0.5},
-                                 {middle.x() + 0.5, control.top() - 2.5},
-                                 {middle.x() + 0.5, control.top() + control.height() + 1.5}};
+        struct Side {
+            QPointF line;
+            // One logical pixel further out.
+            QPointF outward;
+        };
+        const Side sides[] = {{{control.left() - 2.5, middle.y() + 0.5}, {-1, 0}},
+                              {{control.left() + control.width() + 1.5, middle.y() + 0.5}, {1, 0}},
+                              {{middle.x() + 0.5, control.top() - 2.5}, {0, -1}},
+                              {{middle.x() + 0.5, control.top() + control.height() + 1.5}, {0, 1}}};
+        const auto contrast = [](const QColor& a, const QColor& b) {
+            return VedeRirurCore::DesignAndColorEngine::contrastRatio({a.redF(), a.greenF(), a.blueF(), 1},
+                                                                      {b.redF(), b.greenF(), b.blueF(), 1});
+        };
+        // A side a scrolling area cuts off is not drawn (an output taller than the page shows its sides).
+        const auto shown = [&](const QPointF& point) {
+            if (!window->rect().contains(point.toPoint()))
+                return false;
+            for (QWidget* up = ringed->parentWidget(); up && up != window.get(); up = up->parentWidget()) {
+                const auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+                if (!area || area->viewport() != up)
+                    continue;
+                const QRect view = inWindow(up);
+                const QScrollBar* across = area->horizontalScrollBar();
+                const QScrollBar* down = area->verticalScrollBar();
+                if (across->maximum() > across->minimum() &&
+                    (point.x() < view.left() || point.x() > view.right()))
+                    return false;
+                if (down->maximum() > down->minimum() &&
+                    (point.y() < view.top() || point.y() > view.bottom()))
+                    return false;
+            }
+            return true;
+        };
+        int shownSides = 0;
         int ringedSides = 0;
         std::string seen;
-        for (const QPointF& side : sides) {
-            const QPoint device = (side * ratio).toPoint();
-            if (!with.rect().contains(device))
+        for (const Side& side : sides) {
+            if (!shown(side.line))
                 continue;
-            const QColor ring = with.pixelColor(device);
-            const QColor glass = without.pixelColor(device);
-            const double contrast = VedeRirurCore::DesignAndColorEngine::contrastRatio(
-                {ring.redF(), ring.greenF(), ring.blueF(), 1},
-                {glass.redF(), glass.greenF(), glass.blueF(), 1});
-            seen += " " + ring.name().toStdString() + " on " + glass.name().toStdString() + " " +
-                    std::to_string(contrast);
-            if (VedeRirurTest::colorNear(ring, vedeRirurAccent(), 2) && contrast >= 3)
+            ++shownSides;
+            const auto at = [&](const QImage& image, qreal out) {
+                return image.pixelColor(((side.line + side.outward * out) * ratio).toPoint());
+            };
+            const QColor ring = at(with, 0);
+            const QColor inside = at(with, -1.5);
+            const QColor outside = at(with, 1.5);
+            const double least = std::min(contrast(ring, inside), contrast(ring, outside));
+            seen += " " + ring.name().toStdString() + " between " + inside.name().toStdString() + " and " +
+                    outside.name().toStdString() + " " + std::to_string(least) + " (was " +
+                    at(without, 0).name().toStdString() + ")";
+            if (VedeRirurTest::colorNear(ring, vedeRirurAccent(), 4) && at(without, 0) != ring && least >= 3)
                 ++ringedSides;
         }
-        // A control at the edge of a scrolling page may have one side cut by it.
-        EXPECT_GE(ringedSides, 3) << seen;
+        EXPECT_GE(shownSides, 2);
+        EXPECT_EQ(ringedSides, shownSides) << seen;
     }
 
     std::unique_ptr<StudioWindow> window;
@@ -186,14 +221,13 @@ TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryCo
         EXPECT_EQ(QApplication::focusWidget(), row) << "opening a tool leaves the focus on its row";
     }
 
-    for (const ToolIdentifier tool : {ToolIdentifier::jsonStudio, ToolIdentifier::generators}) {
-        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
-        ASSERT_TRUE(stepTo(sidebar->groupRow(tool)));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        settle();
+    // One round through the page as it shows now: every stop ringed, every control a stop.
+    const auto walkPage = [&] {
         QWidget* page = window->studio()->workspace()->currentPage();
         ASSERT_NE(page, nullptr);
         std::set<QWidget*> reached;
+        if (page->isAncestorOf(QApplication::focusWidget()))
+            reached.insert(QApplication::focusWidget());
         round([&](QWidget* stop) {
             if (!page->isAncestorOf(stop))
                 return;
@@ -206,6 +240,29 @@ TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryCo
             }
         }
         EXPECT_GT(reached.size(), 5u);
+    };
+    ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::jsonStudio)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    {
+        SCOPED_TRACE("jsonStudio");
+        walkPage();
+    }
+    // Each of the generators, chosen with its picker's segment.
+    ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::generators)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    auto* generators = window->studio()->workspace()->currentPage()->findChild<GlassSegmentedPicker*>(
+        QStringLiteral("generatorPicker"));
+    ASSERT_NE(generators, nullptr);
+    ASSERT_GE(generators->count(), 4);
+    for (int i = 0; i < generators->count(); ++i) {
+        SCOPED_TRACE("generators, " + generators->segment(i)->text().toStdString());
+        ASSERT_TRUE(stepTo(generators->segment(i)));
+        QTest::keyClick(generators->segment(i), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(generators->currentIndex(), i);
+        walkPage();
     }
 }
 
