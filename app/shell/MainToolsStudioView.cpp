@@ -28,7 +28,9 @@
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
+#include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
 #include "design/VazeScrollBarStyle.h"
@@ -61,6 +63,8 @@ public:
         pill_->setAttribute(Qt::WA_TransparentForMouseEvents);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     }
     VedeRirurVersionPill* pill() const { return pill_; }
     QSize sizeHint() const override { return pill_->sizeHint(); }
@@ -178,6 +182,8 @@ QWidget* MainToolsStudioView::buildBody() {
     scroll_ = new QScrollArea(body);
     scroll_->setObjectName(QStringLiteral("workspaceScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the page's controls, not to the page.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -4,6 +4,7 @@
 #include "widgets/ToolHoverState.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -50,6 +51,7 @@ PasteAndDetectHeaderButton::PasteAndDetectHeaderButton(const QString& shortcut, 
     setObjectName(QStringLiteral("pasteDetectButton"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, cornerRadius);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 #include "widgets/ToolHoverState.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -35,7 +36,9 @@ SidebarToolRow::SidebarToolRow(VedeRirurCore::ToolIdentifier tool, const QString
       action_(std::move(action)), easing_(new ToolHoverEasing(this, hoverMilliseconds)) {
     setText(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space or Return opens its tool; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, cornerRadius);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {

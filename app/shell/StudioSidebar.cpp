@@ -9,6 +9,7 @@
 
 #include "design/VazeColors.h"
 #include "design/VazeElidingLabel.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
@@ -77,7 +78,8 @@ class ClearSearchButton : public QAbstractButton {
 public:
     explicit ClearSearchButton(QWidget* parent) : QAbstractButton(parent) {
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
         setFixedSize(14, 14);
     }
 
@@ -107,6 +109,8 @@ StudioSidebar::StudioSidebar(ToolsStudioViewModel& viewModel, QWidget* parent)
     list_ = new QScrollArea(this);
     list_->setObjectName(QStringLiteral("sidebarList"));
     list_->setFrameShape(QFrame::NoFrame);
+    // Tab goes through its rows, not to the list.
+    list_->setFocusPolicy(Qt::NoFocus);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -163,6 +167,8 @@ QWidget* StudioSidebar::buildSearchField() {
     searchField_->setObjectName(QStringLiteral("sidebarSearchField"));
     vazeGlassInputText(searchField_);
     searchField_->setFont(VazeFonts::font(VazeTextStyle::body));
+    VazeFocusRing::setShape(frame, 8);
+    VazeFocusRing::setFrame(searchField_, frame);
     row->addWidget(searchField_, 1);
     clearButton_ = new ClearSearchButton(frame);
     clearButton_->setObjectName(QStringLiteral("sidebarSearchClear"));
@@ -339,6 +345,14 @@ void StudioSidebar::applyPinned() {
         for (std::size_t t = 0; t < pinned.rows.size(); ++t)
             if (!placed[t])
                 pinned.rows[t]->hide();
+        // Tab goes down the rows as they now stand, not in the order they were made.
+        SidebarToolRow* previous = nullptr;
+        for (int i = 1; i < position; ++i) {
+            auto* row = static_cast<SidebarToolRow*>(pinned.layout->itemAt(i)->widget());
+            if (previous)
+                QWidget::setTabOrder(previous, row);
+            previous = row;
+        }
         pinnedOrder_ = favorites;
     }
     pinned.widget->setVisible(viewModel_.searchText().isEmpty() && !favorites.empty());

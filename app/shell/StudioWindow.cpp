@@ -4,16 +4,21 @@
 #include "shell/StudioCommandMenu.h"
 #include "tray/StudioMenuBarExtra.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/StudioPalette.h"
 
 #include "chrome/VazeAppActivationDelegate.h"
 #include "chrome/VazeMenuAttachment.h"
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "design/VazeButton.h"
+#include "design/VazeFocusRing.h"
+#include "localization/VazeLanguagePicker.h"
 #include "localization/VazeQtTranslations.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()> quit, QWidget* parent)
     : QMainWindow(parent), viewModel_(viewModel), quit_(std::move(quit)),
@@ -25,13 +30,20 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     resize(MainToolsStudioView::kDefaultWidth, MainToolsStudioView::kDefaultHeight);
     // The content puts the frameless chrome on the window that hosts it.
     setCentralWidget(studio_);
+    fitToScreen();
+    VevoZov::VazeFocusRing::install(vedeRirurAccent(), this);
+    // The window opens with the focus on its content, where no ring shows; the first Tab goes to the
+    // header's first control.
+    VevoZov::VazeFocusRing::setShown(studio_, false);
+    studio_->setFocus(Qt::OtherFocusReason);
 
     menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
     menuButton_->setObjectName(QStringLiteral("studioMenuButton"));
     menuButton_->setSymbol(menuSymbol);
     menuButton_->setToolTip(QStringLiteral("VedeRirur"));
-    menuButton_->setFocusPolicy(Qt::NoFocus);
     studio_->header()->contentLayout()->addWidget(menuButton_);
+    // Made after the whole content, yet read after the language button.
+    setTabOrder(studio_->languageButton(), menuButton_);
 
     menu_ = new StudioCommandMenu(
         viewModel, [this] { close(); }, [this] { quit_(); }, this);
@@ -72,7 +84,33 @@ void StudioWindow::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
+void StudioWindow::fitToScreen() {
+    QScreen* shown = screen();
+    if (!shown)
+        return;
+    if (!watchedScreen_ || watchedScreen_ != shown) {
+        disconnect(availableChanged_);
+        watchedScreen_ = shown;
+        availableChanged_ =
+            connect(shown, &QScreen::availableGeometryChanged, this, &StudioWindow::fitToScreen);
+    }
+    // On a screen smaller than the designed minimum the window still fits, and every control stays in
+    // reach: the tool pages scroll.
+    const QSize available = shown->availableGeometry().size();
+    const QSize minimum =
+        QSize(MainToolsStudioView::kMinimumWidth, MainToolsStudioView::kMinimumHeight).boundedTo(available);
+    studio_->setMinimumSize(minimum);
+    setMinimumSize(minimum);
+    if (width() > available.width() || height() > available.height())
+        resize(size().boundedTo(available));
+}
+
 void StudioWindow::showEvent(QShowEvent* event) {
+    if (windowHandle() && !screenFollowed_) {
+        screenFollowed_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &StudioWindow::fitToScreen);
+    }
+    fitToScreen();
     QMainWindow::showEvent(event);
     // Each showing hands the view model the opener again, as the tray popup's does.
     const QPointer<StudioWindow> self(this);

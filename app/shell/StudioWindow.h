@@ -8,6 +8,7 @@
 #include <functional>
 
 class MainToolsStudioView;
+class QScreen;
 class StudioCommandMenu;
 class StudioMenuBarExtra;
 class ToolsStudioViewModel;
@@ -59,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The minimum size, and the size, kept within the screen's available area.
+    void fitToScreen();
+
     ToolsStudioViewModel& viewModel_;
     std::function<void()> quit_;
     MainToolsStudioView* studio_;
@@ -68,4 +72,7 @@ private:
     QPointer<StudioMenuBarExtra> tray_;
     bool painted_ = false;
     QByteArray placement_;
+    QPointer<QScreen> watchedScreen_;
+    QMetaObject::Connection availableChanged_;
+    bool screenFollowed_ = false;
 };

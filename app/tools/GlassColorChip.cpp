@@ -1,5 +1,6 @@
 #include "tools/GlassColorChip.h"
 
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -24,7 +25,8 @@ GlassColorChip::GlassColorChip(QSize tile, qreal cornerRadius, const QColor& bor
     setObjectName(QStringLiteral("colorChip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    VevoZov::VazeFocusRing::setShape(this, cornerRadius_);
     setColor(VedeRirurCore::ColorValue(0, 0, 0, 1));
 }
 

@@ -59,6 +59,8 @@ GlassChipStrip::GlassChipStrip(const QColor& tint, QWidget* parent)
     : QScrollArea(parent), tint_(tint), row_(new QWidget), layout_(new QHBoxLayout(row_)) {
     setObjectName(QStringLiteral("chipStrip"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes through what it holds, not to the area itself.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

@@ -8,6 +8,8 @@
 GlassHorizontalStrip::GlassHorizontalStrip(int spacing, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("horizontalStrip"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes through what it holds, not to the area itself.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

@@ -6,6 +6,8 @@
 
 GlassPageScrollArea::GlassPageScrollArea(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes through what it holds, not to the area itself.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A bar that came and went would change the page's width, and with it re-wrap every editor on the page

@@ -938,6 +938,16 @@ void GlassTextEditor::keyPressEvent(QKeyEvent* event) {
         {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Unit::page, true},
         {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Unit::page, false},
     };
+    // Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back, as Qt's own editors let
+    // them. Behind a paste on its way this waits its turn like any other key (see event()).
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                                !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     for (const Move& move : moves) {
         const bool extend = event->matches(move.select);
         if (!extend && !event->matches(move.move))
@@ -1007,7 +1017,6 @@ void GlassTextEditor::keyPressEvent(QKeyEvent* event) {
         edit(selectionStart(), selectionEnd(), QStringLiteral("\n"), false);
     } else {
         const QString typed = event->text();
-        const Qt::KeyboardModifiers modifiers = event->modifiers();
         const bool command = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
         const bool printable = !typed.isEmpty() && (typed.at(0) == u'\t' || typed.at(0).unicode() >= 0x20) &&
                                typed.at(0).unicode() != 0x7f;

@@ -1,5 +1,6 @@
 #include "widgets/GlassWell.h"
 
+#include "design/VazeFocusRing.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
@@ -23,6 +24,9 @@ GlassWell* GlassWell::around(QWidget* content, qreal cornerRadius, const QColor&
                                VazeSpacing::hairline);
     layout->addWidget(content);
     well->setMinimumHeight(minHeight);
+    // The focused text shows its ring round the well it sits in.
+    VazeFocusRing::setShape(well, cornerRadius);
+    VazeFocusRing::setFrame(content, well);
     return well;
 }
 

@@ -1,5 +1,6 @@
 #include "chrome/VazeWindowSheet.h"
 
+#include "design/VazeFocusRing.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
@@ -60,6 +61,7 @@ VazeWindowSheet::VazeWindowSheet(QWidget* content, QSize preferredSize, VazeProd
     layout->addWidget(content_);
     // The panel itself can hold the focus when its content has nothing that takes it.
     panel_->setFocusPolicy(Qt::StrongFocus);
+    VazeFocusRing::setShown(panel_, false);
     host->installEventFilter(this);
 }
 

@@ -1,5 +1,6 @@
 #include "design/VazeButton.h"
 
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -83,6 +84,8 @@ void VazeButton::init() {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Tab reaches it; a click leaves the focus where it was, so no ring lingers after one.
+    setFocusPolicy(Qt::TabFocus);
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(kPressMilliseconds);
     animation_->setEasingCurve(VazeMotion::easeOut());
@@ -97,6 +100,7 @@ void VazeButton::init() {
 
 void VazeButton::setButtonStyle(VazePrimaryButtonStyle) {
     primary_ = true;
+    VazeFocusRing::setShape(this, kPrimary.radius);
     active_ = false;
     updateGeometry();
     update();
@@ -104,6 +108,7 @@ void VazeButton::setButtonStyle(VazePrimaryButtonStyle) {
 
 void VazeButton::setButtonStyle(VazeGlassButtonStyle style) {
     primary_ = false;
+    VazeFocusRing::setShape(this, kGlass.radius);
     active_ = style.isActive;
     animation_->stop();
     progress_ = isDown() ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "design/VazeGlassCheckBox.h"
 
+#include "design/VazeFocusRing.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeTextFit.h"
@@ -19,6 +20,7 @@ VazeGlassCheckBox::VazeGlassCheckBox(const QString& text, QWidget* parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     // A click gives no focus, so no ring lingers after one; Tab still reaches it.
     setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, 5);
 }
 
 void VazeGlassCheckBox::setAccent(const QColor& accent) {
@@ -69,11 +71,6 @@ void VazeGlassCheckBox::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(check);
-    }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        painter.setPen(QPen(accent_, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(VazeGlassPainter::continuousRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 5));
     }
     if (text().isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "design/VazeGlassInputField.h"
 
 #include "design/VazeFieldPaste.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTextMenu.h"
@@ -48,6 +49,7 @@ void styleField(QWidget* field, qreal cornerRadius, qreal horizontalPadding, qre
     const int v = static_cast<int>(std::lround(verticalPadding));
     field->setContentsMargins(h, v, h, v);
     field->installEventFilter(new VazeGlassInputFieldDecoration(field, cornerRadius));
+    VazeFocusRing::setShape(field, cornerRadius);
 }
 
 } // namespace

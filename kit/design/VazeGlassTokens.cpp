@@ -94,6 +94,10 @@ const QColor& shadowKnob() {
     static const QColor color(0, 0, 0, 90);
     return color;
 }
+const QColor& focusRingHalo() {
+    static const QColor color = black(0.55);
+    return color;
+}
 const QColor& inkOnIdleHeaderButton() {
     static const QColor color = black(0.9);
     return color;

@@ -43,6 +43,8 @@ const QColor& wellPlaceholder();
 
 // The shadow under a slider's knob.
 const QColor& shadowKnob();
+// The dark edge on both sides of the focus ring's line, which keeps it apart from a bright control beside.
+const QColor& focusRingHalo();
 
 // The header's Paste & Detect button while it has no suggestion: its title, its symbol and its key hint.
 const QColor& inkOnIdleHeaderButton();

@@ -1,6 +1,7 @@
 #include "feedback/DaziRovuziveButton.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -30,6 +31,8 @@ public:
     explicit CompactIcon(QWidget* parent) : QAbstractButton(parent) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     }
 
     QSize sizeHint() const override {

@@ -2,6 +2,7 @@
 
 #include "design/VazeColors.h"
 #include "design/VazeElidingLabel.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
@@ -205,6 +206,8 @@ public:
         setFont(VazeFonts::system(13));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, kFieldRadius);
     }
 
     QSize sizeHint() const override {
@@ -268,6 +271,8 @@ VazeLanguageMenuButton::VazeLanguageMenuButton(VazeLanguage language, VazeLangua
     setFont(badgeFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     connect(this, &QAbstractButton::clicked, this, &VazeLanguageMenuButton::showMenu);
     retranslate();
 }

@@ -74,12 +74,16 @@ protected:
 TEST_F(StudioWindowTest, IdentitySizesAndTheTitleInEveryLanguage) {
     EXPECT_EQ(window->objectName(), QStringLiteral("studio"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
-    EXPECT_EQ(window->size(), QSize(1240, 780));
-    EXPECT_EQ(window->minimumSize(), QSize(1060, 680));
+    // The designed sizes, within the screen's available area where that is smaller (the offscreen
+    // screen of an ordinary run is 800x600; a real one on a small laptop has the same limit).
+    const QSize available = window->screen()->availableGeometry().size();
+    EXPECT_EQ(window->size(), QSize(1240, 780).boundedTo(available));
+    EXPECT_EQ(window->minimumSize(), QSize(1060, 680).boundedTo(available));
+    EXPECT_EQ(window->studio()->minimumSize(), window->minimumSize());
     EXPECT_EQ(window->centralWidget(), window->studio());
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "client-side decorated";
-    window->resize(800, 500);
-    EXPECT_EQ(window->size(), QSize(1060, 680)) << "never below the minimum";
+    window->resize(500, 300);
+    EXPECT_EQ(window->size(), QSize(1060, 680).boundedTo(available)) << "never below the minimum";
 
     viewModel->setLanguage(VazeLanguage::tr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VedeRirur \u2014 by ZivurerOr"));
@@ -512,9 +516,15 @@ TEST_F(StudioWindowX11Test, ClosingAndOpeningAgainKeepsTheWindowsPlace) {
     QTest::qWait(200);
     closeAndOpen("moved");
 
-    window->resize(window->minimumSize() + QSize(40, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->minimumSize() + QSize(40, 30); }));
-    closeAndOpen("resized");
+    // A screen smaller than the designed minimum (the 1280x800 display at scale 2) leaves the window no
+    // size between its minimum and the whole screen.
+    const QSize resized = window->minimumSize() + QSize(40, 30);
+    if (window->screen()->availableGeometry().size().expandedTo(resized) ==
+        window->screen()->availableGeometry().size()) {
+        window->resize(resized);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == resized; }));
+        closeAndOpen("resized");
+    }
 
     window->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000));

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -1065,6 +1067,65 @@ QString bigJson() {
         text += QStringLiteral("{\"id\":%1,\"name\":\"item %1\"},").arg(i);
     text.back() = u']';
     return text;
+}
+
+// Tab is text in an editor; Ctrl+Tab and Ctrl+Shift+Tab take the focus on and back, as Qt's editors let
+// them, and behind a paste on its way they wait their turn like any other key.
+TEST(GlassTextEditor, TabTypesATabWhileCtrlTabMovesTheFocusOnAndBackInItsTurn) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* editor = new GlassTextEditor(&window);
+    auto* after = new QLineEdit(&window);
+    column->addWidget(before);
+    column->addWidget(editor);
+    column->addWidget(after);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString keyText;
+        QWidget* focus;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), editor, QStringLiteral("ab\t")},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"), after, QStringLiteral("ab")},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, QString(), before,
+         QStringLiteral("ab")},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, QString(), before, QStringLiteral("ab")},
+        {"Ctrl+Alt+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, QString(), editor,
+         QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setText(QStringLiteral("ab"));
+        editor->setCursorPosition(2);
+        editor->setFocus(Qt::OtherFocusReason);
+        press(editor, c.key, c.modifiers, c.keyText);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(editor->text(), c.text);
+    }
+
+    // Behind a paste whose text is still on its way, Ctrl+Tab leaves only after the paste and the keys
+    // typed before it have landed in this editor.
+    editor->setText(QString());
+    editor->setFocus(Qt::OtherFocusReason);
+    HeldClipboard clipboard(*editor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    press(editor, Qt::Key_V, Qt::ControlModifier);
+    press(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    press(editor, Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"));
+    ASSERT_TRUE(clipboard.isReading());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_TRUE(editor->text().isEmpty());
+    clipboard.answerAll();
+    EXPECT_EQ(editor->text(), QStringLiteral("pastedx"));
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 // Input that comes while a paste's clipboard read is under way waits behind it, then runs in the order it

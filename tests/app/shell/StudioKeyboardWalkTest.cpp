@@ -1,0 +1,448 @@
+#include "../StudioViewTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "design/DesignAndColorEngine.h"
+#include "shell/MainToolsStudioView.h"
+#include "shell/PasteAndDetectHeaderButton.h"
+#include "shell/SidebarToolRow.h"
+#include "shell/StudioSidebar.h"
+#include "shell/StudioWindow.h"
+#include "shell/StudioWorkspace.h"
+#include "studio/ToolCatalog.h"
+#include "widgets/GlassSegmentedPicker.h"
+#include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+#include "widgets/StudioPalette.h"
+
+#include "chrome/VazeUnifiedHeaderBar.h"
+#include "design/VazeButton.h"
+#include "design/VazeFocusRing.h"
+#include "localization/VazeLanguagePicker.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QDir>
+#include <QFocusFrame>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using VedeRirurCore::ToolIdentifier;
+
+namespace {
+
+std::string nameOf(const QWidget* widget) {
+    return (QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') + widget->objectName())
+        .toStdString();
+}
+
+// The controls a keyboard user must be able to reach: buttons, fields, editors, outputs, sliders (a
+// scroll bar is the mouse's way to what keys scroll).
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const GlassTextEditor*>(widget) || qobject_cast<const GlassTextViewer*>(widget) ||
+           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+
+// The studio window, shown and active, driven from the keyboard alone.
+class StudioKeyboardTest : public VedeRirurTest::StudioViewTest {
+protected:
+    void SetUp() override {
+        StudioViewTest::SetUp();
+        window = std::make_unique<StudioWindow>(*viewModel, [] {});
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        settle();
+    }
+
+    void TearDown() override {
+        window.reset();
+        StudioViewTest::TearDown();
+    }
+
+    void settle() const { QTest::qWait(30); }
+
+    // One step on: Tab, or Ctrl+Tab out of an editor, where Tab is a character.
+    void step(bool forward = true) const {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        auto* editor = qobject_cast<GlassTextEditor*>(focus);
+        const bool intoText = editor && !editor->isReadOnly();
+        if (forward)
+            QTest::keyClick(focus, Qt::Key_Tab, intoText ? Qt::ControlModifier : Qt::NoModifier);
+        else
+            QTest::keyClick(focus, Qt::Key_Backtab,
+                            (intoText ? Qt::ControlModifier : Qt::NoModifier) | Qt::ShiftModifier);
+    }
+
+    // Steps on until the control has the focus; false after a whole round without it.
+    bool stepTo(QWidget* control) const {
+        for (int i = 0; i < 400 && QApplication::focusWidget() != control; ++i)
+            step();
+        return QApplication::focusWidget() == control;
+    }
+
+    // The stops of one round of Tab from the current focus back to it, each handed to atStop as it comes.
+    std::vector<QWidget*> round(const std::function<void(QWidget*)>& atStop = {}) const {
+        std::vector<QWidget*> stops;
+        QWidget* first = QApplication::focusWidget();
+        for (int i = 0; i < 400; ++i) {
+            step();
+            QWidget* now = QApplication::focusWidget();
+            if (now == first || !now)
+                break;
+            stops.push_back(now);
+            if (atStop)
+                atStop(now);
+        }
+        return stops;
+    }
+
+    QRect inWindow(const QWidget* widget) const {
+        return {widget->mapTo(window.get(), QPoint(0, 0)), widget->size()};
+    }
+
+    // The ring round the focused control (or the frame it sits in): on each side of it, the pixel in the
+    // middle of the ring's line is the accent, which shows where there was glass before (it was drawn) and
+    // stands at 3:1 or more against what lies on either side of the line.
+    void expectRing() const {
+        // The ring follows a scroll that brought the control into view in the next turn.
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        SCOPED_TRACE(nameOf(focus));
+        QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
+        ASSERT_NE(ringed, nullptr) << "no ring";
+        EXPECT_TRUE(ringed == focus || ringed->isAncestorOf(focus)) << nameOf(ringed);
+        auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+        ASSERT_NE(frame, nullptr);
+        const QImage with = window->grab().toImage();
+        frame->hide();
+        const QImage without = window->grab().toImage();
+        frame->show();
+        const qreal ratio = with.devicePixelRatio();
+        const QRect control = inWindow(ringed);
+        const QPoint middle = control.center();
+        // The line's middle, two logical pixels outside each edge.
+        struct Side {
+            QPointF line;
+            // One logical pixel further out.
+            QPointF outward;
+        };
+        const Side sides[] = {{{control.left() - 2.5, middle.y() + 0.5}, {-1, 0}},
+                              {{control.left() + control.width() + 1.5, middle.y() + 0.5}, {1, 0}},
+                              {{middle.x() + 0.5, control.top() - 2.5}, {0, -1}},
+                              {{middle.x() + 0.5, control.top() + control.height() + 1.5}, {0, 1}}};
+        const auto contrast = [](const QColor& a, const QColor& b) {
+            return VedeRirurCore::DesignAndColorEngine::contrastRatio({a.redF(), a.greenF(), a.blueF(), 1},
+                                                                      {b.redF(), b.greenF(), b.blueF(), 1});
+        };
+        // A side a scrolling area cuts off is not drawn (an output taller than the page shows its sides).
+        const auto shown = [&](const QPointF& point) {
+            if (!window->rect().contains(point.toPoint()))
+                return false;
+            for (QWidget* up = ringed->parentWidget(); up && up != window.get(); up = up->parentWidget()) {
+                const auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+                if (!area || area->viewport() != up)
+                    continue;
+                const QRect view = inWindow(up);
+                const QScrollBar* across = area->horizontalScrollBar();
+                const QScrollBar* down = area->verticalScrollBar();
+                if (across->maximum() > across->minimum() &&
+                    (point.x() < view.left() || point.x() > view.right()))
+                    return false;
+                if (down->maximum() > down->minimum() &&
+                    (point.y() < view.top() || point.y() > view.bottom()))
+                    return false;
+            }
+            return true;
+        };
+        int shownSides = 0;
+        int ringedSides = 0;
+        std::string seen;
+        for (const Side& side : sides) {
+            if (!shown(side.line))
+                continue;
+            ++shownSides;
+            const auto at = [&](const QImage& image, qreal out) {
+                return image.pixelColor(((side.line + side.outward * out) * ratio).toPoint());
+            };
+            const QColor ring = at(with, 0);
+            const QColor inside = at(with, -1.5);
+            const QColor outside = at(with, 1.5);
+            const double least = std::min(contrast(ring, inside), contrast(ring, outside));
+            seen += " " + ring.name().toStdString() + " between " + inside.name().toStdString() + " and " +
+                    outside.name().toStdString() + " " + std::to_string(least) + " (was " +
+                    at(without, 0).name().toStdString() + ")";
+            if (VedeRirurTest::colorNear(ring, vedeRirurAccent(), 4) && at(without, 0) != ring && least >= 3)
+                ++ringedSides;
+        }
+        EXPECT_GE(shownSides, 2);
+        EXPECT_EQ(ringedSides, shownSides) << seen;
+    }
+
+    std::unique_ptr<StudioWindow> window;
+};
+
+// Also in the runs at scale 1 and 2 on a screen the whole window fits.
+using StudioKeyboardScaledTest = StudioKeyboardTest;
+
+// Every tool opens from its sidebar row with Tab and Space or Return, and on JSON Studio and Generators
+// Tab (Ctrl+Tab out of an editor) reaches every button and field, each showing the ring.
+TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlWithTheRingInSight) {
+    StudioSidebar* sidebar = window->studio()->sidebar();
+    window->studio()->pasteDetectButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->pasteDetectButton()->hasFocus(); }));
+    int presses = 0;
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        SidebarToolRow* row = sidebar->groupRow(tool);
+        ASSERT_TRUE(stepTo(row));
+        expectRing();
+        QTest::keyClick(row, presses++ % 2 ? Qt::Key_Return : Qt::Key_Space);
+        settle();
+        EXPECT_EQ(viewModel->selectedTool(), tool);
+        EXPECT_TRUE(row->isSelected());
+        EXPECT_EQ(QApplication::focusWidget(), row) << "opening a tool leaves the focus on its row";
+    }
+
+    // One round through the page as it shows now: every stop ringed, every control a stop.
+    const auto walkPage = [&] {
+        QWidget* page = window->studio()->workspace()->currentPage();
+        ASSERT_NE(page, nullptr);
+        std::set<QWidget*> reached;
+        if (page->isAncestorOf(QApplication::focusWidget()))
+            reached.insert(QApplication::focusWidget());
+        round([&](QWidget* stop) {
+            if (!page->isAncestorOf(stop))
+                return;
+            reached.insert(stop);
+            expectRing();
+        });
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (isControl(control) && control->isVisible() && control->isEnabled()) {
+                EXPECT_TRUE(reached.count(control)) << "never reached: " << nameOf(control);
+            }
+        }
+        EXPECT_GT(reached.size(), 5u);
+    };
+    ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::jsonStudio)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    {
+        SCOPED_TRACE("jsonStudio");
+        walkPage();
+    }
+    // Each of the generators, chosen with its picker's segment.
+    ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::generators)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    auto* generators = window->studio()->workspace()->currentPage()->findChild<GlassSegmentedPicker*>(
+        QStringLiteral("generatorPicker"));
+    ASSERT_NE(generators, nullptr);
+    ASSERT_GE(generators->count(), 4);
+    for (int i = 0; i < generators->count(); ++i) {
+        SCOPED_TRACE("generators, " + generators->segment(i)->text().toStdString());
+        ASSERT_TRUE(stepTo(generators->segment(i)));
+        QTest::keyClick(generators->segment(i), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(generators->currentIndex(), i);
+        walkPage();
+    }
+}
+
+// The header, then the sidebar, then the page, in reading order; a right-to-left language mirrors the
+// places and keeps the order.
+TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
+    MainToolsStudioView* studio = window->studio();
+    // Pinned rows in an order of their own, not the order their rows were made in.
+    setFavorites({ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio});
+    const auto tour = [&] {
+        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        std::vector<QWidget*> stops{QApplication::focusWidget()};
+        for (QWidget* stop : round())
+            stops.push_back(stop);
+        return stops;
+    };
+    const std::vector<QWidget*> leftToRight = tour();
+    ASSERT_GT(leftToRight.size(), 20u);
+    std::vector<QRect> places;
+    for (QWidget* stop : leftToRight)
+        places.push_back(inWindow(stop));
+    // Down the sidebar: above its list, in the list (where it stands in the scrolled content), below it.
+    QScrollArea* list = studio->sidebar()->findChild<QScrollArea*>(QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const auto downTheSidebar = [&](QWidget* stop) {
+        if (list->widget()->isAncestorOf(stop))
+            return 100000 + stop->mapTo(list->widget(), QPoint(0, 0)).y();
+        const int y = stop->mapTo(studio->sidebar(), QPoint(0, 0)).y();
+        return y < list->y() ? y : 200000 + y;
+    };
+
+    // The header's stops run from its leading end to its trailing end, the menu button last of them;
+    // the sidebar's come next, top to bottom; the page's after them.
+    const auto region = [&](QWidget* stop) {
+        if (studio->header()->isAncestorOf(stop))
+            return 0;
+        if (studio->sidebar()->isAncestorOf(stop))
+            return 1;
+        return 2;
+    };
+    for (std::size_t i = 1; i < leftToRight.size(); ++i) {
+        SCOPED_TRACE(nameOf(leftToRight[i]));
+        const int before = region(leftToRight[i - 1]);
+        const int now = region(leftToRight[i]);
+        EXPECT_LE(before, now);
+        if (before == now && now == 0) {
+            EXPECT_LT(places[i - 1].left(), places[i].left());
+        }
+        if (before == now && now == 1) {
+            EXPECT_LT(downTheSidebar(leftToRight[i - 1]), downTheSidebar(leftToRight[i]));
+        }
+    }
+    EXPECT_EQ(leftToRight.front(), studio->versionButton());
+    const auto menu = std::find(leftToRight.begin(), leftToRight.end(), window->menuButton());
+    ASSERT_NE(menu, leftToRight.end());
+    EXPECT_EQ(region(*(menu + 1)), 1) << "the menu button ends the header";
+
+    viewModel->setLanguage(VevoZov::VazeLanguage::ar);
+    settle();
+    ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    const std::vector<QWidget*> rightToLeft = tour();
+    ASSERT_EQ(rightToLeft.size(), leftToRight.size());
+    const int width = window->width();
+    for (std::size_t i = 0; i < rightToLeft.size(); ++i) {
+        SCOPED_TRACE(nameOf(rightToLeft[i]));
+        EXPECT_EQ(rightToLeft[i], leftToRight[i]);
+        // Titles in another language change widths: a control clearly on one side moves to the other.
+        const int before = places[i].center().x() - width / 2;
+        const int after = inWindow(rightToLeft[i]).center().x() - width / 2;
+        if (std::abs(before) > 80) {
+            EXPECT_LT(before * after, 0) << "mirrored: " << before << " then " << after;
+        }
+    }
+}
+
+// On a screen smaller than the designed minimum (its own ctest entry, a 1024x600 screen): the window fits
+// it, and Tab brings every control of every tool into sight inside the window.
+class StudioKeyboardSmallScreenTest : public StudioKeyboardTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SMALL_SCREEN_RUN"))
+            GTEST_SKIP()
+                << "runs on the small screen of its own ctest entry (ctest -R app_tests_small_screen)";
+        StudioKeyboardTest::SetUp();
+    }
+};
+
+TEST_F(StudioKeyboardSmallScreenTest, TheWindowFitsAndTabBringsEveryControlOfEveryToolIntoSight) {
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(1024, 600));
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->width() << "x" << window->height();
+    EXPECT_TRUE(available.contains(QRect(window->pos(), window->minimumSize())));
+    // Smaller it will not go.
+    window->resize(400, 300);
+    settle();
+    EXPECT_EQ(window->size(), window->minimumSize());
+    window->resize(available.size());
+    settle();
+    MainToolsStudioView* studio = window->studio();
+    const QRect workspace(studio->workspaceScroll()->viewport()->mapTo(window.get(), QPoint(0, 0)),
+                          studio->workspaceScroll()->viewport()->size());
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        viewModel->setSelectedTool(tool);
+        settle();
+        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        const std::vector<QWidget*> stops = round([&](QWidget* stop) {
+            settle();
+            // A control shows its whole width and most of its height (of one taller than the page, a good
+            // part).
+            const QRect place = inWindow(stop);
+            const QRect seen =
+                place.intersected(window->rect())
+                    .intersected(studio->workspace()->isAncestorOf(stop) ? workspace : window->rect());
+            EXPECT_EQ(seen.width(), place.width()) << nameOf(stop) << " cut at a side";
+            EXPECT_GE(seen.height(), std::min(place.height(), 120) * 3 / 4)
+                << nameOf(stop) << " out of sight";
+        });
+        EXPECT_GT(stops.size(), 20u);
+        QWidget* page = studio->workspace()->currentPage();
+        ASSERT_NE(page, nullptr);
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (isControl(control) && control->isVisible() && control->isEnabled()) {
+                EXPECT_NE(std::find(stops.begin(), stops.end(), control), stops.end())
+                    << "never reached: " << nameOf(control);
+            }
+        }
+    }
+}
+
+// The ring on a button, a field, an editor and a sidebar row, as the window shows it at the run's scale:
+// focus-ring-<control>.png (at scale 2 @2x) in screenshotFolder().
+class StudioFocusRingScreenshotScaledTest : public StudioKeyboardTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VEDERIRUR_SCALED_RUN"))
+            GTEST_SKIP() << "runs at the scales of its own ctest entries (ctest -R app_tests_scaled)";
+        StudioKeyboardTest::SetUp();
+    }
+};
+
+TEST_F(StudioFocusRingScreenshotScaledTest, TheRingOnAButtonAFieldAnEditorAndASidebarRow) {
+    const int scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1;
+    StudioWorkspace* workspace = window->studio()->workspace();
+    const struct {
+        const char* name;
+        ToolIdentifier tool;
+        std::function<QWidget*()> control;
+    } cases[] = {
+        {"button", ToolIdentifier::jsonStudio,
+         [&] { return workspace->currentPage()->findChild<QWidget*>(QStringLiteral("minifyButton")); }},
+        {"field", ToolIdentifier::regexTester,
+         [&] { return workspace->currentPage()->findChild<QWidget*>(QStringLiteral("patternField")); }},
+        {"editor", ToolIdentifier::jsonStudio,
+         [&] { return workspace->currentPage()->findChild<GlassTextEditor*>(); }},
+        {"sidebar-row", ToolIdentifier::jsonStudio,
+         [&] { return window->studio()->sidebar()->groupRow(ToolIdentifier::jsonStudio); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setSelectedTool(c.tool);
+        settle();
+        QWidget* control = c.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
+        ASSERT_NE(ringed, nullptr);
+        // The ringed control with room round it, at most a panel's worth of an editor.
+        QRect around = inWindow(ringed).adjusted(-24, -24, 24, 24);
+        around.setHeight(std::min(around.height(), 220));
+        around.setWidth(std::min(around.width(), 520));
+        const QImage image = window->grab(around.intersected(window->rect())).toImage();
+        EXPECT_EQ(image.devicePixelRatio(), scale);
+        const QString name = QStringLiteral("focus-ring-") + QString::fromLatin1(c.name) +
+                             (scale == 2 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
+        QDir().mkpath(VedeRirurTest::screenshotFolder());
+        EXPECT_TRUE(image.save(QDir(VedeRirurTest::screenshotFolder()).filePath(name)));
+    }
+}
+
+} // namespace
