@@ -1,7 +1,9 @@
 #include "shell/StudioWorkspace.h"
 
+#include "tools/ToolTitles.h"
 #include "tools/ToolWorkspaceHeader.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassPageScrollArea.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -68,6 +70,14 @@ StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPage
     column->addWidget(pages_, 1);
     connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this,
             &StudioWorkspace::showSelectedTool);
+    // A page's scroll area takes the focus when a tool opens with the focus on another one's: it is read
+    // by the tool's title.
+    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, [this] {
+        for (std::size_t i = 0; i < built_.size(); ++i)
+            if (built_[i])
+                for (auto* area : built_[i]->findChildren<GlassPageScrollArea*>())
+                    area->setAccessibleName(toolTitle(static_cast<ToolIdentifier>(i), viewModel_.language()));
+    });
     showSelectedTool();
 }
 
@@ -87,6 +97,8 @@ void StudioWorkspace::showSelectedTool() {
         page = factory_(tool, viewModel_);
         page->setParent(pages_);
         pages_->addWidget(page);
+        for (auto* area : page->findChildren<GlassPageScrollArea*>())
+            area->setAccessibleName(toolTitle(tool, viewModel_.language()));
     }
     header_->setTool(tool);
     pages_->setCurrentWidget(page);

@@ -1,5 +1,6 @@
 #include "design/VazeButton.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -8,6 +9,7 @@
 #include "design/VazeSymbols.h"
 #include "localization/VazeLanguageEnvironment.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -78,6 +80,7 @@ QFont VazeButton::primaryLabelFont() {
 }
 
 void VazeButton::init() {
+    vazeInstallAccessibility();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -115,6 +118,12 @@ void VazeButton::setActive(bool active) {
         return;
     active_ = active;
     update();
+    if (vazeActiveMeaning(this) != VazeActiveMeaning::none && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void VazeButton::setSymbol(const QString& symbol) {

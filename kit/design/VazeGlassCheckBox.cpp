@@ -1,5 +1,7 @@
 #include "design/VazeGlassCheckBox.h"
 
+#include "design/VazeAccessible.h"
+
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 
@@ -14,6 +16,7 @@ namespace VevoZov {
 VazeGlassCheckBox::VazeGlassCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent), accent_(VazeGlassTokens::textPrimary()),
       textColor_(VazeGlassTokens::textPrimary()) {
+    vazeInstallAccessibility();
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A click gives no focus, so no ring lingers after one; Tab still reaches it.
