@@ -5,6 +5,7 @@
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/GlassPageScrollArea.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +56,20 @@ ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
             }};
 }
 
+namespace {
+
+QWidget* firstControl(QWidget* page) {
+    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain())
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !qobject_cast<GlassPageScrollArea*>(widget))
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
 StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPageFactory factory,
                                  QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), factory_(std::move(factory)),
@@ -101,5 +116,13 @@ void StudioWorkspace::showSelectedTool() {
             area->setAccessibleName(toolTitle(tool, viewModel_.language()));
     }
     header_->setTool(tool);
+    // The focus on the page that leaves goes to the first control of the one that comes, not to whatever
+    // Qt finds next (a page's scroll area or filler).
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus =
+        focused && pages_->currentWidget() && pages_->currentWidget()->isAncestorOf(focused);
     pages_->setCurrentWidget(page);
+    if (hadFocus)
+        if (QWidget* first = firstControl(page))
+            first->setFocus(Qt::OtherFocusReason);
 }

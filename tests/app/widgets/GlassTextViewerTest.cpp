@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -436,4 +437,106 @@ TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
             EXPECT_EQ(rowsOf(*viewer), rowsOf(*fresh));
         }
     }
+}
+
+namespace {
+
+// Qt's own answers for the neighbourhood of an offset, read over the whole text.
+class WholeText final : public QAccessibleTextInterface {
+public:
+    explicit WholeText(QString text) : text_(std::move(text)) {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return text_.sliced(start, end - start); }
+    int characterCount() const override { return static_cast<int>(text_.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int*, int*) const override { return {}; }
+
+private:
+    QString text_;
+};
+
+} // namespace
+
+TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
+    auto viewer = shownViewer(QStringLiteral("line1\r\nline2"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(viewer.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_FALSE(accessible->state().editable);
+    EXPECT_TRUE(accessible->state().focusable);
+    EXPECT_EQ(accessible->editableTextInterface(), nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 12);
+    EXPECT_EQ(text->text(0, 12), QStringLiteral("line1\r\nline2"));
+    EXPECT_EQ(text->text(-3, 99), QStringLiteral("line1\r\nline2"));
+    viewer->setSelection(2, 9);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 9);
+    text->setCursorPosition(4);
+    EXPECT_EQ(viewer->cursorPosition(), 4);
+    EXPECT_FALSE(viewer->hasSelection());
+    text->setSelection(0, 7, 12);
+    EXPECT_EQ(viewer->selectedText(), QStringLiteral("line2"));
+    // The character box stands where the text is painted.
+    const QRect box = text->characterRect(7);
+    EXPECT_EQ(text->offsetAtPoint(box.center() - QPoint(box.width() / 2 - 1, 0)), 7);
+}
+
+// The word, line or sentence around an offset is what Qt finds over the whole text, though only the lines
+// near the offset are read.
+TEST(GlassTextViewer, AReaderMovingByWordLineOrSentenceHearsWhatTheWholeTextHolds) {
+    const QString text = QStringLiteral("first line. Second sentence here\n\nthird  line with words\r\nlast");
+    auto viewer = shownViewer(text);
+    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
+    const WholeText whole(text);
+    for (const auto type :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+        for (int offset : {0, 3, 10, 12, 31, 32, 33, 34, 40, 56, 57, static_cast<int>(text.size())}) {
+            SCOPED_TRACE(QStringLiteral("boundary %1 at %2").arg(int(type)).arg(offset).toStdString());
+            int start = -1, end = -1, wantStart = -1, wantEnd = -1;
+            EXPECT_EQ(read->textAtOffset(offset, type, &start, &end),
+                      whole.textAtOffset(offset, type, &wantStart, &wantEnd));
+            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+            EXPECT_EQ(read->textBeforeOffset(offset, type, &start, &end),
+                      whole.textBeforeOffset(offset, type, &wantStart, &wantEnd));
+            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+            EXPECT_EQ(read->textAfterOffset(offset, type, &start, &end),
+                      whole.textAfterOffset(offset, type, &wantStart, &wantEnd));
+            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+        }
+    }
+}
+
+TEST(GlassTextViewer, ALineDeepInAMegabyteOutputReadsWithItsOwnOffsets) {
+    const QString text = numberedLines(40000);
+    auto viewer = shownViewer(text);
+    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
+    const WholeText whole(text);
+    const QString wanted = QStringLiteral("line 23456 of the output\n");
+    const auto at = static_cast<int>(text.indexOf(wanted));
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(read->textAtOffset(at + 7, QAccessible::LineBoundary, &start, &end), wanted);
+    EXPECT_EQ(std::pair(start, end), std::pair(at, at + static_cast<int>(wanted.size())));
+    int wantStart = -1;
+    int wantEnd = -1;
+    EXPECT_EQ(read->textAfterOffset(at + 7, QAccessible::WordBoundary, &start, &end),
+              whole.textAfterOffset(at + 7, QAccessible::WordBoundary, &wantStart, &wantEnd));
+    EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
 }
