@@ -5,33 +5,6 @@ namespace {
 // How far from the offset a neighbourhood query looks for the line breaks around it.
 constexpr qsizetype reach = 4096;
 
-// A stretch of a text standing in for the whole, for Qt's own boundary rules.
-class TextStretch final : public QAccessibleTextInterface {
-public:
-    explicit TextStretch(QString text) : text_(std::move(text)) {}
-
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text_.sliced(start, end - start); }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
-private:
-    QString text_;
-};
-
 } // namespace
 
 void* GlassTextAccessibleBase::interface_cast(QAccessible::InterfaceType type) {
@@ -89,7 +62,7 @@ QString GlassTextAccessibleBase::around(int offset, QAccessible::TextBoundaryTyp
     qsizetype high = lineEnd(at);
     if (high < size)
         high = lineEnd(high);
-    const TextStretch stretch(all.sliced(low, high - low));
+    const GlassPlainTextInterface stretch(all.sliced(low, high - low));
     const int local = static_cast<int>(at - low);
     QString found;
     switch (side) {

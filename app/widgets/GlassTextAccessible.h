@@ -7,6 +7,34 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+// A plain string read through Qt's text interface, with Qt's own rules for words, lines and sentences.
+class GlassPlainTextInterface final : public QAccessibleTextInterface {
+public:
+    explicit GlassPlainTextInterface(QString text) : text_(std::move(text)) {}
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return text_.sliced(start, end - start); }
+    int characterCount() const override { return static_cast<int>(text_.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QString text_;
+};
 
 // What a screen reader sees of a glass text area (the editor, the read-only viewer): the whole text, the
 // caret and the selection, read-only or not. Text is handed out in slices of the widget's own string; the

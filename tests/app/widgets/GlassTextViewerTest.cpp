@@ -1,5 +1,7 @@
 #include "widgets/GlassTextViewer.h"
 
+#include "widgets/GlassTextAccessible.h"
+
 #include "WidgetTestSupport.h"
 
 #include <QAccessible>
@@ -439,31 +441,8 @@ TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
     }
 }
 
-namespace {
-
-// Qt's own answers for the neighbourhood of an offset, read over the whole text.
-class WholeText final : public QAccessibleTextInterface {
-public:
-    explicit WholeText(QString text) : text_(std::move(text)) {}
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text_.sliced(start, end - start); }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int*, int*) const override { return {}; }
-
-private:
-    QString text_;
-};
-
-} // namespace
+// Qt's own answers for the neighbourhood of an offset are read over the whole text.
+using WholeText = GlassPlainTextInterface;
 
 TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
     auto viewer = shownViewer(QStringLiteral("line1\r\nline2"));
