@@ -7,34 +7,16 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
-// A plain string read through Qt's text interface, with Qt's own rules for words, lines and sentences.
-class GlassPlainTextInterface final : public QAccessibleTextInterface {
-public:
-    explicit GlassPlainTextInterface(QString text) : text_(std::move(text)) {}
-
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text_.sliced(start, end - start); }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
-private:
-    QString text_;
+// The character, word (or blank between words), sentence or line before, at or after an offset of a text,
+// looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
+enum class GlassTextSide {
+    before,
+    at,
+    after
 };
+QString glassTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
+                      GlassTextSide side, int* start, int* end, qsizetype reach);
 
 // What a screen reader sees of a glass text area (the editor, the read-only viewer): the whole text, the
 // caret and the selection, read-only or not. Text is handed out in slices of the widget's own string; the
@@ -74,12 +56,8 @@ public:
                              qsizetype inserted);
 
 private:
-    enum class Side {
-        before,
-        at,
-        after
-    };
-    QString around(int offset, QAccessible::TextBoundaryType type, Side side, int* start, int* end) const;
+    QString around(int offset, QAccessible::TextBoundaryType type, GlassTextSide side, int* start,
+                   int* end) const;
 };
 
 // The interface for a widget with text(), the selection and caret calls, offsetAt(viewport point),

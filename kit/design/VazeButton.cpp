@@ -57,15 +57,15 @@ const Metrics& metrics(bool primary) {
 
 VazeButton::VazeButton(const QString& text, VazePrimaryButtonStyle style, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(text);
     init();
+    setText(text);
     setButtonStyle(style);
 }
 
 VazeButton::VazeButton(const QString& text, VazeGlassButtonStyle style, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(text);
     init();
+    setText(text);
     setButtonStyle(style);
 }
 
@@ -80,6 +80,7 @@ QFont VazeButton::primaryLabelFont() {
 }
 
 void VazeButton::init() {
+    // Before the label is set: setting it asks for the button's interface, which stays.
     vazeInstallAccessibility();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);

@@ -441,9 +441,6 @@ TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
     }
 }
 
-// Qt's own answers for the neighbourhood of an offset are read over the whole text.
-using WholeText = GlassPlainTextInterface;
-
 TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
     auto viewer = shownViewer(QStringLiteral("line1\r\nline2"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(viewer.get());
@@ -476,28 +473,84 @@ TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
     EXPECT_EQ(text->offsetAtPoint(box.center() - QPoint(box.width() / 2 - 1, 0)), 7);
 }
 
-// The word, line or sentence around an offset is what Qt finds over the whole text, though only the lines
-// near the offset are read.
-TEST(GlassTextViewer, AReaderMovingByWordLineOrSentenceHearsWhatTheWholeTextHolds) {
-    const QString text = QStringLiteral("first line. Second sentence here\n\nthird  line with words\r\nlast");
-    auto viewer = shownViewer(text);
-    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
-    const WholeText whole(text);
+// The character, word, sentence or line before, at or after an offset, as a reader moving through the text
+// asks for them, at its ends too.
+TEST(GlassTextViewer, AReaderMovesByCharacterWordSentenceAndLine) {
+    using Side = GlassTextSide;
+    struct Case {
+        QString text;
+        int offset;
+        QAccessible::TextBoundaryType type;
+        Side side;
+        QString want;
+        int wantStart;
+    };
+    const QString words = QStringLiteral("one two. Three\nfour\n");
+    const QString json = QStringLiteral("{\n  \"key\": 1\n}");
+    const Case cases[] = {
+        {words, 1, QAccessible::WordBoundary, Side::at, QStringLiteral("one"), 0},
+        {words, 3, QAccessible::WordBoundary, Side::at, QStringLiteral(" "), 3},
+        {words, 4, QAccessible::WordBoundary, Side::before, QStringLiteral(" "), 3},
+        {words, 1, QAccessible::WordBoundary, Side::after, QStringLiteral(" "), 3},
+        {words, 0, QAccessible::WordBoundary, Side::before, QString(), -1},
+        {words, 20, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {words, 20, QAccessible::WordBoundary, Side::before, QStringLiteral("\n"), 19},
+        {words, 2, QAccessible::SentenceBoundary, Side::at, QStringLiteral("one two. "), 0},
+        {words, 2, QAccessible::SentenceBoundary, Side::after, QStringLiteral("Three\n"), 9},
+        {words, 2, QAccessible::LineBoundary, Side::at, QStringLiteral("one two. Three\n"), 0},
+        {words, 14, QAccessible::LineBoundary, Side::at, QStringLiteral("one two. Three\n"), 0},
+        {words, 15, QAccessible::LineBoundary, Side::at, QStringLiteral("four\n"), 15},
+        {words, 16, QAccessible::LineBoundary, Side::before, QStringLiteral("one two. Three\n"), 0},
+        {words, 2, QAccessible::LineBoundary, Side::after, QStringLiteral("four\n"), 15},
+        {words, 16, QAccessible::LineBoundary, Side::after, QString(), -1},
+        {words, 0, QAccessible::CharBoundary, Side::at, QStringLiteral("o"), 0},
+        {words, 20, QAccessible::CharBoundary, Side::at, QString(), -1},
+        {json, 0, QAccessible::WordBoundary, Side::at, QStringLiteral("{\n  \""), 0},
+        {json, 14, QAccessible::LineBoundary, Side::at, QStringLiteral("}"), 13},
+        {json, 14, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {QString(), 0, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {QString(), 0, QAccessible::LineBoundary, Side::at, QString(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2, boundary %3, side %4")
+                         .arg(c.text)
+                         .arg(c.offset)
+                         .arg(int(c.type))
+                         .arg(int(c.side))
+                         .toStdString());
+        auto viewer = shownViewer(c.text);
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
+        int start = -2;
+        int end = -2;
+        const QString found = c.side == Side::at ? read->textAtOffset(c.offset, c.type, &start, &end)
+                              : c.side == Side::before
+                                  ? read->textBeforeOffset(c.offset, c.type, &start, &end)
+                                  : read->textAfterOffset(c.offset, c.type, &start, &end);
+        EXPECT_EQ(found, c.want);
+        EXPECT_EQ(start, c.wantStart);
+        EXPECT_EQ(end, c.wantStart < 0 ? -1 : c.wantStart + static_cast<int>(c.want.size()));
+    }
+}
+
+// Looking only at the lines near the offset finds what a look over the whole text finds.
+TEST(GlassTextViewer, NearbyLinesGiveTheSameAnswersAsTheWholeText) {
+    const QString text =
+        QStringLiteral("fn main() {\n  let x = 1;\n\n\n   \n  x.y(z); // done.\r\n}\n\nend. Of it\n");
     for (const auto type :
          {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
           QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
-        for (int offset : {0, 3, 10, 12, 31, 32, 33, 34, 40, 56, 57, static_cast<int>(text.size())}) {
-            SCOPED_TRACE(QStringLiteral("boundary %1 at %2").arg(int(type)).arg(offset).toStdString());
-            int start = -1, end = -1, wantStart = -1, wantEnd = -1;
-            EXPECT_EQ(read->textAtOffset(offset, type, &start, &end),
-                      whole.textAtOffset(offset, type, &wantStart, &wantEnd));
-            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
-            EXPECT_EQ(read->textBeforeOffset(offset, type, &start, &end),
-                      whole.textBeforeOffset(offset, type, &wantStart, &wantEnd));
-            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
-            EXPECT_EQ(read->textAfterOffset(offset, type, &start, &end),
-                      whole.textAfterOffset(offset, type, &wantStart, &wantEnd));
-            EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+        for (const auto side : {GlassTextSide::before, GlassTextSide::at, GlassTextSide::after}) {
+            for (qsizetype offset = 0; offset <= text.size(); ++offset) {
+                SCOPED_TRACE(QStringLiteral("boundary %1, side %2, at %3")
+                                 .arg(int(type))
+                                 .arg(int(side))
+                                 .arg(offset)
+                                 .toStdString());
+                int start = 0, end = 0, wantStart = 0, wantEnd = 0;
+                EXPECT_EQ(glassTextNear(text, offset, type, side, &start, &end, 24),
+                          glassTextNear(text, offset, type, side, &wantStart, &wantEnd, text.size() + 1));
+                EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+            }
         }
     }
 }
@@ -506,16 +559,12 @@ TEST(GlassTextViewer, ALineDeepInAMegabyteOutputReadsWithItsOwnOffsets) {
     const QString text = numberedLines(40000);
     auto viewer = shownViewer(text);
     QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
-    const WholeText whole(text);
     const QString wanted = QStringLiteral("line 23456 of the output\n");
     const auto at = static_cast<int>(text.indexOf(wanted));
     int start = -1;
     int end = -1;
     EXPECT_EQ(read->textAtOffset(at + 7, QAccessible::LineBoundary, &start, &end), wanted);
     EXPECT_EQ(std::pair(start, end), std::pair(at, at + static_cast<int>(wanted.size())));
-    int wantStart = -1;
-    int wantEnd = -1;
-    EXPECT_EQ(read->textAfterOffset(at + 7, QAccessible::WordBoundary, &start, &end),
-              whole.textAfterOffset(at + 7, QAccessible::WordBoundary, &wantStart, &wantEnd));
-    EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+    EXPECT_EQ(read->textAtOffset(at + 7, QAccessible::WordBoundary, &start, &end), QStringLiteral("23456"));
+    EXPECT_EQ(std::pair(start, end), std::pair(at + 5, at + 10));
 }
