@@ -43,6 +43,8 @@ TEST_PACKAGES=(
     xvfb xauth dbus dbus-x11 locales-all unicode-data fonts-dejavu-core
     openbox xdotool xclip wmctrl x11-utils desktop-file-utils appstream gsettings-desktop-schemas gnome-keyring
     libsecret-tools
+    # the accessibility bus and a reader's view of it for the accessibility tree test
+    at-spi2-core python3-pyatspi
     # a real XEmbed system tray for the tray icon tests
     trayer
     # throwaway certificate authorities for the TLS tests

@@ -1,6 +1,8 @@
 #include "StudioLaunch.h"
 #include "desktop/StudioDesktopServices.h"
 
+#include "design/VazeAccessible.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -35,5 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // After Qt's own interfaces (the later ones are asked first), before a screen reader's first look.
+    VevoZov::vazeInstallAccessibility();
     return runStudio(&makeStudioDesktopServices);
 }

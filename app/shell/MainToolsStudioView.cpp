@@ -6,6 +6,7 @@
 #include "shell/StudioToast.h"
 #include "shell/StudioWorkspace.h"
 #include "tools/StudioCronDescription.h"
+#include "tools/ToolTitles.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/StudioPalette.h"
 #include "widgets/StudioRule.h"
@@ -101,6 +102,10 @@ MainToolsStudioView::MainToolsStudioView(ToolsStudioViewModel& viewModel,
     configureWindow();
 
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, &MainToolsStudioView::applyLanguage);
+    // The workspace's scroll area is read by the tool it shows.
+    connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this, [this] {
+        scroll_->setAccessibleName(toolTitle(viewModel_.selectedTool(), viewModel_.language()));
+    });
     connect(&viewModel_, &ToolsStudioViewModel::clipboardSuggestionChanged, this,
             &MainToolsStudioView::applySuggestion);
     connect(&viewModel_, &ToolsStudioViewModel::toastMessageChanged, this, &MainToolsStudioView::applyToast);
@@ -247,6 +252,7 @@ void MainToolsStudioView::applyLanguage() {
         text(QStringLiteral("Pick pixel color from screen"), QStringLiteral("Ekrandan piksel rengi al")) +
         QStringLiteral(" (") + studioColorPickChord() + QLatin1Char(')'));
     languageButton_->setLanguage(language);
+    scroll_->setAccessibleName(toolTitle(viewModel_.selectedTool(), language));
     if (chromeWindow_)
         vazeContentLayoutDirection(chromeWindow_, language);
     applySuggestion();

@@ -372,6 +372,8 @@ QString StudioSidebar::text(const char* en, const char* tr) const {
 
 void StudioSidebar::applyLanguage() {
     searchField_->setPlaceholderText(text("Search tools...", "Araçlarda ara..."));
+    searchField_->setAccessibleName(searchField_->placeholderText());
+    list_->setAccessibleName(text("Tools", "Araçlar"));
     launchAtLogin_->setText(text("Launch at login", "Girişte başlat"));
     launchAtLogin_->updateGeometry();
     for (Section& section : sections_) {

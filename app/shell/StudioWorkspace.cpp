@@ -1,8 +1,11 @@
 #include "shell/StudioWorkspace.h"
 
+#include "tools/ToolTitles.h"
 #include "tools/ToolWorkspaceHeader.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassPageScrollArea.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +56,20 @@ ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
             }};
 }
 
+namespace {
+
+QWidget* firstControl(QWidget* page) {
+    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain())
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !qobject_cast<GlassPageScrollArea*>(widget))
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
 StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPageFactory factory,
                                  QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), factory_(std::move(factory)),
@@ -68,6 +85,14 @@ StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPage
     column->addWidget(pages_, 1);
     connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this,
             &StudioWorkspace::showSelectedTool);
+    // A page's scroll area takes the focus when a tool opens with the focus on another one's: it is read
+    // by the tool's title.
+    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, [this] {
+        for (std::size_t i = 0; i < built_.size(); ++i)
+            if (built_[i])
+                for (auto* area : built_[i]->findChildren<GlassPageScrollArea*>())
+                    area->setAccessibleName(toolTitle(static_cast<ToolIdentifier>(i), viewModel_.language()));
+    });
     showSelectedTool();
 }
 
@@ -87,7 +112,17 @@ void StudioWorkspace::showSelectedTool() {
         page = factory_(tool, viewModel_);
         page->setParent(pages_);
         pages_->addWidget(page);
+        for (auto* area : page->findChildren<GlassPageScrollArea*>())
+            area->setAccessibleName(toolTitle(tool, viewModel_.language()));
     }
     header_->setTool(tool);
+    // The focus on the page that leaves goes to the first control of the one that comes, not to whatever
+    // Qt finds next (a page's scroll area or filler).
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus =
+        focused && pages_->currentWidget() && pages_->currentWidget()->isAncestorOf(focused);
     pages_->setCurrentWidget(page);
+    if (hadFocus)
+        if (QWidget* first = firstControl(page))
+            first->setFocus(Qt::OtherFocusReason);
 }

@@ -415,6 +415,9 @@ void ColorAndWCAGView::refresh() {
     foregroundCaption_->setText(
         text(QStringLiteral("Foreground / Primary"), QStringLiteral("Ön Plan / Ana Renk")));
     backgroundCaption_->setText(text(QStringLiteral("Background"), QStringLiteral("Arka Plan")));
+    // Each field is named by its caption.
+    foregroundField_->setAccessibleName(foregroundCaption_->text());
+    backgroundField_->setAccessibleName(backgroundCaption_->text());
     swapButton_->setToolTip(text(QStringLiteral("Swap foreground & background"),
                                  QStringLiteral("Ön plan & arka planı değiştir")));
     pickButton_->setText(text(QStringLiteral("Pick Screen Pixel (Super+Alt+P)"),

@@ -11,6 +11,7 @@
 #include "widgets/GlassTextEditor.h"
 #include "widgets/StatusBadgePill.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
@@ -132,6 +133,7 @@ QWidget* JSONStudioView::buildTabRow() {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         const TabLabel& label = tabLabels[i];
         auto* tab = glassButton(QStringLiteral("tab_") + rawValue(label.tab), tabRow);
+        VevoZov::vazeSetActiveMeaning(tab, VevoZov::VazeActiveMeaning::choice);
         tab->setSymbol(QString::fromLatin1(label.symbol));
         connect(tab, &QAbstractButton::clicked, this,
                 [this, which = label.tab] { viewModel().setJsonOutputTab(which); });
@@ -207,6 +209,7 @@ void JSONStudioView::refresh() {
     sortKeys_->setText(text(QStringLiteral("Sort Keys"), QStringLiteral("Anahtarları Sırala")));
     minifyButton_->setText(text(QStringLiteral("Minify"), QStringLiteral("Küçült")));
     rootCaption_->setText(text(QStringLiteral("Root Type:"), QStringLiteral("Kök Tip:")));
+    rootField_->setAccessibleName(rootCaption_->text());
     editor_->setTitle(text(QStringLiteral("JSON Input"), QStringLiteral("JSON Girdisi")));
     pasteButton_->setText(text(QStringLiteral("Paste"), QStringLiteral("Yapıştır")));
     formatButton_->setText(text(QStringLiteral("Format In-Place"), QStringLiteral("Yerinde Biçimle")));

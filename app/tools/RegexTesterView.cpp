@@ -552,6 +552,9 @@ void RegexTesterView::refresh() {
         presetButtons_[i]->setText(text(fromUtf8(presets[i].nameEN), fromUtf8(presets[i].nameTR)));
     replaceCaption_->setText(
         text(QStringLiteral("Replace Template:"), QStringLiteral("Değiştirme Şablonu:")));
+    replacementField_->setAccessibleName(replaceCaption_->text());
+    if (auto* strip = findChild<QWidget*>(QStringLiteral("presetStrip")))
+        strip->setAccessibleName(presetsCaption_->text());
     countPill_->setLabel(text(QStringLiteral("Matches"), QStringLiteral("Eşleşme")));
     editor_->setTitle(text(QStringLiteral("Test String"), QStringLiteral("Test Metni")));
     preview_->setTitle(text(QStringLiteral("Replacement Preview"), QStringLiteral("Değiştirme Önizlemesi")));
@@ -560,6 +563,7 @@ void RegexTesterView::refresh() {
                                 QStringLiteral("EŞLEŞME DETAYLARI VE YAKALAMA GRUPLARI")));
     noMatches_->setText(text(QStringLiteral("No matches found."), QStringLiteral("Eşleşme bulunamadı.")));
     matchList_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    matchList_->setAccessibleName(matchHeading_->text());
     elideErrorPill(); // the working mark's text changes with the language
 
     const RegexFlags flags = model.regexFlags();

@@ -130,6 +130,7 @@ void TextDiffView::refresh() {
     leftEditor_->setTitle(text(QStringLiteral("Original (Left)"), QStringLiteral("Orijinal (Sol)")));
     rightEditor_->setTitle(text(QStringLiteral("Modified (Right)"), QStringLiteral("Değiştirilmiş (Sağ)")));
     heading_->setText(text(QStringLiteral("UNIFIED LINE DIFF"), QStringLiteral("BİRLEŞİK SATIR FARKI")));
+    list_->setAccessibleName(heading_->text());
     list_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
     notice_->setText(
         text(QStringLiteral("Too many differences to align; showing the whole range as changed"),

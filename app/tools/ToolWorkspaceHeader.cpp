@@ -4,6 +4,7 @@
 #include "widgets/GlassLabel.h"
 #include "widgets/StudioPalette.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
 #include "design/VazeFonts.h"
@@ -76,6 +77,7 @@ ToolWorkspaceHeader::ToolWorkspaceHeader(VedeRirurCore::ToolIdentifier tool, Too
     row->addStretch(1);
 
     pin_->setObjectName(QStringLiteral("pinButton"));
+    vazeSetActiveMeaning(pin_, VazeActiveMeaning::toggle);
     pin_->setParent(this);
     connect(pin_, &QAbstractButton::clicked, this, [this] { model_.toggleFavorite(tool_); });
     row->addWidget(pin_, 0, Qt::AlignVCenter);

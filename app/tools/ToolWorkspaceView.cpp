@@ -2,9 +2,11 @@
 
 #include "tools/LatestOnlyWorker.h"
 #include "widgets/GlassCaption.h"
+#include "widgets/GlassCopyRow.h"
 #include "widgets/GlassLabel.h"
 #include "widgets/GlassTextEditor.h"
 
+#include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "localization/VazeLocalizationStore.h"
@@ -71,6 +73,10 @@ void ToolWorkspaceView::runRefresh() {
     refresh();
     // Titles set in this refresh, and the captions of panels made since, take the language's capitals.
     applyCaptionLanguage(this, language());
+    // A row's copy button shows only a symbol: a screen reader reads what it copies.
+    const QString copy = text(QStringLiteral("Copy"), QStringLiteral("Kopyala"));
+    for (GlassCopyRow* row : findChildren<GlassCopyRow*>())
+        row->copyButton()->setAccessibleName(copy + QStringLiteral(": ") + row->labelView()->toolTip());
     Q_EMIT refreshed();
 }
 

@@ -82,6 +82,8 @@ void GlassChipStrip::setChips(const QStringList& texts) {
     if (texts == texts_)
         return;
     texts_ = texts;
+    // Read as one line, the chips in order.
+    setAccessibleName(texts.join(QStringLiteral(", ")));
     while (pool_.size() < texts.size()) {
         auto* chip = new GlassChip(tint_, row_);
         layout_->insertWidget(static_cast<int>(pool_.size()), chip, 0, Qt::AlignVCenter);

@@ -30,6 +30,7 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
     contentLayout()->addLayout(GlassCaption::row(caption_, trailing_));
 
     editor_->setObjectName(QStringLiteral("codeEditorText"));
+    editor_->setAccessibleName(title);
     vazeLeftToRightContent(editor_);
     // A wrapping editor indexes its rows again when its width changes: the bar keeps its place, so a
     // 20 MB paste does not change the width; its handle shows only when it scrolls.
@@ -60,6 +61,8 @@ GlassCodeEditor::GlassCodeEditor(const QString& title, GlassTextBinding text, qr
 
 void GlassCodeEditor::setTitle(const QString& title) {
     static_cast<GlassCaption*>(caption_)->setTitle(title);
+    // The panel's title names the editor for a screen reader.
+    editor_->setAccessibleName(title);
 }
 
 void GlassCodeEditor::writeBack() {

@@ -16,6 +16,17 @@
 
 using namespace VevoZov;
 
+namespace {
+
+// The panel's title names the text for a screen reader, and says what the copy button copies.
+void nameForReaders(const QString& title, QWidget* view, VazeButton* copy) {
+    view->setAccessibleName(title);
+    if (copy)
+        copy->setAccessibleName(title.isEmpty() ? QString() : copy->text() + QStringLiteral(": ") + title);
+}
+
+} // namespace
+
 GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, qreal minHeight,
                                  std::function<void()> onCopy, const QString& copyLabel, QWidget* parent)
     : VazeGlassCard(12, 12, parent), view_(new GlassTextViewer) {
@@ -38,17 +49,20 @@ GlassCodeOutput::GlassCodeOutput(const QString& title, const QString& content, q
                                1);
     connect(view_, &GlassTextViewer::textShown, this, &GlassCodeOutput::contentShown);
     setContent(content);
+    nameForReaders(static_cast<GlassCaption*>(caption_)->title(), view_, copyButton_);
 }
 
 GlassCodeOutput::~GlassCodeOutput() = default;
 
 void GlassCodeOutput::setTitle(const QString& title) {
     static_cast<GlassCaption*>(caption_)->setTitle(title);
+    nameForReaders(static_cast<GlassCaption*>(caption_)->title(), view_, copyButton_);
 }
 
 void GlassCodeOutput::setCopyLabel(const QString& label) {
     if (copyButton_)
         copyButton_->setText(label);
+    nameForReaders(static_cast<GlassCaption*>(caption_)->title(), view_, copyButton_);
 }
 
 void GlassCodeOutput::setWrapsAtWidth(bool wraps) {

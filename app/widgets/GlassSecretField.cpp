@@ -1,5 +1,6 @@
 #include "widgets/GlassSecretField.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeButton.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeSpacing.h"
@@ -27,6 +28,7 @@ GlassSecretField::GlassSecretField(const QFont& font, QWidget* parent)
     row->addWidget(field_, 1);
 
     toggle_->setObjectName(QStringLiteral("secretToggle"));
+    VevoZov::vazeSetActiveMeaning(toggle_, VevoZov::VazeActiveMeaning::toggle);
     toggle_->setFocusPolicy(Qt::TabFocus);
     connect(toggle_, &QAbstractButton::clicked, this, [this] { setRevealed(!revealed_); });
     row->addWidget(toggle_, 0, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "widgets/GlassSegmentedPicker.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
@@ -23,6 +24,7 @@ GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* p
     for (int i = 0; i < labels.size(); ++i) {
         auto* segment = new VazeButton(labels[i], VazeGlassButtonStyle{false}, this);
         segment->setObjectName(QStringLiteral("segment%1").arg(i));
+        vazeSetActiveMeaning(segment, VazeActiveMeaning::choice);
         segment->setLabelFont(VazeFonts::font(VazeTextStyle::bodyMedium));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(segment, &QAbstractButton::clicked, this, [this, i] {

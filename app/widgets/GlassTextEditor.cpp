@@ -1,5 +1,6 @@
 #include "widgets/GlassTextEditor.h"
 
+#include "widgets/GlassTextAccessible.h"
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
@@ -56,78 +57,22 @@ constexpr qsizetype releaseFrom = 1 << 20;
 // Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
 constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
 
-// What a screen reader sees: the whole text, the caret and the selection, editable.
-class GlassTextEditorAccessible final : public QAccessibleWidget,
-                                        public QAccessibleTextInterface,
+// The editor's text as a reader sees it, editable unless read-only.
+class GlassTextEditorAccessible final : public GlassTextAccessible<GlassTextEditor>,
                                         public QAccessibleEditableTextInterface {
 public:
-    explicit GlassTextEditorAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::EditableText) {}
-
-    GlassTextEditor* editor() const { return static_cast<GlassTextEditor*>(widget()); }
+    using GlassTextAccessible::GlassTextAccessible;
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text type) const override {
-        if (type == QAccessible::Value)
-            return editor()->text();
-        return QAccessibleWidget::text(type);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !editor()->isReadOnly();
-        state.readOnly = editor()->isReadOnly();
-        state.multiLine = true;
-        state.selectableText = true;
-        return state;
+        return GlassTextAccessible::interface_cast(type);
     }
 
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index == 0 && editor()->hasSelection()) {
-            *start = clampedInt(editor()->selectionStart());
-            *end = clampedInt(editor()->selectionEnd());
-        }
-    }
-    int selectionCount() const override { return editor()->hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { editor()->setCursorPosition(editor()->cursorPosition()); }
-    void setSelection(int, int start, int end) override { editor()->setSelection(start, end); }
-    int cursorPosition() const override { return clampedInt(editor()->cursorPosition()); }
-    void setCursorPosition(int position) override { editor()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        const QString& all = editor()->text();
-        start = std::clamp(start, 0, clampedInt(all.size()));
-        end = std::clamp(end, start, clampedInt(all.size()));
-        return all.sliced(start, end - start);
-    }
-    int characterCount() const override { return clampedInt(editor()->text().size()); }
-    QRect characterRect(int offset) const override {
-        QRect caret = editor()->caretRect(offset);
-        caret.setWidth(std::max(1, editor()->fontMetrics().averageCharWidth()));
-        return QRect(editor()->viewport()->mapToGlobal(caret.topLeft()), caret.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        return clampedInt(editor()->offsetAt(editor()->viewport()->mapFromGlobal(point)));
-    }
-    void scrollToSubstring(int start, int end) override { editor()->setSelection(start, end); }
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
-    void deleteText(int start, int end) override { editor()->replaceRange(start, end, QString()); }
-    void insertText(int offset, const QString& text) override {
-        editor()->replaceRange(offset, offset, text);
-    }
+    void deleteText(int start, int end) override { view()->replaceRange(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { view()->replaceRange(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override {
-        editor()->replaceRange(start, end, text);
+        view()->replaceRange(start, end, text);
     }
 };
 
@@ -262,18 +207,8 @@ void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype c
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
-    if (QAccessible::isActive()) {
-        if (change.removedLength > 0) {
-            QAccessibleTextRemoveEvent removed(this, clampedInt(change.position), QString());
-            QAccessible::updateAccessibility(&removed);
-        }
-        if (change.insertedLength > 0) {
-            QAccessibleTextInsertEvent inserted(
-                this, clampedInt(change.position),
-                current.sliced(change.position, std::min<qsizetype>(change.insertedLength, 4096)));
-            QAccessible::updateAccessibility(&inserted);
-        }
-    }
+    GlassTextAccessibleBase::notifyChange(this, current, change.position, change.removedLength,
+                                          change.insertedLength);
     Q_EMIT textChanged();
     // After the view model has the new text, so the version it held before counts as free.
     prepareSpare();
@@ -757,17 +692,7 @@ void GlassTextEditor::moveCaret(qsizetype position, bool extend) {
 }
 
 void GlassTextEditor::notifyCaret() {
-    if (!QAccessible::isActive())
-        return;
-    if (hasSelection()) {
-        QAccessibleTextSelectionEvent selection(this, clampedInt(selectionStart()),
-                                                clampedInt(selectionEnd()));
-        selection.setCursorPosition(clampedInt(position_));
-        QAccessible::updateAccessibility(&selection);
-    } else {
-        QAccessibleTextCursorEvent cursor(this, clampedInt(position_));
-        QAccessible::updateAccessibility(&cursor);
-    }
+    GlassTextAccessibleBase::notifyCaret(this, selectionStart(), selectionEnd(), position_);
 }
 
 void GlassTextEditor::restartBlink() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "widgets/GlassTextAccessible.h"
 #include "widgets/StudioPalette.h"
 
 #include "design/VazeFonts.h"
@@ -40,10 +41,21 @@ int clampedInt(qsizetype value) {
     return static_cast<int>(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
 }
 
+QAccessibleInterface* accessibleViewer(const QString& key, QObject* object) {
+    if (key == QLatin1String("GlassTextViewer") && object && object->isWidgetType())
+        return new GlassTextAccessible<GlassTextViewer>(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 GlassTextViewer::GlassTextViewer(QWidget* parent)
     : QAbstractScrollArea(parent), indexTimer_(new QTimer(this)), autoScrollTimer_(new QTimer(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleViewer);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("textViewer"));
     // Code reads left to right in every language, inside a mirrored window too.
     vazeLeftToRightContent(this);
@@ -105,6 +117,7 @@ void GlassTextViewer::setText(const QString& text) {
     if (hasSelection())
         viewport()->update();
     anchor_ = position_ = 0;
+    GlassTextAccessibleBase::notifyChange(this, text_, shared, removed, inserted);
     selecting_ = false;
     autoScrollTimer_->stop();
     // The same row number stays at the top, as an editor replacing a few lines keeps its scroll value.
@@ -385,6 +398,7 @@ void GlassTextViewer::setSelection(qsizetype anchor, qsizetype position) {
     anchor_ = bounded(anchor);
     position_ = bounded(position);
     viewport()->update();
+    GlassTextAccessibleBase::notifyCaret(this, selectionStart(), selectionEnd(), position_);
 }
 
 void GlassTextViewer::selectAll() {
@@ -456,6 +470,11 @@ QPoint GlassTextViewer::pointAt(qsizetype offset) const {
     const auto [start, end] = rowRange(row);
     const qreal x = rowLeft(row) + xOf(start, std::clamp(offset, start, end));
     return QPointF(x, rowTop(row) + rowHeight_ / 2.0).toPoint();
+}
+
+QRect GlassTextViewer::caretRect(qsizetype offset) const {
+    const QPoint middle = pointAt(std::clamp<qsizetype>(offset, 0, text_.size()));
+    return {middle.x(), middle.y() - rowHeight_ / 2, 1, rowHeight_};
 }
 
 // ---- Input ----

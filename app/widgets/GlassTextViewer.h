@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <utility>
@@ -56,6 +57,14 @@ public:
     qsizetype firstVisibleRow() const;
     // The rows wholly inside the viewport.
     qsizetype visibleRowCount() const;
+
+    // Always: the text shows, it is not edited here.
+    static constexpr bool isReadOnly() { return true; }
+    // The end of the selection that moves, where a caret would stand.
+    qsizetype cursorPosition() const { return position_; }
+    void setCursorPosition(qsizetype offset) { setSelection(offset, offset); }
+    // Where a caret before the offset would stand, in viewport coordinates.
+    QRect caretRect(qsizetype offset) const;
 
     // The selection as text offsets: from the anchor to the position.
     qsizetype selectionStart() const { return std::min(anchor_, position_); }

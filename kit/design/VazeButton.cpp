@@ -1,5 +1,6 @@
 #include "design/VazeButton.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
@@ -10,6 +11,7 @@
 #include "design/VazeTextFit.h"
 #include "localization/VazeLanguageEnvironment.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -57,15 +59,15 @@ const Metrics& metrics(bool primary) {
 
 VazeButton::VazeButton(const QString& text, VazePrimaryButtonStyle style, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(text);
     init();
+    setText(text);
     setButtonStyle(style);
 }
 
 VazeButton::VazeButton(const QString& text, VazeGlassButtonStyle style, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(text);
     init();
+    setText(text);
     setButtonStyle(style);
 }
 
@@ -80,6 +82,8 @@ QFont VazeButton::primaryLabelFont() {
 }
 
 void VazeButton::init() {
+    // Before the label is set: setting it asks for the button's interface, which stays.
+    vazeInstallAccessibility();
     // Never wider than its label needs; where the row is narrower the label gives way and is cut.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -122,6 +126,12 @@ void VazeButton::setActive(bool active) {
         return;
     active_ = active;
     update();
+    if (vazeActiveMeaning(this) != VazeActiveMeaning::none && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void VazeButton::setSymbol(const QString& symbol) {

@@ -1,5 +1,6 @@
 #include "design/VazeGlassCheckBox.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeFocusRing.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -14,8 +15,10 @@
 namespace VevoZov {
 
 VazeGlassCheckBox::VazeGlassCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent), accent_(VazeGlassTokens::textPrimary()),
-      textColor_(VazeGlassTokens::textPrimary()) {
+    : QCheckBox(parent), accent_(VazeGlassTokens::textPrimary()), textColor_(VazeGlassTokens::textPrimary()) {
+    // Before the label is set: setting it asks for the box's interface, which stays.
+    vazeInstallAccessibility();
+    setText(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     // A click gives no focus, so no ring lingers after one; Tab still reaches it.

@@ -70,11 +70,22 @@ bool VazeGlassInputFieldDecoration::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+
+// A field with no name of its own is named by what its placeholder asks for, until its view names it.
+void nameByPlaceholder(QLineEdit* field) {
+    if (field->accessibleName().isEmpty())
+        field->setAccessibleName(field->placeholderText());
+}
+
+} // namespace
+
 void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalPadding,
                          qreal verticalPadding) {
     field->setFrame(false);
     styleField(field, cornerRadius, horizontalPadding, verticalPadding);
     VazeFieldPaste::install(field);
+    nameByPlaceholder(field);
 }
 
 void vazeGlassInputText(QLineEdit* field) {
@@ -82,6 +93,7 @@ void vazeGlassInputText(QLineEdit* field) {
     field->setTextMargins(0, 0, 0, 0);
     styleText(field);
     VazeFieldPaste::install(field);
+    nameByPlaceholder(field);
 }
 
 void vazeGlassInputField(QPlainTextEdit* field, qreal cornerRadius, qreal horizontalPadding,

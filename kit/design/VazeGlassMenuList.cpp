@@ -1,10 +1,12 @@
 #include "design/VazeGlassMenuList.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "platform/VazeX11WindowHints.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,6 +35,24 @@ VazeGlassMenuList::VazeGlassMenuList(QMenu* entries, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    vazeInstallAccessibility();
+}
+
+std::vector<QAction*> VazeGlassMenuList::entryActions() const {
+    std::vector<QAction*> actions;
+    actions.reserve(rows_.size());
+    for (const Row& row : rows_)
+        actions.push_back(row.action);
+    return actions;
+}
+
+void VazeGlassMenuList::notifyActive() {
+    const int row = rowIndex(active_);
+    if (row < 0 || !isVisible() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QSize VazeGlassMenuList::sizeHint() const {
@@ -107,6 +127,7 @@ void VazeGlassMenuList::popup(const QWidget* anchor, QAction* current) {
         ensureVisible(row, true);
     }
     update();
+    notifyActive();
 }
 
 void VazeGlassMenuList::setActiveAction(QAction* action) {
@@ -155,6 +176,7 @@ void VazeGlassMenuList::moveActive(int row) {
     active_ = rows_[row].action;
     ensureVisible(row, false);
     update();
+    notifyActive();
 }
 
 void VazeGlassMenuList::scrollTo(int offset) {
@@ -283,6 +305,7 @@ void VazeGlassMenuList::mouseMoveEvent(QMouseEvent* event) {
     if (row >= 0 && choosable(row, 1) == row && rows_[row].action != active_) {
         active_ = rows_[row].action;
         update();
+        notifyActive();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QAction;
 class QMenu;
 
@@ -23,6 +25,8 @@ public:
     // the anchor window's height and the screen, with `current` (if any) active and in view.
     void popup(const QWidget* anchor, QAction* current);
 
+    // The entries shown, separators included, in order.
+    std::vector<QAction*> entryActions() const;
     QAction* activeAction() const { return active_; }
     void setActiveAction(QAction* action);
     // The entry's row in this widget's coordinates (scrolled), or an empty rect for an unknown entry.
@@ -57,6 +61,8 @@ private:
     void ensureVisible(int row, bool centred);
     void choose(int row);
     void updateShape();
+    // Tells a listening screen reader which entry is active.
+    void notifyActive();
 
     QPointer<QMenu> entries_;
     std::vector<Row> rows_;

@@ -125,3 +125,19 @@ TEST(GlassCodeOutput, BigTextArrivesInTurnsAndANewerTextStopsTheFeed) {
 }
 
 } // namespace
+
+// A reader hears the panel's title on the text and what the copy button copies, in the current language.
+TEST(GlassCodeOutput, TheTitleNamesTheTextAndTheCopyButton) {
+    GlassCodeOutput output(
+        QStringLiteral("Formatted JSON"), QStringLiteral("{}"), 140, [] {}, QStringLiteral("Copy"));
+    EXPECT_EQ(output.view()->accessibleName(), QStringLiteral("Formatted JSON"));
+    EXPECT_EQ(output.copyButton()->accessibleName(), QStringLiteral("Copy: Formatted JSON"));
+    output.setTitle(QStringLiteral("Biçimli JSON"));
+    output.setCopyLabel(QStringLiteral("Kopyala"));
+    EXPECT_EQ(output.view()->accessibleName(), QStringLiteral("Biçimli JSON"));
+    EXPECT_EQ(output.copyButton()->accessibleName(), QStringLiteral("Kopyala: Biçimli JSON"));
+
+    GlassCodeOutput plain(QStringLiteral("Output"), QString());
+    EXPECT_EQ(plain.view()->accessibleName(), QStringLiteral("Output"));
+    EXPECT_EQ(plain.copyButton(), nullptr);
+}

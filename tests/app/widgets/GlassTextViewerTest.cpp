@@ -1,7 +1,10 @@
 #include "widgets/GlassTextViewer.h"
 
+#include "widgets/GlassTextAccessible.h"
+
 #include "WidgetTestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -436,4 +439,132 @@ TEST(GlassTextViewer, ANewTextWithTheSameStartGivesTheRowsOfAFreshIndex) {
             EXPECT_EQ(rowsOf(*viewer), rowsOf(*fresh));
         }
     }
+}
+
+TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
+    auto viewer = shownViewer(QStringLiteral("line1\r\nline2"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(viewer.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_FALSE(accessible->state().editable);
+    EXPECT_TRUE(accessible->state().focusable);
+    EXPECT_EQ(accessible->editableTextInterface(), nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 12);
+    EXPECT_EQ(text->text(0, 12), QStringLiteral("line1\r\nline2"));
+    EXPECT_EQ(text->text(-3, 99), QStringLiteral("line1\r\nline2"));
+    viewer->setSelection(2, 9);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 9);
+    text->setCursorPosition(4);
+    EXPECT_EQ(viewer->cursorPosition(), 4);
+    EXPECT_FALSE(viewer->hasSelection());
+    text->setSelection(0, 7, 12);
+    EXPECT_EQ(viewer->selectedText(), QStringLiteral("line2"));
+    // The character box stands where the text is painted.
+    const QRect box = text->characterRect(7);
+    EXPECT_EQ(text->offsetAtPoint(box.center() - QPoint(box.width() / 2 - 1, 0)), 7);
+}
+
+// The character, word, sentence or line before, at or after an offset, as a reader moving through the text
+// asks for them, at its ends too.
+TEST(GlassTextViewer, AReaderMovesByCharacterWordSentenceAndLine) {
+    using Side = GlassTextSide;
+    struct Case {
+        QString text;
+        int offset;
+        QAccessible::TextBoundaryType type;
+        Side side;
+        QString want;
+        int wantStart;
+    };
+    const QString words = QStringLiteral("one two. Three\nfour\n");
+    const QString json = QStringLiteral("{\n  \"key\": 1\n}");
+    const Case cases[] = {
+        {words, 1, QAccessible::WordBoundary, Side::at, QStringLiteral("one"), 0},
+        {words, 3, QAccessible::WordBoundary, Side::at, QStringLiteral(" "), 3},
+        {words, 4, QAccessible::WordBoundary, Side::before, QStringLiteral(" "), 3},
+        {words, 1, QAccessible::WordBoundary, Side::after, QStringLiteral(" "), 3},
+        {words, 0, QAccessible::WordBoundary, Side::before, QString(), -1},
+        {words, 20, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {words, 20, QAccessible::WordBoundary, Side::before, QStringLiteral("\n"), 19},
+        {words, 2, QAccessible::SentenceBoundary, Side::at, QStringLiteral("one two. "), 0},
+        {words, 2, QAccessible::SentenceBoundary, Side::after, QStringLiteral("Three\n"), 9},
+        {words, 2, QAccessible::LineBoundary, Side::at, QStringLiteral("one two. Three\n"), 0},
+        {words, 14, QAccessible::LineBoundary, Side::at, QStringLiteral("one two. Three\n"), 0},
+        {words, 15, QAccessible::LineBoundary, Side::at, QStringLiteral("four\n"), 15},
+        {words, 16, QAccessible::LineBoundary, Side::before, QStringLiteral("one two. Three\n"), 0},
+        {words, 2, QAccessible::LineBoundary, Side::after, QStringLiteral("four\n"), 15},
+        {words, 16, QAccessible::LineBoundary, Side::after, QString(), -1},
+        {words, 0, QAccessible::CharBoundary, Side::at, QStringLiteral("o"), 0},
+        {words, 20, QAccessible::CharBoundary, Side::at, QString(), -1},
+        {json, 0, QAccessible::WordBoundary, Side::at, QStringLiteral("{\n  \""), 0},
+        {json, 14, QAccessible::LineBoundary, Side::at, QStringLiteral("}"), 13},
+        {json, 14, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {QString(), 0, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {QString(), 0, QAccessible::LineBoundary, Side::at, QString(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2, boundary %3, side %4")
+                         .arg(c.text)
+                         .arg(c.offset)
+                         .arg(int(c.type))
+                         .arg(int(c.side))
+                         .toStdString());
+        auto viewer = shownViewer(c.text);
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
+        int start = -2;
+        int end = -2;
+        const QString found = c.side == Side::at ? read->textAtOffset(c.offset, c.type, &start, &end)
+                              : c.side == Side::before
+                                  ? read->textBeforeOffset(c.offset, c.type, &start, &end)
+                                  : read->textAfterOffset(c.offset, c.type, &start, &end);
+        EXPECT_EQ(found, c.want);
+        EXPECT_EQ(start, c.wantStart);
+        EXPECT_EQ(end, c.wantStart < 0 ? -1 : c.wantStart + static_cast<int>(c.want.size()));
+    }
+}
+
+// Looking only at the lines near the offset finds what a look over the whole text finds.
+TEST(GlassTextViewer, NearbyLinesGiveTheSameAnswersAsTheWholeText) {
+    const QString text =
+        QStringLiteral("fn main() {\n  let x = 1;\n\n\n   \n  x.y(z); // done.\r\n}\n\nend. Of it\n");
+    for (const auto type :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+        for (const auto side : {GlassTextSide::before, GlassTextSide::at, GlassTextSide::after}) {
+            for (qsizetype offset = 0; offset <= text.size(); ++offset) {
+                SCOPED_TRACE(QStringLiteral("boundary %1, side %2, at %3")
+                                 .arg(int(type))
+                                 .arg(int(side))
+                                 .arg(offset)
+                                 .toStdString());
+                int start = 0, end = 0, wantStart = 0, wantEnd = 0;
+                EXPECT_EQ(glassTextNear(text, offset, type, side, &start, &end, 24),
+                          glassTextNear(text, offset, type, side, &wantStart, &wantEnd, text.size() + 1));
+                EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+            }
+        }
+    }
+}
+
+TEST(GlassTextViewer, ALineDeepInAMegabyteOutputReadsWithItsOwnOffsets) {
+    const QString text = numberedLines(40000);
+    auto viewer = shownViewer(text);
+    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(viewer.get())->textInterface();
+    const QString wanted = QStringLiteral("line 23456 of the output\n");
+    const auto at = static_cast<int>(text.indexOf(wanted));
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(read->textAtOffset(at + 7, QAccessible::LineBoundary, &start, &end), wanted);
+    EXPECT_EQ(std::pair(start, end), std::pair(at, at + static_cast<int>(wanted.size())));
+    EXPECT_EQ(read->textAtOffset(at + 7, QAccessible::WordBoundary, &start, &end), QStringLiteral("23456"));
+    EXPECT_EQ(std::pair(start, end), std::pair(at + 5, at + 10));
 }

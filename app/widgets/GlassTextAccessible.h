@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+
+// The character, word (or blank between words), sentence or line before, at or after an offset of a text,
+// looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
+enum class GlassTextSide {
+    before,
+    at,
+    after
+};
+QString glassTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
+                      GlassTextSide side, int* start, int* end, qsizetype reach);
+
+// What a screen reader sees of a glass text area (the editor, the read-only viewer): the whole text, the
+// caret and the selection, read-only or not. Text is handed out in slices of the widget's own string; the
+// neighbourhood queries (the word, line or sentence around an offset) look only at the lines near the
+// offset, so a reader moving through a tens-of-megabytes output never copies it whole.
+class GlassTextAccessibleBase : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    GlassTextAccessibleBase(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text type) const override;
+    QAccessible::State state() const override;
+    using QAccessibleTextInterface::text;
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    static int clamped(qsizetype value) {
+        return static_cast<int>(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
+    }
+
+    // The widget's text, never copied.
+    virtual const QString& wholeText() const = 0;
+    virtual bool isReadOnly() const = 0;
+
+    // Tells a listening reader that the caret or the selection moved.
+    static void notifyCaret(QObject* widget, qsizetype selectionStart, qsizetype selectionEnd,
+                            qsizetype position);
+    // Tells a listening reader that `removed` characters at `position` gave way to `inserted` ones of
+    // `text` (the new text); the inserted text it is told is capped, as a reader speaks only its start.
+    static void notifyChange(QObject* widget, const QString& text, qsizetype position, qsizetype removed,
+                             qsizetype inserted);
+
+private:
+    QString around(int offset, QAccessible::TextBoundaryType type, GlassTextSide side, int* start,
+                   int* end) const;
+};
+
+// The interface for a widget with text(), the selection and caret calls, offsetAt(viewport point),
+// caretRect(offset) in viewport coordinates and isReadOnly().
+template <typename Widget>
+class GlassTextAccessible : public GlassTextAccessibleBase {
+public:
+    explicit GlassTextAccessible(QWidget* widget) : GlassTextAccessibleBase(widget) {}
+
+    Widget* view() const { return static_cast<Widget*>(widget()); }
+    using GlassTextAccessibleBase::text;
+
+    const QString& wholeText() const override { return view()->text(); }
+    bool isReadOnly() const override { return view()->isReadOnly(); }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && view()->hasSelection()) {
+            *start = clamped(view()->selectionStart());
+            *end = clamped(view()->selectionEnd());
+        }
+    }
+    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { view()->setCursorPosition(view()->cursorPosition()); }
+    void setSelection(int, int start, int end) override { view()->setSelection(start, end); }
+    int cursorPosition() const override { return clamped(view()->cursorPosition()); }
+    void setCursorPosition(int position) override { view()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        const QString& all = wholeText();
+        start = std::clamp(start, 0, clamped(all.size()));
+        end = std::clamp(end, start, clamped(all.size()));
+        return all.sliced(start, end - start);
+    }
+    int characterCount() const override { return clamped(wholeText().size()); }
+    QRect characterRect(int offset) const override {
+        QRect caret = view()->caretRect(offset);
+        caret.setWidth(std::max(1, view()->fontMetrics().averageCharWidth()));
+        return QRect(view()->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return clamped(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int end) override { view()->setSelection(start, end); }
+};

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The real studio's accessibility tree over AT-SPI, run inside run-under-x11.sh on a private session bus
+# (dbus-run-session), which starts the accessibility bus on demand. Skipped (77) where that bus or pyatspi
+# is missing.
+#   studio-accessibility-tree.sh <vederirur binary>
+set -u
+bin=$1
+. "$(dirname "$0")/studio-session-env.sh"
+studio=
+cleanup() {
+    [ -n "$studio" ] && kill "$studio" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIP: python3-pyatspi is not installed"
+    exit 77
+fi
+if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    echo "SKIP: the accessibility bus (at-spi2-core) does not start"
+    exit 77
+fi
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$bin" >"$work/studio.out" 2>&1 &
+studio=$!
+if [ -z "$(timeout 30 xdotool search --sync --onlyvisible --name '^VedeRirur — by ZivurerOr$' | head -n 1)" ]; then
+    cat "$work/studio.out" >&2
+    echo "FAIL: no studio window appeared" >&2
+    exit 1
+fi
+status=0
+/usr/bin/python3 "$(dirname "$0")/studio-accessibility-tree.py" "$studio" || status=$?
+if [ "$status" -eq 1 ]; then
+    echo "--- studio output" >&2
+    cat "$work/studio.out" >&2
+fi
+exit "$status"
