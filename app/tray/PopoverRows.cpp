@@ -4,6 +4,7 @@
 #include "widgets/ToolHoverState.h"
 
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -101,7 +102,8 @@ PopoverRowButton::PopoverRowButton(std::function<void()> action, QWidget* parent
     : QAbstractButton(parent), action_(std::move(action)),
       easing_(new ToolHoverEasing(this, hoverMilliseconds)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space or Return runs it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     connect(easing_, &ToolHoverEasing::progressChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_)
@@ -139,6 +141,7 @@ QColor PopoverRowButton::eased(const QColor& rest, const QColor& hovered) const 
 PopoverActionRow::PopoverActionRow(const QString& icon, const QColor& iconColor, const QString& title,
                                    const QString& shortcut, std::function<void()> action, QWidget* parent)
     : PopoverRowButton(std::move(action), parent), icon_(icon), iconColor_(iconColor), shortcut_(shortcut) {
+    VazeFocusRing::setShape(this, kActionRadius);
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -200,6 +203,7 @@ void PopoverActionRow::paintEvent(QPaintEvent*) {
 PopoverToolRow::PopoverToolRow(const QString& icon, const QString& title, const QColor& accent,
                                std::function<void()> action, QWidget* parent)
     : PopoverRowButton(std::move(action), parent), icon_(icon), accent_(accent) {
+    VazeFocusRing::setShape(this, kToolRadius);
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -280,6 +284,7 @@ void PopoverToolRow::paintEvent(QPaintEvent*) {
 PopoverSwatchChip::PopoverSwatchChip(const VedeRirurCore::ColorValue& swatch, std::function<void()> action,
                                      QWidget* parent)
     : PopoverRowButton(std::move(action), parent), swatch_(swatch) {
+    VazeFocusRing::setShape(this, kChipRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(hex());
     setAccessibleName(hex());
@@ -348,6 +353,7 @@ PopoverFooterButton::PopoverFooterButton(const QString& title, const std::option
                                          const QColor& foreground, std::function<void()> action,
                                          QWidget* parent)
     : PopoverRowButton(std::move(action), parent), icon_(icon), foreground_(foreground) {
+    VazeFocusRing::setShape(this, kFooterRadius);
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -15,14 +15,18 @@
 #include "foundation/VazeUtf8.h"
 #include "platform/VazeBundle.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +245,36 @@ TEST_F(MenuBarToolsPopoverViewTest, AQuickToolSelectsThenOpens) {
     events.clear();
     VedeRirurTest::click(view->openStudioButton());
     EXPECT_EQ(events, (std::vector<std::string>{"dismiss", "open studio (generators)"}));
+}
+
+// The keyboard alone: Tab goes round every row, chip and button of the popover, and Space on a quick tool
+// runs it as a click does.
+TEST_F(MenuBarToolsPopoverViewTest, TabReachesEveryRowAndSpaceRunsTheFocusedOne) {
+    setSwatches(twelveSwatches());
+    showLaidOut();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    std::set<QWidget*> expected;
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(view.get()))
+            expected.insert(button);
+    ASSERT_GT(expected.size(), 10u);
+    std::set<QWidget*> reached;
+    for (std::size_t i = 0; i < 2 * expected.size() && reached.size() < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), Qt::Key_Tab);
+        if (QWidget* focused = QApplication::focusWidget(); expected.count(focused))
+            reached.insert(focused);
+    }
+    for (QWidget* button : expected)
+        EXPECT_TRUE(reached.count(button))
+            << button->metaObject()->className() << "/" << button->objectName().toStdString();
+
+    const ToolIdentifier tool = StudioMenuBarExtra::quickTools().front();
+    view->toolRow(tool)->setFocus(Qt::TabFocusReason);
+    events.clear();
+    QTest::keyClick(view->toolRow(tool), Qt::Key_Space);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"dismiss", "open studio (" + std::string(rawValue(tool)) + ")"}));
 }
 
 TEST_F(MenuBarToolsPopoverViewTest, TheColourRowPicksWithoutOpeningOrChangingTheSelection) {
