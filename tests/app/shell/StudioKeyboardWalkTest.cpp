@@ -23,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFocusFrame>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using VedeRirurCore::ToolIdentifier;
@@ -75,7 +77,24 @@ protected:
         StudioViewTest::TearDown();
     }
 
-    void settle() const { QTest::qWait(30); }
+    // Until the focused control and its ring have kept their place for two looks in a row (two seconds at
+    // most): a page shown or scrolled lays out over several turns, more of them on a loaded machine.
+    void settle() const {
+        std::pair<QRect, QRect> last;
+        int same = 0;
+        for (int i = 0; i < 60 && same < 2; ++i) {
+            QTest::qWait(30);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            std::pair<QRect, QRect> now;
+            const auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+            if (frame && frame->isVisible())
+                now.first = QRect(frame->mapTo(window.get(), QPoint(0, 0)), frame->size());
+            if (const QWidget* ringed = VevoZov::VazeFocusRing::currentControl())
+                now.second = inWindow(ringed);
+            same = now == last ? same + 1 : 0;
+            last = now;
+        }
+    }
 
     // One step on: Tab, or Ctrl+Tab out of an editor, where Tab is a character.
     void step(bool forward = true) const {
