@@ -3,6 +3,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassMenuList.h"
+#include "design/VazeTextAccessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -300,6 +301,7 @@ QAccessibleInterface* kitAccessible(const QString& key, QObject* object) {
 void vazeInstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(kitAccessible);
+        vazeInstallTextAccessibility();
         return true;
     }();
     Q_UNUSED(installed);
