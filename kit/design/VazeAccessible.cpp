@@ -20,6 +20,7 @@ namespace VevoZov {
 namespace {
 
 const char* const meaningProperty = "vazeActiveMeaning";
+const char* const readerPopupProperty = "vazeReaderPopup";
 
 // A menu label as read: "&&" is one "&", a lone "&" marks a mnemonic, and a tab starts the shown chord.
 QString menuLabel(const QString& text) {
@@ -229,7 +230,8 @@ private:
 };
 
 // Open glass menus and lists are popups, which the application's own interface leaves out; here they are
-// among its children while they show, next to the windows.
+// among its children while they show, next to the windows, as are the popups marked with
+// vazeShowPopupToReaders.
 class ApplicationAccessible final : public QAccessibleInterface {
 public:
     bool isValid() const override { return true; }
@@ -273,7 +275,8 @@ private:
             if (!root || !root->object())
                 continue;
             if (popup && !qobject_cast<QMenu*>(root->object()) &&
-                !qobject_cast<VazeGlassMenuList*>(root->object()))
+                !qobject_cast<VazeGlassMenuList*>(root->object()) &&
+                !root->object()->property(readerPopupProperty).toBool())
                 continue;
             found.append(root);
         }
@@ -305,6 +308,10 @@ void vazeInstallAccessibility() {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void vazeShowPopupToReaders(QWidget* popup) {
+    popup->setProperty(readerPopupProperty, true);
 }
 
 void vazeSetActiveMeaning(VazeButton* button, VazeActiveMeaning meaning) {

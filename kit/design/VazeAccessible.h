@@ -15,6 +15,10 @@ class VazeButton;
 //   (VazeTextAccessible.h).
 void vazeInstallAccessibility();
 
+// Lists a popup window (a panel opened from the tray) among the application's children while it shows, as
+// the open menus are, so a reader browsing the tree finds it.
+void vazeShowPopupToReaders(QWidget* popup);
+
 // What a VazeButton's active look means to a screen reader: nothing (a plain button), a switch that is on
 // while active (the pin, a reveal toggle), or the chosen one of its neighbours (a picker's segment, a tab).
 enum class VazeActiveMeaning {
