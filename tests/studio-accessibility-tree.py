@@ -338,10 +338,12 @@ def read_texts(reader, app, frame):
         fail("the tray popover is not in the tree while open")
     else:
         reader.ask_all("tray popover", list(walk(window)))
-        subprocess.run(["xdotool", "key", "Escape"], check=False)
-        if not await_(lambda: not any(named(walk(w), "push button", "Open Studio")
-                                      for w in children(app) if w is not None and w != frame), 10):
-            fail("the tray popover stays in the tree once closed")
+    # Closed either way, so the keys that follow reach the studio.
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    if window is not None and not await_(lambda: not any(named(walk(w), "push button", "Open Studio")
+                                                         for w in children(app) if w is not None and w != frame),
+                                         10):
+        fail("the tray popover stays in the tree once closed")
 
 
 def main():
