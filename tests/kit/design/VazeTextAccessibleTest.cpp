@@ -133,6 +133,10 @@ TEST(VazeTextAccessible, QtTextWidgetsAnswerAtTheEdgesOfTheirText) {
         {Kind::line, QStringLiteral("sql"), -1, QAccessible::SentenceBoundary, Side::before,
          QStringLiteral("sql"), 0},
         {Kind::line, QStringLiteral("Object"), 6, QAccessible::SentenceBoundary, Side::at, QString(), -1},
+        {Kind::plainEdit, QStringLiteral("one\ntwo"), 7, QAccessible::ParagraphBoundary, Side::at,
+         QStringLiteral("two"), 4},
+        {Kind::plainEdit, QStringLiteral("one\ntwo"), 8, QAccessible::ParagraphBoundary, Side::before,
+         QString(), -1},
         // An empty text.
         {Kind::line, QString(), 0, QAccessible::WordBoundary, Side::at, QString(), -1},
         {Kind::textEdit, QString(), 0, QAccessible::LineBoundary, Side::at, QString(), -1},
