@@ -5,8 +5,11 @@
 
 Opens every tool through its sidebar row's press action and checks the page: each control has a role and
 a name, no name lost an "&", outputs read their text back, a picker's chosen segment reads as checked, and
-the language menu and the command menu show their items while open. Exits 77 when the accessibility bus
-or pyatspi is missing, 1 on a failed check.
+the language menu and the command menu show their items while open. Every text of every page, of the
+sidebar search, the version sheet and the tray popover (opened through the stand-in tray host) is asked
+for its characters, words, sentences, lines and paragraphs at its start, middle, end and one past it, as a
+screen reader moving through it does; each answer must come within a second. Exits 77 when the
+accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import subprocess
 import sys
@@ -14,6 +17,7 @@ import time
 
 try:
     import pyatspi
+    from gi.repository import Gio, GLib
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -32,7 +36,83 @@ NAMED_ROLES = {
 # Invisible marks that keep a label's direction; a reader skips them.
 ISOLATES = dict.fromkeys(map(ord, "\u2066\u2067\u2068\u2069\u200e\u200f"), None)
 
+# AT-SPI's text boundaries (char, word start and end, sentence start and end, line start and end) and the
+# paragraph granularity of GetStringAtOffset.
+BOUNDARIES = {0: "char", 1: "word start", 2: "word end", 3: "sentence start", 4: "sentence end",
+              5: "line start", 6: "line end"}
+PARAGRAPH = 3
+# How long a text query may take before the studio counts as stuck.
+ANSWER_MS = 1000
+
 failures = []
+
+
+class Stuck(Exception):
+    """The studio left a query unanswered: it answers nothing after that."""
+
+
+class Reader:
+    """Text queries sent straight over the accessibility bus, each with its own reply timeout, so a query
+    the studio never answers fails the test in a second instead of hanging it."""
+
+    def __init__(self):
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.session = session
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        self.paragraphs = None
+        self.asked = set()
+
+    def call(self, node, interface, method, signature, args, what=""):
+        try:
+            return self.bus.call_sync(node.app.bus_name, node.path, interface, method,
+                                      GLib.Variant(signature, args), None, Gio.DBusCallFlags.NONE, ANSWER_MS,
+                                      None).unpack()
+        except GLib.GError as error:
+            if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
+                raise Stuck("%s(%s) on %s" % (method, ", ".join(map(str, args)), what or node.path))
+            raise
+
+    def character_count(self, node):
+        return self.call(node, "org.freedesktop.DBus.Properties", "Get", "(ss)",
+                         ("org.a11y.atspi.Text", "CharacterCount"))[0]
+
+    def ask(self, where, node):
+        """Every boundary at the start, middle, end and one past the end of node's text."""
+        count = self.character_count(node)
+        key = (node.path, count)
+        if key in self.asked:
+            return
+        self.asked.add(key)
+        # Read before asking: a stuck studio answers nothing, its names included.
+        what = "%s: %s holding %r" % (where, describe(node), node.queryText().getText(0, min(count, 40)))
+        offsets = sorted({0, count // 2, count, count + 1})
+        for method in ("GetTextBeforeOffset", "GetTextAtOffset", "GetTextAfterOffset"):
+            for boundary, boundary_name in BOUNDARIES.items():
+                for offset in offsets:
+                    text, start, end = self.call(node, "org.a11y.atspi.Text", method, "(iu)", (offset, boundary),
+                                                 "%s (%s)" % (what, boundary_name))
+                    if start >= 0 and not start <= end <= count:
+                        fail("%s: %s(%d, %s) answers %d..%d of %d characters"
+                             % (what, method, offset, boundary_name, start, end, count))
+        if self.paragraphs is None:
+            try:
+                self.call(node, "org.a11y.atspi.Text", "GetStringAtOffset", "(iu)", (0, PARAGRAPH), what)
+                self.paragraphs = True
+            except GLib.GError:
+                self.paragraphs = False  # the bridge offers no granularities
+        if self.paragraphs:
+            for offset in offsets:
+                self.call(node, "org.a11y.atspi.Text", "GetStringAtOffset", "(iu)", (offset, PARAGRAPH),
+                          "%s (paragraph)" % what)
+
+    def ask_all(self, where, nodes):
+        texts = [n for n in nodes if "Text" in interfaces(n)]
+        for node in texts:
+            self.ask(where, node)
+        return texts
 
 
 def fail(message):
@@ -49,6 +129,8 @@ def await_(condition, seconds=20.0):
     while time.monotonic() < end:
         try:
             value = condition()
+        except Stuck:
+            raise
         except Exception:  # a node may go away while it is read
             value = None
         if value:
@@ -59,6 +141,13 @@ def await_(condition, seconds=20.0):
 
 def states(node):
     return node.getState()
+
+
+def interfaces(node):
+    try:
+        return node.get_interfaces()
+    except Exception:
+        return []
 
 
 def showing(node):
@@ -108,24 +197,24 @@ def popups(app):
     return [child for child in app if child is not None and child.getRoleName() in ("popup menu", "menu", "list")]
 
 
-def check_page(tool, frame):
-    nodes = list(walk(frame))
+def page_problems(tool, nodes):
+    problems = []
     for node in nodes:
         role = node.getRoleName()
         state = states(node)
         name = clean(node.name)
         if (role in NAMED_ROLES or state.contains(pyatspi.STATE_FOCUSABLE)) and not name:
-            fail("%s: a %s has no name (%s)" % (tool, role, describe(node)))
+            problems.append("%s: a %s has no name (%s)" % (tool, role, describe(node)))
         if role in NAMED_ROLES and "  " in name:
-            fail("%s: %r looks like a name that lost a character" % (tool, name))
+            problems.append("%s: %r looks like a name that lost a character" % (tool, name))
         if role == "text" and state.contains(pyatspi.STATE_READ_ONLY):
             try:
                 text = node.queryText()
             except NotImplementedError:
-                fail("%s: the output %r has no text interface" % (tool, name))
+                problems.append("%s: the output %r has no text interface" % (tool, name))
                 continue
             if text.characterCount <= 0 or not text.getText(0, min(200, text.characterCount)):
-                fail("%s: the output %r reads no text" % (tool, name))
+                problems.append("%s: the output %r reads no text" % (tool, name))
     # Segments side by side form one picker: exactly one of them is chosen.
     groups = {}
     for node in nodes:
@@ -136,8 +225,32 @@ def check_page(tool, frame):
             continue
         checked = [clean(s.name) for s in segments if states(s).contains(pyatspi.STATE_CHECKED)]
         if len(checked) != 1:
-            fail("%s: %d of the segments %s read as checked" % (tool, len(checked), [clean(s.name) for s in segments]))
-    return nodes
+            problems.append("%s: %d of the segments %s read as checked"
+                            % (tool, len(checked), [clean(s.name) for s in segments]))
+    if tool == "JSON Studio":
+        outputs = [n for n in nodes if n.getRoleName() == "text" and clean(n.name) == "Formatted JSON"]
+        if not outputs:
+            problems.append("JSON Studio: no output named Formatted JSON")
+        else:
+            text = outputs[0].queryText()
+            if not text.getText(0, min(40, text.characterCount)).startswith('{\n  "'):
+                problems.append("JSON Studio: the output reads %r" % text.getText(0, 40))
+    return problems
+
+
+def check_page(tool, frame):
+    """The page's nodes, read once it reads whole (outputs computed, controls named) or its time is up."""
+    seen = {"nodes": [], "problems": ["%s: the page could not be read" % tool]}
+
+    def settled():
+        nodes = list(walk(frame))
+        seen["nodes"], seen["problems"] = nodes, page_problems(tool, nodes)
+        return not seen["problems"]
+
+    await_(settled, 10)
+    for problem in seen["problems"]:
+        fail(problem)
+    return seen["nodes"]
 
 
 def press(node):
@@ -147,6 +260,90 @@ def press(node):
             action.doAction(i)
             return
     action.doAction(0)
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def named(nodes, role, name):
+    return next((n for n in nodes if n.getRoleName() == role and clean(n.name) == name), None)
+
+
+def open_popover(reader, app, frame):
+    """Clicks the tray icon as the stand-in host does; answers the popover's window once in the tree."""
+    def item_registered():
+        reply = reader.session.call_sync("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                         "org.freedesktop.DBus.Properties", "Get",
+                                         GLib.Variant("(ss)", ("org.kde.StatusNotifierWatcher",
+                                                               "RegisteredStatusNotifierItems")),
+                                         None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        return bool(reply)
+
+    if not await_(item_registered, 20):
+        fail("the studio put no icon in the tray")
+        return None
+    reader.session.call_sync("org.kde.StatusNotifierWatcher", "/Control",
+                             "com.zivureror.test.FakeStatusNotifierWatcher", "ActivateItems",
+                             GLib.Variant("(ii)", (640, 12)), None, Gio.DBusCallFlags.NONE, 5000, None)
+
+    def popover():
+        for window in children(app):
+            if window is None or window == frame:
+                continue
+            nodes = list(walk(window))
+            if named(nodes, "push button", "Open Studio"):
+                return window
+        return None
+
+    return await_(popover, 10)
+
+
+def read_texts(reader, app, frame):
+    # The sidebar search, holding a word a reader asks about at its end.
+    search = named(walk(frame), "text", "Search tools...")
+    if search is None:
+        fail("no sidebar search named Search tools...")
+    else:
+        search.queryEditableText().setTextContents("sql")
+        if not await_(lambda: reader.character_count(search) == 3, 5):
+            fail("the sidebar search does not hold what was typed")
+        reader.ask("sidebar search", search)
+        search.queryEditableText().setTextContents("")
+        await_(lambda: reader.character_count(search) == 0, 5)
+
+    # The version sheet: its labels and log rows.
+    button = named(walk(frame), "push button", "Version & Runtime Logs")
+    if button is None:
+        fail("no Version & Runtime Logs button")
+    else:
+        press(button)
+        if not await_(lambda: named(walk(frame), "label", "Rotating Runtime Logs")):
+            fail("the version sheet did not open")
+        else:
+            rows = await_(lambda: [n for n in reader.ask_all("version sheet", list(walk(frame)))
+                                   if n.getRoleName() == "label"], 10)
+            if not rows:
+                fail("the version sheet offers no selectable text (log rows) to a reader")
+            subprocess.run(["xdotool", "key", "Escape"], check=False)
+            if not await_(lambda: not named(walk(frame), "label", "Rotating Runtime Logs"), 10):
+                fail("the version sheet stays open after Escape")
+
+    # The tray popover, in the tree while open.
+    window = open_popover(reader, app, frame)
+    if window is None:
+        fail("the tray popover is not in the tree while open")
+    else:
+        reader.ask_all("tray popover", list(walk(window)))
+    # Closed either way, so the keys that follow reach the studio.
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    if window is not None and not await_(lambda: not any(named(walk(w), "push button", "Open Studio")
+                                                         for w in children(app) if w is not None and w != frame),
+                                         10):
+        fail("the tray popover stays in the tree once closed")
 
 
 def main():
@@ -159,6 +356,7 @@ def main():
     if frame is None:
         fail("the studio's window is not in the tree")
         return 1
+    reader = Reader()
 
     # The sidebar rows, named with "&" as shown.
     def rows():
@@ -174,21 +372,17 @@ def main():
         fail("the sidebar rows are not all named as shown: %s" % names)
         return 1
 
-    for tool in TOOLS:
-        press(sidebar[tool])
-        if not await_(lambda: any(n.getRoleName() == "label" and clean(n.name) == tool for n in walk(frame))):
-            fail("%s did not open from its sidebar row" % tool)
-            continue
-        time.sleep(0.3)
-        nodes = check_page(tool, frame)
-        if tool == "JSON Studio":
-            outputs = [n for n in nodes if n.getRoleName() == "text" and clean(n.name) == "Formatted JSON"]
-            if not outputs:
-                fail("JSON Studio: no output named Formatted JSON")
-            else:
-                text = outputs[0].queryText()
-                if not text.getText(0, min(40, text.characterCount)).startswith('{\n  "'):
-                    fail("JSON Studio: the output reads %r" % text.getText(0, 40))
+    try:
+        for tool in TOOLS:
+            press(sidebar[tool])
+            if not await_(lambda: any(n.getRoleName() == "label" and clean(n.name) == tool for n in walk(frame))):
+                fail("%s did not open from its sidebar row" % tool)
+                continue
+            reader.ask_all(tool, check_page(tool, frame))
+        read_texts(reader, app, frame)
+    except Stuck as stuck:
+        fail("no answer within %d ms to %s; the studio answers nothing more" % (ANSWER_MS, stuck))
+        return 1
 
     # The focus after Ctrl+3 and Ctrl+4 lands on a named control, also when it was on another tool's page.
     press(sidebar["JSON Studio"])
@@ -201,8 +395,13 @@ def main():
         if not await_(lambda: any(n.getRoleName() == "label" and clean(n.name) == tool for n in walk(frame))):
             fail("%s did not open %s" % (chord, tool))
             continue
-        time.sleep(0.5)
-        focused = [n for n in walk(frame) if states(n).contains(pyatspi.STATE_FOCUSED)]
+
+        # The focus moves to the new page once it is built: read once a named control holds it.
+        def focused_controls():
+            return [n for n in walk(frame) if states(n).contains(pyatspi.STATE_FOCUSED)]
+
+        await_(lambda: all(clean(n.name) for n in focused_controls()) and focused_controls(), 10)
+        focused = focused_controls()
         if not focused:
             fail("after %s no control has the focus" % chord)
         for node in focused:

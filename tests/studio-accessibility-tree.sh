@@ -1,14 +1,28 @@
 #!/bin/sh
 # The real studio's accessibility tree over AT-SPI, run inside run-under-x11.sh on a private session bus
-# (dbus-run-session), which starts the accessibility bus on demand. Skipped (77) where that bus or pyatspi
-# is missing.
-#   studio-accessibility-tree.sh <vederirur binary>
+# (dbus-run-session), which starts the accessibility bus on demand. A stand-in tray host on that bus gives the
+# studio its tray icon, so the popover can be opened. Skipped (77) where that bus or pyatspi is missing.
+#   studio-accessibility-tree.sh <vederirur binary> <fake_status_notifier_watcher binary>
 set -u
 bin=$1
+watcher_bin=$2
 . "$(dirname "$0")/studio-session-env.sh"
 studio=
+watcher=
+# A studio stuck in a query does not answer SIGTERM: it is killed outright after a while.
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || return 0
+    tries=0
+    while kill -0 "$1" 2>/dev/null && [ "$tries" -lt 50 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+}
 cleanup() {
-    [ -n "$studio" ] && kill "$studio" 2>/dev/null
+    stop "$studio"
+    stop "$watcher"
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -21,6 +35,18 @@ if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11
     echo "SKIP: the accessibility bus (at-spi2-core) does not start"
     exit 77
 fi
+"$watcher_bin" >"$work/watcher.out" 2>&1 &
+watcher=$!
+tries=0
+until grep -q '^ready' "$work/watcher.out"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$watcher" 2>/dev/null; then
+        cat "$work/watcher.out" >&2
+        echo "FAIL: the stand-in tray host did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$bin" >"$work/studio.out" 2>&1 &
 studio=$!

@@ -3,6 +3,7 @@
 #include "tray/PopoverPlacement.h"
 #include "widgets/StudioPalette.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
 #include "design/VazeSpacing.h"
@@ -29,6 +30,7 @@ StudioTrayPopup::StudioTrayPopup(QWidget* content, QWidget* parent)
     setObjectName(QStringLiteral("trayPopup"));
     // The click that closes the popup must not reach the tray icon under it and open it again.
     setAttribute(Qt::WA_NoMouseReplay);
+    VevoZov::vazeShowPopupToReaders(this);
     auto* layout = new QVBoxLayout(this);
     // One pixel of border around the content; the window follows the content's size hint.
     layout->setContentsMargins(VevoZov::VazeSpacing::hairline, VevoZov::VazeSpacing::hairline,

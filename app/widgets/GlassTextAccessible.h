@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/VazeTextAccessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -8,21 +10,11 @@
 #include <algorithm>
 #include <limits>
 
-// The character, word (or blank between words), sentence or line before, at or after an offset of a text,
-// looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
-enum class GlassTextSide {
-    before,
-    at,
-    after
-};
-QString glassTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
-                      GlassTextSide side, int* start, int* end, qsizetype reach);
-
 // What a screen reader sees of a glass text area (the editor, the read-only viewer): the whole text, the
 // caret and the selection, read-only or not. Text is handed out in slices of the widget's own string; the
-// neighbourhood queries (the word, line or sentence around an offset) look only at the lines near the
-// offset, so a reader moving through a tens-of-megabytes output never copies it whole.
-class GlassTextAccessibleBase : public QAccessibleWidget, public QAccessibleTextInterface {
+// neighbourhood queries (the word, line or sentence around an offset) are the kit's, which look only at the
+// lines near the offset, so a reader moving through a tens-of-megabytes output never copies it whole.
+class GlassTextAccessibleBase : public QAccessibleWidget, public VevoZov::VazeTextLookup {
 public:
     GlassTextAccessibleBase(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
 
@@ -31,12 +23,6 @@ public:
     QAccessible::State state() const override;
     using QAccessibleTextInterface::text;
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
     static int clamped(qsizetype value) {
@@ -55,9 +41,11 @@ public:
     static void notifyChange(QObject* widget, const QString& text, qsizetype position, qsizetype removed,
                              qsizetype inserted);
 
-private:
-    QString around(int offset, QAccessible::TextBoundaryType type, GlassTextSide side, int* start,
-                   int* end) const;
+protected:
+    qsizetype shownSize() const override { return wholeText().size(); }
+    QString shownSlice(qsizetype from, qsizetype to) const override {
+        return wholeText().sliced(from, to - from);
+    }
 };
 
 // The interface for a widget with text(), the selection and caret calls, offsetAt(viewport point),

@@ -3,6 +3,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassMenuList.h"
+#include "design/VazeTextAccessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -19,6 +20,7 @@ namespace VevoZov {
 namespace {
 
 const char* const meaningProperty = "vazeActiveMeaning";
+const char* const readerPopupProperty = "vazeReaderPopup";
 
 // A menu label as read: "&&" is one "&", a lone "&" marks a mnemonic, and a tab starts the shown chord.
 QString menuLabel(const QString& text) {
@@ -228,7 +230,8 @@ private:
 };
 
 // Open glass menus and lists are popups, which the application's own interface leaves out; here they are
-// among its children while they show, next to the windows.
+// among its children while they show, next to the windows, as are the popups marked with
+// vazeShowPopupToReaders.
 class ApplicationAccessible final : public QAccessibleInterface {
 public:
     bool isValid() const override { return true; }
@@ -272,7 +275,8 @@ private:
             if (!root || !root->object())
                 continue;
             if (popup && !qobject_cast<QMenu*>(root->object()) &&
-                !qobject_cast<VazeGlassMenuList*>(root->object()))
+                !qobject_cast<VazeGlassMenuList*>(root->object()) &&
+                !root->object()->property(readerPopupProperty).toBool())
                 continue;
             found.append(root);
         }
@@ -300,9 +304,14 @@ QAccessibleInterface* kitAccessible(const QString& key, QObject* object) {
 void vazeInstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(kitAccessible);
+        vazeInstallTextAccessibility();
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void vazeShowPopupToReaders(QWidget* popup) {
+    popup->setProperty(readerPopupProperty, true);
 }
 
 void vazeSetActiveMeaning(VazeButton* button, VazeActiveMeaning meaning) {

@@ -30,6 +30,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGlassToolTip.h"
 #include "design/VazeMotion.h"
+#include "design/VazeTextAccessible.h"
 #include "design/VazeToastBanner.h"
 #include "design/VazeVersionBadge.h"
 #include "feedback/DaziRovuziveButton.h"
@@ -54,6 +55,8 @@
 #include "../../kit/chrome/ChromeTestSupport.h"
 #include "tools/ToolWorkspaceHeader.h"
 #include "tools/ToolWorkspaceView.h"
+#include "tray/MenuBarToolsPopoverView.h"
+#include "tray/StudioMenuBarExtra.h"
 #include "widgets/VedeRirurVersionPill.h"
 
 using namespace VedeRirurCore;
@@ -556,6 +559,38 @@ TEST_F(MainToolsStudioViewTest, TheVersionBadgeOpensTheSheetInsideTheWindowAndEv
     viewModel->setIsVersionLogsSheetPresented(false);
     closed("the flag turning false");
     EXPECT_TRUE(open() != nullptr) << "it opens again";
+}
+
+// Every text a reader can ask about on every tool page, the version sheet and the tray popover answers
+// through the kit's lookup: none is left on Qt's own, which can loop forever.
+TEST_F(MainToolsStudioViewTest, EveryTextOfTheStudioAnswersThroughTheKitsLookup) {
+    MainToolsStudioView& studio = show();
+    QStringList onQtsLookup;
+    int texts = 0;
+    const auto check = [&](QWidget* root, const QString& where) {
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            texts += accessible && accessible->textInterface() ? 1 : 0;
+            if (!VevoZov::vazeTextAnswersNearby(widget))
+                onQtsLookup << where + QStringLiteral(": ") +
+                                   QLatin1String(widget->metaObject()->className()) + QLatin1Char(' ') +
+                                   widget->objectName();
+        }
+    };
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        viewModel->setSelectedTool(tool);
+        QCoreApplication::processEvents();
+        const std::string_view name = VedeRirurCore::rawValue(tool);
+        check(&studio, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    VedeRirurTest::click(studio.versionButton());
+    ASSERT_NE(studio.sheet(), nullptr);
+    check(studio.sheet(), QStringLiteral("version sheet"));
+    MenuBarToolsPopoverView popover(
+        *viewModel, [] {}, StudioMenuBarExtra::quickTools(), [] {});
+    check(&popover, QStringLiteral("popover"));
+    EXPECT_GT(texts, 0);
+    EXPECT_TRUE(onQtsLookup.isEmpty()) << onQtsLookup.join(u'\n').toStdString();
 }
 
 // An open sheet costs nothing while nothing on it changes: with log rows and release rows shown, in a

@@ -476,7 +476,7 @@ TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
 // The character, word, sentence or line before, at or after an offset, as a reader moving through the text
 // asks for them, at its ends too.
 TEST(GlassTextViewer, AReaderMovesByCharacterWordSentenceAndLine) {
-    using Side = GlassTextSide;
+    using Side = VevoZov::VazeTextSide;
     struct Case {
         QString text;
         int offset;
@@ -529,29 +529,6 @@ TEST(GlassTextViewer, AReaderMovesByCharacterWordSentenceAndLine) {
         EXPECT_EQ(found, c.want);
         EXPECT_EQ(start, c.wantStart);
         EXPECT_EQ(end, c.wantStart < 0 ? -1 : c.wantStart + static_cast<int>(c.want.size()));
-    }
-}
-
-// Looking only at the lines near the offset finds what a look over the whole text finds.
-TEST(GlassTextViewer, NearbyLinesGiveTheSameAnswersAsTheWholeText) {
-    const QString text =
-        QStringLiteral("fn main() {\n  let x = 1;\n\n\n   \n  x.y(z); // done.\r\n}\n\nend. Of it\n");
-    for (const auto type :
-         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-          QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
-        for (const auto side : {GlassTextSide::before, GlassTextSide::at, GlassTextSide::after}) {
-            for (qsizetype offset = 0; offset <= text.size(); ++offset) {
-                SCOPED_TRACE(QStringLiteral("boundary %1, side %2, at %3")
-                                 .arg(int(type))
-                                 .arg(int(side))
-                                 .arg(offset)
-                                 .toStdString());
-                int start = 0, end = 0, wantStart = 0, wantEnd = 0;
-                EXPECT_EQ(glassTextNear(text, offset, type, side, &start, &end, 24),
-                          glassTextNear(text, offset, type, side, &wantStart, &wantEnd, text.size() + 1));
-                EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
-            }
-        }
     }
 }
 

@@ -182,3 +182,26 @@ TEST(VazeAccessible, AnOpenMenuListIsAMenuOfItemsInTheTree) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(lists(), 0);
 }
+
+// A popup panel marked for readers is among the application's children while it shows; other popups are
+// not.
+TEST(VazeAccessible, AMarkedPopupIsInTheTreeWhileItShows) {
+    QWidget marked(nullptr, Qt::Popup);
+    vazeShowPopupToReaders(&marked);
+    QWidget unmarked(nullptr, Qt::Popup);
+    QAccessibleInterface* application = accessible(qApp);
+    auto listed = [application](QWidget* popup) {
+        for (int i = 0; i < application->childCount(); ++i)
+            if (application->child(i)->object() == popup)
+                return true;
+        return false;
+    };
+    for (QWidget* popup : {&marked, &unmarked}) {
+        popup->resize(80, 40);
+        popup->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        EXPECT_EQ(listed(popup), popup == &marked);
+        popup->hide();
+        EXPECT_FALSE(listed(popup));
+    }
+}

@@ -1,0 +1,462 @@
+#include "design/VazeTextAccessible.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace VevoZov {
+
+namespace {
+
+int clamped(qsizetype value) {
+    return static_cast<int>(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
+}
+
+bool isLineBoundary(QAccessible::TextBoundaryType type) {
+    return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+}
+
+// Where the items of a stretch start and end (a word, the blank between two words, a sentence, a
+// character or a line), 0 and its length included.
+std::vector<qsizetype> itemBounds(QStringView stretch, QAccessible::TextBoundaryType type) {
+    std::vector<qsizetype> bounds{0};
+    if (isLineBoundary(type)) {
+        for (qsizetype i = 0; i + 1 < stretch.size(); ++i)
+            if (stretch.at(i) == u'\n')
+                bounds.push_back(i + 1);
+    } else {
+        const auto finderType = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                                : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                    : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder finder(finderType, stretch);
+        for (qsizetype at = finder.toNextBoundary(); at > 0 && at < stretch.size();
+             at = finder.toNextBoundary())
+            if (finderType == QTextBoundaryFinder::Grapheme ||
+                (finder.boundaryReasons() &
+                 (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
+                bounds.push_back(at);
+    }
+    if (stretch.size() > 0)
+        bounds.push_back(stretch.size());
+    return bounds;
+}
+
+} // namespace
+
+QString vazeTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
+                     VazeTextSide side, int* start, int* end, qsizetype reach) {
+    *start = *end = -1;
+    const qsizetype size = text.size();
+    if (offset == -1)
+        offset = size;
+    if (offset < 0 || offset > size)
+        return {};
+    if (type == QAccessible::NoBoundary) {
+        if (side != VazeTextSide::at)
+            return {};
+        *start = 0;
+        *end = clamped(size);
+        return text;
+    }
+    // The line holding the offset and those on either side of it, each searched at most `reach` far.
+    auto lineStart = [&text, reach](qsizetype from) {
+        const qsizetype stop = std::max<qsizetype>(0, from - reach);
+        for (qsizetype i = from; i > stop; --i)
+            if (text.at(i - 1) == u'\n')
+                return i;
+        return stop;
+    };
+    auto lineEnd = [&text, size, reach](qsizetype from) {
+        const qsizetype stop = std::min(size, from + reach);
+        for (qsizetype i = from; i < stop; ++i)
+            if (text.at(i) == u'\n')
+                return i + 1;
+        return stop;
+    };
+    // A blank run between two lines is one item (a word of spaces): it is taken whole.
+    qsizetype low = lineStart(offset);
+    if (low > 0) {
+        qsizetype before = low - 1;
+        while (before > 0 && text.at(before - 1).isSpace() && offset - before < reach)
+            --before;
+        low = lineStart(before);
+    }
+    qsizetype high = lineEnd(offset);
+    if (high < size) {
+        qsizetype after = high;
+        while (after < size && text.at(after).isSpace() && after - offset < reach)
+            ++after;
+        high = lineEnd(after);
+    }
+    const QStringView stretch = QStringView(text).sliced(low, high - low);
+    const std::vector<qsizetype> bounds = itemBounds(stretch, type);
+    qsizetype local = offset - low;
+    // At the very end, the current line is the last one.
+    if (isLineBoundary(type) && local == stretch.size() && local > 0 && stretch.back() != u'\n')
+        --local;
+    // The item holding the offset starts at the last bound at or before it.
+    auto item =
+        static_cast<qsizetype>(std::upper_bound(bounds.begin(), bounds.end(), local) - bounds.begin()) - 1;
+    if (side == VazeTextSide::before)
+        --item;
+    else if (side == VazeTextSide::after)
+        ++item;
+    if (item < 0 || item + 1 >= static_cast<qsizetype>(bounds.size()))
+        return {};
+    const qsizetype from = low + bounds[static_cast<std::size_t>(item)];
+    const qsizetype to = low + bounds[static_cast<std::size_t>(item) + 1];
+    *start = clamped(from);
+    *end = clamped(to);
+    return text.sliced(from, to - from);
+}
+
+QString VazeTextLookup::near(int offset, QAccessible::TextBoundaryType type, VazeTextSide side, int* start,
+                             int* end) const {
+    *start = *end = -1;
+    const qsizetype size = shownSize();
+    qsizetype at = offset == -2 ? cursorPosition() : offset == -1 ? size : offset;
+    if (at < 0 || at > size)
+        return {};
+    if (type == QAccessible::NoBoundary) {
+        if (side != VazeTextSide::at)
+            return {};
+        *start = 0;
+        *end = clamped(size);
+        return shownSlice(0, size);
+    }
+    // vazeTextNear reads at most two reaches to either side of the offset: a third keeps every answer the
+    // one the whole text gives.
+    const qsizetype from = std::max<qsizetype>(0, at - 3 * vazeTextReach);
+    const qsizetype to = std::min(size, at + 3 * vazeTextReach);
+    const QString stretch = shownSlice(from, to);
+    const QString found = vazeTextNear(stretch, at - from, type, side, start, end, vazeTextReach);
+    if (*start >= 0) {
+        *start = clamped(*start + from);
+        *end = clamped(*end + from);
+    }
+    return found;
+}
+
+QString VazeTextLookup::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    return near(offset, boundaryType, VazeTextSide::before, startOffset, endOffset);
+}
+
+QString VazeTextLookup::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const {
+    return near(offset, boundaryType, VazeTextSide::at, startOffset, endOffset);
+}
+
+QString VazeTextLookup::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    return near(offset, boundaryType, VazeTextSide::after, startOffset, endOffset);
+}
+
+namespace {
+
+// Qt's own interface for a widget, with the neighbourhood queries answered by the kit. Qt's interfaces for
+// its widgets cannot be derived from outside Qt, so Qt's is made (and kept in its cache, which deletes it
+// with the widget) and everything else is handed to it.
+class StockBackedText : public QAccessibleInterface, public VazeTextLookup {
+public:
+    StockBackedText(QWidget* widget, QAccessible::Id stock) : widget_(widget), stock_(stock) {}
+
+    QAccessibleInterface* stock() const {
+        return widget_ ? QAccessible::accessibleInterface(stock_) : nullptr;
+    }
+    QAccessibleTextInterface* stockText() const {
+        QAccessibleInterface* own = stock();
+        return own ? own->textInterface() : nullptr;
+    }
+    QWidget* widget() const { return widget_; }
+
+    bool isValid() const override {
+        QAccessibleInterface* own = stock();
+        return own && own->isValid();
+    }
+    QObject* object() const override { return widget_; }
+    QWindow* window() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->window() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+    }
+    QAccessibleInterface* focusChild() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->focusChild() : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->childAt(x, y) : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->parent() : nullptr;
+    }
+    QAccessibleInterface* child(int index) const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->child(index) : nullptr;
+    }
+    int childCount() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->childCount() : 0;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->indexOfChild(child) : -1;
+    }
+    QString text(QAccessible::Text type) const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->text(type) : QString();
+    }
+    void setText(QAccessible::Text type, const QString& text) override {
+        if (QAccessibleInterface* own = stock())
+            own->setText(type, text);
+    }
+    QRect rect() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->rect() : QRect();
+    }
+    QAccessible::Role role() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->role() : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessibleInterface* own = stock();
+        if (own)
+            return own->state();
+        QAccessible::State gone;
+        gone.invalid = true;
+        return gone;
+    }
+    QColor foregroundColor() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->foregroundColor() : QColor();
+    }
+    QColor backgroundColor() const override {
+        QAccessibleInterface* own = stock();
+        return own ? own->backgroundColor() : QColor();
+    }
+    void virtual_hook(int id, void* data) override {
+        if (QAccessibleInterface* own = stock())
+            own->virtual_hook(id, data);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        QAccessibleInterface* own = stock();
+        if (type == QAccessible::TextInterface)
+            return own && own->textInterface() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        return own ? own->interface_cast(type) : nullptr;
+    }
+
+    // The text interface but for the neighbourhood queries is Qt's.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (QAccessibleTextInterface* own = stockText())
+            own->selection(index, start, end);
+    }
+    int selectionCount() const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->selectionCount() : 0;
+    }
+    void addSelection(int start, int end) override {
+        if (QAccessibleTextInterface* own = stockText())
+            own->addSelection(start, end);
+    }
+    void removeSelection(int index) override {
+        if (QAccessibleTextInterface* own = stockText())
+            own->removeSelection(index);
+    }
+    void setSelection(int index, int start, int end) override {
+        if (QAccessibleTextInterface* own = stockText())
+            own->setSelection(index, start, end);
+    }
+    int cursorPosition() const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->cursorPosition() : 0;
+    }
+    void setCursorPosition(int position) override {
+        if (QAccessibleTextInterface* own = stockText())
+            own->setCursorPosition(position);
+    }
+    QString text(int start, int end) const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->text(start, end) : QString();
+    }
+    int characterCount() const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->characterCount() : 0;
+    }
+    QRect characterRect(int offset) const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->characterRect(offset) : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->offsetAtPoint(point) : -1;
+    }
+    void scrollToSubstring(int start, int end) override {
+        if (QAccessibleTextInterface* own = stockText())
+            own->scrollToSubstring(start, end);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = -1;
+        QAccessibleTextInterface* own = stockText();
+        return own ? own->attributes(offset, startOffset, endOffset) : QString();
+    }
+
+protected:
+    qsizetype shownSize() const override { return characterCount(); }
+    QString shownSlice(qsizetype from, qsizetype to) const override {
+        return text(clamped(from), clamped(to));
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    QAccessible::Id stock_;
+};
+
+// A line field reads as it shows: a secret one as its masks (or nothing), never the secret.
+class LineEditText final : public StockBackedText {
+public:
+    using StockBackedText::StockBackedText;
+
+protected:
+    qsizetype shownSize() const override {
+        auto* field = qobject_cast<QLineEdit*>(widget());
+        return field ? field->displayText().size() : 0;
+    }
+    QString shownSlice(qsizetype from, qsizetype to) const override {
+        auto* field = qobject_cast<QLineEdit*>(widget());
+        return field ? field->displayText().sliced(from, to - from) : QString();
+    }
+};
+
+// A label as Qt reads it (its text is its name), which also offers its text while it can be selected.
+class LabelText final : public StockBackedText {
+public:
+    using StockBackedText::StockBackedText;
+
+    QLabel* label() const { return qobject_cast<QLabel*>(widget()); }
+    using StockBackedText::text;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            QLabel* shown = label();
+            const bool selectable =
+                shown && (shown->textInteractionFlags() &
+                          (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
+            return selectable ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        }
+        return StockBackedText::interface_cast(type);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        QLabel* shown = label();
+        if (index == 0 && shown && shown->hasSelectedText()) {
+            *start = shown->selectionStart();
+            *end = *start + clamped(shown->selectedText().size());
+        }
+    }
+    int selectionCount() const override {
+        QLabel* shown = label();
+        return shown && shown->hasSelectedText() ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        if (QLabel* shown = label())
+            shown->setSelection(0, 0);
+    }
+    void setSelection(int, int start, int end) override {
+        if (QLabel* shown = label())
+            shown->setSelection(start, std::max(0, end - start));
+    }
+    // A label has no caret of its own: the end of its selection stands for it.
+    int cursorPosition() const override {
+        int start = 0;
+        int end = 0;
+        selection(0, &start, &end);
+        return end;
+    }
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+    QString text(int start, int end) const override {
+        const QString all = plainText();
+        start = std::clamp(start, 0, clamped(all.size()));
+        end = std::clamp(end, start, clamped(all.size()));
+        return all.sliced(start, end - start);
+    }
+    int characterCount() const override { return clamped(plainText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    // The text as the label shows it: a rich one without its markup.
+    QString plainText() const {
+        QLabel* shown = label();
+        if (!shown)
+            return {};
+        const bool rich = shown->textFormat() == Qt::RichText ||
+                          (shown->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown->text()));
+        return rich ? QTextDocumentFragment::fromHtml(shown->text()).toPlainText() : shown->text();
+    }
+};
+
+// The widget whose Qt interface is being made, which this factory leaves to Qt.
+QObject* makingStockFor = nullptr;
+
+QAccessibleInterface* textAccessible(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType() || object == makingStockFor)
+        return nullptr;
+    const bool line = qobject_cast<QLineEdit*>(object) != nullptr;
+    const bool label = !line && qobject_cast<QLabel*>(object) != nullptr;
+    if (!line && !label && !qobject_cast<QTextEdit*>(object) && !qobject_cast<QPlainTextEdit*>(object))
+        return nullptr;
+    QObject* outer = makingStockFor;
+    makingStockFor = object;
+    QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(object);
+    makingStockFor = outer;
+    if (!stock)
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const QAccessible::Id id = QAccessible::uniqueId(stock);
+    if (line)
+        return new LineEditText(widget, id);
+    if (label)
+        return new LabelText(widget, id);
+    return new StockBackedText(widget, id);
+}
+
+} // namespace
+
+void vazeInstallTextAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(textAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+bool vazeTextAnswersNearby(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+    return !text || dynamic_cast<VazeTextLookup*>(text) != nullptr;
+}
+
+} // namespace VevoZov

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+namespace VevoZov {
+
+// How far from an offset a neighbourhood query looks for the line breaks around it.
+inline constexpr qsizetype vazeTextReach = 4096;
+
+// The character, word (or blank between words), sentence or line before, at or after an offset of a text,
+// looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
+// Offset -1 is the end of the text.
+enum class VazeTextSide {
+    before,
+    at,
+    after
+};
+QString vazeTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
+                     VazeTextSide side, int* start, int* end, qsizetype reach = vazeTextReach);
+
+// The text interface's neighbourhood queries answered by vazeTextNear over a stretch of the shown text
+// around the offset, never the whole of it (Qt's own lookup reads it all and can loop forever at its end).
+// Offset -2 is the caret.
+class VazeTextLookup : public QAccessibleTextInterface {
+public:
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const final;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const final;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const final;
+
+protected:
+    // The text the offsets count in as the widget shows it (a secret field's masks, never the secret).
+    virtual qsizetype shownSize() const = 0;
+    virtual QString shownSlice(qsizetype from, qsizetype to) const = 0;
+
+private:
+    QString near(int offset, QAccessible::TextBoundaryType type, VazeTextSide side, int* start,
+                 int* end) const;
+};
+
+// Gives Qt's line fields, text and plain-text edits and labels the kit's lookup: their interfaces stay Qt's
+// (names, roles, states, editing) but for the neighbourhood queries; a label offers the text interface while
+// its text is selectable. Installed once, with the kit's other accessibility (vazeInstallAccessibility).
+void vazeInstallTextAccessibility();
+
+// Whether a widget that offers a reader its text answers through the kit's lookup (true for one that offers
+// none).
+bool vazeTextAnswersNearby(QWidget* widget);
+
+} // namespace VevoZov

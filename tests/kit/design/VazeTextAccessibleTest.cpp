@@ -1,0 +1,230 @@
+#include "WidgetTestSupport.h"
+
+#include "design/VazeAccessible.h"
+#include "design/VazeTextAccessible.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace VevoZov;
+
+namespace {
+
+enum class Kind {
+    line,
+    secret,
+    textEdit,
+    plainEdit,
+    label
+};
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::line:
+        return "line field";
+    case Kind::secret:
+        return "secret field";
+    case Kind::textEdit:
+        return "read-only text edit";
+    case Kind::plainEdit:
+        return "plain text edit";
+    case Kind::label:
+        return "selectable label";
+    }
+    return "";
+}
+
+std::unique_ptr<QWidget> textWidget(Kind kind, const QString& text) {
+    vazeInstallAccessibility();
+    switch (kind) {
+    case Kind::line:
+    case Kind::secret: {
+        auto field = std::make_unique<QLineEdit>(text);
+        if (kind == Kind::secret)
+            field->setEchoMode(QLineEdit::Password);
+        return field;
+    }
+    case Kind::textEdit: {
+        auto edit = std::make_unique<QTextEdit>();
+        edit->setPlainText(text);
+        edit->setReadOnly(true);
+        return edit;
+    }
+    case Kind::plainEdit:
+        return std::make_unique<QPlainTextEdit>(text);
+    case Kind::label: {
+        auto label = std::make_unique<QLabel>(text);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+QString ask(QAccessibleTextInterface* text, VazeTextSide side, int offset, QAccessible::TextBoundaryType type,
+            int* start, int* end) {
+    switch (side) {
+    case VazeTextSide::before:
+        return text->textBeforeOffset(offset, type, start, end);
+    case VazeTextSide::at:
+        return text->textAtOffset(offset, type, start, end);
+    case VazeTextSide::after:
+        return text->textAfterOffset(offset, type, start, end);
+    }
+    return {};
+}
+
+} // namespace
+
+// Looking only at the lines near the offset finds what a look over the whole text finds.
+TEST(VazeTextAccessible, NearbyLinesGiveTheSameAnswersAsTheWholeText) {
+    const QString text =
+        QStringLiteral("fn main() {\n  let x = 1;\n\n\n   \n  x.y(z); // done.\r\n}\n\nend. Of it\n");
+    for (const auto type :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+        for (const auto side : {VazeTextSide::before, VazeTextSide::at, VazeTextSide::after}) {
+            for (qsizetype offset = 0; offset <= text.size(); ++offset) {
+                SCOPED_TRACE(QStringLiteral("boundary %1, side %2, at %3")
+                                 .arg(int(type))
+                                 .arg(int(side))
+                                 .arg(offset)
+                                 .toStdString());
+                int start = 0, end = 0, wantStart = 0, wantEnd = 0;
+                EXPECT_EQ(vazeTextNear(text, offset, type, side, &start, &end, 24),
+                          vazeTextNear(text, offset, type, side, &wantStart, &wantEnd, text.size() + 1));
+                EXPECT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd));
+            }
+        }
+    }
+}
+
+// The texts Qt's own lookup never answers for (the end of a field, a leading symbol) and the other edges,
+// asked of Qt's widgets as a reader asks them; a secret field answers with its masks.
+TEST(VazeTextAccessible, QtTextWidgetsAnswerAtTheEdgesOfTheirText) {
+    const QString cron = QStringLiteral("*/15 9-18 * * MON-FRI");
+    const QString arabic = QString::fromUtf8("مرحبا بالعالم");
+    struct Case {
+        Kind kind;
+        QString text;
+        int offset;
+        QAccessible::TextBoundaryType type;
+        VazeTextSide side;
+        QString want;
+        int wantStart;
+    };
+    using Side = VazeTextSide;
+    const Case cases[] = {
+        // The end of the text, and one past it.
+        {Kind::line, QStringLiteral("sql"), 3, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {Kind::line, QStringLiteral("sql"), 3, QAccessible::WordBoundary, Side::before, QStringLiteral("sql"),
+         0},
+        {Kind::line, QStringLiteral("sql"), 4, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {Kind::line, QStringLiteral("sql"), 3, QAccessible::LineBoundary, Side::at, QStringLiteral("sql"), 0},
+        {Kind::line, QStringLiteral("sql"), -1, QAccessible::SentenceBoundary, Side::before,
+         QStringLiteral("sql"), 0},
+        {Kind::line, QStringLiteral("Object"), 6, QAccessible::SentenceBoundary, Side::at, QString(), -1},
+        {Kind::plainEdit, QStringLiteral("one\ntwo"), 7, QAccessible::ParagraphBoundary, Side::at,
+         QStringLiteral("two"), 4},
+        {Kind::plainEdit, QStringLiteral("one\ntwo"), 8, QAccessible::ParagraphBoundary, Side::before,
+         QString(), -1},
+        // An empty text.
+        {Kind::line, QString(), 0, QAccessible::WordBoundary, Side::at, QString(), -1},
+        {Kind::textEdit, QString(), 0, QAccessible::LineBoundary, Side::at, QString(), -1},
+        {Kind::label, QString(), 0, QAccessible::CharBoundary, Side::after, QString(), -1},
+        // A leading symbol.
+        {Kind::line, cron, 0, QAccessible::WordBoundary, Side::at, QStringLiteral("*/"), 0},
+        {Kind::line, cron, 0, QAccessible::SentenceBoundary, Side::at, cron, 0},
+        {Kind::plainEdit, QStringLiteral("{\n}"), 0, QAccessible::WordBoundary, Side::at,
+         QStringLiteral("{\n}"), 0},
+        {Kind::label, QStringLiteral("#1 of 2"), 0, QAccessible::WordBoundary, Side::after,
+         QStringLiteral("1"), 1},
+        // A trailing symbol.
+        {Kind::line, cron, 21, QAccessible::WordBoundary, Side::before, QStringLiteral("FRI"), 18},
+        {Kind::textEdit, QStringLiteral("done."), 5, QAccessible::WordBoundary, Side::before,
+         QStringLiteral("."), 4},
+        {Kind::label, QStringLiteral("a -> b;"), 6, QAccessible::WordBoundary, Side::at, QStringLiteral(";"),
+         6},
+        // Right to left.
+        {Kind::line, arabic, 2, QAccessible::WordBoundary, Side::at, QString::fromUtf8("مرحبا"), 0},
+        {Kind::label, arabic, 13, QAccessible::WordBoundary, Side::before, QString::fromUtf8("بالعالم"), 6},
+        {Kind::textEdit, arabic, 6, QAccessible::CharBoundary, Side::at, QString::fromUtf8("ب"), 6},
+        // A secret field: its masks, never the secret.
+        {Kind::secret, QStringLiteral("hunter2 x"), 3, QAccessible::LineBoundary, Side::at, QString(), 0},
+        {Kind::secret, QStringLiteral("hunter2 x"), 9, QAccessible::CharBoundary, Side::before, QString(), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 at %3, boundary %4, side %5")
+                         .arg(QString::fromLatin1(kindName(c.kind)), c.text)
+                         .arg(c.offset)
+                         .arg(int(c.type))
+                         .arg(int(c.side))
+                         .toStdString());
+        const std::unique_ptr<QWidget> widget = textWidget(c.kind, c.text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget.get());
+        ASSERT_NE(accessible, nullptr);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        int start = -2;
+        int end = -2;
+        const QString found = ask(text, c.side, c.offset, c.type, &start, &end);
+        if (c.kind == Kind::secret) {
+            const QString shown = static_cast<QLineEdit*>(widget.get())->displayText();
+            ASSERT_FALSE(shown.contains(u'h'));
+            const QString want = shown.sliced(c.wantStart, c.wantStart == 0 ? shown.size() : 1);
+            EXPECT_EQ(found, want);
+            EXPECT_EQ(start, c.wantStart);
+            EXPECT_EQ(end, c.wantStart + static_cast<int>(want.size()));
+            continue;
+        }
+        EXPECT_EQ(found, c.want);
+        EXPECT_EQ(start, c.wantStart);
+        EXPECT_EQ(end, c.wantStart < 0 ? -1 : c.wantStart + static_cast<int>(c.want.size()));
+    }
+}
+
+// Only the neighbourhood queries are the kit's: the role, states, name and editing stay Qt's, and a label
+// offers its text while it can be selected.
+TEST(VazeTextAccessible, QtsRoleStatesNameAndEditingStay) {
+    const std::unique_ptr<QWidget> secret = textWidget(Kind::secret, QStringLiteral("hunter2"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(secret.get());
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_TRUE(field->state().passwordEdit);
+    EXPECT_FALSE(field->text(QAccessible::Value).contains(QStringLiteral("hunter")));
+    EXPECT_FALSE(field->textInterface()->text(0, 7).contains(QStringLiteral("hunter")));
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->insertText(7, QStringLiteral("!"));
+    EXPECT_EQ(static_cast<QLineEdit*>(secret.get())->text(), QStringLiteral("hunter2!"));
+    EXPECT_EQ(field->textInterface()->characterCount(), 8);
+
+    const std::unique_ptr<QWidget> output = textWidget(Kind::textEdit, QStringLiteral("one\ntwo"));
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(output.get());
+    EXPECT_TRUE(edit->state().readOnly);
+    EXPECT_TRUE(edit->state().multiLine);
+    edit->textInterface()->setSelection(0, 4, 7);
+    EXPECT_EQ(static_cast<QTextEdit*>(output.get())->textCursor().selectedText(), QStringLiteral("two"));
+
+    const std::unique_ptr<QWidget> shown = textWidget(Kind::label, QStringLiteral("#FFA95C"));
+    auto* label = static_cast<QLabel*>(shown.get());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("#FFA95C"));
+    ASSERT_NE(read->textInterface(), nullptr);
+    read->textInterface()->setSelection(0, 1, 4);
+    EXPECT_EQ(label->selectedText(), QStringLiteral("FFA"));
+    int start = 0;
+    int end = 0;
+    read->textInterface()->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 4));
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    EXPECT_EQ(read->textInterface(), nullptr);
+}
