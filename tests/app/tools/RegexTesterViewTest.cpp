@@ -567,7 +567,8 @@ TEST_F(RegexTesterViewTest, AChipOfAHugeGroupHandsItsShownHeadToTheTooltip) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->text(), chip);
     const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
-    EXPECT_EQ(shown, VevoZov::VazeGlassToolTip::shownHead(chip));
+    EXPECT_EQ(QString(shown).replace(u'\n', u' '), VevoZov::VazeGlassToolTip::shownHead(chip))
+        << "the tooltip's bounded head, broken at its space";
     VevoZov::VazeGlassToolTip::hideText();
 }
 
