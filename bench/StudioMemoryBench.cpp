@@ -1,7 +1,8 @@
 // The resident memory of the studio after big texts are replaced: 20 MB pasted into the inputs of six
 // tools (their pages side by side, as the studio keeps them), then a tiny text pasted over each; and JSON
 // Studio alone with 20 MB, Format In-Place, then {"a":1}. What may stay is what undo holds by design (the
-// replaced texts, once each): the target is idle + 1.5 x their UTF-16 size.
+// replaced texts, once each): the target is idle + 1.5 x their UTF-16 size. And one input given 20 MB ten
+// times over: what stays is its text and what undo keeps within its budget.
 
 #include "ViewBenchSupport.h"
 #include "tools/EncodersView.h"
@@ -12,6 +13,7 @@
 #include "tools/TextAndCaseView.h"
 #include "tools/YAMLJSONConverterView.h"
 #include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassTextBuffer.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <QAbstractButton>
@@ -87,6 +89,11 @@ double settledResidentMB() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return residentBytes("VmRSS") / 1e6;
+}
+
+// What undo may keep of replaced texts over all editors, in MB.
+double undoBudgetMB() {
+    return static_cast<double>(GlassTextBuffer::historyBudget) * 2 / 1e6;
 }
 
 void report(benchmark::State& state, double idleMB, double bigMB, double afterMB, double undoHeldMB) {
@@ -167,5 +174,43 @@ BENCHMARK(BM_StudioMemory_JSONFormattedInPlaceReplaced)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The Hash & HMAC message given 20 MB ten times, each pasted over the one before (a text of its own each
+// time, as the clipboard hands over): the resident memory after the second and after the tenth paste, and
+// what undo holds then against its budget. The target: no growth from the second paste on, and the tenth
+// within idle + 1.5 x (the text, its spare copy and undo's budget).
+void BM_StudioMemory_TenPastesOverOneInput(benchmark::State& state) {
+    application();
+    for (auto _ : state) {
+        BenchStudio studio;
+        Page hash = page<HashAndHMACView>(*studio.viewModel, &HashAndHMACView::editor);
+        settleFirst([&hash] { return hash.view->isSettled(); });
+        const double idleMB = settledResidentMB();
+        const QString prose = linesOf(QStringLiteral("The quick brown fox jumps over the lazy dog, again."));
+        double secondMB = 0;
+        for (int round = 0; round < 10; ++round) {
+            QString text(prose.constData(), prose.size());
+            text[0] = QChar(u'0' + round);
+            pasteOver(studio, hash, text);
+            studio.desktop->text.reset();
+            if (round == 1)
+                secondMB = settledResidentMB();
+        }
+        const double tenthMB = settledResidentMB();
+        const double undoHeldMB = static_cast<double>(GlassTextBuffer::heldByHistory()) * 2 / 1e6;
+        const double textMB = static_cast<double>(prose.size()) * 2 / 1e6;
+        const double allowedMB = idleMB + 1.5 * (2 * textMB + undoBudgetMB());
+        state.counters["idle_MB"] = idleMB;
+        state.counters["after_2_pastes_MB"] = secondMB;
+        state.counters["after_10_pastes_MB"] = tenthMB;
+        state.counters["growth_per_paste_MB"] = (tenthMB - secondMB) / 8;
+        state.counters["undo_holds_MB"] = undoHeldMB;
+        state.counters["undo_budget_MB"] = undoBudgetMB();
+        state.counters["allowed_MB"] = allowedMB;
+        state.SetLabel(std::string("after 10 <= idle + 1.5 x (text, spare, undo budget): ") +
+                       (tenthMB <= allowedMB && undoHeldMB <= undoBudgetMB() ? "met" : "MISSED"));
+    }
+}
+BENCHMARK(BM_StudioMemory_TenPastesOverOneInput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -91,7 +91,8 @@ GlassCodeEditor* pageEditor(ToolsStudioViewModel& model, TextGetter get, TextSet
 } // namespace
 
 EncodersView::EncodersView(ToolsStudioViewModel& viewModel, QWidget* parent)
-    : ToolWorkspaceView(viewModel, parent), urlWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+    : ToolWorkspaceView(viewModel, parent), base64Worker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
+      urlWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)),
       htmlWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
     setObjectName(QStringLiteral("encoders"));
     auto* body = new QVBoxLayout(this);
@@ -106,6 +107,7 @@ EncodersView::EncodersView(ToolsStudioViewModel& viewModel, QWidget* parent)
     pages_->addWidget(buildHTMLPage());
     body->addWidget(pages_, 1);
 
+    addWorker(base64Worker_, {base64Output_});
     addWorker(urlWorker_, {encodedRow_, decodedRow_, breakdown_});
     addWorker(htmlWorker_, {htmlEncoded_, htmlDecoded_});
 
@@ -153,11 +155,11 @@ QWidget* EncodersView::buildBase64Page() {
     row->addStretch(1);
     encodeButton_ = new VazeButton(QString(), VevoZov::VazePrimaryButtonStyle{}, card);
     encodeButton_->setObjectName(QStringLiteral("encodeButton"));
-    connect(encodeButton_, &QAbstractButton::clicked, this, [this] { viewModel().runBase64Encode(); });
+    connect(encodeButton_, &QAbstractButton::clicked, this, [this] { runBase64(false); });
     row->addWidget(encodeButton_, 0, Qt::AlignVCenter);
     decodeButton_ = new VazeButton(QString(), VevoZov::VazeGlassButtonStyle{false}, card);
     decodeButton_->setObjectName(QStringLiteral("decodeButton"));
-    connect(decodeButton_, &QAbstractButton::clicked, this, [this] { viewModel().runBase64Decode(); });
+    connect(decodeButton_, &QAbstractButton::clicked, this, [this] { runBase64(true); });
     row->addWidget(decodeButton_, 0, Qt::AlignVCenter);
     layout->addWidget(card);
 
@@ -263,6 +265,7 @@ QWidget* EncodersView::buildHTMLPage() {
 }
 
 void EncodersView::setWorkerThreshold(qsizetype threshold) {
+    base64Worker_->setThreshold(threshold);
     urlWorker_->setThreshold(threshold);
     htmlWorker_->setThreshold(threshold);
 }
@@ -373,6 +376,20 @@ EncodersView::HTMLOutputs EncodersView::computeHTML(const QString& input) {
     return {fromUtf8(Engine::htmlEntitiesEncode(utf8)), fromUtf8(Engine::htmlEntitiesDecode(utf8))};
 }
 
+// The view model's conversion in halves: the engine runs inside the click for small input and on the
+// worker for big input; the output and the error follow the view model once the newest result is applied.
+void EncodersView::runBase64(bool decode) {
+    const QString input = viewModel().base64Input();
+    const bool urlSafe = viewModel().base64URLSafe();
+    base64Worker_->run<ToolsStudioViewModel::Conversion>(
+        input.size(),
+        [input, urlSafe, decode] {
+            return decode ? ToolsStudioViewModel::base64DecodeConversion(input, urlSafe)
+                          : ToolsStudioViewModel::base64EncodeConversion(input, urlSafe);
+        },
+        [this](const ToolsStudioViewModel::Conversion& conversion) { viewModel().applyBase64(conversion); });
+}
+
 void EncodersView::showURL(const URLOutputs& outputs) {
     url_ = outputs;
     encodedRow_->valueView()->setFullText(outputs.encoded);
@@ -396,8 +413,10 @@ void EncodersView::showHTML(const HTMLOutputs& outputs) {
 }
 
 void EncodersView::copyBase64Output() {
-    copyToClipboard(viewModel().base64Output(), QStringLiteral("Copied to clipboard"),
-                    QStringLiteral("Panoya kopyaland\u0131"));
+    whenSettled(base64Worker_, [this] {
+        copyToClipboard(viewModel().base64Output(), QStringLiteral("Copied to clipboard"),
+                        QStringLiteral("Panoya kopyaland\u0131"));
+    });
 }
 
 void EncodersView::copyEncodedURL() {

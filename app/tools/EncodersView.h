@@ -23,15 +23,16 @@ class VazeGlassCard;
 class VazeGlassCheckBox;
 } // namespace VevoZov
 
-// The encoders: Base64 and Base64URL on a button press, a URL's percent-encoded and decoded forms with its
-// parts and query table, and HTML entities both ways. A picker shows one of the three pages; every input,
-// the chosen page and the Base64 result live in the view model. Only the shown page's live outputs are
-// computed; the other's wait until it is shown again.
+// The encoders: Base64 and Base64URL on a button press (big input on a worker, the newest press winning), a
+// URL's percent-encoded and decoded forms with its parts and query table, and HTML entities both ways. A
+// picker shows one of the three pages; every input, the chosen page and the Base64 result live in the view
+// model. Only the shown page's live outputs are computed; the other's wait until it is shown again.
 class EncodersView final : public ToolWorkspaceView {
     Q_OBJECT
 
 public:
-    // Inputs up to this many UTF-16 characters are computed inside the refresh; longer ones on the worker.
+    // Inputs up to this many UTF-16 characters are computed at once (inside the refresh, or the Base64
+    // button's click); longer ones on the worker.
     // From the benchmark (BM_EncodersView_InlineKeystroke): the URL page, the costlier of the two, still
     // shows every output within about a frame at 128 Ki characters inline on a busy machine.
     static constexpr qsizetype defaultWorkerThreshold = 128 * 1024;
@@ -41,6 +42,7 @@ public:
 
     bool isSettled() const override;
 
+    LatestOnlyWorker& base64Worker() const { return *base64Worker_; }
     LatestOnlyWorker& urlWorker() const { return *urlWorker_; }
     LatestOnlyWorker& htmlWorker() const { return *htmlWorker_; }
     void setWorkerThreshold(qsizetype threshold);
@@ -97,6 +99,7 @@ private:
         QString encoded;
         QString decoded;
     };
+    void runBase64(bool decode);
     static URLOutputs computeURL(const QString& input);
     static HTMLOutputs computeHTML(const QString& input);
     void showURL(const URLOutputs& outputs);
@@ -108,6 +111,7 @@ private:
     QWidget* buildURLPage();
     QWidget* buildHTMLPage();
 
+    LatestOnlyWorker* base64Worker_;
     LatestOnlyWorker* urlWorker_;
     LatestOnlyWorker* htmlWorker_;
     GlassSegmentedPicker* picker_ = nullptr;

@@ -205,6 +205,18 @@ int DiffLineListModel::rowCount(const QModelIndex& parent) const {
         std::min<std::size_t>(rows_->result->lines.size(), std::numeric_limits<int>::max()));
 }
 
+QString DiffLineListModel::headOf(int row, qint64 units) const {
+    if (row < 0 || row >= rowCount() || units <= 0)
+        return {};
+    const std::string& text = rows_->result->lines[static_cast<std::size_t>(row)].text;
+    // At most three bytes a UTF-16 unit: this many bytes hold the first `units` units whole; a character the
+    // cut splits decodes after them.
+    const std::size_t bytes =
+        units >= static_cast<qint64>(text.size()) ? text.size() : static_cast<std::size_t>(units) * 3;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min(bytes, text.size())))
+        .left(static_cast<qsizetype>(units));
+}
+
 QVariant DiffLineListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -346,7 +358,11 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         model && model->rows() && index.row() < static_cast<int>(model->rows()->shapes.size())
             ? &model->shape(index.row())
             : nullptr;
-    const QString text = displayText(index.data(Qt::DisplayRole), QLocale());
+    // The text up to the last line in view: a unit takes at least half a column (a pair of units, one or
+    // two), so twice the columns of the lines up to it are enough.
+    const QString text = model
+                             ? DiffRows::shownText(model->headOf(index.row(), 2 * (lastLine + 1) * wrap + 2))
+                             : displayText(index.data(Qt::DisplayRole), QLocale());
     const QFontMetricsF metrics(font_);
     painter->setFont(font_);
     qint64 columns = 0;

@@ -67,6 +67,9 @@ public:
     qint64 largestLineNumber() const { return largestLineNumber_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The first `units` UTF-16 units of a row's text, or all of a shorter one: a row is painted from the
+    // text up to its last line in view, never a whole line of megabytes.
+    QString headOf(int row, qint64 units) const;
     // DisplayRole is the whole text of the line.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

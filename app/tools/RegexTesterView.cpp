@@ -206,13 +206,6 @@ QVariant RegexMatchListModel::data(const QModelIndex& index, int role) const {
                          shownHeadOf(match.captureGroups[i], static_cast<std::size_t>(shownHead)));
         return chips;
     }
-    case fullGroupsRole: {
-        QStringList groups;
-        groups.reserve(static_cast<qsizetype>(match.captureGroups.size()));
-        for (const std::string& group : match.captureGroups)
-            groups.append(fromUtf8(group));
-        return groups;
-    }
     case fullMatchRole:
         return fromUtf8(match.fullMatch);
     default:
@@ -289,11 +282,11 @@ bool RegexMatchDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const Layout layout = RegexMatchDelegate::layout(index, rowWidthOf(option));
     const QPointF at = event->pos() - option.rect.topLeft();
-    const QStringList groups = index.data(RegexMatchListModel::fullGroupsRole).toStringList();
-    for (std::size_t i = 0; i < layout.chips.size() && i < static_cast<std::size_t>(groups.size()); ++i)
+    // The group as its chip shows it, before eliding to the chip's width: a bounded head of a long group.
+    const QStringList chips = index.data(RegexMatchListModel::chipsRole).toStringList();
+    for (std::size_t i = 0; i < layout.chips.size() && i < static_cast<std::size_t>(chips.size()); ++i)
         if (layout.chips[i].contains(at)) {
-            VevoZov::VazeGlassToolTip::showText(event->globalPos(),
-                                                chipLabel(i) + groups[static_cast<qsizetype>(i)], view);
+            VevoZov::VazeGlassToolTip::showText(event->globalPos(), chips[static_cast<qsizetype>(i)], view);
             return true;
         }
     VevoZov::VazeGlassToolTip::hideText();

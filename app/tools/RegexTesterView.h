@@ -42,7 +42,6 @@ public:
         rangeRole,                     // "[4..9]", UTF-16 units
         chipsRole,                     // QStringList: "$1: text", one per group
         fullMatchRole,                 // the whole match
-        fullGroupsRole,                // QStringList: every group whole
     };
     // Characters of a match or group that a row shows at most (before eliding to its width).
     static constexpr qsizetype shownHead = 512;

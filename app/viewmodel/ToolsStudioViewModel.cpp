@@ -495,25 +495,42 @@ void ToolsStudioViewModel::swapContrastColors() {
 }
 
 void ToolsStudioViewModel::runBase64Encode() {
-    if (const auto error = engineFailure([&] {
-            setBase64Output(
-                fromUtf8(EncodeAndCryptoEngine::base64Encode(base64Input_.toStdString(), base64URLSafe_)));
-            setBase64Error(std::nullopt);
-        }))
-        setBase64Error(*error);
+    applyBase64(base64EncodeConversion(base64Input_, base64URLSafe_));
 }
 
 void ToolsStudioViewModel::runBase64Decode() {
-    if (const auto error = engineFailure([&] {
-            const auto bytes =
-                EncodeAndCryptoEngine::base64DecodeData(base64Input_.toStdString(), base64URLSafe_);
-            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            if (!UnicodeText::isValidUTF8(text))
-                throw VedeRirurError::invalidBase64();
-            setBase64Output(fromUtf8(text));
-            setBase64Error(std::nullopt);
-        }))
-        setBase64Error(*error);
+    applyBase64(base64DecodeConversion(base64Input_, base64URLSafe_));
+}
+
+ToolsStudioViewModel::Conversion ToolsStudioViewModel::base64EncodeConversion(const QString& input,
+                                                                              bool urlSafe) {
+    Conversion conversion;
+    conversion.error = engineFailure([&] {
+        conversion.text = fromUtf8(EncodeAndCryptoEngine::base64Encode(input.toStdString(), urlSafe));
+    });
+    return conversion;
+}
+
+ToolsStudioViewModel::Conversion ToolsStudioViewModel::base64DecodeConversion(const QString& input,
+                                                                              bool urlSafe) {
+    Conversion conversion;
+    conversion.error = engineFailure([&] {
+        const auto bytes = EncodeAndCryptoEngine::base64DecodeData(input.toStdString(), urlSafe);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!UnicodeText::isValidUTF8(text))
+            throw VedeRirurError::invalidBase64();
+        conversion.text = fromUtf8(text);
+    });
+    return conversion;
+}
+
+void ToolsStudioViewModel::applyBase64(const Conversion& conversion) {
+    if (conversion.error) {
+        setBase64Error(*conversion.error);
+        return;
+    }
+    setBase64Output(conversion.text.value_or(QString()));
+    setBase64Error(std::nullopt);
 }
 
 ToolsStudioViewModel::Conversion ToolsStudioViewModel::jsonToYAMLConversion(const QString& json) {

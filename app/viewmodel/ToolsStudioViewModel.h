@@ -137,7 +137,7 @@ public:
     void convertJSONToYAML();
     // With the JSON studio's indent and key order.
     void convertYAMLToJSON();
-    // The two conversions in halves, so a view can run the engine on a worker: the computation touches
+    // The conversions in halves, so a view can run the engine on a worker: the computation touches
     // nothing of the view model and may run on any thread; applying it stores the result or the error.
     struct Conversion {
         std::optional<QString> text;
@@ -147,6 +147,9 @@ public:
     static Conversion yamlToJSONConversion(const QString& yaml, qint64 indentSpaces, bool sortKeys);
     void applyJSONToYAML(const Conversion& conversion);
     void applyYAMLToJSON(const Conversion& conversion);
+    static Conversion base64EncodeConversion(const QString& input, bool urlSafe);
+    static Conversion base64DecodeConversion(const QString& input, bool urlSafe);
+    void applyBase64(const Conversion& conversion);
     // On success the inspector takes the new token and the secret that signed it.
     void signCurrentJWT();
     // Counts outside 1…100 are brought into it; the three lists have equal length.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -13,7 +15,104 @@ constexpr qsizetype maximumWindow = 1 << 20;
 // Room a spare keeps past the text's size, so that typing does not make it grow.
 constexpr qsizetype spareSlack = 4096;
 
+// Strings of at least this many characters are counted once however many steps hold them (a text replaced
+// whole is the inserted text of one step and the removed text of the next) and not at all while a buffer
+// shows them; shorter ones are counted for each step.
+constexpr qsizetype countedOnceFrom = 4096;
+
+// Every buffer alive, whose histories share the budget, and the steps made so far by all of them.
+std::vector<GlassTextBuffer*>& allBuffers() {
+    static std::vector<GlassTextBuffer*> buffers;
+    return buffers;
+}
+
+std::uint64_t nextStep() {
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
+// Whether an edit's piece may hold a line break. A long piece is not read (one line of megabytes has no
+// break to stop at): taken as if it did, which costs the rows only a wider re-measure, and a piece that
+// long is indexed again from its start anyway.
+bool mayHoldBreak(const QString& piece) {
+    constexpr qsizetype readsAtMost = 4096;
+    return piece.size() > readsAtMost || GlassTextRows::holdsBreak(piece);
+}
+
 } // namespace
+
+// What the histories of all buffers hold, each string once, and what dropping a step gives back.
+class GlassTextBuffer::Tally {
+public:
+    Tally() {
+        for (const GlassTextBuffer* buffer : allBuffers())
+            if (buffer->text_.size() >= countedOnceFrom)
+                shown_.insert(buffer->text_.constData());
+        for (const GlassTextBuffer* buffer : allBuffers())
+            for (const std::deque<Step>* steps : {&buffer->undo_, &buffer->redo_})
+                for (const Step& step : *steps) {
+                    count(step.removed, 1);
+                    count(step.inserted, 1);
+                }
+    }
+
+    qsizetype held() const { return held_; }
+
+    void drop(const Step& step) {
+        count(step.removed, -1);
+        count(step.inserted, -1);
+    }
+
+private:
+    void count(const QString& text, int holders) {
+        if (text.size() < countedOnceFrom) {
+            held_ += holders * text.size();
+            return;
+        }
+        if (shown_.contains(text.constData()))
+            return;
+        int& count = holders_[text.constData()];
+        if ((count == 0) != (count + holders == 0))
+            held_ += holders * text.size();
+        count += holders;
+    }
+
+    std::unordered_set<const QChar*> shown_;
+    std::unordered_map<const QChar*, int> holders_;
+    qsizetype held_ = 0;
+};
+
+GlassTextBuffer::GlassTextBuffer() {
+    allBuffers().push_back(this);
+}
+
+GlassTextBuffer::~GlassTextBuffer() {
+    std::erase(allBuffers(), this);
+}
+
+qsizetype GlassTextBuffer::heldByHistory() {
+    return Tally().held();
+}
+
+void GlassTextBuffer::keepHistoriesWithinBudget(const Step& kept) {
+    Tally tally;
+    while (tally.held() > historyBudget) {
+        // The oldest step a history can let go of: the first of an undo list, or the last to be redone.
+        std::deque<Step>* oldest = nullptr;
+        for (GlassTextBuffer* buffer : allBuffers())
+            for (std::deque<Step>* steps : {&buffer->undo_, &buffer->redo_})
+                if (!steps->empty() && &steps->front() != &kept &&
+                    (!oldest || steps->front().made < oldest->front().made))
+                    oldest = steps;
+        if (!oldest)
+            return;
+        tally.drop(oldest->front());
+        // Counted here, whichever buffer held it: this buffer's editor hands the memory back.
+        release(oldest->front().removed);
+        release(oldest->front().inserted);
+        oldest->pop_front();
+    }
+}
 
 void GlassTextBuffer::setText(const QString& text) {
     release(text_);
@@ -80,7 +179,7 @@ void GlassTextBuffer::adoptSpare(QString copy, std::uint64_t version) {
     expected_ = Spare{};
 }
 
-void GlassTextBuffer::dropSteps(std::vector<Step>& steps) {
+void GlassTextBuffer::dropSteps(std::deque<Step>& steps) {
     for (const Step& step : steps) {
         release(step.removed);
         release(step.inserted);
@@ -108,18 +207,21 @@ GlassTextBuffer::Change GlassTextBuffer::replace(qsizetype from, qsizetype to, c
         apply(from, 0, inserted, nullptr);
         undo_.back().inserted += inserted;
     } else {
-        Step step{from, {}, inserted};
+        Step step{from, {}, inserted, nextStep()};
         apply(from, to - from, inserted, &step.removed);
         undo_.push_back(std::move(step));
     }
     typingOpen_ = typing;
-    return {from, to - from, inserted.size(),
-            GlassTextRows::holdsBreak(inserted) ||
-                (!joins && GlassTextRows::holdsBreak(undo_.back().removed))};
+    const Change change{from, to - from, inserted.size(),
+                        mayHoldBreak(inserted) || (!joins && mayHoldBreak(undo_.back().removed))};
+    // Typing adds a few characters to a step already counted.
+    if (!joins)
+        keepHistoriesWithinBudget(undo_.back());
+    return change;
 }
 
 bool GlassTextBuffer::Step::breaksChanged() const {
-    return GlassTextRows::holdsBreak(removed) || GlassTextRows::holdsBreak(inserted);
+    return mayHoldBreak(removed) || mayHoldBreak(inserted);
 }
 
 std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
@@ -131,6 +233,8 @@ std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
     apply(step.position, step.inserted.size(), step.removed, nullptr);
     const Change change{step.position, step.inserted.size(), step.removed.size(), step.breaksChanged()};
     redo_.push_back(std::move(step));
+    // The text shown is another now: what the step held may count where the text did not.
+    keepHistoriesWithinBudget(redo_.back());
     return change;
 }
 
@@ -143,6 +247,7 @@ std::optional<GlassTextBuffer::Change> GlassTextBuffer::redo() {
     apply(step.position, step.removed.size(), step.inserted, nullptr);
     const Change change{step.position, step.removed.size(), step.inserted.size(), step.breaksChanged()};
     undo_.push_back(std::move(step));
+    keepHistoriesWithinBudget(undo_.back());
     return change;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,18 +18,30 @@
 // where it differs is written over, so typing into megabytes never copies the whole text. Undo steps keep
 // only the pieces an edit removed and inserted; a step replacing the whole text keeps the two strings
 // themselves, shared.
+//
+// The histories of every buffer together keep at most historyBudget characters of text that no buffer
+// shows: past it, the oldest steps go, whichever buffer holds them, all but the step just made or taken
+// back. Buffers live on the GUI thread.
 class GlassTextBuffer {
 public:
+    // 64 MB of UTF-16 text: three 20 MB pastes' worth of replaced text, or a 10 MB text replaced six times.
+    static constexpr qsizetype historyBudget = 32 * 1024 * 1024;
+    // Characters the histories of all buffers hold that no buffer's text shows, each string once.
+    static qsizetype heldByHistory();
+
     // One change: at position, `removed` gave way to `inserted`.
     struct Change {
         qsizetype position = 0;
         qsizetype removedLength = 0;
         qsizetype insertedLength = 0;
-        // The removed or inserted text held a line break.
+        // The removed or inserted text held a line break (a long one is taken as holding one, unread).
         bool breaksChanged = false;
     };
 
-    GlassTextBuffer() = default;
+    GlassTextBuffer();
+    ~GlassTextBuffer();
+    GlassTextBuffer(const GlassTextBuffer&) = delete;
+    GlassTextBuffer& operator=(const GlassTextBuffer&) = delete;
 
     const QString& text() const { return text_; }
     qsizetype size() const { return text_.size(); }
@@ -68,6 +81,8 @@ private:
         qsizetype position = 0;
         QString removed;
         QString inserted;
+        // When the step was made, over all buffers: the smallest goes first.
+        std::uint64_t made = 0;
         bool breaksChanged() const;
     };
     // An earlier version of the text kept for reuse. It equals the text but for one window: its
@@ -86,14 +101,17 @@ private:
     // Widens every spare's window by a change about to be made to text_.
     void remember(qsizetype position, qsizetype removedLength, qsizetype insertedLength);
     void dropSpares();
-    void dropSteps(std::vector<Step>& steps);
+    void dropSteps(std::deque<Step>& steps);
+    // Drops the oldest steps of all buffers until their histories are within the budget; `kept` stays.
+    void keepHistoriesWithinBudget(const Step& kept);
+    class Tally;
     void release(const QString& text) { released_ += text.capacity(); }
     // Whether an edit can go into the spare now: nobody else reads it and the text fits in it.
     bool isFree(const Spare& spare) const;
 
     QString text_;
-    std::vector<Step> undo_;
-    std::vector<Step> redo_;
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
     bool typingOpen_ = false;
     std::vector<Spare> spares_;
     // Changes made so far; while a spare is being copied, the window of changes since its version.

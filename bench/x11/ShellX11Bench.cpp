@@ -55,85 +55,12 @@ namespace {
 
 using X11Bench::application;
 using X11Bench::ClipboardOwner;
+using X11Bench::desktopViewModel;
+using X11Bench::reportTurns;
+using X11Bench::runTurnsUntil;
 using X11Bench::textOfSize;
-
-// Refuses every hotkey: the benchmark grabs no keys on the display.
-struct NoHotkeys final : StudioHotkeyRegistrar {
-    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor&,
-                                                std::function<void()>) override {
-        return std::nullopt;
-    }
-};
-
-// A view model over the real desktop services, its files in a scratch folder.
-std::unique_ptr<ToolsStudioViewModel>
-desktopViewModel(VevoZov::VazeNotificationCenter& center,
-                 const std::function<void(StudioServices&)>& adjust = {}) {
-    const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-shell";
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch / "data").string()));
-    StudioServices services = makeStudioDesktopServices();
-    services.makeHotkeyRegistrar = [] { return std::make_shared<NoHotkeys>(); };
-    services.configFile = scratch / "config" / "config.json";
-    services.notificationCenter = &center;
-    if (adjust)
-        adjust(services);
-    return std::make_unique<ToolsStudioViewModel>(std::move(services));
-}
-
-// The GUI thread's turns: the longest in wall time, and the processor time of the thread in it, which
-// tells work on the thread (the two alike) from a thread waiting for a processor (wall far above it).
-struct Turns {
-    double longestMs = 0;
-    double longestCpuMs = 0;
-
-    void add(double wallMs, double cpuMs) {
-        if (wallMs > longestMs) {
-            longestMs = wallMs;
-            longestCpuMs = cpuMs;
-        }
-    }
-    void add(const Turns& other) { add(other.longestMs, other.longestCpuMs); }
-};
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Times one call on the GUI thread as a turn.
-template <typename Call>
-Turns timeTurn(Call&& call) {
-    QElapsedTimer wall;
-    const double cpu = threadCpuMs();
-    wall.start();
-    std::forward<Call>(call)();
-    Turns turn;
-    turn.add(wall.nsecsElapsed() / 1e6, threadCpuMs() - cpu);
-    return turn;
-}
-
-// Runs the event loop a turn at a time until done() or the timeout.
-Turns runTurnsUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer since;
-    since.start();
-    Turns turns;
-    while (!done() && since.elapsed() < timeoutMs)
-        turns.add(timeTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); }));
-    return turns;
-}
-
-void reportTurns(benchmark::State& state, const Turns& worst, double allowedMs, const QString& what = {}) {
-    state.counters["worst_turn_ms"] = worst.longestMs;
-    state.counters["its_cpu_ms"] = worst.longestCpuMs;
-    const QString label =
-        QStringLiteral("longest GUI turn %1 ms (its CPU %2 ms), target <= %3 ms: %4")
-            .arg(worst.longestMs, 0, 'f', 1)
-            .arg(worst.longestCpuMs, 0, 'f', 1)
-            .arg(allowedMs)
-            .arg(worst.longestMs <= allowedMs ? QStringLiteral("met") : QStringLiteral("NOT met"));
-    state.SetLabel((what.isEmpty() ? label : what + QStringLiteral(": ") + label).toStdString());
-}
+using X11Bench::timeTurn;
+using X11Bench::Turns;
 
 // Counts the paints of a widget.
 class PaintCounter final : public QObject {

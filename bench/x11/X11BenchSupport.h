@@ -1,13 +1,28 @@
 #pragma once
 
-// What the shell's X11 benchmarks share: the run's X11 application and another X client owning the
-// clipboard.
+// What the X11 benchmarks share: the run's X11 application, another X client owning the clipboard, a view
+// model over the desktop's services, and the GUI thread's turns timed one by one.
+
+#include "desktop/StudioDesktopServices.h"
+#include "platform/VazeNotificationCenter.h"
+#include "viewmodel/ToolsStudioViewModel.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace X11Bench {
 
@@ -72,6 +87,94 @@ private:
     QProcess xclip_;
     bool ready_ = false;
 };
+
+// Refuses every hotkey: the benchmark grabs no keys on the display.
+struct NoHotkeys final : StudioHotkeyRegistrar {
+    std::optional<std::uint32_t> registerHotkey(const VevoZov::VazeHotkeyDescriptor&,
+                                                std::function<void()>) override {
+        return std::nullopt;
+    }
+};
+
+// A view model over the real desktop services, its files in a scratch folder.
+inline std::unique_ptr<ToolsStudioViewModel>
+desktopViewModel(VevoZov::VazeNotificationCenter& center,
+                 const std::function<void(StudioServices&)>& adjust = {}) {
+    const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-shell";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch / "data").string()));
+    StudioServices services = makeStudioDesktopServices();
+    services.makeHotkeyRegistrar = [] { return std::make_shared<NoHotkeys>(); };
+    services.configFile = scratch / "config" / "config.json";
+    services.notificationCenter = &center;
+    if (adjust)
+        adjust(services);
+    return std::make_unique<ToolsStudioViewModel>(std::move(services));
+}
+
+// The GUI thread's turns: the longest in wall time, and the processor time of the thread in it, which
+// tells work on the thread (the two alike) from a thread waiting for a processor (wall far above it); and
+// the most processor time any turn took, the figure a busy machine does not inflate.
+struct Turns {
+    double longestMs = 0;
+    double longestCpuMs = 0;
+    double mostCpuMs = 0;
+
+    void add(double wallMs, double cpuMs) {
+        if (wallMs > longestMs) {
+            longestMs = wallMs;
+            longestCpuMs = cpuMs;
+        }
+        mostCpuMs = std::max(mostCpuMs, cpuMs);
+    }
+    void add(const Turns& other) {
+        add(other.longestMs, other.longestCpuMs);
+        mostCpuMs = std::max(mostCpuMs, other.mostCpuMs);
+    }
+};
+
+inline double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times one call on the GUI thread as a turn.
+template <typename Call>
+Turns timeTurn(Call&& call) {
+    QElapsedTimer wall;
+    const double cpu = threadCpuMs();
+    wall.start();
+    std::forward<Call>(call)();
+    Turns turn;
+    turn.add(wall.nsecsElapsed() / 1e6, threadCpuMs() - cpu);
+    return turn;
+}
+
+// Runs the event loop a turn at a time until done() or the timeout.
+inline Turns runTurnsUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer since;
+    since.start();
+    Turns turns;
+    while (!done() && since.elapsed() < timeoutMs)
+        turns.add(timeTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); }));
+    return turns;
+}
+
+inline void reportTurns(benchmark::State& state, const Turns& worst, double allowedMs,
+                        const QString& what = {}) {
+    state.counters["worst_turn_ms"] = worst.longestMs;
+    state.counters["its_cpu_ms"] = worst.longestCpuMs;
+    state.counters["most_cpu_turn_ms"] = worst.mostCpuMs;
+    const QString label =
+        QStringLiteral(
+            "longest GUI turn %1 ms (its CPU %2 ms, most CPU in a turn %5 ms), target <= %3 ms: %4")
+            .arg(worst.longestMs, 0, 'f', 1)
+            .arg(worst.longestCpuMs, 0, 'f', 1)
+            .arg(allowedMs)
+            .arg(worst.longestMs <= allowedMs ? QStringLiteral("met") : QStringLiteral("NOT met"))
+            .arg(worst.mostCpuMs, 0, 'f', 1);
+    state.SetLabel((what.isEmpty() ? label : what + QStringLiteral(": ") + label).toStdString());
+}
 
 // The start-up benchmark's child processes: this executable, started with the variable naming which
 // program to start ("studio" or "bare"), reports its first full paint and ends.

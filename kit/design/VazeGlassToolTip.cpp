@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -97,6 +98,26 @@ QString VazeGlassToolTip::wrappedAtSpaces(const QString& text, const QFontMetric
     return wrapped;
 }
 
+QString VazeGlassToolTip::shownHead(const QString& text) {
+    qsizetype end = std::min(text.size(), maximumShownCharacters);
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        if (text[i] == u'\n' && ++breaks == maximumShownLines) {
+            end = i;
+            break;
+        }
+    if (end == text.size())
+        return text;
+    // Back to the start of a whole character (a surrogate pair, a letter and its marks), found in a
+    // piece just past the cut: the finder reads all it is given.
+    const QString piece = text.first(std::min(text.size(), end + 32));
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+    graphemes.setPosition(end);
+    if (!graphemes.isAtBoundary())
+        end = std::max<qsizetype>(0, graphemes.toPreviousBoundary());
+    return piece.first(end) + QChar(0x2026);
+}
+
 void VazeGlassToolTip::install() {
     static ToolTipFilter* filter = nullptr;
     if (filter)
@@ -162,7 +183,7 @@ void VazeGlassToolTip::present(const QPoint& globalPos, const QString& text, QWi
     text_ = text;
     // One line where it fits, else broken at spaces within the readable width.
     const QFontMetrics metrics = label_->fontMetrics();
-    const QString shown = wrappedAtSpaces(text, metrics, maximumTextWidth);
+    const QString shown = wrappedAtSpaces(shownHead(text), metrics, maximumTextWidth);
     label_->setWordWrap(false);
     label_->setText(shown);
     int widest = 0;

@@ -470,6 +470,40 @@ TEST_F(EncodersViewWorkerTest, ARowCopyWhilePendingCopiesFromTheNewestBreakdown)
     EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Copied 'd'"));
 }
 
+// The Base64 buttons hand the work to the worker (the held computation runs on its thread while this one
+// goes on); presses while it is held replace each other, and only the newest press's result shows.
+TEST_F(EncodersViewWorkerTest, Base64PressesGoToTheWorkerAndTheNewestWins) {
+    showMode(EncoderSubMode::base64);
+    QStringList shown;
+    QObject::connect(viewModel.get(), &ToolsStudioViewModel::base64OutputChanged, view.get(),
+                     [this, &shown] { shown.append(viewModel->base64Output()); });
+    const QString before = viewModel->base64Output();
+    ToolWorkerLatch latch(view->base64Worker());
+    viewModel->setBase64Input(QStringLiteral("first"));
+    VedeRirurTest::click(control("encodeButton"));
+    ASSERT_TRUE(latch.waitUntilHeld()) << "the press went to the worker";
+    EXPECT_EQ(viewModel->base64Output(), before);
+    EXPECT_FALSE(view->isSettled());
+    // A failing decode, then the newest press.
+    viewModel->setBase64Input(QStringLiteral("@@@@"));
+    VedeRirurTest::click(control("decodeButton"));
+    viewModel->setBase64Input(QStringLiteral("bmV3ZXN0"));
+    VedeRirurTest::click(control("decodeButton"));
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->base64Worker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("newest")});
+    EXPECT_EQ(view->base64Output()->content(), QStringLiteral("newest"));
+    EXPECT_FALSE(view->base64ErrorPill()->isVisible());
+    // A failure that is the newest shows, keeping the output.
+    viewModel->setBase64Input(QStringLiteral("@@@@"));
+    VedeRirurTest::click(control("decodeButton"));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(view->base64Output()->content(), QStringLiteral("newest"));
+    EXPECT_TRUE(view->base64ErrorPill()->isVisible());
+}
+
 // ---- Screenshots ----
 
 // docs/screenshots/encoders-en.png and encoders-tr.png (URL & Query with the seeded address),

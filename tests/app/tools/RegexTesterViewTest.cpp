@@ -526,8 +526,6 @@ TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
         << "the path shows whole";
     EXPECT_LE(first.chips[9].width(), RegexMatchDelegate::chipLimit) << "the user agent is elided";
     // A chip's tooltip is the glass one, in plain text, broken only at spaces: a path stays whole.
-    const QStringList groups =
-        view->matchModel()->index(0).data(RegexMatchListModel::fullGroupsRole).toStringList();
     for (const int chip : {4, 9}) {
         SCOPED_TRACE(chip);
         const QPoint at = list->visualRect(view->matchModel()->index(0)).topLeft() +
@@ -536,7 +534,7 @@ TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
         QApplication::sendEvent(list->viewport(), &help);
         const VevoZov::VazeGlassToolTip* tip = VevoZov::VazeGlassToolTip::shown();
         ASSERT_NE(tip, nullptr);
-        const QString whole = QStringLiteral("$%1: ").arg(chip + 1) + groups.at(chip);
+        const QString whole = chips.at(chip);
         EXPECT_EQ(tip->text(), whole);
         const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
         EXPECT_EQ(QString(shown).replace(u'\n', u' '), whole) << "lines end only at spaces";
@@ -545,6 +543,33 @@ TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
     EXPECT_EQ(list->visualRect(view->matchModel()->index(0)).height(),
               RegexMatchDelegate::rowHeight(
                   RegexMatchDelegate::layout(view->matchModel()->index(0), list->viewport()->width()).lines));
+}
+
+// A group far longer than a chip: its chip and its tooltip hold the head the row shows, never the whole
+// group (which the tooltip would otherwise measure on the GUI thread).
+TEST_F(RegexTesterViewTest, AChipOfAHugeGroupHandsItsShownHeadToTheTooltip) {
+    viewModel->setRegexFlags({});
+    viewModel->setRegexPattern(QStringLiteral("^(.+)$"));
+    viewModel->setRegexTestText(QString(200000, u'x'));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(view->matchModel()->rowCount(), 1);
+    GlassGrowingListView* list = view->matchList();
+    QCoreApplication::processEvents();
+    const QModelIndex index = view->matchModel()->index(0);
+    const QString chip = index.data(RegexMatchListModel::chipsRole).toStringList().value(0);
+    EXPECT_EQ(chip, QStringLiteral("$1: ") + QString(RegexMatchListModel::shownHead, u'x'));
+    const RegexMatchDelegate::Layout layout = RegexMatchDelegate::layout(index, list->viewport()->width());
+    ASSERT_FALSE(layout.chips.empty());
+    const QPoint at = list->visualRect(index).topLeft() + layout.chips.front().center().toPoint();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    const VevoZov::VazeGlassToolTip* tip = VevoZov::VazeGlassToolTip::shown();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text(), chip);
+    const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
+    EXPECT_EQ(QString(shown).replace(u'\n', u' '), VevoZov::VazeGlassToolTip::shownHead(chip))
+        << "the tooltip's bounded head, broken at its space";
+    VevoZov::VazeGlassToolTip::hideText();
 }
 
 TEST_F(RegexTesterViewTest, TheEditorsHoldTheirHeightWhateverThePatternMatches) {

@@ -426,6 +426,53 @@ TEST(DiffRowsTest, PairedLinesMarkTheSpanWhereTheyDiffer) {
     }
 }
 
+// A row paints from the head of its line: the first units of the text as a whole conversion gives them,
+// wherever the cut falls among characters of one to four bytes.
+TEST(DiffLineListModelTest, AHeadIsTheFirstUnitsOfTheWholeLine) {
+    using VedeRirurCore::DiffLine;
+    using VedeRirurCore::DiffResult;
+    struct Case {
+        const char* name;
+        std::string line;
+        qint64 units;
+    };
+    const std::string mixed = "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80z"; // a é 日 😀 z: 1, 2, 3, 4 bytes
+    const std::vector<Case> cases = {
+        {"ASCII, cut", std::string(5000, 'x'), 100},
+        {"ASCII, all of it", "short", 100},
+        {"none", "text", 0},
+        {"after each character", mixed, 1},
+        {"after the two-byte one", mixed, 2},
+        {"after the three-byte one", mixed, 3},
+        {"inside the pair", mixed, 4},
+        {"after the pair", mixed, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = std::make_shared<DiffResult>();
+        DiffLine line;
+        line.kind = DiffLineKind::unchanged;
+        line.text = c.line;
+        result->lines.push_back(line);
+        DiffLineListModel model;
+        model.setRows(DiffRows::make(result));
+        const QString whole = QString::fromStdString(c.line);
+        EXPECT_EQ(model.headOf(0, c.units), whole.left(c.units));
+    }
+    // Of a line of three-byte characters, a head is as long as asked.
+    std::string wide;
+    for (int i = 0; i < 3000; ++i)
+        wide += "\xe6\x97\xa5";
+    auto result = std::make_shared<DiffResult>();
+    DiffLine line;
+    line.kind = DiffLineKind::unchanged;
+    line.text = wide;
+    result->lines.push_back(line);
+    DiffLineListModel model;
+    model.setRows(DiffRows::make(result));
+    EXPECT_EQ(model.headOf(0, 1000), QString::fromStdString(wide).left(1000));
+}
+
 TEST_F(TextDiffViewTest, ALongChangedLineWrapsWithItsNumbersAtTheTopAndItsChangedSpanTinted) {
     texts(accessLogLine("128.0"), accessLogLine("129.0"));
     ASSERT_EQ(rows()->rowCount(), 2);

@@ -326,6 +326,56 @@ TEST(GlassTextBuffer, SaysHowMuchItLetGoOfSoTheMemoryCanBeHandedBack) {
     }
 }
 
+TEST(GlassTextBuffer, HistoriesKeepBigReplacedTextsWithinTheirBudget) {
+    // Texts a quarter of the budget long, each replacing the whole text of one buffer (as a paste over all
+    // does), while a second buffer shares the budget.
+    const qsizetype quarter = GlassTextBuffer::historyBudget / 4 + 1;
+    const auto big = [quarter](int round) { return QString(quarter, QChar(u'A' + round)); };
+    GlassTextBuffer first;
+    first.setText(big(0));
+    // The oldest text, held here too: once history lets go of it, this is its only holder.
+    const QString oldest = first.text();
+    for (int round = 1; round <= 10; ++round) {
+        first.replace(0, first.size(), big(round));
+        EXPECT_LE(GlassTextBuffer::heldByHistory(), GlassTextBuffer::historyBudget) << round;
+    }
+    EXPECT_TRUE(oldest.isDetached()) << "the oldest replaced text is no longer held";
+    // Small steps after the big ones survive the next big replacements, in either buffer.
+    for (const char* small : {"one", "two", "three"})
+        first.replace(0, 0, QString::fromLatin1(small));
+    GlassTextBuffer second;
+    second.setText(QStringLiteral("short"));
+    for (int round = 11; round <= 13; ++round) {
+        second.replace(0, second.size(), big(round));
+        EXPECT_LE(GlassTextBuffer::heldByHistory(), GlassTextBuffer::historyBudget) << round;
+    }
+    const QString tenth = big(10);
+    for (const char* small : {"three", "two", "one"}) {
+        ASSERT_TRUE(first.undo()) << small;
+        EXPECT_FALSE(first.text().startsWith(QString::fromLatin1(small))) << small;
+    }
+    EXPECT_EQ(first.text(), tenth);
+    EXPECT_FALSE(first.canUndo()) << "the big steps before the small ones went, oldest first";
+    // Undoing brings back a text that no longer counts, and lets go of one that does: still within it.
+    ASSERT_TRUE(second.undo());
+    EXPECT_EQ(second.text(), big(12));
+    EXPECT_LE(GlassTextBuffer::heldByHistory(), GlassTextBuffer::historyBudget);
+}
+
+TEST(GlassTextBuffer, TheStepJustMadeStaysWhateverItHolds) {
+    // A text past the whole budget replaced by a short one: that one step is kept, so it can be undone;
+    // the next step lets it go.
+    GlassTextBuffer buffer;
+    buffer.setText(QString(GlassTextBuffer::historyBudget + 1, u'x'));
+    buffer.replace(0, buffer.size(), QStringLiteral("short"));
+    EXPECT_TRUE(buffer.canUndo());
+    buffer.replace(5, 5, QStringLiteral("!"));
+    EXPECT_LE(GlassTextBuffer::heldByHistory(), GlassTextBuffer::historyBudget);
+    ASSERT_TRUE(buffer.undo());
+    EXPECT_EQ(buffer.text(), QStringLiteral("short"));
+    EXPECT_FALSE(buffer.canUndo());
+}
+
 // The rows of a text indexed from scratch, and where each row's text starts.
 std::vector<qsizetype> freshRows(const QString& text, qreal wrapWidth, const QFont& font,
                                  std::vector<qreal>* indents = nullptr) {
