@@ -20,7 +20,7 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
     # TIFF (and other) images read from the clipboard
     qt6-image-formats-plugins
-    # Qt's own texts (right-click menus, dialog buttons, the file dialog) in the studio's language
+    # Qt's own texts (dialog buttons, the file dialog) in the studio's language
     qt6-translations-l10n
     libxcb1-dev libxcb-keysyms1-dev x11proto-dev libsecret-1-dev
     libtesseract-dev libleptonica-dev libfftw3-dev

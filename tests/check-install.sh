@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and checks the desktop integration there: the launcher entry
 # and the AppStream metadata pass their validators, every hicolor icon is a PNG of its size, every
 # language pack of the source tree is installed where the studio looks for it, and the installed binary,
-# started without a display, says so in one line and exits with an error instead of aborting.
+# started without a display or with one no X server answers at, says so in one line and exits with status 1
+# instead of aborting.
 #   check-install.sh <build folder>
 set -eu
 build=$1
@@ -38,10 +39,21 @@ for pack in "$source"/resources/Localizations/*.json; do
     cmp -s "$pack" "$prefix/share/vederirur/Localizations/$(basename "$pack")" ||
         fail "$(basename "$pack") is not installed under share/vederirur/Localizations"
 done
-out=$prefix/no-display.err
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vederirur" >/dev/null 2>"$out" && code=0 || code=$?
-if [ "$code" -eq 0 ] || [ "$code" -ge 128 ]; then
-    fail "without a display the studio exited with status $code, not an error of its own"
-fi
-[ "$(wc -l <"$out")" -eq 1 ] && grep -q DISPLAY "$out" || fail "without a display the studio did not say so in one line: $(cat "$out")"
+# Status 1 and one line naming what is wrong ($2), for the environment given.
+expect_refusal() {
+    what=$1
+    word=$2
+    shift 2
+    out=$prefix/refusal.err
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$prefix/bin/vederirur" >/dev/null 2>"$out" && code=0 || code=$?
+    [ "$code" -eq 1 ] || fail "$what the studio exited with status $code, not 1"
+    [ "$(wc -l <"$out")" -eq 1 ] && grep -q "$word" "$out" || fail "$what the studio did not say so in one line: $(cat "$out")"
+}
+expect_refusal "without a display" DISPLAY
+# A display number no X server holds here.
+n=149
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
+    n=$((n + 1))
+done
+expect_refusal "on a display no server answers at" ":$n" DISPLAY=":$n"
 exit "$status"

@@ -213,7 +213,18 @@ void MainToolsStudioView::configureWindow() {
             delete own->windowButtons();
             delete own;
         }
-    vazeUnifiedTitlebarWindow(window(), VazeUnifiedTitlebarMode::unifiedHeader, 16, 14);
+    VazeWindowButtons* buttons =
+        vazeUnifiedTitlebarWindow(window(), VazeUnifiedTitlebarMode::unifiedHeader, 16, 14)->windowButtons();
+    // Made after the content, yet read first: they stand at the header's leading end. Each goes in after
+    // the last control before the version button that takes the focus (Qt orders only those).
+    QWidget* before = versionButton_->previousInFocusChain();
+    while (before != versionButton_ && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    for (const VazeWindowButtonKind kind :
+         {VazeWindowButtonKind::close, VazeWindowButtonKind::minimize, VazeWindowButtonKind::maximize}) {
+        setTabOrder(before, buttons->button(kind));
+        before = buttons->button(kind);
+    }
     chromeWindow_ = window();
     // The whole window mirrors for a right-to-left language: sidebar, header, window buttons.
     vazeContentLayoutDirection(chromeWindow_, viewModel_.language());

@@ -176,7 +176,13 @@ QWidget* StudioSidebar::buildSearchField() {
 
     connect(searchField_, &QLineEdit::textChanged, this,
             [this](const QString& text) { viewModel_.setSearchText(text); });
-    connect(clearButton_, &QAbstractButton::clicked, this, [this] { viewModel_.setSearchText(QString()); });
+    connect(clearButton_, &QAbstractButton::clicked, this, [this] {
+        // Pressed from the keyboard, it hides under the focus: the focus goes back to the emptied field.
+        const bool fromKeyboard = clearButton_->hasFocus();
+        viewModel_.setSearchText(QString());
+        if (fromKeyboard)
+            searchField_->setFocus(Qt::TabFocusReason);
+    });
 
     auto* padded = new QWidget(this);
     auto* padding = new QHBoxLayout(padded);
@@ -373,6 +379,7 @@ QString StudioSidebar::text(const char* en, const char* tr) const {
 void StudioSidebar::applyLanguage() {
     searchField_->setPlaceholderText(text("Search tools...", "Araçlarda ara..."));
     searchField_->setAccessibleName(searchField_->placeholderText());
+    clearButton_->setAccessibleName(text("Clear Search", "Aramayı Temizle"));
     list_->setAccessibleName(text("Tools", "Araçlar"));
     launchAtLogin_->setText(text("Launch at login", "Girişte başlat"));
     launchAtLogin_->updateGeometry();

@@ -487,7 +487,12 @@ void GeneratorsView::refreshIdentifiers() {
     ToolsStudioViewModel& model = viewModel();
     showStepper(countStepper_, model.idBatchCount(),
                 text(QStringLiteral("Count: "), QStringLiteral("Adet: ")));
+    countStepper_->setButtonNames(text(QStringLiteral("Decrease Count"), QStringLiteral("Adedi Azalt")),
+                                  text(QStringLiteral("Increase Count"), QStringLiteral("Adedi Artır")));
     showStepper(nanoIDStepper_, model.nanoIDLength(), QStringLiteral("NanoID: "));
+    nanoIDStepper_->setButtonNames(
+        text(QStringLiteral("Decrease NanoID Length"), QStringLiteral("NanoID Uzunluğunu Azalt")),
+        text(QStringLiteral("Increase NanoID Length"), QStringLiteral("NanoID Uzunluğunu Artır")));
     uppercase_->setText(text(QStringLiteral("UPPERCASE UUID"), QStringLiteral("BÜYÜK UUID")));
     showChecked(uppercase_, model.uuidUppercase());
     stripHyphens_->setText(text(QStringLiteral("No Hyphens"), QStringLiteral("Tiresiz")));
@@ -528,6 +533,9 @@ void GeneratorsView::refreshPassword() {
     const qint64 length = model.passwordLength();
     lengthLabel_->setText(text(QStringLiteral("Length: "), QStringLiteral("Uzunluk: ")) +
                           QString::number(length));
+    password_->setAccessibleName(text(QStringLiteral("Password"), QStringLiteral("Parola")));
+    lengthSlider_->setAccessibleName(
+        text(QStringLiteral("Password Length"), QStringLiteral("Parola Uzunluğu")));
     {
         const QSignalBlocker blocker(lengthSlider_);
         lengthSlider_->setValue(
@@ -544,8 +552,14 @@ void GeneratorsView::refreshLorem() {
     ToolsStudioViewModel& model = viewModel();
     showStepper(paragraphs_, model.loremParagraphs(),
                 text(QStringLiteral("Paragraphs: "), QStringLiteral("Paragraf: ")));
+    paragraphs_->setButtonNames(
+        text(QStringLiteral("Decrease Paragraphs"), QStringLiteral("Paragraf Sayısını Azalt")),
+        text(QStringLiteral("Increase Paragraphs"), QStringLiteral("Paragraf Sayısını Artır")));
     showStepper(sentences_, model.loremSentences(),
                 text(QStringLiteral("Sentences: "), QStringLiteral("Cümle: ")));
+    sentences_->setButtonNames(
+        text(QStringLiteral("Decrease Sentences"), QStringLiteral("Cümle Sayısını Azalt")),
+        text(QStringLiteral("Increase Sentences"), QStringLiteral("Cümle Sayısını Artır")));
     copyLorem_->setText(text(QStringLiteral("Copy Text"), QStringLiteral("Metni Kopyala")));
     loremOutput_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
     showContent(loremOutput_, model.loremOutput());

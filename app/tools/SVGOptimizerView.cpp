@@ -120,6 +120,9 @@ void SVGOptimizerView::refresh() {
     stepper_->setValue(static_cast<int>(std::clamp<qint64>(precision, 0, maximumPrecision)));
     stepper_->setLabel(text(QStringLiteral("Decimals: "), QStringLiteral("Ondalık: ")) +
                        QString::number(precision));
+    stepper_->setButtonNames(
+        text(QStringLiteral("Decrease Decimals"), QStringLiteral("Ondalık Basamağı Azalt")),
+        text(QStringLiteral("Increase Decimals"), QStringLiteral("Ondalık Basamağı Artır")));
     copyButton_->setText(text(QStringLiteral("Copy Optimized SVG"), QStringLiteral("Optimize SVG Kopyala")));
     editor_->setTitle(text(QStringLiteral("Raw SVG Markup"), QStringLiteral("Ham SVG Kodu")));
     output_->setTitle(text(QStringLiteral("Optimized SVG"), QStringLiteral("Optimize Edilmiş SVG")));

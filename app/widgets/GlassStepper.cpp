@@ -38,8 +38,6 @@ GlassStepper::GlassStepper(int minimum, int maximum, QWidget* parent)
     buttons->setSpacing(VevoZov::VazeSpacing::xxs);
     decrement_->setObjectName(QStringLiteral("stepperDecrement"));
     increment_->setObjectName(QStringLiteral("stepperIncrement"));
-    decrement_->setAccessibleName(QStringLiteral("Decrement"));
-    increment_->setAccessibleName(QStringLiteral("Increment"));
     for (VazeButton* button : {decrement_, increment_}) {
         button->setLabelFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::stepperButton));
         buttons->addWidget(button, 0, Qt::AlignVCenter);
@@ -73,6 +71,14 @@ void GlassStepper::setLabel(const QString& label) {
     // A label too long for any row is cut instead, and need not hold still.
     label_->setMinimumWidth(std::min(
         steadyWidthAtMost, std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(label))));
+}
+
+void GlassStepper::setButtonNames(const QString& decrease, const QString& increase) {
+    // Each change is announced to a screen reader: only real ones.
+    if (decrement_->accessibleName() != decrease)
+        decrement_->setAccessibleName(decrease);
+    if (increment_->accessibleName() != increase)
+        increment_->setAccessibleName(increase);
 }
 
 void GlassStepper::step(int by) {

@@ -22,6 +22,8 @@ public:
     // Clamped to the range.
     void setValue(int value);
     void setLabel(const QString& label);
+    // The buttons' accessible names, which say which value they change ("Decrease Count").
+    void setButtonNames(const QString& decrease, const QString& increase);
 
     QLabel* labelView() const { return label_; }
     VevoZov::VazeButton* decrementButton() const { return decrement_; }

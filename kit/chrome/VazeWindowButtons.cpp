@@ -1,12 +1,14 @@
 #include "chrome/VazeWindowButtons.h"
 
 #include "chrome/VazeWindowDragArea.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,16 +59,31 @@ QWidget* hostWindow(const QWidget* widget) {
 
 VazeWindowButton::VazeWindowButton(VazeWindowButtonKind kind, QWidget* parent)
     : QAbstractButton(parent), kind_(kind) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space or Return presses it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     setFixedSize(diameter, diameter);
     setCursor(Qt::ArrowCursor);
 }
 
+void VazeWindowButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    if (auto* row = qobject_cast<VazeWindowButtons*>(parentWidget()))
+        row->repaintButtons();
+}
+
+void VazeWindowButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    if (auto* row = qobject_cast<VazeWindowButtons*>(parentWidget()))
+        row->repaintButtons();
+}
+
 void VazeWindowButton::paintEvent(QPaintEvent*) {
     const auto* row = qobject_cast<const VazeWindowButtons*>(parentWidget());
-    const bool rowHovered = row && row->isHovered();
+    // The glyphs show for the keyboard as they do for the pointer.
+    const bool glyphsShown = row && (row->isHovered() || row->isAncestorOf(QApplication::focusWidget()));
     const QWidget* window = hostWindow(this);
-    const ButtonInk ink = inkFor(kind_, window->isActiveWindow(), rowHovered, isDown(), isEnabled());
+    const ButtonInk ink = inkFor(kind_, window->isActiveWindow(), glyphsShown, isDown(), isEnabled());
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -84,7 +101,7 @@ void VazeWindowButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(circle);
     VazeGlassPainter::paintShape(painter, circle, VazeGlassPainter::kCapsule, Qt::transparent, ink.border);
 
-    if (!rowHovered || !isEnabled())
+    if (!glyphsShown || !isEnabled())
         return;
     const QPointF c = circle.center();
     const double r = diameter / 2.0;

@@ -15,7 +15,8 @@ enum class VazeWindowButtonKind {
     maximize
 };
 
-// One round window button; it shows its glyph while the pointer is over the button row.
+// One round window button; it shows its glyph while the pointer is over the button row or one of the row
+// has the keyboard focus. Tab reaches it.
 class VazeWindowButton : public QAbstractButton {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     VazeWindowButtonKind kind_;

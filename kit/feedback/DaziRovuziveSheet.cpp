@@ -264,8 +264,8 @@ private:
     QImage image_;
 };
 
-QWidget* thumbnailCell(const DaziRovuziveScreenshot& screenshot, std::function<void()> onRemove,
-                       QWidget* parent) {
+QWidget* thumbnailCell(const DaziRovuziveScreenshot& screenshot, const QString& removeName,
+                       std::function<void()> onRemove, QWidget* parent) {
     auto* cell = new RoundedFill(VazeGlassTokens::surface1(), 10, parent);
     cell->setObjectName(QStringLiteral("feedbackThumbnail"));
     cell->setFixedWidth(124);
@@ -282,6 +282,7 @@ QWidget* thumbnailCell(const DaziRovuziveScreenshot& screenshot, std::function<v
     row->addStretch(1);
     auto* remove = new SymbolButton(QStringLiteral("xmark.circle.fill"), 12, VazeGlassTokens::danger(), cell);
     remove->setObjectName(QStringLiteral("feedbackThumbnailRemove"));
+    remove->setAccessibleName(removeName);
     QObject::connect(remove, &QAbstractButton::clicked, cell, std::move(onRemove));
     row->addWidget(remove, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -539,6 +540,7 @@ QWidget* DaziRovuziveSheet::buildScreenshotsCard() {
         glassButton(text(QStringLiteral("Choose Image…"), QStringLiteral("Görsel Seç…")),
                     QStringLiteral("plus.circle"), QStringLiteral("feedbackChooseImage"), card);
     connect(choose, &QAbstractButton::clicked, this, &DaziRovuziveSheet::pickScreenshotsFromDisk);
+    chooseImage_ = choose;
     titleRow->addWidget(choose, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
@@ -548,6 +550,8 @@ QWidget* DaziRovuziveSheet::buildScreenshotsCard() {
 
     thumbnails_ = new QScrollArea(card);
     thumbnails_->setObjectName(QStringLiteral("feedbackThumbnails"));
+    // Tab goes to the remove buttons, not to the strip; the ring scrolls a focused one into sight.
+    thumbnails_->setFocusPolicy(Qt::NoFocus);
     thumbnails_->setFrameShape(QFrame::NoFrame);
     thumbnails_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     thumbnails_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -726,13 +730,18 @@ void DaziRovuziveSheet::showThumbnails() {
     }
     int index = 0;
     int height = 0;
+    // Made after the rest of the sheet, yet read after the buttons that add them.
+    QWidget* previous = chooseImage_;
     for (const DaziRovuziveScreenshot& screenshot : state_->screenshots()) {
         QWidget* cell = thumbnailCell(
-            screenshot, [this, id = screenshot.id] { state_->removeScreenshot(id); },
-            thumbnailRow_->parentWidget());
+            screenshot, text(QStringLiteral("Remove Screenshot"), QStringLiteral("Ekran Görüntüsünü Kaldır")),
+            [this, id = screenshot.id] { state_->removeScreenshot(id); }, thumbnailRow_->parentWidget());
         alignToLeadingEdge(cell);
         thumbnailRow_->insertWidget(index++, cell);
         height = std::max(height, cell->sizeHint().height());
+        auto* remove = cell->findChild<QAbstractButton*>(QStringLiteral("feedbackThumbnailRemove"));
+        setTabOrder(previous, remove);
+        previous = remove;
     }
     thumbnails_->setFixedHeight(height);
 }

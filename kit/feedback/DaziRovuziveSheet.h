@@ -146,6 +146,7 @@ private:
     QLineEdit* subject_ = nullptr;
     QPlainTextEdit* message_ = nullptr;
     QLabel* hint_ = nullptr;
+    QAbstractButton* chooseImage_ = nullptr;
     QScrollArea* thumbnails_ = nullptr;
     QHBoxLayout* thumbnailRow_ = nullptr;
     std::vector<QUuid> shownThumbnails_;

@@ -4,6 +4,7 @@
 #include "design/VazeBrandMark.h"
 #include "design/VazeColors.h"
 #include "design/VazeElidingLabel.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
@@ -199,7 +200,9 @@ void RoundedFill::paintEvent(QPaintEvent*) {
 SymbolButton::SymbolButton(const QString& symbol, int side, const QColor& color, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), side_(side), color_(color) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space or Return presses it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    VazeFocusRing::setShape(this, VazeGlassPainter::kCapsule);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -58,7 +58,8 @@ private:
     qreal radius_;
 };
 
-// The symbol alone, with no frame: a close or remove control.
+// The symbol alone, with no frame: a close or remove control. It takes Tab and shows the focus ring round
+// the symbol; the caller gives it its accessible name.
 class SymbolButton : public QAbstractButton {
 public:
     SymbolButton(const QString& symbol, int side, const QColor& color, QWidget* parent);

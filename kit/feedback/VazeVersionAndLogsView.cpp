@@ -4,6 +4,7 @@
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
@@ -20,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QDialog>
 #include <QFileInfo>
@@ -53,6 +53,9 @@ public:
         setText(text);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        // Tab reaches every segment, as it does a picker's; a click leaves the focus where it was.
+        setFocusPolicy(Qt::TabFocus);
+        VazeFocusRing::setShape(this, 7);
         setFont(VazeFonts::system(11, QFont::Medium));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
@@ -226,6 +229,8 @@ VazeVersionAndLogsView::VazeVersionAndLogsView(const QString& appName, const Vaz
     }
 
     scroll_ = glassScrollArea(QStringLiteral("versionLogsScroll"), this);
+    // A stop of its own, so the arrow keys scroll the sheet.
+    scroll_->setAccessibleName(text(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar")));
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("versionLogsContent"));
     auto* stack = new QVBoxLayout(content);
@@ -367,19 +372,21 @@ QWidget* VazeVersionAndLogsView::buildLogsCard() {
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);
-    filter_ = new QButtonGroup(this);
-    filter_->setExclusive(true);
+    // No button group: Qt would leave Tab only the chosen segment. A click checks its own and no other.
     const QString labels[] = {text(QStringLiteral("All"), QStringLiteral("Tümü")), QStringLiteral("INFO+"),
                               QStringLiteral("WARN+"), QStringLiteral("ERROR")};
     for (std::size_t i = 0; i < kFilterChoices.size(); ++i) {
         auto* segment = new FilterSegment(vazeIsolated(labels[i]), picker);
         segment->setObjectName(QString::fromLatin1(kFilterChoices[i].objectName));
         segment->setChecked(kFilterChoices[i].level == minimumLevel_);
-        filter_->addButton(segment, static_cast<int>(i));
+        filterSegments_[i] = segment;
         segments->addWidget(segment, 1);
+        connect(segment, &QAbstractButton::clicked, this, [this, i] {
+            for (std::size_t j = 0; j < filterSegments_.size(); ++j)
+                filterSegments_[j]->setChecked(j == i);
+            setMinimumLevel(kFilterChoices[i].level);
+        });
     }
-    connect(filter_, &QButtonGroup::idClicked, this,
-            [this](int id) { setMinimumLevel(kFilterChoices.at(static_cast<std::size_t>(id)).level); });
     titleRow->addWidget(picker, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 

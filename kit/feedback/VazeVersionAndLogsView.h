@@ -11,12 +11,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAbstractButton;
-class QButtonGroup;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -97,7 +97,7 @@ private:
     QLabel* releasesEmpty_ = nullptr;
     QVBoxLayout* logRows_ = nullptr;
     QLabel* logsEmpty_ = nullptr;
-    QButtonGroup* filter_ = nullptr;
+    std::array<QAbstractButton*, 4> filterSegments_{};
     VazeButton* copyButton_ = nullptr;
 };
 

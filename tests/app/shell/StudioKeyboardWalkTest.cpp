@@ -9,12 +9,17 @@
 #include "shell/StudioWindow.h"
 #include "shell/StudioWorkspace.h"
 #include "studio/ToolCatalog.h"
+#include "tray/MenuBarToolsPopoverView.h"
+#include "tray/StudioMenuBarExtra.h"
 #include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
 #include "widgets/StudioPalette.h"
 
 #include "chrome/VazeUnifiedHeaderBar.h"
+#include "chrome/VazeUnifiedTitlebar.h"
+#include "chrome/VazeWindowButtons.h"
+#include "chrome/VazeWindowSheet.h"
 #include "design/VazeButton.h"
 #include "design/VazeFocusRing.h"
 #include "localization/VazeLanguagePicker.h"
@@ -22,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -58,6 +65,12 @@ bool isControl(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
            qobject_cast<const GlassTextEditor*>(widget) || qobject_cast<const GlassTextViewer*>(widget) ||
            (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+
+// What a screen reader reads as the control's name.
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
 }
 
 // The studio window, shown and active, driven from the keyboard alone.
@@ -86,9 +99,9 @@ protected:
             QTest::qWait(30);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             std::pair<QRect, QRect> now;
-            const auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+            const auto* frame = top()->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
             if (frame && frame->isVisible())
-                now.first = QRect(frame->mapTo(window.get(), QPoint(0, 0)), frame->size());
+                now.first = inWindow(frame);
             if (const QWidget* ringed = VevoZov::VazeFocusRing::currentControl())
                 now.second = inWindow(ringed);
             same = now == last ? same + 1 : 0;
@@ -132,8 +145,49 @@ protected:
         return stops;
     }
 
+    // The window the keyboard is in: the studio's, or another one the test shows (the popover).
+    QWidget* top() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->window() : window.get();
+    }
+
     QRect inWindow(const QWidget* widget) const {
-        return {widget->mapTo(window.get(), QPoint(0, 0)), widget->size()};
+        return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+    }
+
+    // One round of Tab from the focus, in the window it is in: every stop inside one of the roots is named
+    // and shows the ring, and every control inside them that takes a click is one of the stops.
+    void walk(const std::vector<QWidget*>& roots) const {
+        const auto inside = [&](const QWidget* widget) {
+            return std::any_of(roots.begin(), roots.end(), [&](const QWidget* root) {
+                return root == widget || root->isAncestorOf(widget);
+            });
+        };
+        std::set<QWidget*> reached;
+        const auto atStop = [&](QWidget* stop) {
+            if (!inside(stop))
+                return;
+            reached.insert(stop);
+            EXPECT_FALSE(accessibleName(stop).isEmpty()) << "no name: " << nameOf(stop);
+            expectRing();
+        };
+        if (QWidget* focus = QApplication::focusWidget())
+            atStop(focus);
+        round(atStop);
+        for (QWidget* root : roots) {
+            QList<QWidget*> controls = root->findChildren<QWidget*>();
+            controls.prepend(root);
+            for (QWidget* control : controls) {
+                if (isControl(control) && control->isVisible() && control->isEnabled()) {
+                    EXPECT_TRUE(reached.count(control)) << "never reached: " << nameOf(control);
+                }
+            }
+        }
+        EXPECT_FALSE(reached.empty());
+    }
+
+    VevoZov::VazeWindowButtons* windowButtons() const {
+        return VevoZov::VazeUnifiedTitlebar::of(window.get())->windowButtons();
     }
 
     // The ring round the focused control (or the frame it sits in): on each side of it, the pixel in the
@@ -148,24 +202,26 @@ protected:
         QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
         ASSERT_NE(ringed, nullptr) << "no ring";
         EXPECT_TRUE(ringed == focus || ringed->isAncestorOf(focus)) << nameOf(ringed);
-        auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+        QWidget* shownIn = focus->window();
+        auto* frame = shownIn->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
         ASSERT_NE(frame, nullptr);
-        const QImage with = window->grab().toImage();
+        const QImage with = shownIn->grab().toImage();
         frame->hide();
-        const QImage without = window->grab().toImage();
+        const QImage without = shownIn->grab().toImage();
         frame->show();
         const qreal ratio = with.devicePixelRatio();
         const QRect control = inWindow(ringed);
         const QPoint middle = control.center();
-        // The line's middle, two logical pixels outside each edge.
+        // The line runs from one to three logical pixels outside each edge: the middle of its inner half,
+        // which a round control's curve covers as fully as a straight edge does.
         struct Side {
             QPointF line;
             // One logical pixel further out.
             QPointF outward;
         };
-        const Side sides[] = {{{control.left() - 2.5, middle.y() + 0.5}, {-1, 0}},
+        const Side sides[] = {{{control.left() - 1.5, middle.y() + 0.5}, {-1, 0}},
                               {{control.left() + control.width() + 1.5, middle.y() + 0.5}, {1, 0}},
-                              {{middle.x() + 0.5, control.top() - 2.5}, {0, -1}},
+                              {{middle.x() + 0.5, control.top() - 1.5}, {0, -1}},
                               {{middle.x() + 0.5, control.top() + control.height() + 1.5}, {0, 1}}};
         const auto contrast = [](const QColor& a, const QColor& b) {
             return VedeRirurCore::DesignAndColorEngine::contrastRatio({a.redF(), a.greenF(), a.blueF(), 1},
@@ -173,9 +229,9 @@ protected:
         };
         // A side a scrolling area cuts off is not drawn (an output taller than the page shows its sides).
         const auto shown = [&](const QPointF& point) {
-            if (!window->rect().contains(point.toPoint()))
+            if (!shownIn->rect().contains(point.toPoint()))
                 return false;
-            for (QWidget* up = ringed->parentWidget(); up && up != window.get(); up = up->parentWidget()) {
+            for (QWidget* up = ringed->parentWidget(); up && up != shownIn; up = up->parentWidget()) {
                 const auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
                 if (!area || area->viewport() != up)
                     continue;
@@ -198,12 +254,16 @@ protected:
             if (!shown(side.line))
                 continue;
             ++shownSides;
+            // The device pixel under the point.
             const auto at = [&](const QImage& image, qreal out) {
-                return image.pixelColor(((side.line + side.outward * out) * ratio).toPoint());
+                const QPointF point = (side.line + side.outward * out) * ratio;
+                return image.pixelColor(static_cast<int>(std::floor(point.x())),
+                                        static_cast<int>(std::floor(point.y())));
             };
             const QColor ring = at(with, 0);
-            const QColor inside = at(with, -1.5);
-            const QColor outside = at(with, 1.5);
+            // The gap inside the line and the halo outside it.
+            const QColor inside = at(with, -1);
+            const QColor outside = at(with, 2);
             const double least = std::min(contrast(ring, inside), contrast(ring, outside));
             seen += " " + ring.name().toStdString() + " between " + inside.name().toStdString() + " and " +
                     outside.name().toStdString() + " " + std::to_string(least) + " (was " +
@@ -221,12 +281,14 @@ protected:
 // Also in the runs at scale 1 and 2 on a screen the whole window fits.
 using StudioKeyboardScaledTest = StudioKeyboardTest;
 
-// Every tool opens from its sidebar row with Tab and Space or Return, and on JSON Studio and Generators
-// Tab (Ctrl+Tab out of an editor) reaches every button and field, each showing the ring.
+// Every tool opens from its sidebar row with Tab and Space or Return, and on every page (each of the
+// generators too) Tab (Ctrl+Tab out of an editor) reaches every control that takes a click, each named and
+// showing the ring.
 TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryControlWithTheRingInSight) {
     StudioSidebar* sidebar = window->studio()->sidebar();
     window->studio()->pasteDetectButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->pasteDetectButton()->hasFocus(); }));
+    const auto page = [&] { return window->studio()->workspace()->currentPage(); };
     int presses = 0;
     for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
         SCOPED_TRACE(VedeRirurCore::rawValue(tool));
@@ -238,41 +300,15 @@ TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryCo
         EXPECT_EQ(viewModel->selectedTool(), tool);
         EXPECT_TRUE(row->isSelected());
         EXPECT_EQ(QApplication::focusWidget(), row) << "opening a tool leaves the focus on its row";
+        ASSERT_NE(page(), nullptr);
+        walk({page()});
     }
 
-    // One round through the page as it shows now: every stop ringed, every control a stop.
-    const auto walkPage = [&] {
-        QWidget* page = window->studio()->workspace()->currentPage();
-        ASSERT_NE(page, nullptr);
-        std::set<QWidget*> reached;
-        if (page->isAncestorOf(QApplication::focusWidget()))
-            reached.insert(QApplication::focusWidget());
-        round([&](QWidget* stop) {
-            if (!page->isAncestorOf(stop))
-                return;
-            reached.insert(stop);
-            expectRing();
-        });
-        for (QWidget* control : page->findChildren<QWidget*>()) {
-            if (isControl(control) && control->isVisible() && control->isEnabled()) {
-                EXPECT_TRUE(reached.count(control)) << "never reached: " << nameOf(control);
-            }
-        }
-        EXPECT_GT(reached.size(), 5u);
-    };
-    ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::jsonStudio)));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    settle();
-    {
-        SCOPED_TRACE("jsonStudio");
-        walkPage();
-    }
     // Each of the generators, chosen with its picker's segment.
     ASSERT_TRUE(stepTo(sidebar->groupRow(ToolIdentifier::generators)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle();
-    auto* generators = window->studio()->workspace()->currentPage()->findChild<GlassSegmentedPicker*>(
-        QStringLiteral("generatorPicker"));
+    auto* generators = page()->findChild<GlassSegmentedPicker*>(QStringLiteral("generatorPicker"));
     ASSERT_NE(generators, nullptr);
     ASSERT_GE(generators->count(), 4);
     for (int i = 0; i < generators->count(); ++i) {
@@ -281,18 +317,95 @@ TEST_F(StudioKeyboardScaledTest, TheKeyboardAloneOpensEveryToolAndReachesEveryCo
         QTest::keyClick(generators->segment(i), Qt::Key_Space);
         settle();
         EXPECT_EQ(generators->currentIndex(), i);
-        walkPage();
+        walk({page()});
     }
 }
 
-// The header, then the sidebar, then the page, in reading order; a right-to-left language mirrors the
-// places and keeps the order.
+// The window buttons, the header and the sidebar (its search's clear button shown) are reached and named,
+// each with the ring; the clear button empties the search from the keyboard and gives the focus back to the
+// field.
+TEST_F(StudioKeyboardScaledTest, TheHeaderItsWindowButtonsAndTheSidebarAreReachedAndNamed) {
+    MainToolsStudioView* studio = window->studio();
+    viewModel->setSearchText(QStringLiteral("js"));
+    settle();
+    auto* clear = studio->sidebar()->findChild<QAbstractButton*>(QStringLiteral("sidebarSearchClear"));
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(clear->isVisible());
+    QWidget* close = windowButtons()->button(VevoZov::VazeWindowButtonKind::close);
+    close->setFocus(Qt::TabFocusReason);
+    settle();
+    walk({windowButtons(), studio->header(), studio->sidebar()});
+
+    ASSERT_TRUE(stepTo(clear));
+    QTest::keyClick(clear, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(viewModel->searchText().isEmpty());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(),
+              studio->sidebar()->findChild<QLineEdit*>(QStringLiteral("sidebarSearchField")));
+
+    // The window buttons answer the keyboard as a click: maximize, then restore.
+    QWidget* maximize = windowButtons()->button(VevoZov::VazeWindowButtonKind::maximize);
+    ASSERT_TRUE(stepTo(maximize));
+    QTest::keyClick(maximize, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
+    EXPECT_EQ(accessibleName(maximize), QStringLiteral("Restore"));
+    QTest::keyClick(maximize, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }));
+    EXPECT_EQ(accessibleName(maximize), QStringLiteral("Maximize"));
+}
+
+// The version sheet opens from its button with Space; inside it Tab goes round every control, each named and
+// ringed; its close button, pressed with Return, ends it and gives the focus back to the version button.
+TEST_F(StudioKeyboardScaledTest, TheVersionSheetIsWalkedAndClosedFromTheKeyboard) {
+    MainToolsStudioView* studio = window->studio();
+    studio->versionButton()->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(studio->versionButton(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio->sheet() && studio->sheet()->isVisible(); }));
+    settle();
+    VevoZov::VazeWindowSheet* sheet = studio->sheet();
+    ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+    walk({sheet->panel()});
+
+    auto* close = sheet->findChild<QAbstractButton*>(QStringLiteral("versionLogsClose"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(stepTo(close));
+    QTest::keyClick(close, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !studio->sheet(); }));
+    EXPECT_FALSE(viewModel->isVersionLogsSheetPresented());
+    EXPECT_EQ(QApplication::focusWidget(), studio->versionButton());
+}
+
+// The tray popover, shown beside the studio window: Tab goes round every row, chip and button, each named
+// and ringed.
+TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
+    // Swatches, so that its chips show.
+    VedeRirurCore::ToolsConfig config = viewModel->config();
+    for (int i = 0; i < 3; ++i)
+        config.recentSwatches.push_back(VedeRirurCore::ColorValue(0.2 * i, 0.4, 0.6, 1));
+    viewModel->setConfig(config);
+    MenuBarToolsPopoverView popover(
+        *viewModel, [] {}, StudioMenuBarExtra::quickTools(), [] {});
+    popover.show();
+    popover.resize(popover.sizeHint());
+    popover.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    QTest::keyClick(&popover, Qt::Key_Tab);
+    ASSERT_TRUE(popover.isAncestorOf(QApplication::focusWidget()));
+    settle();
+    walk({&popover});
+}
+
+// The window buttons and the header, then the sidebar, then the page, in reading order; a right-to-left
+// language mirrors the places and keeps the order.
 TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
     MainToolsStudioView* studio = window->studio();
     // Pinned rows in an order of their own, not the order their rows were made in.
     setFavorites({ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio});
+    QWidget* close = windowButtons()->button(VevoZov::VazeWindowButtonKind::close);
     const auto tour = [&] {
-        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        close->setFocus(Qt::TabFocusReason);
         settle();
         std::vector<QWidget*> stops{QApplication::focusWidget()};
         for (QWidget* stop : round())
@@ -317,7 +430,7 @@ TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
     // The header's stops run from its leading end to its trailing end, the menu button last of them;
     // the sidebar's come next, top to bottom; the page's after them.
     const auto region = [&](QWidget* stop) {
-        if (studio->header()->isAncestorOf(stop))
+        if (studio->header()->isAncestorOf(stop) || windowButtons()->isAncestorOf(stop))
             return 0;
         if (studio->sidebar()->isAncestorOf(stop))
             return 1;
@@ -335,7 +448,11 @@ TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
             EXPECT_LT(downTheSidebar(leftToRight[i - 1]), downTheSidebar(leftToRight[i]));
         }
     }
-    EXPECT_EQ(leftToRight.front(), studio->versionButton());
+    const std::vector<QWidget*> headerStart(leftToRight.begin(), leftToRight.begin() + 4);
+    EXPECT_EQ(headerStart,
+              (std::vector<QWidget*>{close, windowButtons()->button(VevoZov::VazeWindowButtonKind::minimize),
+                                     windowButtons()->button(VevoZov::VazeWindowButtonKind::maximize),
+                                     studio->versionButton()}));
     const auto menu = std::find(leftToRight.begin(), leftToRight.end(), window->menuButton());
     ASSERT_NE(menu, leftToRight.end());
     EXPECT_EQ(region(*(menu + 1)), 1) << "the menu button ends the header";

@@ -6,7 +6,9 @@
 
 #include "localization/VazeLanguage.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -69,7 +71,14 @@ TEST_F(VazeWindowButtonsTest, NamesFollowTheLanguage) {
               QString::fromUtf8("Simge durumuna küçült"));
 }
 
-TEST_F(VazeWindowButtonsTest, GlyphsShowOnlyWhileThePointerIsOverTheRow) {
+TEST_F(VazeWindowButtonsTest, GlyphsShowOnlyWhileThePointerIsOverTheRowOrOneHasTheFocus) {
+    // The window's own control holds the focus, as the studio's content does.
+    auto* field = new QLineEdit(window_.get());
+    field->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(field->hasFocus());
     // The glyph darkens the centre of the close button's circle.
     auto centreOf = [&] {
         const QImage image = button(VazeWindowButtonKind::close)->grab().toImage();
@@ -83,5 +92,17 @@ TEST_F(VazeWindowButtonsTest, GlyphsShowOnlyWhileThePointerIsOverTheRow) {
     EXPECT_LT(withGlyph.lightness(), plain.lightness() - 20);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(chrome_->windowButtons(), &leave);
+    EXPECT_EQ(centreOf(), plain);
+
+    // Tab goes close, minimise, maximise; the glyphs show while the focus is in the row.
+    button(VazeWindowButtonKind::close)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button(VazeWindowButtonKind::close)->hasFocus());
+    EXPECT_EQ(centreOf(), withGlyph);
+    for (const VazeWindowButtonKind next : {VazeWindowButtonKind::minimize, VazeWindowButtonKind::maximize}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(button(next)->hasFocus());
+        EXPECT_EQ(centreOf(), withGlyph);
+    }
+    field->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(centreOf(), plain);
 }

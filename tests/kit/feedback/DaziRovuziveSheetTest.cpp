@@ -172,6 +172,44 @@ TEST_F(DaziRovuziveSheetTest, CloseButtonAndEscapeOnlyWithOnClose) {
               QStringLiteral("VedeRirur içinde bir h"));
 }
 
+// The close symbol and each attachment's remove symbol are reached with Tab, named, and pressed with Space
+// or Return.
+TEST_F(DaziRovuziveSheetTest, TheSymbolButtonsTakeTabAndAnswerSpaceAndReturn) {
+    const struct {
+        VazeLanguage language;
+        const char* close;
+        const char* remove;
+    } cases[] = {{VazeLanguage::en, "Close", "Remove Screenshot"},
+                 {VazeLanguage::tr, "Kapat", "Ekran Görüntüsünü Kaldır"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.close);
+        int closes = 0;
+        auto sheet = makeSheet(c.language, [&closes] { ++closes; });
+        const QString small = file(QStringLiteral("small.png"), picture(40, 30, Qt::red, Qt::blue));
+        choose(sheet.get(), {small, small});
+        ASSERT_EQ(sheet->state().screenshots().size(), 2u);
+        QObject ringOwner;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            const std::size_t before = sheet->state().screenshots().size();
+            auto* remove =
+                findControl<QAbstractButton>(sheet.get(), QStringLiteral("feedbackThumbnailRemove"));
+            // Read right after the button that adds them.
+            ASSERT_TRUE(VevoZovTest::tabAndPress(
+                remove, key, QString::fromUtf8(c.remove), &ringOwner,
+                findControl<QAbstractButton>(sheet.get(), QStringLiteral("feedbackChooseImage")), 1));
+            EXPECT_EQ(sheet->state().screenshots().size(), before - 1);
+        }
+        // The sheet's first stop: Tab from its last control comes round to it.
+        auto* close = findControl<QAbstractButton>(sheet.get(), QStringLiteral("feedbackClose"));
+        ASSERT_TRUE(VevoZovTest::tabAndPress(
+            close, Qt::Key_Space, QString::fromUtf8(c.close), &ringOwner,
+            findControl<QAbstractButton>(sheet.get(), QStringLiteral("feedbackSend"))));
+        EXPECT_EQ(closes, 1);
+        ASSERT_TRUE(VevoZovTest::tabAndPress(close, Qt::Key_Return, QString::fromUtf8(c.close), &ringOwner));
+        EXPECT_EQ(closes, 2);
+    }
+}
+
 TEST_F(DaziRovuziveSheetTest, LaysOutRightToLeftForArabicPersianAndHebrew) {
     for (const VazeLanguage language :
          {VazeLanguage(VazeLanguage::ar), VazeLanguage(VazeLanguage::fa), VazeLanguage(VazeLanguage::he),

@@ -148,6 +148,29 @@ TEST_F(VazeVersionAndLogsViewTest, HeaderAndGroundOnlyWithAClose) {
     }
 }
 
+// The close symbol is reached with Tab like the sheet's other controls, named in the sheet's language,
+// and pressed with Space or Return.
+TEST_F(VazeVersionAndLogsViewTest, TheCloseSymbolTakesTabAndAnswersSpaceAndReturn) {
+    const struct {
+        VazeLanguage language;
+        const char* name;
+    } cases[] = {{VazeLanguage::en, "Close"}, {VazeLanguage::tr, "Kapat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int closes = 0;
+        auto view = makeView(
+            QStringLiteral("VedeRirur"), [&closes] { ++closes; }, c.language);
+        auto* close =
+            VedeRirurTest::findControl<QAbstractButton>(view.get(), QStringLiteral("versionLogsClose"));
+        QObject ringOwner;
+        ASSERT_TRUE(VevoZovTest::tabAndPress(close, Qt::Key_Space, QString::fromUtf8(c.name), &ringOwner));
+        EXPECT_EQ(closes, 1);
+        ASSERT_TRUE(VevoZovTest::tabAndPress(close, Qt::Key_Return, QString::fromUtf8(c.name), &ringOwner));
+        EXPECT_EQ(closes, 2);
+        EXPECT_EQ(VazeFocusRing::currentControl(), close);
+    }
+}
+
 TEST_F(VazeVersionAndLogsViewTest, ReleaseHistoryComesFromTheBundleElseTheFallback) {
     const std::vector<VazeReleaseLogRecord> fallback{fallbackRecord(QStringLiteral("0.9.0"), 9),
                                                      fallbackRecord(QStringLiteral("0.8.0"), 8)};
