@@ -49,7 +49,7 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
         viewModel, [this] { close(); }, [this] { quit_(); }, this);
     attachment_ = new VevoZov::VazeMenuAttachment(menu_, this, menuButton_);
 
-    // Qt's own texts and windows (right-click menus, dialogs) follow the studio's language.
+    // Qt's own texts and windows (standard dialog buttons, the file dialog) follow the studio's language.
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
             [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
     VevoZov::vazeApplyQtLanguage(viewModel_.language());
