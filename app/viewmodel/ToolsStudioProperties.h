@@ -12,8 +12,6 @@
     X(VedeRirurCore::ToolsConfig, config, setConfig, VedeRirurCore::ToolsStorageService::defaultConfig())    \
     X(VevoZov::VazeLanguage, language, setLanguage, VevoZov::VazeLanguage::current())                        \
     X(bool, launchAtLogin, setLaunchAtLogin, services_.loginItem->isEnabled())                               \
-    X(std::optional<VevoZov::VazeFileRefusal>, launchAtLoginRefusal, setLaunchAtLoginRefusal,                \
-      services_.loginItem->refusal())                                                                        \
     X(std::optional<VedeRirurCore::SmartDetectMatch>, clipboardSuggestion, setClipboardSuggestion,           \
       std::nullopt)                                                                                          \
     X(bool, isVersionLogsSheetPresented, setIsVersionLogsSheetPresented, false)                              \

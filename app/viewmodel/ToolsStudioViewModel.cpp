@@ -429,7 +429,10 @@ void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
     const bool accepted = services_.loginItem->setEnabled(enabled);
     // The desktop's word, whether or not the change went through.
     setLaunchAtLogin(services_.loginItem->isEnabled());
-    setLaunchAtLoginRefusal(services_.loginItem->refusal());
+    if (auto refusal = services_.loginItem->refusal(); refusal != launchAtLoginRefusal_) {
+        launchAtLoginRefusal_ = std::move(refusal);
+        Q_EMIT launchAtLoginRefusalChanged();
+    }
     if (!accepted && launchAtLoginRefusal_)
         tellRefusal(StudioKeptChoice::launchAtLogin, *launchAtLoginRefusal_);
     else if (!accepted)

@@ -121,6 +121,10 @@ public:
     std::vector<StudioToolGroup> filteredGroups() const;
     // Switches the login item, mirrors the state read back and toasts the outcome.
     void toggleLaunchAtLogin(bool enabled);
+    // Why the login item's state can be neither read nor changed, as last asked; nothing when it can.
+    const std::optional<VevoZov::VazeFileRefusal>& launchAtLoginRefusal() const {
+        return launchAtLoginRefusal_;
+    }
     // Tells, once per run and per place refused, that a choice cannot be kept: an error toast in the current
     // language that waits for the toast showing. `subject` names the pack for a custom pack.
     void tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
@@ -171,6 +175,7 @@ Q_SIGNALS:
     VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
 #undef VEDERIRUR_STUDIO_SIGNAL
+    void launchAtLoginRefusalChanged();
 
 private:
     // Kept out of line: inlined into a setter given a temporary empty optional, g++ 12 warns of the empty
@@ -230,6 +235,7 @@ private:
     std::vector<ConfigChange> unsavedConfigChanges_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
+    std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();
     QTimer* toastTimer_ = nullptr;
     // Refusals told this run, and their messages waiting for the toast showing to go.
     QSet<QString> toldRefusals_;
