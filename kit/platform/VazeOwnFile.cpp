@@ -133,7 +133,8 @@ struct Walk {
     }
 
     // The rule for every folder on the way; `own` (a folder of the studio's that it reached without a link)
-    // is tightened instead of refused; `exact` (the folder prepared for the studio) loses every group and other bit.
+    // is tightened instead of refused; `exact` (the folder prepared for the studio) loses every group and
+    // other bit.
     bool accept(VazeFileHandle next, const QString& path, bool own, bool exact) {
         struct stat info {};
         if (::fstat(next.fd(), &info) != 0)

@@ -89,8 +89,8 @@ struct VazeOwnFolder {
 
 // Opens `folder` by the rule of ownership. With `create`, missing folders named by the path (never those a
 // link names) are made 0700 and the folder itself, when it is the studio's own, loses every group and other
-// permission; a folder reached through a link is never changed. Nothing, and `error` and `refusal` (when given) say why, when a
-// folder is refused.
+// permission; a folder reached through a link is never changed. Nothing, and `error` and `refusal` (when
+// given) say why, when a folder is refused.
 std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error = nullptr,
                                                const QString& base = {}, VazeFileRefusal* refusal = nullptr);
 
