@@ -13,7 +13,9 @@
 #include "foundation/VazeLaunchAtLogin.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeAccountGroups.h"
 #include "platform/VazeSingleInstance.h"
+#include "studio/PrivateGroups.h"
 
 #include <QApplication>
 
@@ -82,6 +84,15 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
         reportUnansweringStudio(error);
         return 1;
     }
+
+    // The accounts and groups that tell a user private group from a shared one, read once on a worker for
+    // both sides of the rule of ownership (one after the other: the system's enumeration is one per
+    // process); a check that meets a group-writable folder before then waits for it.
+    std::jthread accountLookup(
+        [engines = VedeRirurCore::accountLookupTask(), kit = VevoZov::vazeAccountLookupTask()] {
+            engines();
+            kit();
+        });
 
     VevoZov::VazeGlassToolTip::install();
     // Closing the studio window decides itself whether the application ends (see StudioWindow).

@@ -16,6 +16,8 @@
 # with mode 0755; as root, TMPDIR is /tmp. In tests/CMakeLists.txt: add_test(... COMMAND ${_as_other_user}
 # <script> ...) with SKIP_RETURN_CODE 77.
 # As root without an ordinary user to become (no "nobody", neither setpriv nor runuser) it exits 77: skipped.
+# A script that made an account of its own runs a command as that account, with its groups, through
+#   VEDERIRUR_AS_ACCOUNT=<name> "$VEDERIRUR_TESTS/as-other-user.sh" --as-user <command> [argument...]
 set -eu
 
 # The other user's uid:gid, or nothing where root has no one to become.
@@ -32,6 +34,9 @@ if [ "${1:-}" = --as-user ]; then
     shift
     if [ "$(id -u)" != 0 ]; then
         exec "$@"
+    fi
+    if [ -n "${VEDERIRUR_AS_ACCOUNT:-}" ]; then
+        exec setpriv --reuid="$VEDERIRUR_AS_ACCOUNT" --regid="$(id -g "$VEDERIRUR_AS_ACCOUNT")" --init-groups -- "$@"
     fi
     user=$(other_user)
     if command -v setpriv >/dev/null 2>&1; then

@@ -62,6 +62,9 @@ class DesktopLoginItem final : public StudioLoginItem {
 public:
     bool isEnabled() override { return VevoZov::VazeLaunchAtLogin::isEnabled(); }
     bool setEnabled(bool enabled) override { return VevoZov::VazeLaunchAtLogin::setEnabled(enabled); }
+    std::optional<VevoZov::VazeFileRefusal> refusal() override {
+        return VevoZov::VazeLaunchAtLogin::refusal();
+    }
 };
 
 // The desktop's screen colour sampler: the portal where one answers, else the kit's overlay.

@@ -42,6 +42,7 @@
 #include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLanguagePicker.h"
 #include "localization/VazeLocalizationStore.h"
+#include "platform/VazeUserDefaults.h"
 
 using namespace VevoZov;
 
@@ -334,6 +335,10 @@ void MainToolsStudioView::applySheet() {
 void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     viewModel_.setLanguage(language);
     VazeLanguage::setCurrent(language);
+    if (const auto refused = VazeUserDefaults::refusal()) {
+        viewModel_.tellRefusal(StudioKeptChoice::language, *refused);
+        return;
+    }
     // Resolved in the language just chosen.
     viewModel_.showToast(QStringLiteral("Language set to English"),
                          QString::fromUtf8("Dil Türkçe olarak ayarlandı"), false);

@@ -146,6 +146,8 @@ StudioSidebar::StudioSidebar(ToolsStudioViewModel& viewModel, QWidget* parent)
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, &StudioSidebar::applyLanguage);
     connect(&viewModel_, &ToolsStudioViewModel::launchAtLoginChanged, this,
             &StudioSidebar::syncLaunchAtLogin);
+    connect(&viewModel_, &ToolsStudioViewModel::launchAtLoginRefusalChanged, this,
+            &StudioSidebar::syncLaunchAtLogin);
     applyLanguage();
     applySelection();
     applySearch();
@@ -383,6 +385,7 @@ void StudioSidebar::applyLanguage() {
     list_->setAccessibleName(text("Tools", "Araçlar"));
     launchAtLogin_->setText(text("Launch at login", "Girişte başlat"));
     launchAtLogin_->updateGeometry();
+    syncLaunchAtLogin();
     for (Section& section : sections_) {
         // Group titles in capitals by the language's rules: "Biçimle" gives "BİÇİMLE". The pinned header
         // is written in capitals as it stands.
@@ -400,7 +403,15 @@ void StudioSidebar::applyLanguage() {
 
 void StudioSidebar::syncLaunchAtLogin() {
     const QSignalBlocker blocker(launchAtLogin_);
-    launchAtLogin_->setChecked(viewModel_.launchAtLogin());
+    // Where the entry's folder is refused its state is unknown: the box shows none and says why.
+    const auto refusal = viewModel_.launchAtLoginRefusal();
+    launchAtLogin_->setEnabled(!refusal);
+    launchAtLogin_->setChecked(!refusal && viewModel_.launchAtLogin());
+    const QString why =
+        refusal ? studioRefusalMessage(StudioKeptChoice::launchAtLogin, *refusal, viewModel_.language())
+                : QString();
+    launchAtLogin_->setToolTip(why);
+    launchAtLogin_->setAccessibleDescription(why);
 }
 
 void StudioSidebar::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "base/Date.h"
 #include "foundation/VazeHotkeyDescriptor.h"
 #include "platform/VazeClipboardText.h"
+#include "platform/VazeOwnFile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     virtual bool isEnabled() = 0;
     // True when the desktop accepted the change.
     virtual bool setEnabled(bool enabled) = 0;
+    // Why the login item's state can be neither read nor changed (its folder is refused); nothing when it
+    // can.
+    virtual std::optional<VevoZov::VazeFileRefusal> refusal() { return std::nullopt; }
 };
 
 class StudioSaveDialog {

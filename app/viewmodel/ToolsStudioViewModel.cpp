@@ -9,8 +9,10 @@
 #include "foundation/VazeUtf8.h"
 #include "generators/GeneratorsEngine.h"
 #include "inspect/InspectAndTestEngineRegex.h"
+#include "localization/VazeLocalizationPack.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
+#include "platform/VazeUserDefaults.h"
 #include "studio/SmartClipboardDetector.h"
 
 #include <QFileInfo>
@@ -61,10 +63,27 @@ struct GlobalHotkey {
 
 ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(std::move(services)) {
     std::string settingsProblem;
-    setConfig(storage_.loadConfig(&settingsProblem));
+    std::optional<OwnedRefusal> settingsRefusal;
+    setConfig(storage_.loadConfig(&settingsProblem, &settingsRefusal));
     if (!settingsProblem.empty())
         logger_->log(VazeLogLevel::warn, QStringLiteral("settings"),
                      QStringLiteral("Settings not loaded: ") + QString::fromStdString(settingsProblem));
+    // What was kept and can no longer be read is told now, as a choice made now would be.
+    if (settingsRefusal)
+        tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*settingsRefusal));
+    if (const auto refused = VevoZov::VazeUserDefaults::refusal())
+        tellRefusal(StudioKeptChoice::language, *refused);
+    // Packs load on any thread; the toast is shown on this one.
+    const QPointer<ToolsStudioViewModel> self(this);
+    VevoZov::vazeSetPackRefusalObserver([self](const QString& path, const VevoZov::VazeFileRefusal& refusal) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, path, refusal] {
+                if (self)
+                    self->tellRefusal(StudioKeptChoice::customPack, refusal, QFileInfo(path).fileName());
+            },
+            Qt::QueuedConnection);
+    });
     storage_.removeStaleTemporaryFiles();
     setJsonIndentSpaces(config_.defaultJSONIndent);
     setJsonSortKeys(config_.sortJSONKeys);
@@ -77,6 +96,7 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
 }
 
 ToolsStudioViewModel::~ToolsStudioViewModel() {
+    VevoZov::vazeSetPackRefusalObserver({});
     if (reopenWindowObserver_ && services_.notificationCenter)
         services_.notificationCenter->removeObserver(*reopenWindowObserver_);
     if (activeObserver_)
@@ -194,16 +214,41 @@ void ToolsStudioViewModel::openStudioWindow() {
 // ---- Shell actions ----
 
 void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool isError) {
+    presentToast(VevoZov::vazeText(en, tr, std::nullopt, language_), isError, toastDurationMs);
+}
+
+void ToolsStudioViewModel::presentToast(const QString& text, bool isError, int durationMs) {
     if (!toastTimer_) {
         toastTimer_ = new QTimer(this);
         toastTimer_->setSingleShot(true);
         toastTimer_->setTimerType(Qt::PreciseTimer);
-        connect(toastTimer_, &QTimer::timeout, this, [this] { setToastMessage(std::nullopt); });
+        connect(toastTimer_, &QTimer::timeout, this, [this] {
+            setToastMessage(std::nullopt);
+            if (!waitingRefusalToasts_.isEmpty())
+                presentToast(waitingRefusalToasts_.takeFirst(), true, refusalToastDurationMs);
+        });
     }
     toastTimer_->stop();
     setToastIsError(isError);
-    setToastMessage(VevoZov::vazeText(en, tr, std::nullopt, language_));
-    toastTimer_->start(toastDurationMs);
+    setToastMessage(text);
+    toastTimer_->start(durationMs);
+}
+
+void ToolsStudioViewModel::tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
+                                       const QString& subject) {
+    const QString told = QStringLiteral("%1|%2|%3|%4")
+                             .arg(static_cast<int>(choice))
+                             .arg(static_cast<int>(refusal.reason))
+                             .arg(refusal.path, subject);
+    if (toldRefusals_.contains(told))
+        return;
+    toldRefusals_.insert(told);
+    const QString message = studioRefusalMessage(choice, refusal, language_, subject);
+    logger_->log(VazeLogLevel::warn, QStringLiteral("files"), message);
+    if (toastMessage_ && toastTimer_ && toastTimer_->isActive())
+        waitingRefusalToasts_.append(message);
+    else
+        presentToast(message, true, refusalToastDurationMs);
 }
 
 // UTF-8 takes at most four bytes a character.
@@ -312,6 +357,10 @@ void ToolsStudioViewModel::changeConfig(const ConfigChange& change) {
     const QString reason = QString::fromStdString(result.error);
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
                  QStringLiteral("Could not save settings: ") + reason);
+    if (result.refusal) {
+        tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*result.refusal));
+        return;
+    }
     showToast(QStringLiteral("Could not save settings: ") + reason,
               QStringLiteral("Ayarlar kaydedilemedi: ") + reason, true);
 }
@@ -380,7 +429,13 @@ void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
     const bool accepted = services_.loginItem->setEnabled(enabled);
     // The desktop's word, whether or not the change went through.
     setLaunchAtLogin(services_.loginItem->isEnabled());
-    if (!accepted)
+    if (auto refusal = services_.loginItem->refusal(); refusal != launchAtLoginRefusal_) {
+        launchAtLoginRefusal_ = std::move(refusal);
+        Q_EMIT launchAtLoginRefusalChanged();
+    }
+    if (!accepted && launchAtLoginRefusal_)
+        tellRefusal(StudioKeptChoice::launchAtLogin, *launchAtLoginRefusal_);
+    else if (!accepted)
         showToast(QStringLiteral("Could not update launch-at-login setting"),
                   QStringLiteral("Otomatik başlatma durumu güncellenemedi"), true);
     else if (enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodel/StudioFileRefusal.h"
 #include "viewmodel/StudioSamples.h"
 #include "viewmodel/StudioServices.h"
 #include "viewmodel/StudioSubModes.h"
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +59,8 @@ public:
         0x23, VevoZov::VazeHotkeyDescriptor::cmdOptionFlag};
     static constexpr const char* loggerName = "VedeRirur";
     static constexpr int toastDurationMs = 2800;
+    // A choice that cannot be kept says where and what to do: long enough to read.
+    static constexpr int refusalToastDurationMs = 12000;
     static constexpr std::size_t maximumRecentSwatches = 12;
 
     // Runs the whole start-up over the given services; never fails.
@@ -117,6 +121,14 @@ public:
     std::vector<StudioToolGroup> filteredGroups() const;
     // Switches the login item, mirrors the state read back and toasts the outcome.
     void toggleLaunchAtLogin(bool enabled);
+    // Why the login item's state can be neither read nor changed, as last asked; nothing when it can.
+    const std::optional<VevoZov::VazeFileRefusal>& launchAtLoginRefusal() const {
+        return launchAtLoginRefusal_;
+    }
+    // Tells, once per run and per place refused, that a choice cannot be kept: an error toast in the current
+    // language that waits for the toast showing. `subject` names the pack for a custom pack.
+    void tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
+                     const QString& subject = {});
 
     // ---- Tool actions ----
 
@@ -166,6 +178,7 @@ Q_SIGNALS:
     VEDERIRUR_STUDIO_SHELL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
 #undef VEDERIRUR_STUDIO_SIGNAL
+    void launchAtLoginRefusalChanged();
 
 private:
     // Kept out of line: inlined into a setter given a temporary empty optional, g++ 12 warns of the empty
@@ -195,6 +208,8 @@ private:
     std::optional<QByteArray> renderQRCodePNG(double scale);
     // An engine failure's description as an error toast, in both languages; nothing without one.
     void showEngineErrorToast(const std::optional<QString>& error);
+    // Shows a text already in the current language for `durationMs`.
+    void presentToast(const QString& text, bool isError, int durationMs);
 
     void seedInitialOutputs();
     void registerGlobalHotkeys();
@@ -223,7 +238,11 @@ private:
     std::vector<ConfigChange> unsavedConfigChanges_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
+    std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();
     QTimer* toastTimer_ = nullptr;
+    // Refusals told this run, and their messages waiting for the toast showing to go.
+    QSet<QString> toldRefusals_;
+    QStringList waitingRefusalToasts_;
     std::function<void()> studioWindowOpener_;
     std::optional<std::uint64_t> reopenWindowObserver_;
     std::optional<StudioApplicationActiveSource::Token> activeObserver_;

@@ -1,5 +1,7 @@
 #include "studio/OwnedPath.h"
 
+#include "studio/PrivateGroups.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -48,10 +50,12 @@ std::deque<std::string> componentsOf(const std::string& path) {
     return parts;
 }
 
-// One component still to enter, and whether the store's own path names it (not a link's target).
+// One component still to enter, whether the store's own path names it (not a link's target), and whether
+// it lies below the base (the store's own folder, not one on the way from the root).
 struct Pending {
     std::string name;
     bool named;
+    bool own = false;
 };
 
 // The walk from the base folder.
@@ -59,6 +63,7 @@ class Resolver {
 public:
     OwnedFolder at;
     std::string error;
+    OwnedRefusal refusal;
     int linksLeft = linkBudget;
 
     // The base: the environment's choice, so it may be reached through links; it is judged like any other.
@@ -104,10 +109,12 @@ public:
                 });
             }
             if (fd >= 0) {
-                const bool own = create && part.named && !at.linked;
-                const Tighten tighten = !own                           ? Tighten::never
-                                        : pending.empty() && lastIsOwn ? Tighten::exact
-                                                                       : Tighten::loose;
+                // The store's own folders are tightened on reading as on writing; a folder made or
+                // prepared for the store's file becomes private whatever it was.
+                const bool own = part.own && !at.linked;
+                const Tighten tighten = !own                                     ? Tighten::never
+                                        : create && pending.empty() && lastIsOwn ? Tighten::exact
+                                                                                 : Tighten::loose;
                 if (!judge(OwnedDescriptor(fd), shown, tighten))
                     return false;
                 continue;
@@ -144,9 +151,28 @@ private:
         exact
     };
 
-    bool refuse(const std::filesystem::path& path, const std::string& what) {
+    bool refuse(const std::filesystem::path& path, const std::string& what,
+                OwnedRefusal::Reason reason = OwnedRefusal::Reason::unusable) {
         error = path.string() + ": " + what;
+        refusal = {reason, path, false, {}, {}, what};
         return false;
+    }
+
+    // Who besides this user may write the folder: nothing when no one.
+    static std::optional<OwnedRefusal> othersWriting(const struct stat& info) {
+        if ((info.st_mode & S_IWOTH) != 0)
+            return OwnedRefusal{OwnedRefusal::Reason::othersMayChange, {}, true, {}, {}, {}};
+        if ((info.st_mode & S_IWGRP) == 0)
+            return std::nullopt;
+        GroupWriters writers = groupWritersOf(info.st_gid);
+        if (writers.privateToUser)
+            return std::nullopt;
+        return OwnedRefusal{OwnedRefusal::Reason::othersMayChange,
+                            {},
+                            false,
+                            std::move(writers.group),
+                            std::move(writers.others),
+                            {}};
     }
 
     bool judge(OwnedDescriptor next, const std::filesystem::path& shown, Tighten tighten) {
@@ -156,13 +182,21 @@ private:
         if (!S_ISDIR(info.st_mode))
             return refuse(shown, "is not a folder");
         if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            return refuse(shown, "belongs to another user");
+            return refuse(shown, "belongs to another user", OwnedRefusal::Reason::otherOwner);
         const bool mine = tighten != Tighten::never && info.st_uid == ::geteuid();
-        if (mine && (info.st_mode & (tighten == Tighten::exact ? 077 : 022)) != 0) {
+        if (mine && tighten == Tighten::exact && (info.st_mode & 077) != 0) {
             if (::fchmod(next.fd(), info.st_mode & 0700) != 0)
                 return refuse(shown, ownedErrorText(errno));
-        } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-            return refuse(shown, "may be changed by other users");
+        } else if (auto others = othersWriting(info)) {
+            if (!mine) {
+                refuse(shown, "may be changed by other users");
+                others->path = shown;
+                others->detail = refusal.detail;
+                refusal = std::move(*others);
+                return false;
+            }
+            if (::fchmod(next.fd(), info.st_mode & 0700) != 0)
+                return refuse(shown, ownedErrorText(errno));
         }
         at.fd = std::move(next);
         at.resolved = shown;
@@ -180,7 +214,7 @@ std::pair<std::filesystem::path, std::deque<Pending>> split(const std::filesyste
     std::deque<Pending> parts;
     for (const std::string& name : componentsOf((inside ? below : normalPath).string()))
         if (name != ".")
-            parts.push_back({name, true});
+            parts.push_back({name, true, inside});
     return {inside || normalPath == normalBase ? normalBase : std::filesystem::path("/"), std::move(parts)};
 }
 
@@ -208,11 +242,13 @@ std::string ownedErrorText(int code) {
 
 std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
                                            const std::filesystem::path& folder, bool create,
-                                           std::string& error) {
+                                           std::string& error, OwnedRefusal* refusal) {
     auto [start, parts] = split(base, folder);
     Resolver resolver;
     if (!resolver.start(start, create) || !resolver.walk(std::move(parts), create, true)) {
         error = resolver.error;
+        if (refusal)
+            *refusal = resolver.refusal;
         return std::nullopt;
     }
     return std::move(resolver.at);
@@ -220,7 +256,7 @@ std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
 
 std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
                                           const std::filesystem::path& file, bool createFolders,
-                                          std::string& error) {
+                                          std::string& error, OwnedRefusal* refusal) {
     auto [start, parts] = split(base, file);
     if (parts.empty()) {
         error = file.string() + ": is a folder, not a file";
@@ -232,6 +268,8 @@ std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
     Resolver resolver;
     if (!resolver.start(start, createFolders) || !resolver.walk(std::move(parts), createFolders, false)) {
         error = resolver.error;
+        if (refusal)
+            *refusal = resolver.refusal;
         return std::nullopt;
     }
     // A link in the file's place: its folders by the same rule, then the entry it names.
@@ -251,6 +289,8 @@ std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
             folders.push_back({std::move(name), false});
         if (!resolver.enterLink(*target, shown) || !resolver.walk(std::move(folders), false, false)) {
             error = resolver.error;
+            if (refusal)
+                *refusal = resolver.refusal;
             return std::nullopt;
         }
         struct stat info {};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace VedeRirurCore {
 
@@ -25,10 +26,12 @@ private:
 
 // The settings store's side of the rule of ownership (the kit keeps its own): a path is resolved one
 // component at a time from its base folder, never following a link by name; every folder on the resolved
-// path, the base included, belongs to this user or root and is writable by no one else (group- or
-// world-writable, sticky or not, is refused); a link, to a file or a folder, is followed wherever it points
-// when the folders it leads through pass and it ends at something that exists; the file itself is a regular
-// file of this user's. Run as root, this user is root.
+// path, the base included, belongs to this user or root and is writable by no one else: world-writable
+// (sticky or not) is refused, and group-writable is refused unless the group is this user's own
+// (PrivateGroups.h); a link, to a file or a folder, is followed wherever it points when the folders it leads
+// through pass and it ends at something that exists; the file itself is a regular file of this user's. Run
+// as root, this user is root. The store's own folders below the base, reached without a link, are
+// tightened instead of refused (on reading as on writing); the base itself is never changed.
 struct OwnedFolder {
     OwnedDescriptor fd;
     // Its real path, links resolved (for messages).
@@ -37,12 +40,29 @@ struct OwnedFolder {
     bool linked = false;
 };
 
+// Why the rule refused the way, for a message the user can act on (`error` says it in English for logs).
+struct OwnedRefusal {
+    enum class Reason {
+        // A folder others may write: every user (`everyone`), or the group `group` with `others` in it.
+        othersMayChange,
+        otherOwner,
+        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `detail`.
+        unusable
+    };
+    Reason reason = Reason::unusable;
+    std::filesystem::path path;
+    bool everyone = false;
+    std::string group;
+    std::vector<std::string> others;
+    std::string detail;
+};
+
 // Opens `folder`, which lies in `base`. With `create`, missing folders the path names (never those a link
-// names) are made 0700, and the store's own folders reached without a link lose group and other
-// permissions. Nothing (and `error`) when the rule refuses the way.
+// names) are made 0700 and the folder itself loses group and other permissions. Nothing (and `error`, and
+// `refusal` when given) when the rule refuses the way.
 std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
                                            const std::filesystem::path& folder, bool create,
-                                           std::string& error);
+                                           std::string& error, OwnedRefusal* refusal = nullptr);
 
 // The entry that holds the file's bytes: its folder opened and its name there. A link in the file's place
 // is followed by the rule (`linked`); the entry it ends at exists. An absent file is an entry too.
@@ -53,7 +73,7 @@ struct OwnedEntry {
 };
 std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
                                           const std::filesystem::path& file, bool createFolders,
-                                          std::string& error);
+                                          std::string& error, OwnedRefusal* refusal = nullptr);
 
 // Opens an existing file by the rule for reading, without waiting on a FIFO or a device: only a regular
 // file of this user's. -1 (and `error`) for anything else; an absent file says so in `error` too.

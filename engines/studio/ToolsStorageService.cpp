@@ -287,15 +287,19 @@ ToolsConfig ToolsStorageService::defaultConfig() {
     };
 }
 
-ToolsConfig ToolsStorageService::loadConfig(std::string* problem) const {
+ToolsConfig ToolsStorageService::loadConfig(std::string* problem,
+                                            std::optional<OwnedRefusal>* refusal) const {
     std::string error;
-    const auto where = locateOwnedFile(baseFolderOf(fileURL_), fileURL_, false, error);
+    OwnedRefusal refused;
+    const auto where = locateOwnedFile(baseFolderOf(fileURL_), fileURL_, false, error, &refused);
     Stored stored = where ? readStored(*where) : Stored{Stored::State::unusable, std::nullopt, error};
     // A folder not made yet is no problem: nothing was saved.
     if (!where && !std::filesystem::exists(std::filesystem::symlink_status(folderOf(fileURL_))))
         stored = {};
     if (problem)
         *problem = stored.problem;
+    if (refusal)
+        *refusal = !where && !stored.problem.empty() ? std::optional(std::move(refused)) : std::nullopt;
     return stored.config ? std::move(*stored.config) : defaultConfig();
 }
 
@@ -304,16 +308,21 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
     ignoreFileSizeSignal();
     ToolsConfigSave result;
     const std::filesystem::path base = baseFolderOf(fileURL_);
-    const auto folder = openOwnedFolder(base, folderOf(fileURL_), true, result.error);
-    if (!folder)
+    OwnedRefusal refused;
+    const auto folder = openOwnedFolder(base, folderOf(fileURL_), true, result.error, &refused);
+    if (!folder) {
+        result.refusal = std::move(refused);
         return result;
+    }
     const std::string name = fileURL_.filename().string();
     const auto lock = lockSettings(*folder, name, result.error);
     if (!lock)
         return result;
-    auto where = locateOwnedFile(base, fileURL_, false, result.error);
-    if (!where)
+    auto where = locateOwnedFile(base, fileURL_, false, result.error, &refused);
+    if (!where) {
+        result.refusal = std::move(refused);
         return result;
+    }
     const Stored stored = readStored(*where);
     ToolsConfig next = current;
     if (stored.config) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "studio/OwnedPath.h"
 #include "studio/ToolsConfig.h"
 
 namespace VedeRirurCore {
@@ -18,6 +19,8 @@ inline constexpr std::uintmax_t toolsSettingsFileLimit = 1024 * 1024;
 struct ToolsConfigSave {
     std::optional<ToolsConfig> saved;
     std::string error;
+    // Where the rule of ownership refused the way to the file: what the user can act on.
+    std::optional<OwnedRefusal> refusal;
 };
 
 // The tool settings file: pretty JSON with sorted keys, replaced atomically on every save. The path is
@@ -40,9 +43,11 @@ public:
     static ToolsConfig defaultConfig();
 
     // The stored record, or defaultConfig() when the file is missing, refused, unreadable, too large or does
-    // not decode; `problem` (when given) then says why (empty for a missing file). Never fails and never
-    // writes.
-    ToolsConfig loadConfig(std::string* problem = nullptr) const;
+    // not decode; `problem` (when given) then says why (empty for a missing file), and `refusal` (when
+    // given) holds why the rule of ownership refused the way. Never fails and writes nothing (the store's
+    // own folder may be tightened, as the rule says).
+    ToolsConfig loadConfig(std::string* problem = nullptr,
+                           std::optional<OwnedRefusal>* refusal = nullptr) const;
 
     // Applies `change` to the record stored now (re-read under the lock, so another studio's saves since are
     // kept) and writes the result, creating missing folders. Where no usable record is stored, `current`

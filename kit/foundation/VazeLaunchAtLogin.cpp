@@ -53,6 +53,19 @@ std::optional<QByteArray> readEntry(const QString& path) {
 
 } // namespace
 
+std::optional<VazeFileRefusal> refusal() {
+    const QString path = autostartEntryPath();
+    VazeFileRefusal refused;
+    QString failure;
+    if (vazeLocateOwnFile(path, false, true, &failure, {}, &refused))
+        return std::nullopt;
+    // A folder not made yet refuses nothing: the first tick makes it.
+    const QFileInfo there(refused.path);
+    if (refused.reason == VazeFileRefusal::Reason::unusable && !there.exists() && !there.isSymLink())
+        return std::nullopt;
+    return refused;
+}
+
 bool isEnabled() {
     const auto text = readEntry(autostartEntryPath());
     if (!text || VazeDesktopEntry::value(*text, u"Hidden") == QLatin1String("true"))
@@ -79,6 +92,7 @@ bool setEnabled(bool enabled) {
     const bool ours = current && VazeDesktopEntry::value(*current, u"Name") == QLatin1String("VedeRirur") &&
                       VazeDesktopEntry::value(*current, u"Exec");
     QString failure;
+    // The autostart folder is shared with other programs: it is judged on the way, never tightened.
     if (vazeWriteFileAtomically(path, *entry, {.sync = true, .createDirectories = true, .replaceLink = !ours},
                                 &failure))
         return true;

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/VazeOwnFile.h"
+
 namespace VevoZov {
 
 // Whether the studio starts when the user logs in: an XDG autostart entry,
@@ -17,6 +19,9 @@ inline constexpr char desktopID[] = "com.zivureror.VedeRirur";
 bool isEnabled();
 // Writes (atomically) or removes the entry. Answers whether that worked; nothing is thrown or logged.
 bool setEnabled(bool enabled);
+// Why the rule of ownership refuses the way to the entry (the autostart folder, or a folder above it);
+// nothing when it passes or the folder is not made yet. Where it refuses, the entry's state is unknown.
+std::optional<VazeFileRefusal> refusal();
 
 // Where the entry lives, read afresh from the environment.
 QString autostartEntryPath();

@@ -9,6 +9,7 @@
 #include "platform/VazeOwnFile.h"
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,16 @@ bool mergePackObject(const QJsonObject& object, QHash<QString, QString>& strings
     return false;
 }
 
+struct RefusalObserver {
+    std::mutex mutex;
+    std::shared_ptr<const VazePackRefusalObserver> observer;
+};
+
+RefusalObserver& refusalObserver() {
+    static RefusalObserver shared;
+    return shared;
+}
+
 bool mergePackFile(const QString& path, QHash<QString, QString>& strings,
                    QHash<QString, QString>& templates) {
     if (!QFileInfo::exists(path))
@@ -63,6 +74,16 @@ bool mergePackFile(const QString& path, QHash<QString, QString>& strings,
         return mergePackObject(vazeReadPackObject(path), strings, templates);
     } catch (const VazeLocalizationError& error) {
         vazeLogFileRefusal(QStringLiteral("Language pack skipped: ") + QString::fromUtf8(error.what()));
+        if (error.refusal()) {
+            std::shared_ptr<const VazePackRefusalObserver> observer;
+            {
+                RefusalObserver& shared = refusalObserver();
+                const std::lock_guard lock(shared.mutex);
+                observer = shared.observer;
+            }
+            if (observer)
+                (*observer)(path, *error.refusal());
+        }
         return false;
     }
 }
@@ -76,8 +97,16 @@ std::shared_ptr<const LoadedLanguageCatalog> makeCatalog(QHash<QString, QString>
 
 } // namespace
 
-VazeLocalizationError::VazeLocalizationError(Kind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind) {}
+VazeLocalizationError::VazeLocalizationError(Kind kind, const QString& message,
+                                             std::optional<VazeFileRefusal> refusal)
+    : std::runtime_error(message.toStdString()), kind_(kind), refusal_(std::move(refusal)) {}
+
+void vazeSetPackRefusalObserver(VazePackRefusalObserver observer) {
+    auto shared = observer ? std::make_shared<const VazePackRefusalObserver>(std::move(observer)) : nullptr;
+    RefusalObserver& state = refusalObserver();
+    const std::lock_guard lock(state.mutex);
+    state.observer.swap(shared);
+}
 
 std::optional<VazeLocalizationPack> VazeLocalizationPack::decode(const QJsonObject& object) {
     VazeLocalizationPack pack;
@@ -166,10 +195,13 @@ QJsonObject vazeReadPackObject(const QString& path) {
     // Pack folders are writable by other programs: a link, a FIFO, a device or a huge file is refused before
     // a byte is read.
     QString failure;
-    const auto data = vazeReadOwnFile(path, vazeLanguagePackFileLimit, {.acceptSystemFiles = true}, &failure);
+    VazeFileRefusal refusal;
+    const auto data = vazeReadOwnFile(path, vazeLanguagePackFileLimit,
+                                      {.acceptSystemFiles = true, .refusal = &refusal}, &failure);
     if (!data)
         throw VazeLocalizationError(VazeLocalizationError::Kind::fileRead,
-                                    QStringLiteral("Cannot read %1").arg(failure));
+                                    QStringLiteral("Cannot read %1").arg(failure),
+                                    refusal.path.isEmpty() ? std::nullopt : std::optional(refusal));
     const bool compressed = QFileInfo(path).suffix().compare(u"lzfse", Qt::CaseInsensitive) == 0;
     return vazeParsePackData(*data, compressed);
 }

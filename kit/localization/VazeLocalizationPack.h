@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/VazeOwnFile.h"
 
 namespace VevoZov {
 
@@ -23,11 +26,14 @@ public:
         decompression,
         decoding
     };
-    VazeLocalizationError(Kind kind, const QString& message);
+    VazeLocalizationError(Kind kind, const QString& message, std::optional<VazeFileRefusal> refusal = {});
     Kind kind() const { return kind_; }
+    // Where the rule of ownership refused the file or its folder: why.
+    const std::optional<VazeFileRefusal>& refusal() const { return refusal_; }
 
 private:
     Kind kind_;
+    std::optional<VazeFileRefusal> refusal_;
 };
 
 // The largest pack file (and decompressed pack) read: the biggest shipped pack is a few hundred kilobytes.
@@ -70,9 +76,13 @@ void vazeCheckTranslationLengths(const QMap<QString, QString>& texts);
 std::shared_ptr<const LoadedLanguageCatalog> vazeCatalogFromPackData(const QByteArray& data, bool compressed);
 
 // Merges a language's pack files from the folders (highest precedence first) into one catalog; files that
-// cannot be read or decoded, or hold a translation over the limit, are passed over with a log line. Keys and
-// texts are NFC-normalised.
+// cannot be read or decoded, or hold a translation over the limit, are passed over with a log line (and a
+// call of the refusal observer where the rule of ownership refused one). Keys and texts are NFC-normalised.
 std::shared_ptr<const LoadedLanguageCatalog> vazeLoadLanguageCatalog(const QStringList& folders,
                                                                      const QString& code);
+
+// Called, on the thread that loads, with each pack file the rule of ownership refuses (nothing: no one).
+using VazePackRefusalObserver = std::function<void(const QString& path, const VazeFileRefusal& refusal)>;
+void vazeSetPackRefusalObserver(VazePackRefusalObserver observer);
 
 } // namespace VevoZov

@@ -44,7 +44,8 @@ bool vazeWriteFileAtomically(const QString& path, const QByteArray& data,
     if (path.isEmpty())
         return fail(error, path, QStringLiteral("no file name"), EINVAL);
     QString refusal;
-    const auto entry = vazeLocateOwnFile(path, options.createDirectories, options.replaceLink, &refusal);
+    const auto entry = vazeLocateOwnFile(path, options.createDirectories, options.replaceLink, &refusal, {},
+                                         options.refusal);
     if (!entry) {
         if (error)
             *error = QStringLiteral("Could not write \"%1\": %2").arg(path, refusal);

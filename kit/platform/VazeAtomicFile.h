@@ -9,6 +9,8 @@
 
 namespace VevoZov {
 
+struct VazeFileRefusal;
+
 struct VazeAtomicWriteOptions {
     // Flush the data and the folder entry to disk before answering (for files that must survive a crash).
     bool sync = false;
@@ -27,6 +29,8 @@ struct VazeAtomicWriteOptions {
     // the other; ext4 forces the new blocks to disk before a rename over a file (hundreds of microseconds
     // to milliseconds), an exchange does not.
     bool transient = false;
+    // Where given, why the rule of ownership refused the way (left as it was when it did not).
+    VazeFileRefusal* refusal = nullptr;
 };
 
 // The kit's one file writer, for files in the studio's own folders. The path is resolved by the rule of

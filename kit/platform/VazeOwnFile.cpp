@@ -1,6 +1,7 @@
 #include "platform/VazeOwnFile.h"
 
 #include "foundation/VazeAppLogger.h"
+#include "platform/VazeAccountGroups.h"
 #include "platform/VazeApplicationSupport.h"
 #include "platform/VazeFileSystem.h"
 
@@ -80,6 +81,34 @@ QString joined(const QString& folder, const QByteArray& name) {
     return (folder == u'/' ? folder : folder + u'/') + QFile::decodeName(name);
 }
 
+// Who besides this user may write the entry: nothing when no one.
+std::optional<VazeFileRefusal> othersWriting(const struct stat& info, const QString& path) {
+    const QString detail = QStringLiteral("may be changed by other users");
+    if ((info.st_mode & S_IWOTH) != 0)
+        return VazeFileRefusal{VazeFileRefusal::Reason::othersMayChange, path, true, {}, {}, detail};
+    if ((info.st_mode & S_IWGRP) == 0)
+        return std::nullopt;
+    VazeGroupWriters writers = vazeGroupWritersOf(info.st_gid);
+    if (writers.privateToUser)
+        return std::nullopt;
+    return VazeFileRefusal{VazeFileRefusal::Reason::othersMayChange,
+                           path,
+                           false,
+                           std::move(writers.group),
+                           std::move(writers.others),
+                           detail};
+}
+
+// Who may change it, for a log line: " (every user)", " (group staff: alice, bob)".
+QString writersText(const VazeFileRefusal& refusal) {
+    if (refusal.everyone)
+        return QStringLiteral(" (every user)");
+    return QStringLiteral(" (group %1%2)")
+        .arg(refusal.group, refusal.others.isEmpty()
+                                ? QString()
+                                : QStringLiteral(": ") + refusal.others.join(QStringLiteral(", ")));
+}
+
 // The walk from the base folder: the folder reached so far and how.
 struct Walk {
     VazeFileHandle folder;
@@ -87,34 +116,49 @@ struct Walk {
     bool linked = false;
     int links = 0;
     QString failure = {};
+    VazeFileRefusal refusal = {};
     // The failure is a folder the path itself names that does not exist (no link on the way).
     bool missing = false;
 
-    bool fail(const QString& what) {
+    bool fail(const QString& what, const QString& path = {}, const QString& detail = {},
+              VazeFileRefusal::Reason reason = VazeFileRefusal::Reason::unusable) {
         failure = what;
+        refusal = {reason, path, false, {}, {}, detail.isEmpty() ? what : detail};
         return false;
     }
 
-    // The rule for every folder on the way; `own` (a folder the studio named and reached without a link)
-    // is tightened instead of refused, `exact` to 0700.
+    bool systemFailure(const QString& path, int code) {
+        const QString text = VazeFileSystem::errorText(code);
+        return fail(QStringLiteral("\"%1\": %2").arg(path, text), path, text);
+    }
+
+    // The rule for every folder on the way; `own` (a folder of the studio's that it reached without a link)
+    // is tightened instead of refused; `exact` (the folder prepared for the studio) loses every group and
+    // other bit.
     bool accept(VazeFileHandle next, const QString& path, bool own, bool exact) {
         struct stat info {};
         if (::fstat(next.fd(), &info) != 0)
-            return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+            return systemFailure(path, errno);
         if (!S_ISDIR(info.st_mode))
-            return fail(QStringLiteral("\"%1\" is not a folder").arg(path));
+            return fail(QStringLiteral("\"%1\" is not a folder").arg(path), path,
+                        QStringLiteral("is not a folder"));
         if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            return fail(QStringLiteral("leads through \"%1\", which belongs to another user").arg(path));
+            return fail(QStringLiteral("leads through \"%1\", which belongs to another user").arg(path), path,
+                        QStringLiteral("belongs to another user"), VazeFileRefusal::Reason::otherOwner);
         const bool mine = own && info.st_uid == ::geteuid();
         const mode_t mode = info.st_mode & 07777;
-        if (mine && exact && mode != kOwnFolderMode) {
-            if (::fchmod(next.fd(), kOwnFolderMode) != 0)
-                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
-        } else if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
-            if (!mine)
-                return fail(QStringLiteral("leads through \"%1\", which other users may change").arg(path));
+        if (mine && exact && (mode & 077) != 0) {
             if (::fchmod(next.fd(), mode & ~mode_t(077)) != 0)
-                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+                return systemFailure(path, errno);
+        } else if (auto others = othersWriting(info, path)) {
+            if (!mine) {
+                fail(QStringLiteral("leads through \"%1\", which other users may change%2")
+                         .arg(path, writersText(*others)));
+                refusal = std::move(*others);
+                return false;
+            }
+            if (::fchmod(next.fd(), mode & ~mode_t(077)) != 0)
+                return systemFailure(path, errno);
         }
         folder = std::move(next);
         resolvedPath = path;
@@ -126,27 +170,26 @@ struct Walk {
         int fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         if (fd < 0 && errno == ENOENT && create) {
             if (auto failure = VazeFileSystem::createDirectories(path, kOwnFolderMode))
-                return fail(*failure);
+                return fail(*failure, path);
             fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         }
         if (fd < 0) {
             missing = errno == ENOENT && !linked;
-            return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(errno)));
+            return systemFailure(path, errno);
         }
         return accept(VazeFileHandle(fd), path, false, false);
     }
 
-    // Enters one component. `create` makes a missing folder (0700) and tightens the studio's own folders;
-    // `named` marks a component of the studio's path (not of a link's target), `last` the folder the caller
-    // asked for.
-    bool enter(const QByteArray& name, bool create, bool named, bool last) {
+    // Enters one component. `create` makes a missing folder (0700); `named` marks a component of the
+    // studio's path (not of a link's target), `own` one of the studio's own folders (below the base, not
+    // shared with other programs), `last` the folder the caller asked for.
+    bool enter(const QByteArray& name, bool create, bool named, bool own, bool last) {
         if (name.isEmpty() || name == ".")
             return true;
         if (name == "..") {
             const int fd = openFolderAt(folder.fd(), "..");
             if (fd < 0)
-                return fail(
-                    QStringLiteral("\"%1/..\": %2").arg(resolvedPath, VazeFileSystem::errorText(errno)));
+                return systemFailure(resolvedPath + QStringLiteral("/.."), errno);
             const qsizetype slash = resolvedPath.lastIndexOf(u'/');
             return accept(VazeFileHandle(fd), slash > 0 ? resolvedPath.left(slash) : QStringLiteral("/"),
                           false, false);
@@ -155,21 +198,24 @@ struct Walk {
         for (int round = 0;; ++round) {
             const int fd = openFolderAt(folder.fd(), name.constData());
             if (fd >= 0)
-                return accept(VazeFileHandle(fd), path, create && named && !linked,
-                              create && last && !linked);
+                return accept(VazeFileHandle(fd), path, own && named && !linked,
+                              create && own && last && !linked);
             const int code = errno;
             if (code == ENOENT && create && named && round < 8) {
-                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST)
-                    return fail(QStringLiteral("\"%1\": cannot create the folder (%2)")
-                                    .arg(path, VazeFileSystem::errorText(errno)));
+                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST) {
+                    const QString text = VazeFileSystem::errorText(errno);
+                    return fail(QStringLiteral("\"%1\": cannot create the folder (%2)").arg(path, text), path,
+                                QStringLiteral("cannot create the folder (%1)").arg(text));
+                }
                 continue;
             }
             missing = code == ENOENT && named && !linked;
             if (code != ELOOP && code != ENOTDIR)
-                return fail(QStringLiteral("\"%1\": %2").arg(path, VazeFileSystem::errorText(code)));
+                return systemFailure(path, code);
             const auto target = linkTarget(folder.fd(), name);
             if (!target)
-                return fail(QStringLiteral("\"%1\" is not a folder").arg(path));
+                return fail(QStringLiteral("\"%1\" is not a folder").arg(path), path,
+                            QStringLiteral("is not a folder"));
             return follow(*target, path);
         }
     }
@@ -177,14 +223,16 @@ struct Walk {
     // Goes where a link at `path` points: every component a folder, by the same rule.
     bool follow(const QByteArray& target, const QString& path) {
         if (++links > kMaxLinks)
-            return fail(QStringLiteral("\"%1\" leads through too many links").arg(path));
+            return fail(QStringLiteral("\"%1\" leads through too many links").arg(path), path,
+                        QStringLiteral("leads through too many links"));
         linked = true;
         if (target.isEmpty())
-            return fail(QStringLiteral("\"%1\" is a link to nothing").arg(path));
+            return fail(QStringLiteral("\"%1\" is a link to nothing").arg(path), path,
+                        QStringLiteral("is a link to nothing"));
         if (target.startsWith('/') && !startAt(QStringLiteral("/"), false))
             return false;
         for (const QByteArray& part : target.split('/'))
-            if (!enter(part, false, false, false))
+            if (!enter(part, false, false, false, false))
                 return false;
         return true;
     }
@@ -196,26 +244,43 @@ bool liesIn(const QString& path, const QString& folder) {
            (path.size() == folder.size() || folder.endsWith(u'/') || path[folder.size()] == u'/');
 }
 
-// The base folder a path starts from and the components below it; a path outside the base starts at "/".
-std::pair<QString, QList<QByteArray>> splitFromBase(const QString& path, const QString& givenBase) {
+// The base folder a path starts from, the components below it, and how many of them lead to a folder the
+// studio shares with other programs (never tightened; a path outside the base has no folder of its own).
+struct Split {
+    QString base;
+    QList<QByteArray> parts;
+    qsizetype shared = 0;
+};
+
+// Folders in the XDG bases that other programs use too, below the base that holds them.
+qsizetype sharedDepth(const QString& base, const QList<QByteArray>& parts) {
+    const bool autostart = base == QDir::cleanPath(vazeUserConfigDirectory()) && !parts.isEmpty() &&
+                           parts.first() == "autostart";
+    return autostart ? 1 : 0;
+}
+
+// A path outside the base starts at "/".
+Split splitFromBase(const QString& path, const QString& givenBase) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString base = QDir::cleanPath(givenBase.isEmpty() ? vazeOwnBaseFolder(absolute) : givenBase);
     const bool inside = liesIn(absolute, base);
     QList<QByteArray> parts;
     for (const QString& part : absolute.mid(inside ? base.size() : 0).split(u'/', Qt::SkipEmptyParts))
         parts.append(QFile::encodeName(part));
-    return {inside ? base : QStringLiteral("/"), parts};
+    const qsizetype shared = inside ? sharedDepth(base, parts) : parts.size();
+    return {inside ? base : QStringLiteral("/"), parts, shared};
 }
 
 // `missing`, when given, tells a folder the path names that does not exist yet from a refusal.
-// `exactLast`: the folder reached is the studio's own folder (0700), not only the one a file is in.
-std::optional<VazeOwnFolder> walkTo(const QString& base, const QList<QByteArray>& parts, bool create,
-                                    bool exactLast, QString* error, const QString& shownPath,
+// `exactLast`: the folder reached is the studio's own folder (private), not only the one a file is in.
+std::optional<VazeOwnFolder> walkTo(const Split& split, bool create, bool exactLast, QString* error,
+                                    const QString& shownPath, VazeFileRefusal* refusal,
                                     bool* missing = nullptr) {
     Walk walk;
-    bool ok = walk.startAt(base, create);
+    const QList<QByteArray>& parts = split.parts;
+    bool ok = walk.startAt(split.base, create);
     for (qsizetype i = 0; ok && i < parts.size(); ++i)
-        ok = walk.enter(parts[i], create, true, exactLast && i + 1 == parts.size());
+        ok = walk.enter(parts[i], create, true, i >= split.shared, exactLast && i + 1 == parts.size());
     if (missing)
         *missing = !ok && walk.missing;
     if (!ok) {
@@ -223,6 +288,11 @@ std::optional<VazeOwnFolder> walkTo(const QString& base, const QList<QByteArray>
             *error = walk.failure.startsWith(u'"')
                          ? walk.failure
                          : QStringLiteral("\"%1\": %2").arg(shownPath, walk.failure);
+        if (refusal) {
+            *refusal = walk.refusal;
+            if (refusal->path.isEmpty())
+                refusal->path = shownPath;
+        }
         return std::nullopt;
     }
     return VazeOwnFolder{std::move(walk.folder), walk.resolvedPath, walk.linked};
@@ -262,7 +332,7 @@ QString vazeOwnBaseFolder(const QString& path) {
 }
 
 std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error,
-                                               const QString& base) {
+                                               const QString& base, VazeFileRefusal* refusal) {
     if (folder.isEmpty()) {
         setError(error, folder, QStringLiteral("no folder name"));
         return std::nullopt;
@@ -270,27 +340,26 @@ std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool creat
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     // A folder's base is the XDG folder holding it, else the folder above it.
     const QString from = base.isEmpty() ? vazeOwnBaseFolder(absolute) : base;
-    const auto [start, parts] = splitFromBase(absolute, from);
-    return walkTo(start, parts, create, true, error, absolute);
+    return walkTo(splitFromBase(absolute, from), create, true, error, absolute, refusal);
 }
 
 namespace {
 
 std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool keepLink, QString* error,
-                                   const QString& base, bool* missing = nullptr) {
+                                   const QString& base, VazeFileRefusal* refusal, bool* missing = nullptr) {
     const QFileInfo info(path);
     if (path.isEmpty() || info.fileName().isEmpty()) {
         setError(error, path, QStringLiteral("no file name"));
         return std::nullopt;
     }
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-    auto [start, parts] = splitFromBase(absolute, base.isEmpty() ? vazeOwnBaseFolder(absolute) : base);
-    if (parts.isEmpty()) {
+    Split split = splitFromBase(absolute, base.isEmpty() ? vazeOwnBaseFolder(absolute) : base);
+    if (split.parts.isEmpty()) {
         setError(error, path, QStringLiteral("is a base folder, not a file"));
         return std::nullopt;
     }
-    QByteArray name = parts.takeLast();
-    auto folder = walkTo(start, parts, createFolders, false, error, absolute, missing);
+    QByteArray name = split.parts.takeLast();
+    auto folder = walkTo(split, createFolders, false, error, absolute, refusal, missing);
     if (!folder)
         return std::nullopt;
     VazeOwnEntry entry{std::move(*folder), std::move(name), false};
@@ -311,6 +380,8 @@ std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool
         }
         if (!walk.follow(slash < 0 ? QByteArray(".") : target->left(std::max<qsizetype>(slash, 1)), shown)) {
             setError(error, path, walk.failure);
+            if (refusal)
+                *refusal = walk.refusal;
             return std::nullopt;
         }
         entry.name = last;
@@ -327,15 +398,23 @@ std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool
 } // namespace
 
 std::optional<VazeOwnEntry> vazeLocateOwnFile(const QString& path, bool createFolders, bool keepLink,
-                                              QString* error, const QString& base) {
-    return locate(path, createFolders, keepLink, error, base);
+                                              QString* error, const QString& base, VazeFileRefusal* refusal) {
+    return locate(path, createFolders, keepLink, error, base, refusal);
 }
 
 VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeOwnFileOptions& options,
                                QString* error) {
-    const auto entry = vazeLocateOwnFile(path, false, false, error, options.base);
+    const auto entry = vazeLocateOwnFile(path, false, false, error, options.base, options.refusal);
     if (!entry)
         return {};
+    // Every refusal past the folders, with why.
+    const auto refuse = [&](const QString& what, VazeFileRefusal::Reason reason =
+                                                     VazeFileRefusal::Reason::unusable) -> VazeFileHandle {
+        setError(error, path, what);
+        if (options.refusal)
+            *options.refusal = {reason, path, false, {}, {}, what};
+        return {};
+    };
     const int at = entry->folder.handle.fd();
     const char* name = entry->name.constData();
     const auto openHere = [&](int flags, mode_t mode = 0) {
@@ -353,33 +432,27 @@ VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeO
         else if (errno == EEXIST)
             fd = openHere(accessFlags);
     }
-    if (fd < 0) {
-        setError(error, path, openFailure(errno));
-        return {};
-    }
+    if (fd < 0)
+        return refuse(openFailure(errno));
     VazeFileHandle handle(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        setError(error, path, VazeFileSystem::errorText(errno));
-        return {};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        setError(error, path, QStringLiteral("is not a regular file"));
-        return {};
-    }
-    if (info.st_uid != ::geteuid() && !(options.acceptSystemFiles && info.st_uid == 0)) {
-        setError(error, path, QStringLiteral("belongs to another user"));
-        return {};
-    }
-    if (options.refuseSharedWritable && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        setError(error, path, QStringLiteral("may be changed by other users"));
-        return {};
+    if (::fstat(fd, &info) != 0)
+        return refuse(VazeFileSystem::errorText(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(QStringLiteral("is not a regular file"));
+    if (info.st_uid != ::geteuid() && !(options.acceptSystemFiles && info.st_uid == 0))
+        return refuse(QStringLiteral("belongs to another user"), VazeFileRefusal::Reason::otherOwner);
+    if (options.refuseSharedWritable) {
+        if (auto others = othersWriting(info, path)) {
+            setError(error, path, QStringLiteral("may be changed by other users") + writersText(*others));
+            if (options.refusal)
+                *options.refusal = std::move(*others);
+            return {};
+        }
     }
     // The umask may have narrowed the mode further; a private file is exactly 0600.
-    if (created && (info.st_mode & 07777) != kOwnFileMode && ::fchmod(fd, kOwnFileMode) != 0) {
-        setError(error, path, VazeFileSystem::errorText(errno));
-        return {};
-    }
+    if (created && (info.st_mode & 07777) != kOwnFileMode && ::fchmod(fd, kOwnFileMode) != 0)
+        return refuse(VazeFileSystem::errorText(errno));
     // Reads and writes of a regular file never wait anyway; clearing the flag keeps them ordinary.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return handle;
@@ -439,10 +512,10 @@ std::optional<QByteArray> vazeReadOwnFile(const QString& path, qsizetype limit,
     return vazeReadOpenFile(file.fd(), limit, path, error);
 }
 
-std::optional<QString> vazeCheckSettingsFile(const QString& path) {
+std::optional<QString> vazeCheckSettingsFile(const QString& path, VazeFileRefusal* refusal) {
     QString failure;
     bool missing = false;
-    const auto entry = locate(path, false, false, &failure, {}, &missing);
+    const auto entry = locate(path, false, false, &failure, {}, refusal, &missing);
     // A folder not made yet holds nothing to refuse: Qt makes it, as we would.
     if (!entry)
         return missing ? std::nullopt : std::optional(failure);
@@ -450,14 +523,14 @@ std::optional<QString> vazeCheckSettingsFile(const QString& path) {
     if (::fstatat(entry->folder.handle.fd(), entry->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
         errno == ENOENT)
         return std::nullopt;
-    if (!vazeOpenOwnFile(path, O_RDONLY, {}, &failure))
+    if (!vazeOpenOwnFile(path, O_RDONLY, {.refusal = refusal}, &failure))
         return failure;
     return std::nullopt;
 }
 
-std::optional<QString> vazePrepareOwnFolder(const QString& folder) {
+std::optional<QString> vazePrepareOwnFolder(const QString& folder, VazeFileRefusal* refusal) {
     QString failure;
-    if (!vazeOpenOwnFolder(folder, true, &failure))
+    if (!vazeOpenOwnFolder(folder, true, &failure, {}, refusal))
         return failure;
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -28,25 +29,50 @@ private:
     int fd_ = -1;
 };
 
+// Why the rule of ownership refused a path, for a message the user can act on (the error text says it in
+// English for logs).
+struct VazeFileRefusal {
+    enum class Reason {
+        // A folder (or file) others may write: every user (`everyone`), or the group `group` with `others`.
+        othersMayChange,
+        otherOwner,
+        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `detail`.
+        unusable
+    };
+    Reason reason = Reason::unusable;
+    QString path;
+    bool everyone = false;
+    QString group;
+    QStringList others;
+    QString detail;
+    bool operator==(const VazeFileRefusal&) const = default;
+};
+
 struct VazeOwnFileOptions {
     // Create a missing file (0600); the other flags of the open are O_RDONLY, O_WRONLY|O_APPEND or O_RDWR.
     bool create = false;
     // Also accept a file of the system's (root's): packs installed with the studio.
     bool acceptSystemFiles = false;
-    // Refuse a file that group or others may write (files other programs hand over).
+    // Refuse a file that others may write (files other programs hand over); its group may when the group is
+    // this user's own.
     bool refuseSharedWritable = false;
     // The folder the path is resolved from; empty: vazeOwnBaseFolder(path).
     QString base = {};
+    // Where given, why the rule refused the way (left as it was when it did not).
+    VazeFileRefusal* refusal = nullptr;
 };
 
 // The rule of ownership, for every file the studio keeps in its own folders. A path is resolved one
 // component at a time from its base folder (openat without following links, readlinkat for a link), and
 // every folder on the resolved path, the base included, must belong to this user or root and be writable by
-// no one else (group- or world-writable, sticky or not, is refused). A link, to a file or to a folder, is
-// followed wherever it points when the folders it leads through pass that test and it ends at something
-// that exists; the file itself must be a regular file of this user's. So a dotfile manager's links into the
-// user's own folders are served, and a link into a folder another user can write is refused like a planted
-// one. Running as root, "this user" is root: only root's files and folders count.
+// no one else: world-writable (sticky or not) is refused, and group-writable is refused unless the group is
+// this user's own (a user private group, VazeAccountGroups.h). The studio's own folders below the base,
+// reached without a link, are tightened instead of refused, on reading as on writing; the base and the
+// folders the studio shares with other programs (the autostart folder) are never changed. A link, to a file
+// or to a folder, is followed wherever it points when the folders it leads through pass that test and it ends
+// at something that exists; the file itself must be a regular file of this user's. So a dotfile manager's
+// links into the user's own folders are served, and a link into a folder another user can write is refused
+// like a planted one. Running as root, "this user" is root: only root's files and folders count.
 
 // Where a path of the studio's starts: the XDG base folder (config, cache, data, state, runtime) that holds
 // it, else the folder the file is in.
@@ -62,11 +88,11 @@ struct VazeOwnFolder {
 };
 
 // Opens `folder` by the rule of ownership. With `create`, missing folders named by the path (never those a
-// link names) are made 0700, and the studio's own folders reached without a link lose group and other
-// permissions (the folder itself becomes 0700); a folder reached through a link is never changed. Nothing,
-// and `error` (when given) says why, when a folder is refused.
+// link names) are made 0700 and the folder itself, when it is the studio's own, loses every group and other
+// permission; a folder reached through a link is never changed. Nothing, and `error` and `refusal` (when
+// given) say why, when a folder is refused.
 std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error = nullptr,
-                                               const QString& base = {});
+                                               const QString& base = {}, VazeFileRefusal* refusal = nullptr);
 
 // Where the bytes of the file at `path` live by the rule of ownership: its folder opened and the name of
 // the entry there. A link at the file's place is followed as the rule says (`linked` is then set), unless
@@ -78,7 +104,8 @@ struct VazeOwnEntry {
     bool linked = false;
 };
 std::optional<VazeOwnEntry> vazeLocateOwnFile(const QString& path, bool createFolders, bool keepLink,
-                                              QString* error = nullptr, const QString& base = {});
+                                              QString* error = nullptr, const QString& base = {},
+                                              VazeFileRefusal* refusal = nullptr);
 
 // The one way to open a file in the studio's own folders: by the rule of ownership, never waiting on a FIFO
 // or device (O_NONBLOCK), and only a regular file owned by this user is kept (root's too with
@@ -97,12 +124,12 @@ std::optional<QByteArray> vazeReadOpenFile(int fd, qsizetype limit, const QStrin
 
 // Whether a file that Qt is about to open itself (QSettings, its QLockFile) is safe to hand over: absent in
 // a folder the rule of ownership accepts, or a regular file of this user's reached by the rule (not a FIFO or
-// device; checked with a non-blocking open). Nothing when it is, else why not.
-std::optional<QString> vazeCheckSettingsFile(const QString& path);
+// device; checked with a non-blocking open). Nothing when it is, else why not (and `refusal`, when given).
+std::optional<QString> vazeCheckSettingsFile(const QString& path, VazeFileRefusal* refusal = nullptr);
 
 // Makes the folder (and those above it) exist: vazeOpenOwnFolder with `create`. Nothing on success, else
-// why not.
-std::optional<QString> vazePrepareOwnFolder(const QString& folder);
+// why not (and `refusal`, when given).
+std::optional<QString> vazePrepareOwnFolder(const QString& folder, VazeFileRefusal* refusal = nullptr);
 
 // Files written past RLIMIT_FSIZE fail with EFBIG instead of killing the process: SIGXFSZ is ignored from
 // the first call on.

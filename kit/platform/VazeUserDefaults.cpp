@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
@@ -34,8 +35,8 @@ QString defaultsPath() {
 // QSettings opens its file, and QLockFile the lock beside it, themselves: following links, waiting on a
 // FIFO and reading any size. So each path is checked first: absent, or a regular file of this user's of at
 // most `limit` bytes. Nothing when it may be handed over, else why not.
-std::optional<QString> checkBeforeQt(const QString& path, qsizetype limit) {
-    if (auto refused = vazeCheckSettingsFile(path))
+std::optional<QString> checkBeforeQt(const QString& path, qsizetype limit, VazeFileRefusal* refusal) {
+    if (auto refused = vazeCheckSettingsFile(path, refusal))
         return refused;
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size > limit)
@@ -49,22 +50,35 @@ enum class Use {
     writing
 };
 
-// Reads never take the lock; writes do.
-std::optional<QString> refusal(const QString& path, Use use) {
-    if (auto refused = checkBeforeQt(path, maxFileBytes))
-        return refused;
-    if (use == Use::writing)
-        return checkBeforeQt(path + QStringLiteral(".lock"), maxLockFileBytes);
-    return std::nullopt;
-}
-
-// Values set in this process that their file could not take, by file and key (nothing: removed), and the
-// last refusal logged, so a refusal met on every read is logged once.
+// Values set in this process that their file could not take, by file and key (nothing: removed), the
+// last refusal logged, so a refusal met on every read is logged once, and the rule's refusal met by the
+// latest read or write.
 struct Kept {
     std::mutex mutex;
     QHash<QString, QHash<QString, std::optional<QVariant>>> values;
     QString lastLogged;
+    std::optional<VazeFileRefusal> refused;
 };
+
+Kept& kept();
+
+// Reads never take the lock; writes do, and make the folder first: the studio's own, 0700, before Qt makes
+// it with the umask's mode.
+std::optional<QString> refusal(const QString& path, Use use) {
+    VazeFileRefusal refused;
+    refused.path = path;
+    std::optional<QString> failure;
+    if (use == Use::writing)
+        failure = vazePrepareOwnFolder(QFileInfo(path).path(), &refused);
+    if (!failure)
+        failure = checkBeforeQt(path, maxFileBytes, &refused);
+    if (!failure && use == Use::writing)
+        failure = checkBeforeQt(path + QStringLiteral(".lock"), maxLockFileBytes, &refused);
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    memory.refused = failure ? std::optional(refused) : std::nullopt;
+    return failure;
+}
 
 Kept& kept() {
     static Kept shared;
@@ -149,6 +163,12 @@ void setValue(const QString& key, const QVariant& value) {
 
 void removeValue(const QString& key) {
     store(key, std::nullopt);
+}
+
+std::optional<VazeFileRefusal> refusal() {
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    return memory.refused;
 }
 
 } // namespace VevoZov::VazeUserDefaults

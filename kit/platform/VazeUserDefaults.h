@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/VazeOwnFile.h"
+
 #include <optional>
 
 namespace VevoZov {
@@ -23,6 +25,9 @@ QVariant value(const QString& key);
 std::optional<QString> string(const QString& key);
 void setValue(const QString& key, const QVariant& value);
 void removeValue(const QString& key);
+// Why the rule of ownership refused the file (or its folder) at the latest read or write; nothing when that
+// one went through.
+std::optional<VazeFileRefusal> refusal();
 
 } // namespace VazeUserDefaults
 } // namespace VevoZov

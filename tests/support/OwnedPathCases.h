@@ -43,6 +43,9 @@ struct LayoutEntry {
     Owner owner = Owner::user;
 };
 
+// A uid neither root nor the one the cases run as.
+inline constexpr uid_t otherOwner = 4242;
+
 inline LayoutEntry folder(const char* path, mode_t mode = 0700, Owner owner = Owner::user) {
     return {Kind::folder, path, mode, nullptr, owner};
 }
@@ -56,6 +59,91 @@ inline LayoutEntry fifo(const char* path) {
     return {Kind::fifo, path, 0600, nullptr, Owner::user};
 }
 
+// What the faked account look-up says of the group of the user's folders (the user's primary group as the
+// system has it): the user's private group; shared with another account named in its member list; or a
+// group with no member that is not the user's primary group.
+enum class GroupLookup {
+    privateGroup,
+    sharedGroup,
+    emptyGroup
+};
+
+// A faked account directory, in plain terms each implementation turns into its own.
+struct FakeAccount {
+    std::string name;
+    uid_t uid;
+    gid_t gid;
+};
+struct FakeGroup {
+    std::string name;
+    gid_t gid;
+    std::vector<std::string> members;
+};
+struct FakeDirectory {
+    std::vector<FakeAccount> accounts;
+    std::vector<FakeGroup> groups;
+};
+
+// The directory a case's look-up gives for the user `uid` whose folders have the group `gid`.
+inline FakeDirectory fakeDirectory(GroupLookup lookup, uid_t uid, gid_t gid) {
+    switch (lookup) {
+    case GroupLookup::privateGroup:
+        return {{{"me", uid, gid}, {"sharer", otherOwner, gid + 1}},
+                {{"me", gid, {}}, {"staff", gid + 1, {}}}};
+    case GroupLookup::sharedGroup:
+        return {{{"me", uid, gid}, {"sharer", otherOwner, gid + 1}},
+                {{"staff", gid, {"me", "sharer"}}, {"sharer", gid + 1, {}}}};
+    case GroupLookup::emptyGroup:
+        break;
+    }
+    return {{{"me", uid, gid + 1}}, {{"empty", gid, {}}, {"me", gid + 1, {}}}};
+}
+
+// The group rule on its own: whether a group-writable folder of group `gid` is the user 1000's alone, and
+// who else the directory names in that group.
+struct GroupRuleCase {
+    const char* name;
+    FakeDirectory directory;
+    gid_t gid;
+    bool privateToUser;
+    std::vector<std::string> others = {};
+};
+
+inline const std::vector<GroupRuleCase> groupRuleCases = {
+    {"the user's primary group with no member listed", {{{"me", 1000, 100}}, {{"me", 100, {}}}}, 100, true},
+    {"the user's primary group listing the user", {{{"me", 1000, 100}}, {{"me", 100, {"me"}}}}, 100, true},
+    {"a group whose member list is exactly the user",
+     {{{"me", 1000, 100}}, {{"me", 100, {}}, {"mine", 200, {"me"}}}},
+     200,
+     true},
+    {"the user's primary group listing another member",
+     {{{"me", 1000, 100}, {"bob", 1001, 101}}, {{"me", 100, {"bob"}}}},
+     100,
+     false,
+     {"bob"}},
+    {"the user's primary group that another account has as its primary group too",
+     {{{"me", 1000, 100}, {"bob", 1001, 100}}, {{"users", 100, {}}}},
+     100,
+     false,
+     {"bob"}},
+    {"a group with no member that is not the user's primary group",
+     {{{"me", 1000, 100}}, {{"me", 100, {}}, {"empty", 200, {}}}},
+     200,
+     false},
+    {"a group listing the user and another",
+     {{{"me", 1000, 100}, {"bob", 1001, 101}}, {{"me", 100, {}}, {"dev", 200, {"me", "bob"}}}},
+     200,
+     false,
+     {"bob"}},
+    {"a group another account has as primary, listing only the user",
+     {{{"me", 1000, 100}, {"bob", 1001, 200}}, {{"me", 100, {}}, {"bob", 200, {"me"}}}},
+     200,
+     false,
+     {"bob"}},
+    {"a group the directory does not know", {{{"me", 1000, 100}}, {{"me", 100, {}}}}, 300, false},
+    {"a user the directory does not know", {{{"bob", 1001, 100}}, {{"users", 100, {}}}}, 100, false, {"bob"}},
+};
+
 struct OwnedPathCase {
     const char* name;
     std::vector<LayoutEntry> layout;
@@ -64,6 +152,9 @@ struct OwnedPathCase {
     const char* lands;
     // Built only where the system's temp folder is writable by others (the usual /tmp).
     bool needsSharedTemp = false;
+    GroupLookup groups = GroupLookup::sharedGroup;
+    // A folder of the studio's that the rule tightens on the way (it loses group and other permissions).
+    const char* tightened = nullptr;
 };
 
 // Every file of a layout holds this: a settings record, so that both implementations can read it as theirs.
@@ -144,16 +235,30 @@ inline const std::vector<OwnedPathCase> ownedPathCases = {
     {"the base folder writable by others",
      {folder("base", 0777), folder("base/app"), file("base/app/settings.json")},
      nullptr},
-    {"the base folder writable by its group",
+    {"the base folder writable by its group, which another user shares",
      {folder("base", 0770), folder("base/app"), file("base/app/settings.json")},
      nullptr},
+    {"the base folder writable by its group, the user's private group",
+     {folder("base", 0775), folder("base/app"), file("base/app/settings.json")},
+     "base/app/settings.json",
+     false,
+     GroupLookup::privateGroup},
+    {"the base folder writable by a group with no member, not the user's primary group",
+     {folder("base", 0770), folder("base/app"), file("base/app/settings.json")},
+     nullptr,
+     false,
+     GroupLookup::emptyGroup},
+    {"the studio's folder writable by a shared group, tightened on the way",
+     withStudioFolder({folder("base/app", 0775), file("base/app/settings.json")}, false),
+     "base/app/settings.json", false, GroupLookup::sharedGroup, "base/app"},
+    {"the file linked into a folder of the user's private group",
+     withStudioFolder({folder("home", 0770), file("home/settings.json"),
+                       link("base/app/settings.json", "../../home/settings.json")}),
+     "home/settings.json", false, GroupLookup::privateGroup},
 };
 
 // The studio's file every case opens, below the case's folder; the base is "base".
 inline constexpr char ownedCaseFile[] = "base/app/settings.json";
-
-// A uid neither root nor the one the cases run as.
-inline constexpr uid_t otherOwner = 4242;
 
 // Makes the layout in `root` and hands it to `user`; false (and why) where this process cannot.
 inline bool buildLayout(const OwnedPathCase& c, const std::filesystem::path& root,
@@ -219,13 +324,15 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
 }
 
 // Runs every case as an ordinary user ("nobody" when the suite runs as root), with XDG_CONFIG_HOME at the
-// case's "base": `read` answers the file's bytes by the implementation's rule, `write` whether it stored new
-// bytes. Where the rule follows the way, the bytes read are the layout's and a write lands where the case
-// says, every other entry untouched; where it refuses, nothing is read, and nothing outside the studio's
+// case's "base" and the account look-up faked through `useDirectory` (nothing: the system's again): `read`
+// answers the file's bytes by the implementation's rule, `write` whether it stored new bytes. Where the rule
+// follows the way, the bytes read are the layout's and a write lands where the case says, every other entry
+// untouched but the folder it tightens; where it refuses, nothing is read, and nothing outside the studio's
 // base changes or appears.
 inline void
 runOwnedPathCases(const std::function<std::optional<std::string>(const std::filesystem::path&)>& read,
-                  const std::function<bool(const std::filesystem::path&)>& write) {
+                  const std::function<bool(const std::filesystem::path&)>& write,
+                  const std::function<void(const std::optional<FakeDirectory>&)>& useDirectory) {
     const UnprivilegedUser user;
     if (!user.available())
         GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
@@ -245,6 +352,7 @@ runOwnedPathCases(const std::function<std::optional<std::string>(const std::file
         const std::optional<std::string> kept =
             previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+        useDirectory(fakeDirectory(c.groups, user.uid(), user.gid()));
         const int status = user.run([&] {
             const auto bytes = read(file);
             if (!c.lands) {
@@ -258,12 +366,17 @@ runOwnedPathCases(const std::function<std::optional<std::string>(const std::file
             return write(file) ? 0 : 3;
         });
         kept ? ::setenv("XDG_CONFIG_HOME", kept->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+        useDirectory(std::nullopt);
         EXPECT_EQ(status, 0) << "1: read where refused, 2: not read where followed, 3: not written";
         const auto after = snapshot(dir.path());
         for (const auto& [path, state] : before) {
             const bool landed = c.lands && path == c.lands;
             const bool inStudioPlace = !c.lands && path.starts_with("base/app");
-            if (landed) {
+            if (c.tightened && path == c.tightened) {
+                struct stat info {};
+                ASSERT_EQ(::lstat((dir.path() / path).c_str(), &info), 0) << path;
+                EXPECT_EQ(info.st_mode & 077, 0u) << path << " was not tightened";
+            } else if (landed) {
                 EXPECT_NE(after.count(path) ? after.at(path) : "", state) << path << " was not written";
                 EXPECT_TRUE(
                     std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.path() / path)));

@@ -1265,3 +1265,26 @@ TEST(StudioSubModes, RawValuesAreCaseSensitiveAndOrdered) {
 }
 
 #include "ToolsStudioViewModelTest.moc"
+
+// A settings folder others may change is told once, in the studio's language, with the folder and what to
+// do about it; the next change that cannot be kept there adds no second toast.
+TEST_F(ToolsStudioViewModelTest, ARefusedSettingsFolderIsToldOnceInTheStudiosLanguage) {
+    const std::filesystem::path folder = configFile().parent_path();
+    std::filesystem::create_directories(folder);
+    const auto vm = make();
+    vm->setLanguage(VevoZov::VazeLanguage::tr);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    QSignalSpy toasts(vm.get(), &ToolsStudioViewModel::toastMessageChanged);
+    vm->toggleFavorite(ToolIdentifier::textDiff);
+    ASSERT_TRUE(vm->toastMessage());
+    const QString shown = *vm->toastMessage();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Ayarlar kaydedilemedi: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Bu bilgisayarın her kullanıcısı"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromStdString(folder.string()))) << shown.toStdString();
+    EXPECT_TRUE(vm->toastIsError());
+    const auto told = toasts.count();
+    vm->toggleFavorite(ToolIdentifier::cronParser);
+    EXPECT_EQ(toasts.count(), told);
+    EXPECT_TRUE(vm->isFavorite(ToolIdentifier::cronParser));
+    ::chmod(folder.c_str(), 0700);
+}

@@ -8,10 +8,30 @@
 
 #include "OwnedPathCases.h"
 #include "studio/OwnedPath.h"
+#include "studio/PrivateGroups.h"
 #include "studio/ToolsStorageService.h"
 
 using namespace VedeRirurCore;
 namespace fs = std::filesystem;
+
+namespace {
+
+AccountDirectory directoryOf(const VedeRirurTest::FakeDirectory& fake) {
+    AccountDirectory directory;
+    for (const auto& account : fake.accounts)
+        directory.accounts.push_back({account.name, account.uid, account.gid});
+    for (const auto& group : fake.groups)
+        directory.groups.push_back({group.name, group.gid, group.members});
+    return directory;
+}
+
+TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
+    for (const auto& c : VedeRirurTest::groupRuleCases) {
+        const GroupWriters writers = groupWriters(c.gid, 1000, directoryOf(c.directory));
+        EXPECT_EQ(writers.privateToUser, c.privateToUser) << c.name;
+        EXPECT_EQ(writers.others, c.others) << c.name;
+    }
+}
 
 // The rule of ownership, case by case, through the settings store: reading by its door, and a save.
 TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
@@ -31,5 +51,10 @@ TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
             ToolsConfig config = ToolsStorageService::defaultConfig();
             config.defaultJSONIndent = 8;
             return ToolsStorageService(file).saveConfig(config);
+        },
+        [](const std::optional<VedeRirurTest::FakeDirectory>& fake) {
+            useAccountDirectoryForTesting(fake ? std::optional(directoryOf(*fake)) : std::nullopt);
         });
 }
+
+} // namespace

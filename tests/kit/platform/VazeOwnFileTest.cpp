@@ -1,6 +1,7 @@
 #include "../KitTestSupport.h"
 #include "OwnedPathCases.h"
 
+#include "platform/VazeAccountGroups.h"
 #include "platform/VazeAtomicFile.h"
 #include "platform/VazeOwnFile.h"
 
@@ -12,6 +13,42 @@ using namespace VevoZov;
 namespace fs = std::filesystem;
 
 namespace {
+
+QStringList qList(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const auto& text : texts)
+        list.append(QString::fromStdString(text));
+    return list;
+}
+
+VazeAccountDirectory directoryOf(const VedeRirurTest::FakeDirectory& fake) {
+    VazeAccountDirectory directory;
+    for (const auto& account : fake.accounts)
+        directory.accounts.append({QString::fromStdString(account.name), account.uid, account.gid});
+    for (const auto& group : fake.groups)
+        directory.groups.append({QString::fromStdString(group.name), group.gid, qList(group.members)});
+    return directory;
+}
+
+void useFakeDirectory(const std::optional<VedeRirurTest::FakeDirectory>& fake) {
+    vazeUseAccountDirectoryForTesting(fake ? std::optional(directoryOf(*fake)) : std::nullopt);
+}
+
+TEST(VazeAccountGroups, TellsAUserPrivateGroupFromASharedOne) {
+    for (const auto& c : VedeRirurTest::groupRuleCases) {
+        const VazeGroupWriters writers = vazeGroupWriters(c.gid, 1000, directoryOf(c.directory));
+        EXPECT_EQ(writers.privateToUser, c.privateToUser) << c.name;
+        EXPECT_EQ(writers.others, qList(c.others)) << c.name;
+    }
+}
+
+// The look-up faked for this user's own group for the scope.
+struct FakedGroups {
+    explicit FakedGroups(VedeRirurTest::GroupLookup lookup) {
+        useFakeDirectory(VedeRirurTest::fakeDirectory(lookup, ::geteuid(), ::getegid()));
+    }
+    ~FakedGroups() { useFakeDirectory(std::nullopt); }
+};
 
 QString q(const fs::path& path) {
     return QString::fromStdString(path.string());
@@ -62,7 +99,8 @@ TEST(VazeOwnFile, FollowsLinksByTheRuleOfOwnership) {
         },
         [](const fs::path& file) {
             return vazeWriteFileAtomically(q(file), "written by the kit\n", {.createDirectories = true});
-        });
+        },
+        useFakeDirectory);
 }
 
 // Run as root, only root's files and folders count as the user's: a link into an ordinary user's folder is
@@ -102,7 +140,19 @@ TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
     EXPECT_EQ(vazeReadOwnFile(q(file), 1), QByteArray("x"));
     EXPECT_FALSE(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true}) == std::nullopt);
     ::chmod(file.c_str(), 0660);
-    EXPECT_EQ(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true}), std::nullopt);
+    {
+        const FakedGroups shared(VedeRirurTest::GroupLookup::sharedGroup);
+        VazeFileRefusal refusal;
+        EXPECT_EQ(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true, .refusal = &refusal}),
+                  std::nullopt);
+        EXPECT_EQ(refusal.reason, VazeFileRefusal::Reason::othersMayChange);
+        EXPECT_EQ(refusal.group, QStringLiteral("staff"));
+        EXPECT_EQ(refusal.others, QStringList{QStringLiteral("sharer")});
+    }
+    {
+        const FakedGroups own(VedeRirurTest::GroupLookup::privateGroup);
+        EXPECT_EQ(vazeReadOwnFile(q(file), 1, {.refuseSharedWritable = true}), QByteArray("x"));
+    }
 
     const fs::path nested = dir.path() / "a" / "b";
     EXPECT_EQ(vazePrepareOwnFolder(q(nested)), std::nullopt);
@@ -122,7 +172,15 @@ TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
     EXPECT_EQ(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
     EXPECT_EQ(modeOf(dotfiles), 0755u);
     ::chmod(dotfiles.c_str(), 0775);
-    EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
+    {
+        const FakedGroups shared(VedeRirurTest::GroupLookup::sharedGroup);
+        EXPECT_NE(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
+    }
+    EXPECT_EQ(modeOf(dotfiles), 0775u);
+    {
+        const FakedGroups own(VedeRirurTest::GroupLookup::privateGroup);
+        EXPECT_EQ(vazePrepareOwnFolder(q(dir.path() / "linked")), std::nullopt);
+    }
     EXPECT_EQ(modeOf(dotfiles), 0775u);
     EXPECT_TRUE(fs::is_empty(dotfiles));
     std::ofstream(dir.path() / "plain") << "x";

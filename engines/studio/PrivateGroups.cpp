@@ -1,0 +1,110 @@
+#include "studio/PrivateGroups.h"
+
+#include <algorithm>
+#include <future>
+#include <mutex>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace VedeRirurCore {
+namespace {
+
+AccountDirectory readSystemDirectory() {
+    AccountDirectory directory;
+    // The enumeration's position is the process's own: one reader at a time (the lookup's mutex and the
+    // single worker that reads both implementations' directories see to it).
+    ::setpwent();
+    while (const passwd* account = ::getpwent())
+        directory.accounts.push_back({account->pw_name, account->pw_uid, account->pw_gid});
+    ::endpwent();
+    ::setgrent();
+    while (const group* entry = ::getgrent()) {
+        GroupEntry read{entry->gr_name, entry->gr_gid, {}};
+        for (char** member = entry->gr_mem; member && *member; ++member)
+            read.members.emplace_back(*member);
+        directory.groups.push_back(std::move(read));
+    }
+    ::endgrent();
+    return directory;
+}
+
+struct Lookup {
+    std::mutex mutex;
+    std::optional<uid_t> forUser;
+    std::shared_future<AccountDirectory> directory;
+    std::optional<AccountDirectory> fake;
+};
+
+Lookup& lookup() {
+    static Lookup shared;
+    return shared;
+}
+
+} // namespace
+
+GroupWriters groupWriters(gid_t gid, uid_t uid, const AccountDirectory& directory) {
+    GroupWriters writers{false, std::to_string(gid), {}};
+    const auto me = std::ranges::find(directory.accounts, uid, &AccountEntry::uid);
+    const auto entry = std::ranges::find(directory.groups, gid, &GroupEntry::gid);
+    if (entry != directory.groups.end())
+        writers.group = entry->name;
+    for (const AccountEntry& account : directory.accounts)
+        if (account.gid == gid && account.uid != uid &&
+            std::ranges::find(writers.others, account.name) == writers.others.end())
+            writers.others.push_back(account.name);
+    bool listedAlone = false;
+    if (entry != directory.groups.end())
+        for (const std::string& member : entry->members) {
+            if (me != directory.accounts.end() && member == me->name)
+                listedAlone = true;
+            else if (std::ranges::find(writers.others, member) == writers.others.end())
+                writers.others.push_back(member);
+        }
+    writers.privateToUser = me != directory.accounts.end() && entry != directory.groups.end() &&
+                            writers.others.empty() && (me->gid == gid || listedAlone);
+    return writers;
+}
+
+GroupWriters groupWritersOf(gid_t gid) {
+    const uid_t uid = ::geteuid();
+    std::shared_future<AccountDirectory> directory;
+    {
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        if (state.fake)
+            return groupWriters(gid, uid, *state.fake);
+        if (!state.directory.valid() || state.forUser != uid) {
+            state.forUser = uid;
+            state.directory = std::async(std::launch::deferred, readSystemDirectory).share();
+        }
+        directory = state.directory;
+    }
+    return groupWriters(gid, uid, directory.get());
+}
+
+std::function<void()> accountLookupTask() {
+    auto promise = std::make_shared<std::promise<AccountDirectory>>();
+    {
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        state.forUser = ::geteuid();
+        state.directory = promise->get_future().share();
+    }
+    return [promise] {
+        try {
+            promise->set_value(readSystemDirectory());
+        } catch (...) {
+            promise->set_value({});
+        }
+    };
+}
+
+void useAccountDirectoryForTesting(std::optional<AccountDirectory> directory) {
+    Lookup& state = lookup();
+    const std::lock_guard lock(state.mutex);
+    state.fake = std::move(directory);
+}
+
+} // namespace VedeRirurCore

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace VedeRirurCore {
+
+// The accounts and groups of the system, as its name service lists them.
+struct AccountEntry {
+    std::string name;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool operator==(const AccountEntry&) const = default;
+};
+struct GroupEntry {
+    std::string name;
+    gid_t gid = 0;
+    std::vector<std::string> members;
+    bool operator==(const GroupEntry&) const = default;
+};
+struct AccountDirectory {
+    std::vector<AccountEntry> accounts;
+    std::vector<GroupEntry> groups;
+    bool operator==(const AccountDirectory&) const = default;
+};
+
+// Who may write through a group. A group is private to the user `uid` (a user private group, as Debian
+// makes one per account) when it is that user's primary group or its member list is exactly that user, and
+// no other account has it as its primary group nor is named in its member list. A group with no member
+// that is not the user's primary group, or one the directory does not know, is not private.
+struct GroupWriters {
+    bool privateToUser = false;
+    // The group's name (its number when the directory has none).
+    std::string group;
+    // The other accounts in it, by name: primary members first, then listed ones.
+    std::vector<std::string> others;
+};
+GroupWriters groupWriters(gid_t gid, uid_t uid, const AccountDirectory& directory);
+
+// The same against the system's directory, read once per run for the running user (again only when the
+// effective user changes). Waits for a lookup begun with accountLookupTask(); without one, reads the
+// directory in the calling thread.
+GroupWriters groupWritersOf(gid_t gid);
+
+// Readies the once-per-run lookup and answers the work that reads the directory, for the caller to run on
+// a worker; calls of groupWritersOf() wait for it instead of reading themselves.
+std::function<void()> accountLookupTask();
+
+// Answers every later lookup from `directory` instead of the system's (nothing: the system's again).
+void useAccountDirectoryForTesting(std::optional<AccountDirectory> directory);
+
+} // namespace VedeRirurCore

@@ -1,0 +1,116 @@
+#include "platform/VazeAccountGroups.h"
+
+#include <future>
+#include <memory>
+#include <mutex>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace VevoZov {
+
+namespace {
+
+VazeAccountDirectory readSystemDirectory() {
+    VazeAccountDirectory directory;
+    // The enumeration's position is the process's own: one reader at a time (the lookup's mutex and the
+    // single worker that reads both implementations' directories see to it).
+    ::setpwent();
+    while (const passwd* account = ::getpwent())
+        directory.accounts.append(
+            {QString::fromLocal8Bit(account->pw_name), account->pw_uid, account->pw_gid});
+    ::endpwent();
+    ::setgrent();
+    while (const group* entry = ::getgrent()) {
+        VazeGroup read{QString::fromLocal8Bit(entry->gr_name), entry->gr_gid, {}};
+        for (char** member = entry->gr_mem; member && *member; ++member)
+            read.members.append(QString::fromLocal8Bit(*member));
+        directory.groups.append(std::move(read));
+    }
+    ::endgrent();
+    return directory;
+}
+
+struct Lookup {
+    std::mutex mutex;
+    std::optional<uid_t> forUser;
+    std::shared_future<VazeAccountDirectory> directory;
+    std::optional<VazeAccountDirectory> fake;
+};
+
+Lookup& lookup() {
+    static Lookup shared;
+    return shared;
+}
+
+} // namespace
+
+VazeGroupWriters vazeGroupWriters(gid_t gid, uid_t uid, const VazeAccountDirectory& directory) {
+    VazeGroupWriters writers{false, QString::number(gid), {}};
+    const VazeAccount* me = nullptr;
+    for (const VazeAccount& account : directory.accounts)
+        if (account.uid == uid && !me)
+            me = &account;
+    const VazeGroup* entry = nullptr;
+    for (const VazeGroup& group : directory.groups)
+        if (group.gid == gid && !entry)
+            entry = &group;
+    if (entry)
+        writers.group = entry->name;
+    for (const VazeAccount& account : directory.accounts)
+        if (account.gid == gid && account.uid != uid && !writers.others.contains(account.name))
+            writers.others.append(account.name);
+    bool listed = false;
+    if (entry)
+        for (const QString& member : entry->members) {
+            if (me && member == me->name)
+                listed = true;
+            else if (!writers.others.contains(member))
+                writers.others.append(member);
+        }
+    writers.privateToUser = me && entry && writers.others.isEmpty() && (me->gid == gid || listed);
+    return writers;
+}
+
+VazeGroupWriters vazeGroupWritersOf(gid_t gid) {
+    const uid_t uid = ::geteuid();
+    std::shared_future<VazeAccountDirectory> directory;
+    {
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        if (state.fake)
+            return vazeGroupWriters(gid, uid, *state.fake);
+        if (!state.directory.valid() || state.forUser != uid) {
+            state.forUser = uid;
+            state.directory = std::async(std::launch::deferred, readSystemDirectory).share();
+        }
+        directory = state.directory;
+    }
+    return vazeGroupWriters(gid, uid, directory.get());
+}
+
+std::function<void()> vazeAccountLookupTask() {
+    auto promise = std::make_shared<std::promise<VazeAccountDirectory>>();
+    {
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        state.forUser = ::geteuid();
+        state.directory = promise->get_future().share();
+    }
+    return [promise] {
+        try {
+            promise->set_value(readSystemDirectory());
+        } catch (...) {
+            promise->set_value({});
+        }
+    };
+}
+
+void vazeUseAccountDirectoryForTesting(std::optional<VazeAccountDirectory> directory) {
+    Lookup& state = lookup();
+    const std::lock_guard lock(state.mutex);
+    state.fake = std::move(directory);
+}
+
+} // namespace VevoZov
