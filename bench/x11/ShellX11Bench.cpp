@@ -449,8 +449,10 @@ public:
         if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
             return;
         std::filesystem::create_directories(lockFile.parent_path());
-        holder_.start(QStringLiteral("flock"), {QString::fromStdString(lockFile.string()),
-                                                QStringLiteral("sleep"), QString::number(seconds)});
+        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
+                       QStringLiteral("sleep"), QString::number(seconds)});
         if (!holder_.waitForStarted(5000))
             return;
         QElapsedTimer since;
@@ -486,6 +488,8 @@ void BM_ShellX11_PinClickWithALockHeld(benchmark::State& state) {
         return;
     }
     const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-shell";
+    // The default pins, whatever earlier runs saved.
+    std::filesystem::remove(scratch / "config" / "config.json");
     VevoZov::VazeNotificationCenter center;
     const auto viewModel = desktopViewModel(center);
     StudioWindow window(*viewModel, [] {});
@@ -497,13 +501,28 @@ void BM_ShellX11_PinClickWithALockHeld(benchmark::State& state) {
         state.SkipWithError("no pin star in the workspace header");
         return;
     }
+    using VedeRirurCore::ToolIdentifier;
     const bool settingsLock = state.range(0) != 1;
     const bool logLock = state.range(0) != 0;
     const auto settingsLockFile = scratch / "config" / ".config.json.lock";
     const auto logLockFile = scratch / "data" / "ZivurerOr" / "VedeRirur" / "logs" / ".vederirur.log.lock";
+    // Each round pins a tool that is pinned neither on screen nor on disk.
+    const ToolIdentifier tools[] = {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer,
+                                    ToolIdentifier::cronParser, ToolIdentifier::hashAndHMAC};
+    const VedeRirurCore::ToolsStorageService stored(scratch / "config" / "config.json");
     Turns worst;
     bool failureShown = true;
+    int round = 0;
     for (auto _ : state) {
+        const ToolIdentifier tool = tools[round++ % std::size(tools)];
+        const auto storedPinned = [&] {
+            return std::ranges::count(stored.loadConfig().favoriteTools, tool) > 0;
+        };
+        if (viewModel->isFavorite(tool) || storedPinned()) {
+            state.SkipWithError("the tool was pinned already");
+            return;
+        }
+        viewModel->setSelectedTool(tool);
         runTurnsUntil([] { return false; }, 100);
         const std::optional<LockHolder> settingsHolder =
             settingsLock ? std::optional<LockHolder>(std::in_place, settingsLockFile, 3) : std::nullopt;
@@ -514,22 +533,17 @@ void BM_ShellX11_PinClickWithALockHeld(benchmark::State& state) {
             return;
         }
         viewModel->setToastMessage(std::nullopt);
-        const bool pinnedBefore = viewModel->isFavorite(viewModel->selectedTool());
         QElapsedTimer since;
         since.start();
         worst.add(timeTurn([&] { pin->click(); }));
-        // Settled: the toast shown, or the pin saved.
-        const VedeRirurCore::ToolsStorageService stored(scratch / "config" / "config.json");
-        worst.add(runTurnsUntil(
-            [&] {
-                return viewModel->toastMessage().has_value() || stored.loadConfig() == viewModel->config();
-            },
-            10000));
+        // Settled: the pin saved, or the error toast shown.
+        worst.add(
+            runTurnsUntil([&] { return viewModel->toastMessage().has_value() || storedPinned(); }, 10000));
         state.SetIterationTime(since.nsecsElapsed() / 1e9);
         if (settingsLock)
             failureShown = failureShown && viewModel->toastIsError();
-        if (viewModel->isFavorite(viewModel->selectedTool()) == pinnedBefore)
-            state.SkipWithError("the click did not change the pin on screen");
+        if (!viewModel->isFavorite(tool))
+            state.SkipWithError("the click did not pin the tool on screen");
     }
     reportTurns(state, worst, 100,
                 QString::fromLatin1(heldLockNames[state.range(0)]) +

@@ -203,8 +203,10 @@ public:
         if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty() ||
             !std::filesystem::exists(lockFile))
             return;
-        holder_.start(QStringLiteral("flock"), {QString::fromStdString(lockFile.string()),
-                                                QStringLiteral("sleep"), QStringLiteral("10")});
+        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
+                       QStringLiteral("sleep"), QStringLiteral("10")});
         if (!holder_.waitForStarted(5000))
             return;
         for (int i = 0; i < 5000 && !held_; ++i) {
