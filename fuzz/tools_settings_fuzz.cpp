@@ -8,8 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzScratchFolder.h"
 #include "studio/ToolsStorageService.h"
 #include "json/JSONCodec.h"
 #include "json/JSONParser.h"
@@ -19,10 +18,8 @@ using namespace VedeRirurCore;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    static const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                              ("vederirur-fuzz-settings-" + std::to_string(::getpid())) /
-                                              "config.json";
-    std::filesystem::create_directories(file.parent_path());
+    static const FuzzScratchFolder folder("vederirur-fuzz-settings-");
+    const std::filesystem::path file = folder.path() / "config.json";
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     if (const int pad = data[0] % 4; pad != 0 && bytes.size() < toolsSettingsFileLimit)
         bytes.resize(toolsSettingsFileLimit - 2 + static_cast<std::size_t>(pad), ' ');

@@ -342,4 +342,11 @@ void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     // Resolved in the language just chosen.
     viewModel_.showToast(QStringLiteral("Language set to English"),
                          QString::fromUtf8("Dil Türkçe olarak ayarlandı"), false);
+    // A choice that could not be stored holds for this session only, and the user is told so (at once on
+    // a full disk, after the lock's wait while another program holds the file).
+    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, this, [this](std::optional<QString> failure) {
+        if (failure)
+            viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + *failure,
+                                 QString::fromUtf8("Dil seçimi kaydedilemedi: ") + *failure, true);
+    });
 }

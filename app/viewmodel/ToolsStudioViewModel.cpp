@@ -345,13 +345,36 @@ void ToolsStudioViewModel::changeConfig(const ConfigChange& change) {
     change(next);
     setConfig(next);
     unsavedConfigChanges_.push_back(change);
-    ToolsConfigSave result = storage_.saveChange(config_, [this](ToolsConfig& stored) {
-        for (const ConfigChange& unsaved : unsavedConfigChanges_)
-            unsaved(stored);
-    });
+    // A save waiting for another studio's lock takes this change with it.
+    if (configSaveRetry_ && configSaveRetry_->isActive())
+        return;
+    configSaveDeadline_.setRemainingTime(toolsSettingsLockWait);
+    saveUnsavedConfigChanges();
+}
+
+// The lock is only ever tried, never waited on: while another studio holds it the save is tried again from
+// a timer, and after toolsSettingsLockWait it fails as any other save does.
+void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+    ToolsConfigSave result = storage_.saveChange(
+        config_,
+        [this](ToolsConfig& stored) {
+            for (const ConfigChange& unsaved : unsavedConfigChanges_)
+                unsaved(stored);
+        },
+        std::chrono::milliseconds(0));
     if (result.saved) {
         unsavedConfigChanges_.clear();
         setConfig(std::move(*result.saved));
+        return;
+    }
+    if (result.lockBusy && !configSaveDeadline_.hasExpired()) {
+        if (!configSaveRetry_) {
+            configSaveRetry_ = new QTimer(this);
+            configSaveRetry_->setSingleShot(true);
+            connect(configSaveRetry_, &QTimer::timeout, this,
+                    &ToolsStudioViewModel::saveUnsavedConfigChanges);
+        }
+        configSaveRetry_->start(configSaveRetryMs);
         return;
     }
     const QString reason = QString::fromStdString(result.error);

@@ -16,6 +16,7 @@
 #include "studio/ToolsStorageService.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -61,6 +62,8 @@ public:
     static constexpr int toastDurationMs = 2800;
     // A choice that cannot be kept says where and what to do: long enough to read.
     static constexpr int refusalToastDurationMs = 12000;
+    // How often a save is tried again while another studio holds the settings lock.
+    static constexpr int configSaveRetryMs = 20;
     static constexpr std::size_t maximumRecentSwatches = 12;
 
     // Runs the whole start-up over the given services; never fails.
@@ -219,6 +222,7 @@ private:
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
     // Applies one settings change on screen and saves it (with earlier changes whose save failed).
     void changeConfig(const ConfigChange& change);
+    void saveUnsavedConfigChanges();
     void finishDetect(VevoZov::VazeClipboardText read, bool autoRoute);
     void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
     // Calls the bound opener, or asks for the studio window by notification and fronts the application.
@@ -236,6 +240,9 @@ private:
 
     VedeRirurCore::ToolsStorageService storage_{services_.configFile};
     std::vector<ConfigChange> unsavedConfigChanges_;
+    // Tries the save again while another studio holds the settings lock, until the deadline.
+    QTimer* configSaveRetry_ = nullptr;
+    QDeadlineTimer configSaveDeadline_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();

@@ -8,8 +8,11 @@
 #include "desktop/StudioDesktopServices.h"
 #include "platform/VazeClipboardReader.h"
 #include "platform/VazeNotificationCenter.h"
+#include "shell/MainToolsStudioView.h"
 #include "shell/StudioSidebar.h"
 #include "shell/StudioWindow.h"
+#include "shell/StudioWorkspace.h"
+#include "studio/ToolsStorageService.h"
 #include "tools/ColorAndWCAGView.h"
 #include "tools/CronParserView.h"
 #include "tools/HashAndHMACView.h"
@@ -17,6 +20,7 @@
 #include "tools/RegexTesterView.h"
 #include "tools/StudioCronPresets.h"
 #include "tools/TimestampConverterView.h"
+#include "tools/ToolWorkspaceHeader.h"
 #include "tray/MenuBarToolsPopoverView.h"
 #include "tray/StudioMenuBarExtra.h"
 #include "tray/StudioTrayPopup.h"
@@ -25,6 +29,7 @@
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -40,15 +45,20 @@
 
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -354,6 +364,122 @@ void BM_ShellX11_Paste20MBIntoAField(benchmark::State& state) {
 }
 BENCHMARK(BM_ShellX11_Paste20MBIntoAField)
     ->DenseRange(0, 6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Another process holding a lock of the studio's for a few seconds, through flock(1) as another studio
+// stopped mid-save would: started, and held once the lock can no longer be taken.
+class LockHolder {
+public:
+    LockHolder(const std::filesystem::path& lockFile, int seconds) {
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            return;
+        std::filesystem::create_directories(lockFile.parent_path());
+        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
+                       QStringLiteral("sleep"), QString::number(seconds)});
+        if (!holder_.waitForStarted(5000))
+            return;
+        QElapsedTimer since;
+        since.start();
+        while (!held_ && since.elapsed() < 5000) {
+            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            held_ = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ~LockHolder() {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool held() const { return held_; }
+
+private:
+    QProcess holder_;
+    bool held_ = false;
+};
+
+const char* const heldLockNames[] = {"settings lock", "log lock", "settings and log locks"};
+
+// A click on the workspace's pin star while another process holds the settings lock, the log lock or both
+// for longer than a save waits (3 s): from the click until the pin's outcome is settled (saved, or the error
+// toast shown, which takes the save's 2 s wait), the longest GUI-thread turn (target 100 ms).
+void BM_ShellX11_PinClickWithALockHeld(benchmark::State& state) {
+    if (!application()) {
+        state.SkipWithError("no X display: ./dev.sh bench runs these under Xvfb");
+        return;
+    }
+    const auto scratch = std::filesystem::temp_directory_path() / "vederirur-bench-shell";
+    // The default pins, whatever earlier runs saved.
+    std::filesystem::remove(scratch / "config" / "config.json");
+    VevoZov::VazeNotificationCenter center;
+    const auto viewModel = desktopViewModel(center);
+    StudioWindow window(*viewModel, [] {});
+    window.show();
+    runTurnsUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    auto* pin =
+        window.studio()->workspace()->header()->findChild<QAbstractButton*>(QStringLiteral("pinButton"));
+    if (!pin) {
+        state.SkipWithError("no pin star in the workspace header");
+        return;
+    }
+    using VedeRirurCore::ToolIdentifier;
+    const bool settingsLock = state.range(0) != 1;
+    const bool logLock = state.range(0) != 0;
+    const auto settingsLockFile = scratch / "config" / ".config.json.lock";
+    const auto logLockFile = scratch / "data" / "ZivurerOr" / "VedeRirur" / "logs" / ".vederirur.log.lock";
+    // Each round pins a tool that is pinned neither on screen nor on disk.
+    const ToolIdentifier tools[] = {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer,
+                                    ToolIdentifier::cronParser, ToolIdentifier::hashAndHMAC};
+    const VedeRirurCore::ToolsStorageService stored(scratch / "config" / "config.json");
+    Turns worst;
+    bool failureShown = true;
+    int round = 0;
+    for (auto _ : state) {
+        const ToolIdentifier tool = tools[round++ % std::size(tools)];
+        const auto storedPinned = [&] {
+            return std::ranges::count(stored.loadConfig().favoriteTools, tool) > 0;
+        };
+        if (viewModel->isFavorite(tool) || storedPinned()) {
+            state.SkipWithError("the tool was pinned already");
+            return;
+        }
+        viewModel->setSelectedTool(tool);
+        runTurnsUntil([] { return false; }, 100);
+        const std::optional<LockHolder> settingsHolder =
+            settingsLock ? std::optional<LockHolder>(std::in_place, settingsLockFile, 3) : std::nullopt;
+        const std::optional<LockHolder> logHolder =
+            logLock ? std::optional<LockHolder>(std::in_place, logLockFile, 3) : std::nullopt;
+        if ((settingsHolder && !settingsHolder->held()) || (logHolder && !logHolder->held())) {
+            state.SkipWithError("flock(1) could not hold the lock");
+            return;
+        }
+        viewModel->setToastMessage(std::nullopt);
+        QElapsedTimer since;
+        since.start();
+        worst.add(timeTurn([&] { pin->click(); }));
+        // Settled: the pin saved, or the error toast shown.
+        worst.add(
+            runTurnsUntil([&] { return viewModel->toastMessage().has_value() || storedPinned(); }, 10000));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        if (settingsLock)
+            failureShown = failureShown && viewModel->toastIsError();
+        if (!viewModel->isFavorite(tool))
+            state.SkipWithError("the click did not pin the tool on screen");
+    }
+    reportTurns(state, worst, 100,
+                QString::fromLatin1(heldLockNames[state.range(0)]) +
+                    (settingsLock ? (failureShown ? QStringLiteral(", failure shown")
+                                                  : QStringLiteral(", failure NOT shown"))
+                                  : QString()));
+}
+BENCHMARK(BM_ShellX11_PinClickWithALockHeld)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

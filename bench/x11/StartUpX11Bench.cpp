@@ -14,15 +14,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +192,103 @@ BENCHMARK(BM_ShellX11_StartUpVsBareWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(rounds);
+
+// Another process holding the log's lock through flock(1), as another studio stopped mid-write would,
+// for the life of the object; held once the lock can no longer be taken.
+class LogLockHolder {
+public:
+    explicit LogLockHolder(const QString& home) {
+        const std::filesystem::path lockFile = std::filesystem::path(home.toStdString()) / "XDG_DATA_HOME" /
+                                               "ZivurerOr" / "VedeRirur" / "logs" / ".vederirur.log.lock";
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty() ||
+            !std::filesystem::exists(lockFile))
+            return;
+        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
+                       QStringLiteral("sleep"), QStringLiteral("10")});
+        if (!holder_.waitForStarted(5000))
+            return;
+        for (int i = 0; i < 5000 && !held_; ++i) {
+            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            held_ = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (fd >= 0)
+                ::close(fd);
+            if (!held_)
+                holder_.waitForFinished(1);
+        }
+    }
+    ~LogLockHolder() {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+    LogLockHolder(const LogLockHolder&) = delete;
+    LogLockHolder& operator=(const LogLockHolder&) = delete;
+    bool held() const { return held_; }
+
+private:
+    QProcess holder_;
+    bool held_ = false;
+};
+
+// The studio's start with the log's lock held by another process for the whole start (and after), against
+// starts without it, in turn, three of each: the first screen must not wait for the lock (target: the held
+// starts' median within 500 ms of the free starts' median).
+void BM_ShellX11_StartUpWithTheLogLockHeld(benchmark::State& state) {
+    if (!application()) {
+        state.SkipWithError("no X display: ./dev.sh bench runs these under Xvfb");
+        return;
+    }
+    const QString home = QDir::tempPath() + QStringLiteral("/vederirur-bench-startup");
+    const SessionBus bus;
+    {
+        ClipboardOwner owner("{\"a\": 1}\n\n");
+        if (!owner.ready() || !startChild("studio", home, bus.address(), true)) {
+            state.SkipWithError("the first, unmeasured start did not report its first screen");
+            return;
+        }
+    }
+    std::vector<double> free;
+    std::vector<double> held;
+    for (auto _ : state) {
+        ClipboardOwner owner("{\"a\": 1}\n\n");
+        if (!owner.ready()) {
+            state.SkipWithError("xclip could not own the clipboard");
+            return;
+        }
+        const auto freeStart = startChild("studio", home, bus.address());
+        std::optional<Start> heldStart;
+        {
+            const LogLockHolder holder(home);
+            if (!holder.held()) {
+                state.SkipWithError("flock(1) could not hold the log's lock");
+                return;
+            }
+            heldStart = startChild("studio", home, bus.address());
+        }
+        if (!freeStart || !heldStart) {
+            state.SkipWithError("a child did not report its first screen");
+            return;
+        }
+        free.push_back(freeStart->ms);
+        held.push_back(heldStart->ms);
+        state.SetIterationTime(heldStart->ms / 1e3);
+    }
+    const double difference = median(held) - median(free);
+    state.counters["free_ms"] = median(free);
+    state.counters["held_ms"] = median(held);
+    state.counters["difference_ms"] = difference;
+    state.SetLabel(QStringLiteral("log lock held: %1 ms against %2 ms free, %3 ms more, target <= 500 ms: %4")
+                       .arg(median(held), 0, 'f', 0)
+                       .arg(median(free), 0, 'f', 0)
+                       .arg(difference, 0, 'f', 0)
+                       .arg(difference <= 500 ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                       .toStdString());
+}
+BENCHMARK(BM_ShellX11_StartUpWithTheLogLockHeld)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

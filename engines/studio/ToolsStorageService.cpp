@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -234,8 +236,10 @@ bool keepAside(const OwnedFolder& folder, const std::string& name, std::string& 
 }
 
 // The lock every studio saving this file holds while it reads, merges and writes, beside the settings file.
+// Tried without blocking and again every few milliseconds until `wait` has passed: a studio stopped mid-save
+// (or a slow network home) costs a bounded wait, then `busy` and nothing written.
 std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std::string& name,
-                                            std::string& error) {
+                                            std::chrono::milliseconds wait, bool& busy, std::string& error) {
     const std::string lockName = hiddenName(name, ".lock");
     const std::filesystem::path shown = folder.resolved / lockName;
     OwnedDescriptor created(::openat(folder.fd.fd(), lockName.c_str(),
@@ -250,11 +254,23 @@ std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std
         error = describe(shown, "is not a lock file of yours");
         return std::nullopt;
     }
-    while (::flock(created.fd(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(created.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
             error = describe(shown, ownedErrorText(errno));
             return std::nullopt;
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            busy = true;
+            error = describe(shown, "is held by another program");
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
     return created;
 }
@@ -304,7 +320,8 @@ ToolsConfig ToolsStorageService::loadConfig(std::string* problem,
 }
 
 ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
-                                                const std::function<void(ToolsConfig&)>& change) const {
+                                                const std::function<void(ToolsConfig&)>& change,
+                                                std::chrono::milliseconds lockWait) const {
     ignoreFileSizeSignal();
     ToolsConfigSave result;
     const std::filesystem::path base = baseFolderOf(fileURL_);
@@ -315,7 +332,7 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
         return result;
     }
     const std::string name = fileURL_.filename().string();
-    const auto lock = lockSettings(*folder, name, result.error);
+    const auto lock = lockSettings(*folder, name, lockWait, result.lockBusy, result.error);
     if (!lock)
         return result;
     auto where = locateOwnedFile(base, fileURL_, false, result.error, &refused);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,8 @@ namespace VedeRirurCore {
 // The largest settings file read: a record is a few hundred bytes, so anything near this is no record of
 // ours, and it is kept aside without being parsed.
 inline constexpr std::uintmax_t toolsSettingsFileLimit = 1024 * 1024;
+// How long a save waits at most for another studio's lock on the settings file.
+inline constexpr std::chrono::milliseconds toolsSettingsLockWait{2000};
 
 // The answer of a save: the record now stored, or why nothing was written.
 struct ToolsConfigSave {
@@ -21,6 +24,9 @@ struct ToolsConfigSave {
     std::string error;
     // Where the rule of ownership refused the way to the file: what the user can act on.
     std::optional<OwnedRefusal> refusal;
+    // Another program held the lock for the whole wait: nothing was read or written, and a later try may
+    // succeed.
+    bool lockBusy = false;
 };
 
 // The tool settings file: pretty JSON with sorted keys, replaced atomically on every save. The path is
@@ -56,11 +62,12 @@ public:
     // destroys settings the user may want back; a link whose target is no settings record is kept aside
     // itself, its target never renamed or written. Where it cannot be kept aside, or the rule of ownership
     // refuses the way (a link into a folder others can write, to another user's file, to nothing), nothing
-    // is written and `error` says why.
-    ToolsConfigSave saveChange(const ToolsConfig& current,
-                               const std::function<void(ToolsConfig&)>& change) const;
-    // Writes the whole record the same way; false (and `error`, when given, says why) when nothing was
-    // written.
+    // is written and `error` says why. Another studio's lock is waited for at most `lockWait` (zero: tried
+    // once); held longer, the save fails with `lockBusy`.
+    ToolsConfigSave saveChange(const ToolsConfig& current, const std::function<void(ToolsConfig&)>& change,
+                               std::chrono::milliseconds lockWait = toolsSettingsLockWait) const;
+    // Writes the whole record the same way, waiting toolsSettingsLockWait at most for the lock; false (and
+    // `error`, when given, says why) when nothing was written.
     bool saveConfig(const ToolsConfig& config, std::string* error = nullptr) const;
 
     // Removes temporary files a save killed midway left beside the settings file (ours by name, regular,

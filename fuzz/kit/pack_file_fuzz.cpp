@@ -12,8 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <unistd.h>
-
+#include "FuzzScratchFolder.h"
 #include "localization/VazeLanguageCatalog.h"
 #include "localization/VazeLocalizationPack.h"
 
@@ -22,10 +21,10 @@ using namespace VevoZov;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vederirur-fuzz-packs-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    static const FuzzScratchFolder scratch("vederirur-fuzz-packs-");
+    const std::filesystem::path& folder = scratch.path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
     const bool compressed = data[0] & 1;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto limit = static_cast<std::size_t>(vazeLanguagePackFileLimit);

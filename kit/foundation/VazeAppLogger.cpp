@@ -34,6 +34,8 @@ namespace VevoZov {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
+// How often entries waiting for the folder's lock try it again.
+constexpr std::chrono::milliseconds lockRetryInterval{20};
 
 QString hyphenatedLowerName(const QString& appName) {
     QString name = appName.toLower();
@@ -246,12 +248,76 @@ void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QStri
     const QByteArray line = vazeLogLine(entry);
 
     std::lock_guard lock(lock_);
-    appendLocked(line);
+    writeLocked(line);
+}
+
+VazeAppLogger::~VazeAppLogger() {
+    if (retry_.joinable())
+        retry_.join();
+}
+
+void VazeAppLogger::writeLocked(const QByteArray& line) {
+    // Entries already waiting go first.
+    if (!pending_.isEmpty()) {
+        pending_ += line;
+        return;
+    }
+    if (appendLocked(line)) {
+        lockTimedOut_ = false;
+        return;
+    }
+    if (lockTimedOut_) {
+        writeToStandardError(line);
+        return;
+    }
+    pending_ = line;
+    // A thread that tried before has left nothing waiting, so it has ended or is about to.
+    if (retry_.joinable())
+        retry_.join();
+    retry_ = std::thread([this] { retryPending(); });
+}
+
+// Tries the folder's lock again every few milliseconds for the waiting entries, until it is taken or
+// lockWait has passed; a logger going away waits for that too.
+void VazeAppLogger::retryPending() {
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    std::unique_lock lock(lock_);
+    while (!pending_.isEmpty()) {
+        lock.unlock();
+        std::this_thread::sleep_for(lockRetryInterval);
+        lock.lock();
+        if (appendLocked(pending_)) {
+            lockTimedOut_ = false;
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            lockTimedOut_ = true;
+            reportWriteFailure(lockFilePath() +
+                               QStringLiteral(": is held by another program; entries go to standard error"));
+            writeToStandardError(pending_);
+        } else {
+            continue;
+        }
+        pending_.clear();
+    }
+}
+
+// Each entry's line as the file would hold it, after the logger's name.
+void VazeAppLogger::writeToStandardError(const QByteArray& lines) const {
+    const QByteArray prefix = ("[VazeAppLogger:" + appName_ + "] ").toUtf8();
+    QByteArray text;
+    for (qsizetype start = 0; start < lines.size();) {
+        qsizetype end = lines.indexOf('\n', start);
+        end = end < 0 ? lines.size() : end + 1;
+        text += prefix;
+        text += QByteArrayView(lines).sliced(start, end - start);
+        start = end;
+    }
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
 }
 
 // The live file's lock, shared with every other process logging to the same folder: appends and rotation
-// happen under it, so two studios neither interleave half lines nor rotate the same file twice.
-VazeFileHandle VazeAppLogger::lockFolderLocked() {
+// happen under it, so two studios neither interleave half lines nor rotate the same file twice. Only ever
+// tried: `busy` says another process holds it.
+VazeFileHandle VazeAppLogger::lockFolderLocked(bool& busy) {
     const auto openLock = [this] { return vazeOpenOwnFile(lockFilePath(), O_RDWR, {.create = true}); };
     VazeFileHandle lockFile = folderChecked_ ? openLock() : VazeFileHandle();
     if (!lockFile) {
@@ -271,7 +337,12 @@ VazeFileHandle VazeAppLogger::lockFolderLocked() {
             return {};
         }
     }
-    while (::flock(lockFile.fd(), LOCK_EX) != 0) {
+    busy = false;
+    while (::flock(lockFile.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            busy = true;
+            return {};
+        }
         if (errno != EINTR) {
             reportWriteFailure(VazeFileSystem::errorText(errno));
             return {};
@@ -280,13 +351,25 @@ VazeFileHandle VazeAppLogger::lockFolderLocked() {
     return lockFile;
 }
 
+bool VazeAppLogger::appendLocked(const QByteArray& lines) {
+    vazeIgnoreFileSizeSignal();
+    bool busy = false;
+    const VazeFileHandle lockFile = lockFolderLocked(busy);
+    if (!lockFile)
+        return !busy;
+    // One entry at a time, so that entries that waited rotate as they would have one by one.
+    for (qsizetype start = 0; start < lines.size();) {
+        const qsizetype lineFeed = lines.indexOf('\n', start);
+        const qsizetype end = lineFeed < 0 ? lines.size() : lineFeed + 1;
+        appendLineLocked(lines.sliced(start, end - start));
+        start = end;
+    }
+    return true;
+}
+
 // Appends whole lines only: a line cut by a full disk or the file size limit is rolled back, and when that
 // fails too, the next entry starts on a line of its own.
-void VazeAppLogger::appendLocked(const QByteArray& bytes) {
-    vazeIgnoreFileSizeSignal();
-    const VazeFileHandle lockFile = lockFolderLocked();
-    if (!lockFile)
-        return;
+void VazeAppLogger::appendLineLocked(const QByteArray& bytes) {
     QString failure;
     const auto openLive = [&] {
         return vazeOpenOwnFile(currentLogFile_, O_RDWR | O_APPEND, {.create = true}, &failure);
@@ -389,7 +472,9 @@ QString VazeAppLogger::exportPlainText(int limit, VazeLogLevel minimumLevel) con
 
 void VazeAppLogger::clear() {
     std::lock_guard lock(lock_);
-    const VazeFileHandle lockFile = lockFolderLocked();
+    // Held by another process, the files go all the same, as when the lock cannot be had at all.
+    bool busy = false;
+    const VazeFileHandle lockFile = lockFolderLocked(busy);
     ::unlink(QFile::encodeName(currentLogFile_).constData());
     for (int i = 1; i <= maxRotatedFiles_; ++i)
         ::unlink(QFile::encodeName(rotatedLogFilePath(i)).constData());

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace VevoZov {
@@ -20,7 +22,9 @@ namespace VevoZov {
 // $XDG_DATA_HOME/ZivurerOr/<name>/logs/<name in lower case, spaces as hyphens>.log, rotated by size into
 // ".1" (newest) … ".N", with credentials redacted before anything is written, and mirrored to syslog(3).
 // Used from any thread; processes logging to the same folder append and rotate under a shared lock file
-// (".<live file name>.lock").
+// (".<live file name>.lock"). That lock is never waited on by the caller: while another process holds it,
+// entries wait in order on a thread of the logger's, which tries the lock again for lockWait; then they go
+// to standard error, as do later entries that find the lock held, until a try takes it again.
 class VazeAppLogger {
 public:
     using VersionProvider = std::function<VazeAppVersion()>;
@@ -30,6 +34,8 @@ public:
     static constexpr std::uint64_t defaultMaxFileBytes = 2'097'152;
     static constexpr int defaultMaxRotatedFiles = 5;
     static constexpr std::uint64_t minimumMaxFileBytes = 4096;
+    // How long entries wait at most for another process's lock on the log folder.
+    static constexpr std::chrono::milliseconds lockWait{2000};
 
     // The process's one logger for `appName` (exact, case-sensitive), created on first use with the default
     // folder, 2,097,152 bytes and 5 rotated files. A provider passed for a name already registered is
@@ -41,6 +47,8 @@ public:
     // 1 becomes 1. Creates no folder or file.
     VazeAppLogger(const QString& appName, const std::optional<QString>& directory, std::uint64_t maxFileBytes,
                   int maxRotatedFiles, VersionProvider versionProvider);
+    // Waits for entries still waiting for the lock: written, or on standard error after lockWait.
+    ~VazeAppLogger();
     VazeAppLogger(const VazeAppLogger&) = delete;
     VazeAppLogger& operator=(const VazeAppLogger&) = delete;
 
@@ -54,7 +62,8 @@ public:
     // "<live file>.<number>", 1 the newest.
     QString rotatedLogFilePath(int number) const;
 
-    // Writes one entry; never throws. A failed write is reported on standard error and the entry is lost.
+    // Writes one entry; never throws and never waits for another process. A failed write is reported on
+    // standard error and the entry is lost.
     void log(VazeLogLevel level, const QString& category, const QString& message);
     void debug(const QString& message, const QString& category) {
         log(VazeLogLevel::debug, category, message);
@@ -85,9 +94,15 @@ public:
     void setSystemLogMirror(SystemLogMirror mirror);
 
 private:
-    VazeFileHandle lockFolderLocked();
+    VazeFileHandle lockFolderLocked(bool& busy);
     void rotateLocked();
-    void appendLocked(const QByteArray& bytes);
+    // Appends the entries' lines under the folder's lock; false, with nothing written, while another process
+    // holds it.
+    bool appendLocked(const QByteArray& lines);
+    void appendLineLocked(const QByteArray& bytes);
+    void writeLocked(const QByteArray& line);
+    void retryPending();
+    void writeToStandardError(const QByteArray& lines) const;
     QString lockFilePath() const;
     void reportWriteFailure(const QString& description) const;
 
@@ -100,6 +115,11 @@ private:
     SystemLogMirror systemLogMirror_;
     mutable std::mutex lock_;
     bool folderChecked_ = false;
+    // Entries waiting for the folder's lock, oldest first; the thread trying it while there are any.
+    QByteArray pending_;
+    std::thread retry_;
+    // The last wait for the lock ran out: entries that find it held go to standard error at once.
+    bool lockTimedOut_ = false;
 };
 
 } // namespace VevoZov

@@ -1,16 +1,28 @@
 #include "platform/VazeUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include "platform/VazeFileSystem.h"
 #include "platform/VazeOwnFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <mutex>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace VevoZov::VazeUserDefaults {
@@ -19,6 +31,8 @@ namespace {
 
 // A lock file holds a process id, an application name and a host name.
 constexpr qsizetype maxLockFileBytes = 4096;
+// How often a write waiting for another program's lock tries it again.
+constexpr int lockRetryIntervalMs = 20;
 
 QSettings openDefaults() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(organizationName),
@@ -50,12 +64,25 @@ enum class Use {
     writing
 };
 
-// Values set in this process that their file could not take, by file and key (nothing: removed), the
-// last refusal logged, so a refusal met on every read is logged once, and the rule's refusal met by the
+// Values set in this process and not in their file: waiting for its lock, or refused by it (nothing:
+// removed), by file and key, with why each refused one was not written; the waiters for their outcome; the
+// last refusal logged, so a refusal met on every read is logged once; and the rule's refusal met by the
 // latest read or write.
+struct Waiter {
+    QString path;
+    QString key;
+    QPointer<QObject> context;
+    std::function<void(std::optional<QString>)> done;
+};
+
 struct Kept {
     std::mutex mutex;
     QHash<QString, QHash<QString, std::optional<QVariant>>> values;
+    QHash<QString, QHash<QString, QString>> failures;
+    // Per file, the keys whose write waits for the lock and when the wait ends.
+    QHash<QString, QSet<QString>> waiting;
+    QHash<QString, QDeadlineTimer> deadlines;
+    std::vector<Waiter> waiters;
     QString lastLogged;
     std::optional<VazeFileRefusal> refused;
 };
@@ -108,33 +135,183 @@ std::optional<std::optional<QVariant>> keptValue(const QString& path, const QStr
     return *entry;
 }
 
-// Writes the value (nothing: removes the key) to the file, or keeps it in memory where the file cannot
-// take it.
-void store(const QString& key, const std::optional<QVariant>& value) {
-    const QString path = defaultsPath();
-    std::optional<QString> failure = refusal(path, Use::writing);
-    if (failure) {
-        logOnce(QStringLiteral("User defaults refused: ") + *failure);
+void callWaiter(const Waiter& waiter, const std::optional<QString>& failure) {
+    if (!waiter.context)
+        return;
+    QMetaObject::invokeMethod(waiter.context.data(), [done = waiter.done, failure] { done(failure); });
+}
+
+// Ends the writes of `written`: in the file (no failure), or kept in memory with why. The waiters for them
+// are told. True when values set meanwhile (by another thread) still wait.
+bool finish(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
+            const std::optional<QString>& failure) {
+    bool more = false;
+    std::vector<Waiter> told;
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        QSet<QString>& waiting = memory.waiting[path];
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            // A value set again meanwhile is still to be written.
+            if (memory.values[path].value(it.key()) != it.value())
+                continue;
+            waiting.remove(it.key());
+            if (failure) {
+                memory.failures[path].insert(it.key(), *failure);
+            } else {
+                memory.values[path].remove(it.key());
+                memory.failures[path].remove(it.key());
+            }
+        }
+        std::erase_if(memory.waiters, [&](Waiter& waiter) {
+            if (waiter.path != path || waiting.contains(waiter.key) || !written.contains(waiter.key))
+                return false;
+            told.push_back(std::move(waiter));
+            return true;
+        });
+        more = !waiting.isEmpty();
+    }
+    for (const Waiter& waiter : told)
+        callWaiter(waiter, failure);
+    return more;
+}
+
+// The studios' own lock held (`handle`), or why not (`busy`: another program holds one of the locks).
+struct LockTry {
+    VazeFileHandle handle;
+    bool busy = false;
+    std::optional<QString> failure;
+};
+
+// The studios' own lock beside the file, tried once, then QSettings' lock file, tried once and let go:
+// QSettings waits on that one without a limit, so the write goes ahead only when no one holds it. Every
+// studio writes under its own lock, so only a program that is none of them could take QSettings' lock in
+// between.
+LockTry tryLocks(const QString& path) {
+    const QFileInfo file(path);
+    const QString ownLock =
+        file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".lock");
+    LockTry result;
+    QString failure;
+    result.handle = vazeOpenOwnFile(ownLock, O_RDWR, {.create = true}, &failure);
+    if (!result.handle) {
+        result.failure = failure;
+        return result;
+    }
+    while (::flock(result.handle.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        result.busy = errno == EWOULDBLOCK;
+        result.failure = QStringLiteral("\"%1\": %2")
+                             .arg(ownLock, result.busy ? QStringLiteral("is held by another program")
+                                                       : VazeFileSystem::errorText(errno));
+        result.handle = {};
+        return result;
+    }
+    const QString qtLockPath = path + QStringLiteral(".lock");
+    QLockFile qtLock(qtLockPath);
+    if (qtLock.tryLock(0)) {
+        qtLock.unlock();
+    } else if (qtLock.error() == QLockFile::LockFailedError) {
+        result.busy = true;
+        result.failure = QStringLiteral("\"%1\": is held by another program").arg(qtLockPath);
+        result.handle = {};
+    }
+    return result;
+}
+
+void writeWaiting(const QString& path);
+
+// Tries the write again shortly while the deadline lasts; true when it will be.
+bool retryLater(const QString& path) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return false;
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        if (memory.deadlines.value(path, QDeadlineTimer(0)).hasExpired())
+            return false;
+    }
+    QTimer::singleShot(lockRetryIntervalMs, application, [path] { writeWaiting(path); });
+    return true;
+}
+
+// Writes the values to the file: nothing when written, else why not. Where another program holds a lock and
+// the wait has not run out, the write is tried again later: `retrying` is then set.
+std::optional<QString> writeNow(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
+                                bool& retrying) {
+    if (auto refused = refusal(path, Use::writing)) {
+        logOnce(QStringLiteral("User defaults refused: ") + *refused);
+        return refused;
+    }
+    // Past the file size limit the write fails as on a full disk, instead of the process being killed.
+    vazeIgnoreFileSizeSignal();
+    std::optional<QString> failure;
+    const LockTry locks = tryLocks(path);
+    if (locks.busy) {
+        retrying = retryLater(path);
+        if (retrying)
+            return std::nullopt;
+    }
+    if (locks.failure) {
+        failure = locks.failure;
     } else {
         QSettings settings = openDefaults();
-        if (value)
-            settings.setValue(key, *value);
-        else
-            settings.remove(key);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (it.value())
+                settings.setValue(it.key(), *it.value());
+            else
+                settings.remove(it.key());
+        }
         settings.sync();
         if (settings.status() == QSettings::AccessError)
             failure = QStringLiteral("\"%1\": could not be written").arg(path);
         else if (settings.status() == QSettings::FormatError)
             failure = QStringLiteral("\"%1\": is not a settings file").arg(path);
-        if (failure)
-            logOnce(QStringLiteral("User defaults not saved: ") + *failure);
     }
-    Kept& memory = kept();
-    const std::lock_guard lock(memory.mutex);
     if (failure)
+        logOnce(QStringLiteral("User defaults not saved: ") + *failure);
+    return failure;
+}
+
+// Writes every value of the file that waits to be written, when its locks can be had at once.
+void writeWaiting(const QString& path) {
+    for (bool more = true; more;) {
+        QHash<QString, std::optional<QVariant>> written;
+        {
+            Kept& memory = kept();
+            const std::lock_guard lock(memory.mutex);
+            for (const QString& key : memory.waiting.value(path))
+                written.insert(key, memory.values[path].value(key));
+        }
+        if (written.isEmpty())
+            return;
+        bool retrying = false;
+        const std::optional<QString> failure = writeNow(path, written, retrying);
+        if (retrying)
+            return;
+        more = finish(path, written, failure);
+    }
+}
+
+// Keeps the value (nothing: the key removed) in memory and writes it to the file; it stays in memory where
+// the file cannot take it.
+void store(const QString& key, const std::optional<QVariant>& value) {
+    const QString path = defaultsPath();
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
         memory.values[path].insert(key, value);
-    else if (const auto file = memory.values.find(path); file != memory.values.end())
-        file->remove(key);
+        QSet<QString>& waiting = memory.waiting[path];
+        const bool underWay = !waiting.isEmpty();
+        waiting.insert(key);
+        // A write waiting for the lock takes this value with it.
+        if (underWay)
+            return;
+        memory.deadlines.insert(path, QDeadlineTimer(lockWait));
+    }
+    writeWaiting(path);
 }
 
 } // namespace
@@ -169,6 +346,24 @@ std::optional<VazeFileRefusal> refusal() {
     Kept& memory = kept();
     const std::lock_guard lock(memory.mutex);
     return memory.refused;
+}
+
+void whenSaved(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done) {
+    const QString path = defaultsPath();
+    Waiter waiter{path, key, context, std::move(done)};
+    std::optional<QString> failure;
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        if (memory.waiting.value(path).contains(key)) {
+            memory.waiters.push_back(std::move(waiter));
+            return;
+        }
+        if (const auto file = memory.failures.constFind(path); file != memory.failures.cend())
+            if (const auto entry = file->constFind(key); entry != file->cend())
+                failure = *entry;
+    }
+    callWaiter(waiter, failure);
 }
 
 } // namespace VevoZov::VazeUserDefaults

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include "platform/VazeOwnFile.h"
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace VevoZov {
@@ -13,12 +16,15 @@ namespace VevoZov {
 // name. Every call opens its own QSettings, so any thread may call; writes are visible to later reads in
 // the same process at once. Where the file (or its lock) cannot be used — not a regular file of this
 // user's, larger than maxFileBytes, or not writable — a value set is kept in memory for the process's life
-// instead, and the refusal is logged.
+// instead, and the refusal is logged. A write never waits on a lock: while another program holds the file's
+// lock, it is tried again from the application's event loop for lockWait, then counts as not writable.
 namespace VazeUserDefaults {
 
 inline constexpr const char* organizationName = "ZivurerOr";
 // The file holds a few short values; anything larger is not read at all.
 inline constexpr qsizetype maxFileBytes = qsizetype{1} << 20;
+// How long a write waits at most for another program's lock on the file.
+inline constexpr std::chrono::milliseconds lockWait{2000};
 
 QVariant value(const QString& key);
 // The stored text, or nothing when the key is absent or holds no text.
@@ -28,6 +34,11 @@ void removeValue(const QString& key);
 // Why the rule of ownership refused the file (or its folder) at the latest read or write; nothing when that
 // one went through.
 std::optional<VazeFileRefusal> refusal();
+// Calls `done` in `context`'s thread (unless it is gone first) once the value last set for `key` is in the
+// file (nothing) or could not be written (why; it is then kept in memory): at once when no write of it
+// is under way.
+void whenSaved(const QString& key, QObject* context,
+               std::function<void(std::optional<QString> failure)> done);
 
 } // namespace VazeUserDefaults
 } // namespace VevoZov

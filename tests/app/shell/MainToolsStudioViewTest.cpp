@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -337,6 +341,50 @@ TEST_F(MainToolsStudioViewTest, ChoosingALanguageAnswersWithAFIFOAtTheDefaultsOr
         EXPECT_EQ(studio.languageButton()->language(), c.language);
         EXPECT_EQ(VazeLanguage::current(), c.language);
         std::filesystem::remove(c.fifo);
+    }
+}
+
+// A pick the user-defaults file cannot take is told in the language picked, as a failed settings save is:
+// at once on a full disk (the process's file size limit stands in for one here, and holds as root too), and
+// after the lock's wait while another program holds the file's lock. The pick holds for the session.
+TEST_F(MainToolsStudioViewTest, ALanguagePickThatCannotBeSavedShowsTheFailureToast) {
+    show();
+    const std::filesystem::path folder = path() / "config" / VevoZov::VazeUserDefaults::organizationName;
+    const std::filesystem::path ownLock =
+        folder / ("." + QCoreApplication::applicationName().toStdString() + ".conf.lock");
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        bool fullDisk;
+        const char* code;
+        VazeLanguage language;
+        QString expected;
+    } cases[] = {
+        {"full disk", true, "tr", VazeLanguage::tr, QString::fromUtf8("Dil seçimi kaydedilemedi: ")},
+        {"lock held", false, "en", VazeLanguage::en, QStringLiteral("Could not save the language choice: ")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        int holder = -1;
+        if (c.fullDisk) {
+            const rlimit tight{1, limit.rlim_max};
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        } else {
+            holder = ::open(ownLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        chooseLanguage(QString::fromLatin1(c.code));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_EQ(viewModel->language(), c.language);
+        EXPECT_EQ(VazeLanguage::current(), c.language) << "kept for the session";
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel->toastIsError(), 10000);
+        ASSERT_TRUE(viewModel->toastMessage());
+        EXPECT_TRUE(viewModel->toastMessage()->startsWith(c.expected))
+            << viewModel->toastMessage()->toStdString();
+        if (holder >= 0)
+            ::close(holder);
     }
 }
 

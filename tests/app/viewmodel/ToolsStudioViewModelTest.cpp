@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace VedeRirurCore;
 
@@ -491,6 +497,67 @@ TEST_F(ToolsStudioViewModelTest, AFailedSaveShowsTheErrorToastAndKeepsTheChoice)
     EXPECT_EQ(stored, vm->config());
     EXPECT_EQ(std::ranges::count(stored.favoriteTools, first), 1);
     EXPECT_EQ(std::ranges::count(stored.favoriteTools, second), 1);
+}
+
+// Another program holding the settings lock (another open of the lock file here): the pin answers on screen
+// at once and the window's thread goes on while the save is tried again. Freed within the wait, the change
+// is saved silently, with changes made meanwhile; held throughout, the error toast names the lock and the
+// choice stays on screen, to be saved with the next change.
+TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndAFailureIsShown) {
+    const struct {
+        const char* name;
+        bool freedDuringTheWait;
+    } cases[] = {{"freed during the wait", true}, {"held throughout", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(configFile().parent_path());
+        std::filesystem::create_directories(configFile().parent_path());
+        const auto lockFile = configFile().parent_path() / ".config.json.lock";
+        int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        const auto release = [&holder] {
+            if (holder >= 0)
+                ::close(std::exchange(holder, -1));
+        };
+        const auto vm = make();
+        ASSERT_FALSE(vm->isFavorite(ToolIdentifier::textDiff));
+        vm->toggleFavorite(ToolIdentifier::textDiff);
+        vm->toggleFavorite(ToolIdentifier::svgOptimizer);
+        EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
+        EXPECT_TRUE(vm->isFavorite(ToolIdentifier::svgOptimizer));
+        EXPECT_FALSE(std::filesystem::exists(configFile()));
+        EXPECT_EQ(vm->toastMessage(), std::nullopt);
+        // The window's thread is free: its own timers keep firing meanwhile.
+        bool turned = false;
+        QTimer::singleShot(0, vm.get(), [&turned] { turned = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(turned, 1000);
+        if (c.freedDuringTheWait) {
+            release();
+            QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(configFile()), 10000);
+            const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+            EXPECT_EQ(stored, vm->config());
+            EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::textDiff), 1);
+            EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::svgOptimizer), 1);
+            EXPECT_EQ(vm->toastMessage(), std::nullopt);
+            continue;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
+        EXPECT_TRUE(vm->toastIsError());
+        EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")));
+        EXPECT_TRUE(
+            vm->toastMessage()->contains(QStringLiteral(".config.json.lock: is held by another program")))
+            << vm->toastMessage()->toStdString();
+        EXPECT_FALSE(std::filesystem::exists(configFile()));
+        EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
+        release();
+        vm->toggleFavorite(ToolIdentifier::cronParser);
+        const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+        EXPECT_EQ(stored, vm->config());
+        for (const ToolIdentifier tool :
+             {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer, ToolIdentifier::cronParser})
+            EXPECT_EQ(std::ranges::count(stored.favoriteTools, tool), 1) << rawValue(tool);
+    }
 }
 
 TEST_F(ToolsStudioViewModelTest, AnUndecodableSettingsFileIsKeptAsideByTheFirstChange) {

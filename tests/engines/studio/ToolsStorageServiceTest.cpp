@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,6 +235,41 @@ TEST(ToolsStorageService, SaveFailuresAreReportedNotThrown) {
     EXPECT_NO_THROW(saved = storage.saveConfig(ToolsStorageService::defaultConfig()));
     EXPECT_FALSE(saved);
     EXPECT_EQ(storage.loadConfig(), ToolsStorageService::defaultConfig());
+}
+
+// Another program holding the settings lock (here another open of the lock file): a save gives up after
+// its wait, writes nothing and says which lock is held; once the lock is free the next save goes through.
+TEST(ToolsStorageService, AHeldLockFailsTheSaveAfterItsWait) {
+    VedeRirurTest::TempDir dir;
+    const fs::path file = dir.path() / "config.json";
+    writeFile(file, storedRecord);
+    const ToolsStorageService storage(file);
+    const struct {
+        const char* name;
+        std::chrono::milliseconds wait;
+    } cases[] = {{"tried once", std::chrono::milliseconds(0)},
+                 {"tried for a while", std::chrono::milliseconds(60)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int holder =
+            ::open((dir.path() / ".config.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        const ToolsConfigSave result = storage.saveChange(
+            withIndent(8), [](ToolsConfig& config) { config.defaultJSONIndent = 8; }, c.wait);
+        EXPECT_FALSE(result.saved);
+        EXPECT_TRUE(result.lockBusy);
+        EXPECT_NE(result.error.find(".config.json.lock"), std::string::npos) << result.error;
+        EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
+        EXPECT_TRUE(temporaryFiles(dir.path()).empty());
+        ::close(holder);
+    }
+    const ToolsConfigSave freed = storage.saveChange(
+        withIndent(8), [](ToolsConfig& config) { config.defaultJSONIndent = 8; },
+        std::chrono::milliseconds(0));
+    ASSERT_TRUE(freed.saved) << freed.error;
+    EXPECT_FALSE(freed.lockBusy);
+    EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 8);
 }
 
 // A settings file the user cannot read (made unreadable, or left private to root by an earlier sudo run)

@@ -5,20 +5,26 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace VevoZov;
 namespace fs = std::filesystem;
@@ -49,6 +55,27 @@ protected:
 
     std::mutex mirrorMutex_;
     std::vector<std::pair<VazeLogLevel, QString>> mirrored_;
+};
+
+// Standard error sent to a file for the life of the object.
+class StandardErrorToFile {
+public:
+    explicit StandardErrorToFile(const fs::path& file) : saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorToFile() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StandardErrorToFile(const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+private:
+    int saved_;
 };
 
 mode_t permissions(const fs::path& p) {
@@ -300,6 +327,73 @@ TEST_F(VazeAppLoggerTest, WriteFailureGoesToStandardErrorAndLaterEntriesRetry) {
     fs::remove(logs());
     logger->info("kept", "c");
     ASSERT_EQ(logger->recentEntries(10, VazeLogLevel::debug).size(), 1u);
+}
+
+// Another program holding the folder's lock (another open of the lock file here): an entry never waits for
+// it. Entries wait in order for the lock; freed within the wait, they reach the file. Held past the wait,
+// they go to standard error with the reason, as do later entries at once while it stays held, and entries
+// reach the file again once it is free.
+TEST_F(VazeAppLoggerTest, AHeldLockNeverStopsTheCallerAndEntriesGoToStandardErrorPastTheWait) {
+    auto logger = makeLogger();
+    logger->info("first", "c");
+    const fs::path lockFile = logs() / ".vederirur.log.lock";
+    ASSERT_TRUE(fs::exists(lockFile));
+    int holder = -1;
+    const auto hold = [&] {
+        holder = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    };
+    const auto release = [&] { ::close(std::exchange(holder, -1)); };
+    const auto messages = [&] {
+        std::vector<std::string> texts;
+        const auto entries = logger->recentEntries(100, VazeLogLevel::debug);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            texts.push_back(it->message.toStdString());
+        return texts;
+    };
+    // The caller comes back while the lock is held, or the lock is let go so that the test ends.
+    const auto logWithoutWaiting = [&](const QString& message) {
+        std::atomic<bool> done = false;
+        std::thread caller([&] {
+            logger->info(message, "c");
+            done = true;
+        });
+        QElapsedTimer since;
+        since.start();
+        while (!done && since.elapsed() < 1000)
+            std::this_thread::yield();
+        const bool answered = done;
+        if (!answered)
+            release();
+        caller.join();
+        return answered;
+    };
+
+    hold();
+    EXPECT_TRUE(logWithoutWaiting("waited a"));
+    EXPECT_TRUE(logWithoutWaiting("waited b"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"first"});
+    release();
+    QTRY_COMPARE_WITH_TIMEOUT(messages().size(), 3u, 10000);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"first", "waited a", "waited b"}));
+
+    const fs::path errors = path() / "standard-error";
+    const auto errorText = [&] { return VedeRirurTest::readFile(errors); };
+    {
+        const StandardErrorToFile redirected(errors);
+        hold();
+        EXPECT_TRUE(logWithoutWaiting("timed out"));
+        QTRY_VERIFY_WITH_TIMEOUT(errorText().find(R"("message":"timed out")") != std::string::npos, 10000);
+        EXPECT_NE(errorText().find(".vederirur.log.lock: is held by another program"), std::string::npos)
+            << errorText();
+        EXPECT_TRUE(logWithoutWaiting("while held"));
+        EXPECT_NE(errorText().find(R"("message":"while held")"), std::string::npos) << "not sent at once";
+        release();
+        logger->info("free again", "c");
+    }
+    EXPECT_EQ(messages(), (std::vector<std::string>{"first", "waited a", "waited b", "free again"}));
+    EXPECT_EQ(errorText().find("free again"), std::string::npos);
 }
 
 TEST_F(VazeAppLoggerTest, LogNeverThrows) {

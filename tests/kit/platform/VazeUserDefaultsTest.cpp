@@ -4,8 +4,18 @@
 #include "platform/VazeUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
+#include <QObject>
+#include <QTest>
 
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VevoZov;
 namespace fs = std::filesystem;
@@ -110,6 +120,98 @@ TEST_F(VazeUserDefaultsTest, AnUnwritableFolderKeepsThePickInMemory) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(defaultsFile()));
     ::chmod(folder().c_str(), 0700);
+}
+
+// Another program holding a lock of the file: the studios' own (taken with flock, as by another studio
+// stopped mid-save) or QSettings' (taken by QLockFile, as QSettings does). A pick answers at once and is read
+// back from memory. Freed within the wait, it is written; held throughout, the pick's outcome is the lock's
+// name, and the next pick once it is free is written.
+TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndItsFailureIsToldPastTheWait) {
+    const struct {
+        const char* name;
+        bool qtLock;
+        bool freedDuringTheWait;
+    } cases[] = {{"own lock, freed", false, true},
+                 {"own lock, held", false, false},
+                 {"QSettings' lock, freed", true, true},
+                 {"QSettings' lock, held", true, false}};
+    const fs::path ownLock = folder() / ("." + defaultsFile().filename().string() + ".lock");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        int holder = -1;
+        QLockFile qtHolder(QString::fromStdString(lockFile().string()));
+        if (c.qtLock) {
+            ASSERT_TRUE(qtHolder.tryLock(0));
+        } else {
+            holder = ::open(ownLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        const auto release = [&] {
+            qtHolder.unlock();
+            if (holder >= 0)
+                ::close(std::exchange(holder, -1));
+        };
+        QObject context;
+        std::optional<std::optional<QString>> outcome;
+        const auto record = [&outcome](std::optional<QString> failure) { outcome = failure; };
+
+        VazeLanguage::setCurrent(VazeLanguage::fr);
+        EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr);
+        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context, record);
+        EXPECT_FALSE(outcome) << "told before the wait";
+        if (c.freedDuringTheWait) {
+            release();
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+            EXPECT_EQ(*outcome, std::nullopt);
+            EXPECT_NE(
+                VedeRirurTest::readFile(defaultsFile()).find(VazeLanguage::defaultsKey.toStdString() + "=fr"),
+                std::string::npos);
+            continue;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(*outcome);
+        EXPECT_TRUE((*outcome)->contains(QStringLiteral("is held by another program")))
+            << (*outcome)->toStdString();
+        EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr) << "the pick is kept in memory";
+        EXPECT_FALSE(fs::exists(defaultsFile()));
+        // Asked again later, the outcome is the same failure.
+        outcome.reset();
+        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context, record);
+        ASSERT_TRUE(outcome && *outcome);
+
+        release();
+        VazeLanguage::setCurrent(VazeLanguage::de);
+        outcome.reset();
+        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context, record);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(*outcome, std::nullopt);
+        EXPECT_NE(
+            VedeRirurTest::readFile(defaultsFile()).find(VazeLanguage::defaultsKey.toStdString() + "=de"),
+            std::string::npos);
+    }
+}
+
+// A write that fails as on a full disk (the file size limit of the process here, which holds as root too):
+// the pick's outcome says so at once, and the pick is kept in memory.
+TEST_F(VazeUserDefaultsTest, AFullDiskFailsThePickAtOnce) {
+    fs::create_directories(folder());
+    QObject context;
+    std::optional<std::optional<QString>> outcome;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit tight{1, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    VazeLanguage::setCurrent(VazeLanguage::ja);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
+                                [&outcome](std::optional<QString> failure) { outcome = failure; });
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_TRUE((*outcome)->contains(QStringLiteral("could not be written"))) << (*outcome)->toStdString();
+    EXPECT_EQ(VazeLanguage::current(), VazeLanguage::ja);
+    EXPECT_EQ(VedeRirurTest::readFile(defaultsFile()).find("=ja"), std::string::npos);
 }
 
 } // namespace
