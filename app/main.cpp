@@ -35,8 +35,9 @@ bool displayNamed(int argc, char** argv) {
     return option(argc, argv, "-platform") || option(argc, argv, "-display");
 }
 
-// The X display the xcb platform will open, where it is the one Qt takes: a display named and no other
-// platform chosen, nor a Wayland session for Qt to prefer. Null where another platform decides.
+// The X display the xcb platform will open, where it is the one Qt takes: no other platform chosen, nor a
+// Wayland session for Qt to prefer. Empty where xcb was chosen by name but no display is named; null where
+// another platform decides.
 std::optional<std::string> xcbDisplay(int argc, char** argv) {
     const char* platform = option(argc, argv, "-platform");
     const QByteArray chosen = platform ? QByteArray(platform) : qgetenv("QT_QPA_PLATFORM");
@@ -46,8 +47,6 @@ std::optional<std::string> xcbDisplay(int argc, char** argv) {
         return std::nullopt;
     if (const char* display = option(argc, argv, "-display"))
         return display;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return std::nullopt;
     return qgetenv("DISPLAY").toStdString();
 }
 
@@ -69,7 +68,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Qt aborts on a display it cannot open, as on a missing one.
-    if (const std::optional<std::string> display = xcbDisplay(argc, argv); display && !opens(*display)) {
+    const std::optional<std::string> display = xcbDisplay(argc, argv);
+    if (display && display->empty()) {
+        std::fputs("vederirur: the X platform was chosen but no X display is named (DISPLAY is not set); run "
+                   "the studio on a desktop, under xvfb-run -a, or with QT_QPA_PLATFORM=vnc\n",
+                   stderr);
+        return 1;
+    }
+    if (display && !opens(*display)) {
         std::fprintf(
             stderr,
             "vederirur: cannot open the X display \"%s\" (no X server answers there, or it refuses "

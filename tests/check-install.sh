@@ -50,6 +50,7 @@ expect_refusal() {
     [ "$(wc -l <"$out")" -eq 1 ] && grep -q "$word" "$out" || fail "$what the studio did not say so in one line: $(cat "$out")"
 }
 expect_refusal "without a display" DISPLAY
+expect_refusal "with the X platform chosen and no display" DISPLAY QT_QPA_PLATFORM=xcb
 # A display number no X server holds here.
 n=149
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
