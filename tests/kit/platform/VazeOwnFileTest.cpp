@@ -1,3 +1,4 @@
+#include "../FakedAccountGroups.h"
 #include "../KitTestSupport.h"
 #include "OwnedPathCases.h"
 
@@ -10,29 +11,13 @@
 #include <unistd.h>
 
 using namespace VevoZov;
+using VevoZovTest::directoryOf;
+using VevoZovTest::FakedGroups;
+using VevoZovTest::qList;
+using VevoZovTest::useFakeDirectory;
 namespace fs = std::filesystem;
 
 namespace {
-
-QStringList qList(const std::vector<std::string>& texts) {
-    QStringList list;
-    for (const auto& text : texts)
-        list.append(QString::fromStdString(text));
-    return list;
-}
-
-VazeAccountDirectory directoryOf(const VedeRirurTest::FakeDirectory& fake) {
-    VazeAccountDirectory directory;
-    for (const auto& account : fake.accounts)
-        directory.accounts.append({QString::fromStdString(account.name), account.uid, account.gid});
-    for (const auto& group : fake.groups)
-        directory.groups.append({QString::fromStdString(group.name), group.gid, qList(group.members)});
-    return directory;
-}
-
-void useFakeDirectory(const std::optional<VedeRirurTest::FakeDirectory>& fake) {
-    vazeUseAccountDirectoryForTesting(fake ? std::optional(directoryOf(*fake)) : std::nullopt);
-}
 
 TEST(VazeAccountGroups, TellsAUserPrivateGroupFromASharedOne) {
     for (const auto& c : VedeRirurTest::groupRuleCases) {
@@ -41,14 +26,6 @@ TEST(VazeAccountGroups, TellsAUserPrivateGroupFromASharedOne) {
         EXPECT_EQ(writers.others, qList(c.others)) << c.name;
     }
 }
-
-// The look-up faked for this user's own group for the scope.
-struct FakedGroups {
-    explicit FakedGroups(VedeRirurTest::GroupLookup lookup) {
-        useFakeDirectory(VedeRirurTest::fakeDirectory(lookup, ::geteuid(), ::getegid()));
-    }
-    ~FakedGroups() { useFakeDirectory(std::nullopt); }
-};
 
 QString q(const fs::path& path) {
     return QString::fromStdString(path.string());

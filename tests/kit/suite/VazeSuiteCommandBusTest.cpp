@@ -1,3 +1,4 @@
+#include "../FakedAccountGroups.h"
 #include "PrivateSessionBus.h"
 #include "SuiteTestSupport.h"
 
@@ -213,7 +214,7 @@ TEST_F(VazeSuiteCommandBusTest, HostileFilesReadAsNoCommand) {
              plant(VazeSuiteApp::vazeRAM, valid);
              ASSERT_EQ(::chmod(native(file).constData(), 0666), 0);
          }},
-        {"writable by the group",
+        {"writable by a group another user is in",
          [&](const QString& file) {
              plant(VazeSuiteApp::vazeRAM, valid);
              ASSERT_EQ(::chmod(native(file).constData(), 0620), 0);
@@ -221,6 +222,8 @@ TEST_F(VazeSuiteCommandBusTest, HostileFilesReadAsNoCommand) {
     };
     const QString file = bus.commandFilePath(VazeSuiteApp::vazeRAM);
     ASSERT_TRUE(QDir().mkpath(bus.commandsDirectory()));
+    // The file's group is shared: a group of the user's own may write.
+    const VevoZovTest::FakedGroups shared(VedeRirurTest::GroupLookup::sharedGroup);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make(file);

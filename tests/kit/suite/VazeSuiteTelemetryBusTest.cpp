@@ -1,3 +1,4 @@
+#include "../FakedAccountGroups.h"
 #include "PrivateSessionBus.h"
 #include "SuiteTestSupport.h"
 
@@ -148,9 +149,17 @@ TEST_F(VazeSuiteTelemetryBusTest, HostileStatusFilesReadAsNothing) {
     EXPECT_EQ(f.readAll(), target);
     EXPECT_TRUE(bus.readRAMStatus(now, 60));
 
-    // A loosened file is refused (another user of the group could have written it).
+    // A file its group may write is refused where another user is in that group, and read where the group
+    // is the user's own.
     ::chmod(QFile::encodeName(file).constData(), 0620);
-    EXPECT_FALSE(bus.readRAMStatus(now, 60));
+    {
+        const VevoZovTest::FakedGroups shared(VedeRirurTest::GroupLookup::sharedGroup);
+        EXPECT_FALSE(bus.readRAMStatus(now, 60));
+    }
+    {
+        const VevoZovTest::FakedGroups own(VedeRirurTest::GroupLookup::privateGroup);
+        EXPECT_TRUE(bus.readRAMStatus(now, 60));
+    }
 }
 
 // Whatever is planted at a live record's path reads as nothing at once (no wait on a FIFO or device), the
