@@ -90,15 +90,17 @@ void VazeWindowSheet::layOut() {
 }
 
 void VazeWindowSheet::focusFirst() {
+    // With the reason of what opened the sheet: a click leaves no ring, a key shows it on the first control.
+    const Qt::FocusReason reason = VazeFocusRing::inputReason();
     for (QWidget* widget = panel_->nextInFocusChain(); widget != panel_;
          widget = widget->nextInFocusChain()) {
         if (isInside(widget, panel_) && widget->isVisibleTo(panel_) && widget->isEnabled() &&
             (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(Qt::TabFocusReason);
+            widget->setFocus(reason);
             return;
         }
     }
-    panel_->setFocus(Qt::OtherFocusReason);
+    panel_->setFocus(reason);
 }
 
 bool VazeWindowSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -158,7 +160,7 @@ void VazeWindowSheet::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     qApp->removeEventFilter(this);
     if (focusBefore_ && focusBefore_->isVisible())
-        focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_->setFocus(VazeFocusRing::inputReason());
 }
 
 bool VazeWindowSheet::focusNextPrevChild(bool next) {
