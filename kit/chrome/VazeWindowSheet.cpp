@@ -92,15 +92,26 @@ void VazeWindowSheet::layOut() {
 void VazeWindowSheet::focusFirst() {
     // With the reason of what opened the sheet: a click leaves no ring, a key shows it on the first control.
     const Qt::FocusReason reason = VazeFocusRing::inputReason();
+    const auto takes = [this](const QWidget* widget) {
+        return isInside(widget, panel_) && widget != panel_ && widget->isVisibleTo(panel_) &&
+               widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    // A widget that holds others taking the focus (a scroll area round the content) is passed over for the
+    // first of them; it is taken only where nothing else is.
+    QWidget* holder = nullptr;
     for (QWidget* widget = panel_->nextInFocusChain(); widget != panel_;
          widget = widget->nextInFocusChain()) {
-        if (isInside(widget, panel_) && widget->isVisibleTo(panel_) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(reason);
-            return;
+        if (!takes(widget))
+            continue;
+        const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+        if (std::any_of(inside.cbegin(), inside.cend(), takes)) {
+            holder = holder ? holder : widget;
+            continue;
         }
+        widget->setFocus(reason);
+        return;
     }
-    panel_->setFocus(reason);
+    (holder ? holder : panel_)->setFocus(reason);
 }
 
 bool VazeWindowSheet::eventFilter(QObject* watched, QEvent* event) {
