@@ -170,8 +170,9 @@ void VazeWindowSheet::mousePressEvent(QMouseEvent* event) {
 void VazeWindowSheet::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     qApp->removeEventFilter(this);
+    // Back where it was, unselected; the ring shows there as the user's last input says.
     if (focusBefore_ && focusBefore_->isVisible())
-        focusBefore_->setFocus(VazeFocusRing::inputReason());
+        focusBefore_->setFocus(Qt::OtherFocusReason);
 }
 
 bool VazeWindowSheet::focusNextPrevChild(bool next) {
