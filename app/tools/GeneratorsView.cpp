@@ -16,6 +16,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassCheckBox.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "generators/GeneratorsEngine.h"
@@ -138,9 +139,8 @@ class PasswordText final : public QTextEdit {
 public:
     explicit PasswordText(QWidget* parent) : QTextEdit(parent) {
         setObjectName(QStringLiteral("passwordText"));
-        setReadOnly(true);
         setAcceptRichText(false);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        VevoZov::vazeSelectableText(this);
         setFrameShape(QFrame::NoFrame);
         setLineWrapMode(QTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAnywhere);

@@ -7,6 +7,7 @@
 #include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSpacing.h"
 #include "localization/VazeLanguageEnvironment.h"
@@ -35,7 +36,7 @@ GlassCopyRow::GlassCopyRow(const QString& label, const QString& value, std::func
     vazeLeftToRightContent(value_);
     value_->setFont(VazeFonts::font(VazeTextStyle::codeSmall));
     setTextColor(value_, VazeGlassTokens::textPrimary());
-    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    vazeSelectableText(value_);
     value_->setFullText(value);
     row->addWidget(value_, 1);
     row->addSpacing(8);

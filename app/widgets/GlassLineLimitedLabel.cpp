@@ -1,5 +1,7 @@
 #include "widgets/GlassLineLimitedLabel.h"
 
+#include "design/VazeGlassTextMenu.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStringList>
@@ -30,7 +32,7 @@ GlassLineLimitedLabel::GlassLineLimitedLabel(int maxLines, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    VevoZov::vazeSelectableText(this);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 

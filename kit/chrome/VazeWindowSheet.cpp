@@ -90,15 +90,28 @@ void VazeWindowSheet::layOut() {
 }
 
 void VazeWindowSheet::focusFirst() {
+    // With the reason of what opened the sheet: a click leaves no ring, a key shows it on the first control.
+    const Qt::FocusReason reason = VazeFocusRing::inputReason();
+    const auto takes = [this](const QWidget* widget) {
+        return isInside(widget, panel_) && widget != panel_ && widget->isVisibleTo(panel_) &&
+               widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    // A widget that holds others taking the focus (a scroll area round the content) is passed over for the
+    // first of them; it is taken only where nothing else is.
+    QWidget* holder = nullptr;
     for (QWidget* widget = panel_->nextInFocusChain(); widget != panel_;
          widget = widget->nextInFocusChain()) {
-        if (isInside(widget, panel_) && widget->isVisibleTo(panel_) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(Qt::TabFocusReason);
-            return;
+        if (!takes(widget))
+            continue;
+        const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+        if (std::any_of(inside.cbegin(), inside.cend(), takes)) {
+            holder = holder ? holder : widget;
+            continue;
         }
+        widget->setFocus(reason);
+        return;
     }
-    panel_->setFocus(Qt::OtherFocusReason);
+    (holder ? holder : panel_)->setFocus(reason);
 }
 
 bool VazeWindowSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -157,6 +170,7 @@ void VazeWindowSheet::mousePressEvent(QMouseEvent* event) {
 void VazeWindowSheet::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     qApp->removeEventFilter(this);
+    // Back where it was, unselected; the ring shows there as the user's last input says.
     if (focusBefore_ && focusBefore_->isVisible())
         focusBefore_->setFocus(Qt::OtherFocusReason);
 }

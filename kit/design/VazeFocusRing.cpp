@@ -105,12 +105,59 @@ private:
     QRect clip_;
 };
 
-// Follows the application's focus: the frame goes round the focused control, and Return or Enter
-// presses a focused button as Space does.
+// Watches the whole application for what the user did last, a key or the pointer, and for why the focus
+// last moved.
+class InputWatcher : public QObject {
+public:
+    explicit InputWatcher(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    // Until the user does anything, a focus moved by the program is taken as the keyboard's.
+    bool keyLast = true;
+    QPointer<QObject> focusTarget;
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        // A key that a shortcut takes is never delivered as a press.
+        case QEvent::ShortcutOverride:
+            if (!isModifier(static_cast<QKeyEvent*>(event)->key()))
+                keyLast = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            keyLast = false;
+            break;
+        case QEvent::FocusIn:
+            // Qt sends the style a copy too.
+            if (watched->isWidgetType()) {
+                focusTarget = watched;
+                focusReason = static_cast<QFocusEvent*>(event)->reason();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool isModifier(int key) {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+               key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+    }
+};
+
+// Follows the application's focus: the frame goes round the focused control while the keyboard led there,
+// and Return or Enter presses a focused button as Space does.
 class Tracker : public QObject {
 public:
-    explicit Tracker(QObject* parent) : QObject(parent) {
-        connect(qApp, &QApplication::focusChanged, this, &Tracker::follow);
+    explicit Tracker(QObject* parent) : QObject(parent), input_(new InputWatcher(this)) {
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { follow(now, false); });
     }
     ~Tracker() override {
         for (const QPointer<QWidget>& watched : std::as_const(chain_))
@@ -121,14 +168,20 @@ public:
 
     QColor accent;
 
-    void follow(QWidget*, QWidget* now) {
+    // The focus is on now; again is true when it has not moved since the last call (a new colour, a new
+    // parent), which keeps the ring as it was.
+    void follow(QWidget* now, bool again) {
         for (const QPointer<QWidget>& watched : std::as_const(chain_))
             if (watched)
                 watched->removeEventFilter(this);
         chain_.clear();
         control_ = now;
         ringed_ = nullptr;
-        if (now && !now->isWindow() && !now->property(kHidden).toBool()) {
+        if (now && !(again && now == lastFocus_))
+            lastShown_ = shows(now);
+        if (now)
+            lastFocus_ = now;
+        if (now && lastShown_ && !now->isWindow() && !now->property(kHidden).toBool()) {
             ringed_ = ringedFor(now);
             // The ringed control and everything up to its window: any of them moving moves the ring.
             for (QWidget* up = ringed_; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
@@ -144,6 +197,10 @@ public:
         if (ringed_ && QGuiApplication::mouseButtons() == Qt::NoButton)
             bringIntoView(ringed_);
         place();
+    }
+
+    Qt::FocusReason inputReason() const {
+        return input_->keyLast ? Qt::TabFocusReason : Qt::MouseFocusReason;
     }
 
     QWidget* ringed() const { return frame_ && frame_->isVisible() ? ringed_.data() : nullptr; }
@@ -164,7 +221,7 @@ protected:
             return false;
         case QEvent::ParentChange:
             QMetaObject::invokeMethod(
-                this, [this] { follow(nullptr, QApplication::focusWidget()); }, Qt::QueuedConnection);
+                this, [this] { follow(QApplication::focusWidget(), true); }, Qt::QueuedConnection);
             return false;
         case QEvent::KeyPress:
             return watched == control_ && pressesButton(static_cast<QKeyEvent*>(event));
@@ -209,6 +266,32 @@ private:
         }
     }
 
+    // Whether the focus that has just come to now shows the ring.
+    bool shows(QWidget* now) const {
+        // A field that takes typing shows where the typing goes, however it was reached.
+        if (now->testAttribute(Qt::WA_InputMethodEnabled))
+            return true;
+        const Qt::FocusReason reason =
+            input_->focusTarget == now ? input_->focusReason : Qt::OtherFocusReason;
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            return true;
+        case Qt::MouseFocusReason:
+            return false;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            // Back from another window or a menu: as it was when it left.
+            if (now == lastFocus_)
+                return lastShown_;
+            break;
+        default:
+            break;
+        }
+        return input_->keyLast;
+    }
+
     static QWidget* ringedFor(QWidget* focused) {
         // Only while it is still an ancestor, found by walking up: the kept pointer is never followed.
         const QObject* frame = focused->property(kFrame).value<QObject*>();
@@ -218,8 +301,12 @@ private:
         return focused;
     }
 
+    InputWatcher* input_;
     QPointer<QWidget> control_;
     QPointer<QWidget> ringed_;
+    // The last control that held the focus, and whether it showed the ring.
+    QPointer<QWidget> lastFocus_;
+    bool lastShown_ = false;
     QList<QPointer<QWidget>> chain_;
     bool placing_ = false;
     // Owned by the window it is drawn on; gone with it.
@@ -237,7 +324,11 @@ void install(const QColor& accent, QObject* owner) {
     if (!tracker())
         tracker() = new Tracker(owner);
     tracker()->accent = accent;
-    tracker()->follow(nullptr, QApplication::focusWidget());
+    tracker()->follow(QApplication::focusWidget(), true);
+}
+
+Qt::FocusReason inputReason() {
+    return tracker() ? tracker()->inputReason() : Qt::OtherFocusReason;
 }
 
 QColor color() {

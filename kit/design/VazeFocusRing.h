@@ -19,10 +19,15 @@ inline constexpr qreal lineWidth = 2;
 inline constexpr qreal gap = 1;
 
 // Starts drawing the ring in the accent for the application's keyboard focus, for as long as owner lives;
-// later calls only change the colour. A focused window, or a widget that opted out, shows no ring. Meanwhile
-// a control the focus reaches by a key is scrolled into view, and Return or Enter presses a focused button
-// as Space does.
+// later calls only change the colour. The ring answers the keyboard: a focus moved by a key shows it, one
+// moved by a click does not (a field that takes typing shows it either way), and one moved by the program
+// shows it when the user's last input was a key. A focused window, or a widget that opted out, shows no
+// ring. Meanwhile a control the focus reaches by a key is scrolled into view, and Return or Enter presses a
+// focused button as Space does.
 void install(const QColor& accent, QObject* owner);
+// The reason to give a focus the program moves for what the user just did (opening a sheet or a page):
+// Tab after a key, a click after the pointer, so that the ring shows only where a key led.
+Qt::FocusReason inputReason();
 // The colour install() was given; invalid before.
 QColor color();
 

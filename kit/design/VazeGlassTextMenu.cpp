@@ -4,10 +4,13 @@
 #include "design/VazeGlassMenu.h"
 #include "localization/VazeLocalizationStore.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace VevoZov {
 
@@ -54,6 +57,37 @@ VazeTextFieldActions VazeTextFieldActions::of(QPlainTextEdit* field) {
     return actions;
 }
 
+VazeTextFieldActions VazeTextFieldActions::of(QTextEdit* field) {
+    VazeTextFieldActions actions;
+    const QTextDocument* document = field->document();
+    actions.editable = !field->isReadOnly();
+    actions.undoAvailable = document->isUndoAvailable();
+    actions.redoAvailable = document->isRedoAvailable();
+    actions.hasSelection = field->textCursor().hasSelection();
+    actions.hasText = !document->isEmpty();
+    actions.undo = [field] { field->undo(); };
+    actions.redo = [field] { field->redo(); };
+    actions.cut = [field] { field->cut(); };
+    actions.copy = [field] { field->copy(); };
+    actions.paste = [field] { field->paste(); };
+    actions.remove = [field] { field->textCursor().removeSelectedText(); };
+    actions.selectAll = [field] { field->selectAll(); };
+    return actions;
+}
+
+VazeTextFieldActions VazeTextFieldActions::of(QLabel* label) {
+    VazeTextFieldActions actions;
+    actions.editable = false;
+    actions.hasSelection = label->hasSelectedText();
+    actions.hasText = !label->text().isEmpty();
+    actions.copy = [label] {
+        if (label->hasSelectedText())
+            QGuiApplication::clipboard()->setText(label->selectedText());
+    };
+    actions.selectAll = [label] { label->setSelection(0, static_cast<int>(label->text().size())); };
+    return actions;
+}
+
 QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
     auto* menu = new VazeGlassMenu(parent);
     menu->setObjectName(QStringLiteral("textFieldMenu"));
@@ -86,25 +120,41 @@ QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
          field.hasText, false},
     };
     for (const Item& item : items) {
+        // Nothing that would change the text where it cannot change.
+        const bool reads = item.run == &field.copy || item.run == &field.selectAll;
+        if (!editable && !reads)
+            continue;
         QAction* action = menu->addAction(
             vazeText(QString::fromUtf16(item.en), QString::fromUtf16(item.tr), std::nullopt, language));
         action->setObjectName(QString::fromLatin1(item.objectName));
         action->setShortcut(item.key);
         action->setEnabled(item.enabled && *item.run);
         QObject::connect(action, &QAction::triggered, menu, *item.run);
-        if (item.dividerAfter)
+        if (item.dividerAfter && editable)
             menu->addSeparator();
     }
     return menu;
 }
 
+void vazeSelectableText(QLabel* label) {
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
+        new VazeGlassTextMenuHook(label);
+}
+
+void vazeSelectableText(QTextEdit* text) {
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!text->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
+        new VazeGlassTextMenuHook(text);
+}
+
 VazeGlassTextMenuHook::VazeGlassTextMenuHook(QWidget* field) : QObject(field) {
     setObjectName(QStringLiteral("glassTextMenuHook"));
-    // A scroll area's right-click goes to its viewport.
+    // A scroll area's right-click goes to its viewport, the menu key's to the area itself.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
         area->viewport()->installEventFilter(this);
-    else
-        field->installEventFilter(this);
+    field->installEventFilter(this);
 }
 
 bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
@@ -120,6 +170,10 @@ bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
         menu = vazeGlassTextMenu(VazeTextFieldActions::of(line), widget);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
         menu = vazeGlassTextMenu(VazeTextFieldActions::of(plain), widget);
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        menu = vazeGlassTextMenu(VazeTextFieldActions::of(rich), widget);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        menu = vazeGlassTextMenu(VazeTextFieldActions::of(label), widget);
     if (!menu)
         return false;
     menu->setAttribute(Qt::WA_DeleteOnClose);

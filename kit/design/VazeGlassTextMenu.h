@@ -4,9 +4,11 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QTextEdit;
 class QWidget;
 
 namespace VevoZov {
@@ -30,15 +32,24 @@ struct VazeTextFieldActions {
 
     static VazeTextFieldActions of(QLineEdit* field);
     static VazeTextFieldActions of(QPlainTextEdit* field);
+    static VazeTextFieldActions of(QTextEdit* field);
+    // A label is never editable: its selection and Select All.
+    static VazeTextFieldActions of(QLabel* label);
 };
 
-// The one right-click menu of every text field and editor: a glass menu with Undo, Redo, Cut, Copy, Paste,
-// Delete and Select All, with their shortcuts, in the studio's language, each enabled as the field allows.
-// It takes its layout direction from parent's window, so it mirrors with the window.
+// The one right-click menu of every text field, editor and selectable text: a glass menu with Undo, Redo,
+// Cut, Copy, Paste, Delete and Select All, with their shortcuts, in the studio's language, each enabled as
+// the field allows; a text that cannot be edited offers only Copy and Select All. It takes its layout
+// direction from parent's window, so it mirrors with the window.
 QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent);
 
-// Replaces the field's own right-click menu (Qt's) by the glass one; installed by vazeGlassInputField and
-// vazeGlassInputText.
+// Lets the pointer select the label's text, and gives it the glass menu instead of Qt's.
+void vazeSelectableText(QLabel* label);
+// Makes the text read-only, selectable with the pointer and the keys, with the glass menu instead of Qt's.
+void vazeSelectableText(QTextEdit* text);
+
+// Replaces the field's own right-click menu (Qt's) by the glass one, whether the pointer or the menu key
+// asks for it; installed by vazeGlassInputField, vazeGlassInputText and vazeSelectableText.
 class VazeGlassTextMenuHook : public QObject {
     Q_OBJECT
 

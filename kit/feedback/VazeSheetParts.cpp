@@ -8,6 +8,7 @@
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
 #include "design/VazeSymbolLabel.h"
@@ -142,7 +143,7 @@ QLabel* wrapAnywhereLabel(const QString& text, const QFont& font, const QColor& 
                           const QString& objectName, QWidget* parent) {
     auto* label = new WrapAnywhereLabel(parent);
     // Selectable, so the text lives in a document whose wrap can be widened.
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    vazeSelectableText(label);
     return wrapping(styled(label, text, font, color, objectName));
 }
 

@@ -6,6 +6,10 @@
 #include "shell/StudioWorkspace.h"
 #include "tools/ToolWorkspaceHeader.h"
 #include "widgets/GlassTextEditor.h"
+#include "widgets/GlassTextViewer.h"
+
+#include "chrome/VazeWindowSheet.h"
+#include "foundation/VazeAppLogger.h"
 
 #include "design/VazeGlassMenu.h"
 #include "design/VazeGlassMenuList.h"
@@ -21,8 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -211,11 +219,156 @@ TEST_F(StudioLanguagePacksTest, EveryTextFieldAndEditorOpensTheSameGlassMenuInEa
     search->setReadOnly(true);
     search->setEchoMode(QLineEdit::Password);
     search->selectAll();
-    EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("0000001")) << "nothing leaves a password";
+    EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("01")) << "nothing leaves a password";
     search->clear();
     search->setReadOnly(false);
     search->setEchoMode(QLineEdit::Normal);
     EXPECT_EQ(enabled(*rightClick(search)), QStringLiteral("1000100")) << "empty, with an undo step";
+}
+
+// Where a widget's text can be selected, the widget its right-click goes to, and whether the text can be
+// edited there; null for a widget whose text cannot be selected.
+struct SelectableText {
+    QWidget* target = nullptr;
+    bool editable = false;
+};
+
+// Leaves no part of a read-only text selected.
+void clearSelection(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setSelection(0, 0);
+    else if (auto* viewer = qobject_cast<GlassTextViewer*>(widget))
+        viewer->setSelection(0, 0);
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+        QTextCursor cursor = rich->textCursor();
+        cursor.clearSelection();
+        rich->setTextCursor(cursor);
+    }
+}
+
+SelectableText selectableText(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return {label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
+                    ? label
+                    : nullptr,
+                false};
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return {line, !line->isReadOnly()};
+    if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        return {rich->viewport(), !rich->isReadOnly()};
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return {plain->viewport(), !plain->isReadOnly()};
+    if (auto* editor = qobject_cast<GlassTextEditor*>(widget))
+        return {editor->viewport(), !editor->isReadOnly()};
+    if (auto* viewer = qobject_cast<GlassTextViewer*>(widget))
+        return {viewer->viewport(), false};
+    return {};
+}
+
+// Every text a user can select, on every tool's page and in the version sheet, opens the kit's glass menu in
+// the studio's language, mirrored in Arabic, with the items the text allows: Copy and Select All where it
+// cannot be edited, Copy only over a selection.
+TEST_F(StudioLanguagePacksTest, EverySelectableTextOpensTheGlassMenuWithTheItemsItAllows) {
+    VevoZov::VazeAppLogger::shared(QString::fromLatin1(ToolsStudioViewModel::loggerName))
+        ->info(QStringLiteral("A line for the sheet's list"), QStringLiteral("test"));
+    MainToolsStudioView studio(*viewModel);
+    studio.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio));
+    const auto rows = [](const QMenu& menu) {
+        QStringList texts;
+        for (const QAction* action : menu.actions())
+            texts << (action->isSeparator()
+                          ? QStringLiteral("—")
+                          : action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText) +
+                                (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return texts;
+    };
+    const struct {
+        VazeLanguage language;
+        const char* editable;
+        const char* readOnly;
+    } cases[] = {
+        {VazeLanguage::en,
+         "Undo\tCtrl+Z (off)|Redo\tCtrl+Shift+Z (off)|—|Cut\tCtrl+X (off)|Copy\tCtrl+C (off)|Paste\tCtrl+V|"
+         "Delete\tDel (off)|—|Select All\tCtrl+A",
+         "Copy\tCtrl+C (off)|Select All\tCtrl+A"},
+        {VazeLanguage::ar,
+         "تراجع\tCtrl+Z (off)|إعادة\tCtrl+Shift+Z (off)|—|قص\tCtrl+X (off)|نسخ\tCtrl+C (off)|لصق\tCtrl+V|"
+         "حذف\tDel (off)|—|تحديد الكل\tCtrl+A",
+         "نسخ\tCtrl+C (off)|تحديد الكل\tCtrl+A"},
+    };
+    // The kinds of selectable text that the walk must meet, so that it is known to look where they are.
+    const QStringList named = {QStringLiteral("passwordText"), QStringLiteral("copyRowValue"),
+                               QStringLiteral("caseText_"), QStringLiteral("logMessage")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        setStudioLanguage(c.language);
+        QCoreApplication::processEvents();
+        const Qt::LayoutDirection direction = c.language.isRTL() ? Qt::RightToLeft : Qt::LeftToRight;
+        QStringList met;
+        const auto check = [&](QWidget* root, const QString& where) {
+            for (QWidget* widget : root->findChildren<QWidget*>()) {
+                const SelectableText text = selectableText(widget);
+                if (!text.target)
+                    continue;
+                met << widget->objectName();
+                SCOPED_TRACE((where + u' ' + widget->metaObject()->className() + u' ' + widget->objectName())
+                                 .toStdString());
+                // Without a selection, and with one where the text has any.
+                if (!text.editable)
+                    clearSelection(widget);
+                QApplication::clipboard()->clear();
+                const std::unique_ptr<QMenu> menu = rightClick(text.target);
+                ASSERT_NE(qobject_cast<VevoZov::VazeGlassMenu*>(menu.get()), nullptr);
+                EXPECT_EQ(menu->objectName(), QStringLiteral("textFieldMenu"));
+                EXPECT_EQ(menu->layoutDirection(), direction);
+                if (text.editable) {
+                    // An editable field may hold text and an undo step already: only the words are compared.
+                    QStringList words;
+                    for (const QString& row : rows(*menu))
+                        words << row.section(u'\t', 0, 0);
+                    QStringList expected;
+                    for (const QString& row : QString::fromUtf8(c.editable).split(u'|'))
+                        expected << row.section(u'\t', 0, 0);
+                    EXPECT_EQ(words.join(u'|').toStdString(), expected.join(u'|').toStdString());
+                    continue;
+                }
+                auto* label = qobject_cast<QLabel*>(widget);
+                const bool empty = label && label->text().isEmpty();
+                QStringList expected = QString::fromUtf8(c.readOnly).split(u'|');
+                if (empty)
+                    expected.last() += QStringLiteral(" (off)");
+                EXPECT_EQ(rows(*menu).join(u'|').toStdString(), expected.join(u'|').toStdString());
+                if (empty)
+                    continue;
+                menu->findChild<QAction*>(QStringLiteral("selectAllAction"))->trigger();
+                const std::unique_ptr<QMenu> again = rightClick(text.target);
+                ASSERT_NE(again, nullptr);
+                auto* copy = again->findChild<QAction*>(QStringLiteral("copyAction"));
+                ASSERT_NE(copy, nullptr);
+                EXPECT_TRUE(copy->isEnabled()) << "Select All leaves a selection to copy";
+                copy->trigger();
+                EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+            }
+        };
+        for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+            viewModel->setSelectedTool(tool);
+            QWidget* page = studio.workspace()->page(tool);
+            ASSERT_NE(page, nullptr);
+            check(page, QString::fromUtf8(VedeRirurCore::rawValue(tool)));
+        }
+        viewModel->setIsVersionLogsSheetPresented(true);
+        ASSERT_NE(studio.sheet(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio.sheet()->findChild<QLabel*>(named.last()); }, 5000));
+        check(studio.sheet(), QStringLiteral("version sheet"));
+        viewModel->setIsVersionLogsSheetPresented(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 5000));
+        for (const QString& name : named)
+            EXPECT_TRUE(
+                std::any_of(met.cbegin(), met.cend(), [&](const QString& m) { return m.startsWith(name); }))
+                << name.toStdString() << " was never met";
+    }
+    setStudioLanguage(VazeLanguage::en);
 }
 
 // docs/screenshots/context-menu-{field,editor}-{en,ar}.png (and @2x): the one text menu, opened on the

@@ -29,6 +29,7 @@
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeGlassMenuList.h"
 #include "design/VazeGlassPainter.h"
 #include "design/VazeGlassTokens.h"
@@ -795,6 +796,45 @@ TEST_F(MainToolsStudioViewTest, ToastErrorScreenshot) {
     EXPECT_TRUE(VedeRirurTest::saveScreenshotImage(
         VedeRirurTest::renderStudioWindow(studio, viewModel->selectedTool()),
         QStringLiteral("studio-toast-error-en")));
+}
+
+// The version sheet takes the focus for what opened it: after a click on the badge no ring shows, after a
+// key the ring stands round the sheet's first control, not round the whole sheet.
+TEST_F(MainToolsStudioViewTest, TheVersionSheetShowsTheRingOnlyWhenAKeyOpenedIt) {
+    MainToolsStudioView& studio = show([] { return QVariantMap(); });
+    VevoZov::VazeFocusRing::install(QColor(0xFF, 0xA9, 0x5C), &studio);
+    studio.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&studio));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool ring;
+    } cases[] = {
+        {"a click", [&] { VedeRirurTest::click(studio.versionButton()); }, false},
+        {"a key",
+         [&] {
+             studio.versionButton()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(studio.versionButton(), Qt::Key_Space);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        VevoZov::VazeWindowSheet* sheet = studio.sheet();
+        ASSERT_NE(sheet, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && sheet->isAncestorOf(focus));
+        QWidget* ringed = VevoZov::VazeFocusRing::currentControl();
+        if (c.ring) {
+            EXPECT_EQ(ringed, focus);
+            EXPECT_TRUE(qobject_cast<QAbstractButton*>(focus)) << focus->objectName().toStdString();
+        } else {
+            EXPECT_EQ(ringed, nullptr) << ringed->objectName().toStdString();
+        }
+        viewModel->setIsVersionLogsSheetPresented(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio.sheet() == nullptr; }, 3000));
+    }
 }
 
 // docs/screenshots/studio-version-sheet-<en|tr|ar>.png (and @2x): the version and logs sheet inside the

@@ -1,15 +1,18 @@
 #include "WidgetTestSupport.h"
 
+#include "chrome/VazeWindowSheet.h"
 #include "design/VazeButton.h"
 #include "design/VazeFocusRing.h"
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassInputField.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTextMenu.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,9 +67,22 @@ protected:
         if (!control->hasFocus())
             return ::testing::AssertionFailure()
                    << "Tab never reached " << control->objectName().toStdString();
-        // The ring is placed once the turn's layouts have run.
-        QTest::qWait(10);
         return ::testing::AssertionSuccess();
+    }
+
+    // Until the ring stands round the control it goes round: it is placed once the turn's layouts have run,
+    // and follows a move in the next turn.
+    ::testing::AssertionResult ringPlaced() const {
+        const auto placed = [this] {
+            const QWidget* ringed = VazeFocusRing::currentControl();
+            const auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
+            const int margin = static_cast<int>(2 * VazeFocusRing::gap + VazeFocusRing::lineWidth);
+            return ringed && frame && frame->isVisible() &&
+                   frame->geometry() == inWindow(ringed).adjusted(-margin, -margin, margin, margin);
+        };
+        if (QTest::qWaitFor(placed, 2000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the ring never stood round its control";
     }
 
     // The window drawn at a device pixel ratio, as the screen shows it.
@@ -117,6 +133,89 @@ void expectRingAround(const QImage& image, const QRect& control, qreal ratio, co
     }
 }
 
+// No accent anywhere on the lines through the middle of each edge, from the control's edge to past where a
+// ring would lie.
+void expectNoRingAround(const QImage& image, const QRect& control, const std::string& name) {
+    const QPoint middle = control.center();
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(name + " " + std::to_string(step) + " px out");
+        for (const QPoint at : {QPoint(control.left() - step, middle.y()),
+                                QPoint(control.left() + control.width() - 1 + step, middle.y()),
+                                QPoint(middle.x(), control.top() - step),
+                                QPoint(middle.x(), control.top() + control.height() - 1 + step)})
+            EXPECT_FALSE(VedeRirurTest::colorNear(image.pixelColor(at), kAccent, 40))
+                << at.x() << "," << at.y();
+    }
+}
+
+// A sheet opened from a button, and a selectable label that a mnemonic reaches: each, when the pointer led
+// there, holds the focus without a ring; when a key did, shows it.
+TEST_F(VazeFocusRingTest, OnlyAKeyShowsTheRingOnWhatItOpensOrReaches) {
+    auto* opener = new VazeButton(QStringLiteral("Version"), VazeGlassButtonStyle{}, window.get());
+    opener->setObjectName(QStringLiteral("opener"));
+    layout->addWidget(opener, 0, Qt::AlignLeft);
+    auto* caption = new QLabel(QStringLiteral("&Value"), window.get());
+    layout->addWidget(caption);
+    auto* value = new QLabel(QStringLiteral("3f2a-77c1-0b9e"), window.get());
+    value->setObjectName(QStringLiteral("value"));
+    // As tall as a row of values, so that the ring's corners leave its sides' middles straight.
+    value->setMinimumHeight(32);
+    vazeSelectableText(value);
+    caption->setBuddy(value);
+    layout->addWidget(value, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(24, 24, 24, 24);
+    auto* done = new VazeButton(QStringLiteral("Done"), VazeGlassButtonStyle{}, content);
+    done->setObjectName(QStringLiteral("done"));
+    contentLayout->addWidget(done, 0, Qt::AlignLeft);
+    contentLayout->addStretch(1);
+    auto* sheet = new VazeWindowSheet(content, QSize(240, 140), VazeProductPalette::deepAmber, window.get());
+    QObject::connect(opener, &QAbstractButton::clicked, sheet, &VazeWindowSheet::present);
+    ASSERT_TRUE(showActive());
+
+    struct Case {
+        const char* name;
+        std::function<void()> lead;
+        QWidget* target;
+        bool ring;
+    };
+    const Case cases[] = {
+        {"a sheet opened by a click", [&] { VedeRirurTest::click(opener); }, done, false},
+        {"a sheet opened by a key",
+         [&] {
+             ASSERT_TRUE(tabTo(opener));
+             QTest::keyClick(opener, Qt::Key_Space);
+         },
+         done, true},
+        {"a label clicked", [&] { VedeRirurTest::click(value); }, value, false},
+        {"a label reached by its mnemonic", [&] { QTest::keyClick(start, Qt::Key_V, Qt::AltModifier); },
+         value, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->hide();
+        start->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(start->hasFocus());
+        c.lead();
+        ASSERT_TRUE(c.target->hasFocus());
+        if (c.ring) {
+            EXPECT_EQ(VazeFocusRing::currentControl(), c.target);
+            ASSERT_TRUE(ringPlaced());
+            for (const qreal ratio : {1.0, 2.0})
+                expectRingAround(shot(ratio), inWindow(c.target), ratio, c.name);
+        } else {
+            EXPECT_EQ(VazeFocusRing::currentControl(), nullptr);
+            // Past the turn in which a ring would have been placed.
+            QCoreApplication::sendPostedEvents();
+            expectNoRingAround(shot(1), inWindow(c.target), c.name);
+            if (c.target == done)
+                expectNoRingAround(shot(1), inWindow(sheet->panel()), "the sheet's panel");
+        }
+    }
+}
+
 TEST_F(VazeFocusRingTest, TabFocusDrawsTheRingRoundEachKindOfControlAtScaleOneAndTwo) {
     struct Case {
         const char* name;
@@ -148,6 +247,7 @@ TEST_F(VazeFocusRingTest, TabFocusDrawsTheRingRoundEachKindOfControlAtScaleOneAn
     for (std::size_t i = 0; i < controls.size(); ++i) {
         ASSERT_TRUE(tabTo(controls[i]));
         EXPECT_EQ(VazeFocusRing::currentControl(), controls[i]);
+        ASSERT_TRUE(ringPlaced());
         for (const qreal ratio : {1.0, 2.0})
             expectRingAround(shot(ratio), inWindow(controls[i]), ratio, cases[i].name);
     }
@@ -222,12 +322,12 @@ TEST_F(VazeFocusRingTest, TheRingKeepsItsRoomInAStripAndIsCutWhereAnAreaScrolls)
     ASSERT_TRUE(showActive());
 
     ASSERT_TRUE(tabTo(preset));
+    ASSERT_TRUE(ringPlaced());
     expectRingAround(shot(1), inWindow(preset), 1, "preset");
 
     ASSERT_TRUE(tabTo(half));
     page->verticalScrollBar()->setValue(60 + half->height() / 2);
-    // The ring follows the scroll once the turn's moves are done.
-    QTest::qWait(20);
+    ASSERT_TRUE(ringPlaced());
     const QImage image = shot(1);
     const QRect button = inWindow(half);
     const QRect viewport = inWindow(page->viewport());
@@ -261,6 +361,7 @@ TEST_F(VazeFocusRingTest, AFieldInADrawnFrameRingsTheFrameAndAPanelCanGoWithout)
 
     ASSERT_TRUE(tabTo(line));
     EXPECT_EQ(VazeFocusRing::currentControl(), capsule);
+    ASSERT_TRUE(ringPlaced());
     expectRingAround(shot(1), inWindow(capsule), 1, "capsule");
     ASSERT_TRUE(tabTo(panel));
     EXPECT_EQ(VazeFocusRing::currentControl(), nullptr);

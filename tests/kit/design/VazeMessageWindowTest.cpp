@@ -5,8 +5,8 @@
 #include "design/VazeMessageWindow.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,13 @@ TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
         SCOPED_TRACE(c.name);
         VazeMessageWindow window(QStringLiteral("VedeRirur"), QStringLiteral("Heading"), QString(),
                                  QStringLiteral("OK"));
-        QTimer::singleShot(0, &window, [&] { c.close(window); });
-        EXPECT_EQ(window.exec(), c.result);
+        QSignalSpy finished(&window, &QDialog::finished);
+        window.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        c.close(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+        EXPECT_EQ(finished.first().first().toInt(), c.result);
+        EXPECT_FALSE(window.isVisible());
     }
 }
 
