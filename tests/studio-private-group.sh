@@ -39,13 +39,22 @@ else
     second=vrps$$
     root=$(mktemp -d)
 fi
-cleanup() {
-    # What the account left running (its session bus) goes first: userdel refuses an account in use.
-    pkill -KILL -u "$account" 2>/dev/null
-    for _ in $(seq 50); do
-        pgrep -u "$account" >/dev/null 2>&1 || break
+# Waits up to $1 tenths of a second for the account to run nothing.
+account_idle() {
+    for _ in $(seq "$1"); do
+        pgrep -u "$account" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
+    return 1
+}
+cleanup() {
+    # What the account left running goes first: userdel refuses an account in use. The display server
+    # quits after its session and removes its lock in /tmp on the way; anything left is ended after that.
+    if ! account_idle 50; then
+        pkill -TERM -u "$account" 2>/dev/null
+        account_idle 20 || pkill -KILL -u "$account" 2>/dev/null
+        account_idle 50
+    fi
     userdel "$second" 2>/dev/null
     userdel "$account" 2>/dev/null
     groupdel "$account" 2>/dev/null
