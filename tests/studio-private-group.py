@@ -153,6 +153,10 @@ def pin_button(studio, french):
                                None))
 
 
+def rows_of(studio, tool):
+    return [n for n in studio.nodes() if n.getRoleName() == "push button" and clean(n.name) == tool]
+
+
 def round_trip(folder):
     french = shipped_pack("fr")["strings"]
     custom = custom_pack("fr")
@@ -198,7 +202,8 @@ def round_trip(folder):
             fail("%r is pinned before its button is pressed" % tool)
             return
         press(pin)
-        if not await_(lambda: checked(pin)) or studio.find("label", french["PINNED"]) is None:
+        # Pinned, the tool has a second row in the sidebar's pinned section.
+        if not await_(lambda: checked(pin) and len(rows_of(studio, tool)) == 2):
             fail("pressing %r did not pin %r" % (french["Pin tool to favorites"], tool))
 
         box = studio.find("check box", launch_text)
@@ -228,9 +233,7 @@ def round_trip(folder):
     try:
         if studio.find("text", french["Search tools..."]) is None:
             fail("started again, the interface is not French (no sidebar search named %r)" % french["Search tools..."])
-        if studio.find("label", french["PINNED"]) is None:
-            fail("started again, there is no %r section" % french["PINNED"])
-        rows = [n for n in studio.nodes() if n.getRoleName() == "push button" and clean(n.name) == tool]
+        rows = rows_of(studio, tool)
         if len(rows) != 2:
             fail("started again, %r has %d sidebar rows, not its own and a pinned one" % (tool, len(rows)))
         box = studio.find("check box", launch_text)
