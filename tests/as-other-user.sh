@@ -2,7 +2,7 @@
 # Runs a test script that starts the studio as an ordinary user ("nobody" when run as root, else the caller),
 # wherever the checkout lies: a build tree in root's 0700 home folder is out of that user's reach, so the
 # studio runs from a copy laid out as an installed tree, in a fresh folder under /tmp removed at exit:
-#   bin/vederirur, <libdir>/vederirur/<network module>, share/vederirur (the language packs), tests/*.sh
+#   bin/vederirur, <libdir>/vederirur/<network module>, share/vederirur (the language packs), tests/*.sh and *.py
 #
 #   as-other-user.sh <studio binary> <network module> <script in tests/> [argument...]
 #
@@ -86,7 +86,7 @@ mkdir -p "$stage/bin" "$stage/share" "$stage/tests" "$(dirname "$stage/${module#
 cp "$studio" "$stage/bin/vederirur"
 cp "$module" "$stage/${module#"$prefix"/}"
 cp -R "$prefix/share/vederirur" "$stage/share/vederirur"
-cp "$here"/*.sh "$stage/tests/"
+cp "$here"/*.sh "$here"/*.py "$stage/tests/"
 # The sanitizers' suppressions live in the checkout too.
 if [ -n "${LSAN_OPTIONS:-}" ]; then
     options=

@@ -13,11 +13,12 @@ accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import subprocess
 import sys
-import time
 
 try:
     import pyatspi
     from gi.repository import Gio, GLib
+    from studio_atspi import (Stuck, await_, children, clean, describe, find_app, frame_of, interfaces, named,
+                              popups, press, states, walk)
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -33,9 +34,6 @@ NAMED_ROLES = {
     "list item", "combo box", "spin button", "slider", "menu item", "check menu item", "radio menu item",
     "page tab", "table", "tree",
 }
-# Invisible marks that keep a label's direction; a reader skips them.
-ISOLATES = dict.fromkeys(map(ord, "\u2066\u2067\u2068\u2069\u200e\u200f"), None)
-
 # AT-SPI's text boundaries (char, word start and end, sentence start and end, line start and end) and the
 # paragraph granularity of GetStringAtOffset.
 BOUNDARIES = {0: "char", 1: "word start", 2: "word end", 3: "sentence start", 4: "sentence end",
@@ -45,10 +43,6 @@ PARAGRAPH = 3
 ANSWER_MS = 1000
 
 failures = []
-
-
-class Stuck(Exception):
-    """The studio left a query unanswered: it answers nothing after that."""
 
 
 class Reader:
@@ -120,83 +114,6 @@ def fail(message):
     print("FAIL: " + message, file=sys.stderr)
 
 
-def clean(name):
-    return (name or "").translate(ISOLATES).strip()
-
-
-def await_(condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = condition()
-        except Stuck:
-            raise
-        except Exception:  # a node may go away while it is read
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def states(node):
-    return node.getState()
-
-
-def interfaces(node):
-    try:
-        return node.get_interfaces()
-    except Exception:
-        return []
-
-
-def showing(node):
-    return states(node).contains(pyatspi.STATE_SHOWING)
-
-
-def walk(node, depth=0):
-    """The showing nodes under node (node included)."""
-    try:
-        if depth > 0 and not showing(node):
-            return
-        yield node
-        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return
-    for child in children:
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def describe(node):
-    try:
-        return "%s %r under %s %r" % (node.getRoleName(), node.name, node.parent.getRoleName(), node.parent.name)
-    except Exception:
-        return node.getRoleName()
-
-
-def find_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            pass
-    return None
-
-
-def frame_of(app):
-    for child in app:
-        if child is not None and child.getRoleName() == "frame":
-            return child
-    return None
-
-
-def popups(app):
-    return [child for child in app if child is not None and child.getRoleName() in ("popup menu", "menu", "list")]
-
-
 def page_problems(tool, nodes):
     problems = []
     for node in nodes:
@@ -251,26 +168,6 @@ def check_page(tool, frame):
     for problem in seen["problems"]:
         fail(problem)
     return seen["nodes"]
-
-
-def press(node):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("Press", "Toggle", "press", "toggle", "click"):
-            action.doAction(i)
-            return
-    action.doAction(0)
-
-
-def children(node):
-    try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return []
-
-
-def named(nodes, role, name):
-    return next((n for n in nodes if n.getRoleName() == role and clean(n.name) == name), None)
 
 
 def open_popover(reader, app, frame):

@@ -1,36 +1,18 @@
 #!/bin/sh
 # The real studio run by an ordinary account with a user private group (as Debian's useradd makes it) under
-# umask 002, so that its folders are group-writable: with the XDG folders, a custom language pack's folder
-# and the autostart folder at 0775, nothing is refused and the autostart folder keeps its mode; once a
-# second account joins that group, the language choice kept there is refused with a message in the
-# studio's language (French here) that names the other member. Needs root to make the accounts, which go again at the end.
-#   as-other-user.sh <vederirur binary> <network module> studio-private-group.sh
+# umask 002, driven through its accessibility tree by studio-private-group.py:
+#   fresh    only the home folder: French picked, a tool pinned and Launch at login ticked are all kept
+#            across Ctrl+Q and a new start;
+#   loose    the XDG folders, the autostart folder and a custom pack's folder made with mkdir -p (0775):
+#            the same round trip, the custom pack's text shown, and the XDG and autostart folders keep
+#            their mode while the studio's own are 0700;
+#   shared   a second account joins the group: the studio (in French) says in a French toast, shown whole
+#            within the window, that the folder is others' to change, naming that account.
+# Needs root to make the accounts, which go again at the end.
+#   as-other-user.sh <vederirur binary> <network module> studio-private-group.sh <x11_window_shot binary>
+# With VEDERIRUR_SCREENSHOT_DIR set, the shared case's window is saved there as refusal-toast-fr.png.
 set -u
-
-if [ "${VEDERIRUR_PRIVATE_GROUP_INNER:-}" = 1 ]; then
-    # As the account, inside the display and the bus: one start of the studio in the folder $1.
-    umask 002
-    dir=$1
-    HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache \
-        XDG_STATE_HOME=$dir/state LANGUAGE=fr LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
-        "$VEDERIRUR_STUDIO" >"$dir/studio.out" 2>&1 &
-    studio=$!
-    window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
-    status=0
-    if [ -z "$window" ]; then
-        echo "FAIL: no studio window appeared" >&2
-        cat "$dir/studio.out" >&2
-        status=1
-    fi
-    # The pack is read once the window shows its texts: wait for its line (or the refusal) before the kill.
-    for _ in $(seq 100); do
-        grep -qs "$2" "$dir/studio.out" "$dir"/data/ZivurerOr/VedeRirur/logs/*.log && break
-        sleep 0.2
-    done
-    kill "$studio" 2>/dev/null
-    wait "$studio" 2>/dev/null
-    exit "$status"
-fi
+shot_tool=$1
 
 if [ "$(id -u)" != 0 ]; then
     echo "skipped: making the accounts with a private group needs root"
@@ -41,17 +23,38 @@ if ! command -v useradd >/dev/null 2>&1 || ! command -v setpriv >/dev/null 2>&1 
     echo "skipped: no useradd or setpriv, or useradd makes no private groups here (USERGROUPS_ENAB)"
     exit 77
 fi
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "skipped: python3-pyatspi is not installed"
+    exit 77
+fi
 
-account=vrpg$$
-second=vrps$$
-root=$(mktemp -d)
-cleanup() {
-    # What the account left running (its session bus) goes first: userdel refuses an account in use.
-    pkill -KILL -u "$account" 2>/dev/null
-    for _ in $(seq 50); do
-        pgrep -u "$account" >/dev/null 2>&1 || break
+# Pinned screenshots name the same accounts and folder in every run, so their text is the same.
+if [ "${VEDERIRUR_PINNED_SCREENSHOTS:-}" = 1 ]; then
+    account=vrpgpin
+    second=vrpspin
+    root=/tmp/vederirur-private-group
+    mkdir "$root" || exit 1
+else
+    account=vrpg$$
+    second=vrps$$
+    root=$(mktemp -d)
+fi
+# Waits up to $1 tenths of a second for the account to run nothing.
+account_idle() {
+    for _ in $(seq "$1"); do
+        pgrep -u "$account" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
+    return 1
+}
+cleanup() {
+    # What the account left running goes first: userdel refuses an account in use. The display server
+    # quits after its session and removes its lock in /tmp on the way; anything left is ended after that.
+    if ! account_idle 50; then
+        pkill -TERM -u "$account" 2>/dev/null
+        account_idle 20 || pkill -KILL -u "$account" 2>/dev/null
+        account_idle 50
+    fi
     userdel "$second" 2>/dev/null
     userdel "$account" 2>/dev/null
     groupdel "$account" 2>/dev/null
@@ -66,66 +69,129 @@ if ! useradd -M -U -s /usr/sbin/nologin "$account" || ! useradd -M -U -s /usr/sb
     exit 77
 fi
 chmod 755 "$root"
+mkdir -m 755 "$root/bin"
+cp "$shot_tool" "$root/bin/x11_window_shot"
+chmod 755 "$root/bin/x11_window_shot"
 
-# The folders as the account makes them with mkdir -p under umask 002, the studio's autostart entry and a
-# custom French pack in them.
+status=0
+fail() {
+    echo "FAIL ($case): $*" >&2
+    status=1
+}
+mode() { stat -c %a "$1" 2>/dev/null || echo none; }
+
+# The case's folder, made by the account under umask 002: its home, its XDG folders where the case has them
+# already, and its own run-time folder.
 make_case() {
-    dir=$root/$1
+    case=$1
+    dir=$root/$case
+    mkdir -m 755 "$dir"
+    mkdir -m 700 "$root/run-$case"
+    chown "$account:$account" "$dir" "$root/run-$case"
     (
         umask 002
-        mkdir -p "$dir/home" "$dir/config/autostart" "$dir/data/ZivurerOr/Localizations/Custom" "$dir/cache" \
-            "$dir/state"
-        printf '{"Launch at login": "Lancer (pack perso)"}\n' >"$dir/data/ZivurerOr/Localizations/Custom/fr.json"
-        printf '[Desktop Entry]\nType=Application\nName=VedeRirur\nExec=%s\nX-GNOME-Autostart-enabled=true\n' \
-            "$VEDERIRUR_STUDIO" >"$dir/config/autostart/com.zivureror.VedeRirur.desktop"
+        mkdir -p "$dir/home"
+        if [ "$case" != fresh ]; then
+            mkdir -p "$dir/config/autostart" "$dir/data" "$dir/cache" "$dir/state"
+        fi
     )
     chown -R "$account:$account" "$dir"
 }
 
-run_case() {
-    VEDERIRUR_AS_ACCOUNT=$account "$VEDERIRUR_TESTS/as-other-user.sh" --as-user \
-        env VEDERIRUR_PRIVATE_GROUP_INNER=1 dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" "$0" \
-        "$root/$1" "$2"
+# Runs studio-private-group.py as the account under umask 002, on a private display and session bus, with
+# the case's home and run-time folder and the settings in $1 (NAME=value words: the language, the XDG
+# folders); the other arguments are the script's. A skip there skips the whole test.
+drive() {
+    settings=$1
+    shift
+    result=0
+    # shellcheck disable=SC2086 # $settings is words on purpose
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u DESKTOP_STARTUP_ID \
+        -u XDG_ACTIVATION_TOKEN HOME="$dir/home" XDG_RUNTIME_DIR="$root/run-$case" $settings \
+        VEDERIRUR_AS_ACCOUNT="$account" "$VEDERIRUR_TESTS/as-other-user.sh" --as-user sh -c 'umask 002 && exec "$@"' \
+        sh dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" /usr/bin/python3 \
+        "$VEDERIRUR_TESTS/studio-private-group.py" "$@" || result=$?
+    if [ "$result" = 77 ]; then
+        exit 77
+    fi
+    [ "$result" = 0 ] || status=1
 }
 
-status=0
-make_case private
-before=$(stat -c %a "$root/private/config/autostart")
-run_case private "launched (Linux" || status=1
-out=$root/private/studio.out
-logs=$root/private/data/ZivurerOr/VedeRirur/logs
-if grep -qs -e "refused" -e "Language pack skipped" "$out" "$logs"/*.log; then
-    echo "FAIL (private group): a folder of the account's private group was refused" >&2
-    cat "$out" >&2
-    status=1
-fi
-if ! ls "$logs"/*.log >/dev/null 2>&1; then
-    echo "FAIL (private group): no log file in $logs" >&2
-    status=1
-fi
-after=$(stat -c %a "$root/private/config/autostart")
-if [ "$before" != "$after" ]; then
-    echo "FAIL (private group): the autostart folder went from $before to $after" >&2
-    status=1
-fi
-echo "private group: XDG folders $(stat -c %a "$root/private/config"), autostart $before -> $after," \
-    "pack folder $(stat -c %a "$root/private/data/ZivurerOr/Localizations/Custom")"
+english="LANGUAGE=en LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8"
+# Nothing refused in a folder of the account's own: no line of the log's "files" category (where every
+# refusal goes), whichever language it is in.
+no_refusal_logged() {
+    logs=$(find "$dir" -name '*.log' -path '*ZivurerOr/VedeRirur/logs/*')
+    # shellcheck disable=SC2086 # one word a file
+    if [ -z "$logs" ]; then
+        fail "no log file under $dir"
+    elif grep -h '"category": *"files"' $logs; then
+        fail "a folder of the account's private group was refused"
+    fi
+}
 
-# A second member in the group: the configuration folder is others' to change.
+# The folders the studio keeps its files in, below the config, data and cache folders given: its own, 0700.
+own_folders_private() {
+    for own in "$1/ZivurerOr" "$1/VedeRirur" "$2/ZivurerOr/VedeRirur/logs" "$3/vederirur"; do
+        [ "$(mode "$own")" = 700 ] || fail "the studio's own folder $own is $(mode "$own"), not 700"
+    done
+}
+
+# Fresh: only the home folder; the studio makes the rest.
+make_case fresh
+drive "$english" round-trip "$dir"
+no_refusal_logged
+config=$dir/home/.config
+[ -f "$config/autostart/com.zivureror.VedeRirur.desktop" ] || fail "no autostart entry after ticking the box"
+own_folders_private "$config" "$dir/home/.local/share" "$dir/home/.cache"
+echo "fresh: home $(mode "$dir/home"), .config $(mode "$config"), .local/share $(mode "$dir/home/.local/share")," \
+    ".cache $(mode "$dir/home/.cache"), autostart $(mode "$config/autostart"), the studio's own folders 700"
+
+# Loose: the XDG folders made before the studio's first start, at 0775, and a custom French pack: a copy of
+# the shipped one with the box's text changed.
+make_case loose
+shipped=$(dirname "$VEDERIRUR_STUDIO")/../share/vederirur/Localizations/fr.json
+(
+    umask 002
+    mkdir -p "$dir/data/ZivurerOr/Localizations/Custom"
+    /usr/bin/python3 -c '
+import json, sys
+pack = json.load(open(sys.argv[1], encoding="utf-8"))
+pack["strings"]["Launch at login"] = "Lancer à la connexion (pack perso)"
+json.dump(pack, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)' \
+        "$shipped" "$dir/data/ZivurerOr/Localizations/Custom/fr.json"
+)
+chown -R "$account:$account" "$dir"
+xdg="XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache XDG_STATE_HOME=$dir/state"
+before="$(mode "$dir/config") $(mode "$dir/data") $(mode "$dir/cache") $(mode "$dir/state")"
+autostart_before=$(mode "$dir/config/autostart")
+drive "$english $xdg" round-trip "$dir"
+no_refusal_logged
+after="$(mode "$dir/config") $(mode "$dir/data") $(mode "$dir/cache") $(mode "$dir/state")"
+[ "$before" = "775 775 775 775" ] || fail "the XDG folders were made $before, not 775"
+[ "$after" = "$before" ] || fail "the XDG folders went from $before to $after"
+[ "$(mode "$dir/config/autostart")" = "$autostart_before" ] ||
+    fail "the autostart folder went from $autostart_before to $(mode "$dir/config/autostart")"
+[ -f "$dir/config/autostart/com.zivureror.VedeRirur.desktop" ] || fail "no autostart entry after ticking the box"
+own_folders_private "$dir/config" "$dir/data" "$dir/cache"
+# The custom pack's folder is the user's, made by the user: read, not changed.
+custom=$dir/data/ZivurerOr/Localizations/Custom
+[ "$(mode "$custom")" = 775 ] || fail "the custom pack's folder went from 775 to $(mode "$custom")"
+echo "loose: XDG folders $before -> $after, autostart $autostart_before -> $(mode "$dir/config/autostart")," \
+    "custom pack folder $(mode "$custom"), the studio's own folders 700"
+
+# Shared: a second member in the group; the studio in French.
 usermod -a -G "$account" "$second"
 make_case shared
-# The data folder the account's alone, so the log (and the message it records) has its file; the studio's own
-# folders below it are tightened, not refused.
-chmod 755 "$root/shared/data"
-run_case shared "Votre choix de langue ne peut pas être conservé" || status=1
-out=$root/shared/studio.out
-if ! grep -qs "Votre choix de langue ne peut pas être conservé" "$out" "$root"/shared/data/ZivurerOr/VedeRirur/logs/*.log ||
-    ! grep -qs "$second" "$out" "$root"/shared/data/ZivurerOr/VedeRirur/logs/*.log; then
-    echo "FAIL (shared group): no refusal of the language choice in French naming the other member" >&2
-    cat "$out" >&2
-    status=1
+shot=
+if [ -n "${VEDERIRUR_SCREENSHOT_DIR:-}" ]; then
+    shot="$root/bin/x11_window_shot $dir/refusal-toast-fr.png"
 fi
-echo "shared group: $(grep -h "Votre choix de langue" "$root"/shared/data/ZivurerOr/VedeRirur/logs/*.log | head -n 1)"
-echo "shared group: studio's folders below data now $(stat -c %a "$root/shared/data/ZivurerOr")" \
-    "$(stat -c %a "$root/shared/data/ZivurerOr/Localizations") $(stat -c %a "$root/shared/data/ZivurerOr/Localizations/Custom")"
+xdg="XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache XDG_STATE_HOME=$dir/state"
+# shellcheck disable=SC2086 # $shot is the tool and its file, or nothing
+drive "LANGUAGE=fr LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 $xdg" refused "$dir" "$second" $shot
+if [ -n "$shot" ]; then
+    mkdir -p "$VEDERIRUR_SCREENSHOT_DIR"
+    cp "$dir/refusal-toast-fr.png" "$VEDERIRUR_SCREENSHOT_DIR/" || fail "no screenshot"
+fi
 exit "$status"

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using VevoZov::VazeToastBanner;
@@ -38,6 +39,7 @@ void StudioToast::present(const std::optional<QString>& message, bool isError) {
     }
     banner_->setMessage(*message);
     banner_->setError(isError);
+    fitToHost();
     banner_->adjustSize();
     // A new text enters from the bottom edge again, as the first one did.
     progress_ = 0;
@@ -71,6 +73,12 @@ QRect StudioToast::restingGeometry() const {
     return {(host_->width() - size.width()) / 2, bottom - size.height(), size.width(), size.height()};
 }
 
+void StudioToast::fitToHost() {
+    const QMargins shadow = VazeToastBanner::shadowMargins();
+    const int capsule = std::min(host_->width() - 2 * sideInset, maximumCapsuleWidth);
+    banner_->setWidthLimit(std::max(capsule, 1) + shadow.left() + shadow.right());
+}
+
 void StudioToast::place() {
     QRect geometry = restingGeometry();
     // Out of sight, the banner's top sits on the host's bottom edge.
@@ -91,7 +99,9 @@ void StudioToast::place() {
 }
 
 bool StudioToast::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == host_ && event->type() == QEvent::Resize)
+    if (watched == host_ && event->type() == QEvent::Resize) {
+        fitToHost();
         place();
+    }
     return QObject::eventFilter(watched, event);
 }

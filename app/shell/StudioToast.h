@@ -15,14 +15,18 @@ class VazeToastBanner;
 
 // The studio's toast: one banner, a child of the host in no layout (so it never moves what lies below),
 // sized to its text and bottom-centred with its capsule `bottomInset` pixels above the host's bottom edge,
-// re-placed when the host resizes. Each change (appearing, replaced by another text, cleared) slides it in
-// from, or out to, the bottom edge with opacity over 0.2 s, ease-in-out.
+// re-placed when the host resizes. A message wider than `maximumCapsuleWidth`, or than the host less
+// `sideInset` on each side, is wrapped onto more lines within that width. Each change (appearing, replaced by
+// another text, cleared) slides it in from, or out to, the bottom edge with opacity over 0.2 s, ease-in-out.
 class StudioToast : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int bottomInset = 22;
     static constexpr int animationMilliseconds = 200;
+    static constexpr int sideInset = 22;
+    // Lines a reader takes in at a glance.
+    static constexpr int maximumCapsuleWidth = 640;
 
     explicit StudioToast(QWidget* host);
 
@@ -42,6 +46,7 @@ protected:
 
 private:
     void animateTo(qreal target);
+    void fitToHost();
     void place();
 
     QWidget* host_;

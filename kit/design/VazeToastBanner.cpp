@@ -67,7 +67,34 @@ QString VazeToastBanner::message() const {
 void VazeToastBanner::setMessage(const QString& message) {
     message_->setText(message);
     setAccessibleName(message);
+    fitToLimit();
+}
+
+void VazeToastBanner::setWidthLimit(int width) {
+    if (widthLimit_ == width)
+        return;
+    widthLimit_ = width;
+    fitToLimit();
+}
+
+void VazeToastBanner::fitToLimit() {
+    // Measured on one line: the label's own hint, not a guess from the font.
+    message_->setWordWrap(false);
+    layout()->invalidate();
+    const QSize oneLine = QWidget::sizeHint();
+    const QMargins shadow = shadowMargins();
+    oneLineRadius_ = (oneLine.height() - shadow.top() - shadow.bottom()) / 2.0;
+    wrapped_ = widthLimit_ > 0 && oneLine.width() > widthLimit_;
+    message_->setWordWrap(wrapped_);
+    layout()->invalidate();
     updateGeometry();
+    update();
+}
+
+QSize VazeToastBanner::sizeHint() const {
+    if (!wrapped_)
+        return QWidget::sizeHint();
+    return {widthLimit_, heightForWidth(widthLimit_)};
 }
 
 void VazeToastBanner::setError(bool isError) {
@@ -93,10 +120,12 @@ void VazeToastBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule(capsuleRect());
-    VazeGlassPainter::paintShadow(painter, VazeGlassPainter::capsule(capsule), shadowColor(), kShadowRadius,
-                                  kShadowOffset);
-    VazeGlassPainter::paintShape(painter, capsule, VazeGlassPainter::kCapsule, capsuleFill(),
-                                 VazeGlassTokens::borderSubtle());
+    // More lines keep the one-line capsule's corners rather than growing rounder.
+    const QPainterPath shape = wrapped_ ? VazeGlassPainter::continuousRect(capsule, oneLineRadius_)
+                                        : VazeGlassPainter::capsule(capsule);
+    VazeGlassPainter::paintShadow(painter, shape, shadowColor(), kShadowRadius, kShadowOffset);
+    VazeGlassPainter::paintShape(painter, capsule, wrapped_ ? oneLineRadius_ : VazeGlassPainter::kCapsule,
+                                 capsuleFill(), VazeGlassTokens::borderSubtle());
 }
 
 } // namespace VevoZov

@@ -510,6 +510,45 @@ TEST_F(MainToolsStudioViewTest, TheToastFloatsAboveTheBottomEdgeWithoutMovingThe
     EXPECT_EQ(workspaceInWindow(), resized);
 }
 
+TEST_F(MainToolsStudioViewTest, ALongToastWrapsWithinTheWindowInLinesReadAtAGlance) {
+    MainToolsStudioView& studio = show();
+    StudioToast* toast = studio.toast();
+    VevoZov::VazeToastBanner* banner = toast->banner();
+    const QString refusal = QString::fromUtf8(
+        "Votre choix de langue ne peut pas être conservé\u00a0: D’autres utilisateurs peuvent modifier "
+        "«\u00a0/home/camille/.config\u00a0» par son groupe «\u00a0camille\u00a0»\u00a0: dominique. "
+        "Retirez le droit d’écriture au groupe (chmod g-w) et le studio pourra conserver votre choix.");
+    const struct {
+        QSize window;
+        QString message;
+        bool wrapped;
+    } cases[] = {
+        {{1240, 780}, QStringLiteral("Copied"), false},
+        {{1240, 780}, refusal, true},
+        {{1060, 680}, refusal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            (c.message.left(10) + QStringLiteral(" at ") + QString::number(c.window.width())).toStdString());
+        studio.resize(c.window);
+        QCoreApplication::processEvents();
+        viewModel->showToast(c.message, c.message, true);
+        EXPECT_EQ(banner->isWrapped(), c.wrapped);
+        const QMargins shadow = VevoZov::VazeToastBanner::shadowMargins();
+        const QRect capsule = toast->restingGeometry().marginsRemoved(shadow);
+        EXPECT_GE(capsule.left(), StudioToast::sideInset);
+        EXPECT_LE(capsule.right(), studio.width() - 1 - StudioToast::sideInset);
+        EXPECT_LE(capsule.width(), StudioToast::maximumCapsuleWidth);
+        EXPECT_EQ(capsule.bottom() + 1, studio.height() - StudioToast::bottomInset);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toast->progress() == 1; }, 2000));
+        EXPECT_EQ(banner->geometry(), toast->restingGeometry());
+        // The whole message shows: its label is as tall as its text needs at its width.
+        auto* label = VedeRirurTest::findControl<QLabel>(banner, QStringLiteral("toastMessage"));
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_EQ(label->text(), c.message);
+    }
+}
+
 TEST_F(MainToolsStudioViewTest, EveryToastChangeSlidesFromTheBottomEdge) {
     MainToolsStudioView& studio = show();
     StudioToast* toast = studio.toast();

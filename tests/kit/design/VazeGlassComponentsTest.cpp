@@ -194,6 +194,54 @@ TEST(VazeToastBanner, ShowsTheKindsSymbolAndThePlainMessage) {
               QStringLiteral("exclamationmark.triangle.fill"));
 }
 
+TEST(VazeToastBanner, AMessageWiderThanItsLimitWrapsOntoMoreLinesWithinIt) {
+    const QString longMessage = QStringLiteral(
+        "Your language choice cannot be kept: Other users may change “/home/camille/.config” through its "
+        "group “camille”: dominique. Take the group's write access away (chmod g-w) and the studio can keep "
+        "your choice.");
+    const VazeToastBanner oneLine(QStringLiteral("Copied"), false);
+    const int oneLineHeight = oneLine.sizeHint().height();
+    const struct {
+        QString message;
+        int limit;
+        bool wrapped;
+    } cases[] = {
+        {QStringLiteral("Copied"), 0, false},
+        {QStringLiteral("Copied"), 400, false},
+        {longMessage, 0, false},
+        {longMessage, 400, true},
+        {longMessage, 700, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            (c.message.left(10) + QStringLiteral(" within ") + QString::number(c.limit)).toStdString());
+        VazeToastBanner toast(c.message, true);
+        const QSize natural = toast.sizeHint();
+        toast.setWidthLimit(c.limit);
+        EXPECT_EQ(toast.isWrapped(), c.wrapped);
+        toast.resize(toast.sizeHint());
+        toast.ensurePolished();
+        QResizeEvent relayout(toast.size(), toast.size());
+        QApplication::sendEvent(&toast, &relayout);
+        auto* message = findControl<QLabel>(&toast, QStringLiteral("toastMessage"));
+        if (!c.wrapped) {
+            EXPECT_EQ(toast.sizeHint(), natural) << "a message that fits keeps its one line";
+            continue;
+        }
+        EXPECT_EQ(toast.width(), c.limit);
+        EXPECT_GT(toast.height(), oneLineHeight);
+        // Every line is there: the label is as tall as its text at its width, inside the capsule.
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        EXPECT_TRUE(toast.capsuleRect().contains(message->geometry()));
+
+        // The corners stay the one-line capsule's: near the top left corner the capsule is dark, where a
+        // capsule as round as the taller banner would leave the ground.
+        const QImage image = renderOnGround(&toast, 1);
+        const QPoint nearCorner = toast.capsuleRect().topLeft() + QPoint(10, 8);
+        EXPECT_LT(image.pixelColor(nearCorner).lightness(), 20);
+    }
+}
+
 TEST(VazeGlassInputField, FramelessGlassWithPaddingAndFont) {
     QLineEdit line(QStringLiteral("https://example.com/?q=1"));
     QPlainTextEdit text(QStringLiteral("{\"a\": 1}"));

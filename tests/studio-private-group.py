@@ -1,0 +1,328 @@
+#!/usr/bin/python3
+"""Drives the real studio as its user does, through the accessibility tree (and Ctrl+Q from the keyboard),
+with the folders the environment names (studio-private-group.sh lays them out):
+
+    studio-private-group.py round-trip <case folder>
+        Starts the studio in English, picks French in the language menu, opens the SQL Formatter (not among
+        the tools pinned at first) and pins it,
+        ticks Launch at login, quits with Ctrl+Q and starts it again: the interface is French, the tool is
+        pinned and the box ticked. Where a custom French pack lies in the data folder, the box shows its text.
+    studio-private-group.py refused <case folder> <second member> [<window shot tool> <png>]
+        Starts the studio (in the language of the environment): the toast tells, in that language, that
+        other users may change the folders through the group, naming the second member, and shows within
+        the window; the Launch at login box is disabled and says why. With a shot tool, the window showing
+        the toast is saved to the PNG.
+
+The studio is $VEDERIRUR_STUDIO; its shipped packs lie in ../share/vederirur/Localizations beside it. Exits 77
+where the accessibility bus or pyatspi is missing, 1 on a failed check.
+"""
+import json
+import os
+import subprocess
+import sys
+
+try:
+    import pyatspi
+    from gi.repository import Gio, GLib
+    from studio_atspi import await_, clean, find_app, frame_of, named, popups, press, states, walk
+except ImportError:
+    print("SKIP: python3-pyatspi is not installed")
+    sys.exit(77)
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, file=sys.stderr)
+
+
+def shipped_pack(code):
+    studio = os.environ["VEDERIRUR_STUDIO"]
+    path = os.path.join(os.path.dirname(studio), "..", "share", "vederirur", "Localizations", code + ".json")
+    with open(path, encoding="utf-8") as file:
+        return json.load(file)
+
+
+def custom_pack(code):
+    data = os.environ.get("XDG_DATA_HOME") or os.path.join(os.environ["HOME"], ".local", "share")
+    path = os.path.join(data, "ZivurerOr", "Localizations", "Custom", code + ".json")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as file:
+        return json.load(file)
+
+
+def accessibility_bus():
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                          GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 5000, None)
+        return True
+    except GLib.GError:
+        return False
+
+
+class Studio:
+    """One run of the studio, its window found in the tree."""
+
+    def __init__(self, folder, run):
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.output = os.path.join(folder, "studio-%s.out" % run)
+        with open(self.output, "wb") as output:
+            self.process = subprocess.Popen([os.environ["VEDERIRUR_STUDIO"]], env=environment, stdout=output,
+                                            stderr=subprocess.STDOUT)
+        self.app = await_(lambda: find_app(self.process.pid), 30)
+        self.frame = await_(lambda: frame_of(self.app)) if self.app else None
+
+    def nodes(self):
+        return list(walk(self.frame))
+
+    def find(self, role, name, seconds=20):
+        return await_(lambda: named(walk(self.frame), role, name), seconds)
+
+    def window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               capture_output=True, text=True, check=False).stdout.split()
+        return found[0] if found else None
+
+    def quit(self):
+        """Ctrl+Q in the window, as the user quits; answers whether the studio ended."""
+        window = self.window()
+        if window:
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False,
+                           stderr=subprocess.DEVNULL)
+        subprocess.run(["xdotool", "key", "ctrl+q"], check=False)
+        try:
+            self.process.wait(20)
+            return True
+        except subprocess.TimeoutExpired:
+            self.stop()
+            return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def dump(self):
+        with open(self.output, encoding="utf-8", errors="replace") as output:
+            sys.stderr.write("--- studio output\n" + output.read())
+
+
+def started(folder, run):
+    studio = Studio(folder, run)
+    if studio.app is None:
+        studio.stop()
+        print("SKIP: the studio did not appear on the accessibility bus")
+        sys.exit(77)
+    if studio.frame is None:
+        fail("%s: the studio's window is not in the tree" % run)
+        studio.stop()
+        return None
+    return studio
+
+
+# The refusals the studio tells in a toast, as pack templates.
+REFUSALS = ("Could not save settings: {0}", "Your language choice cannot be kept: {0}",
+            "Launch at login cannot be changed: {0}", "The language pack “{0}” was not loaded: {1}")
+
+
+def template_head(template):
+    return template.split("{0}")[0]
+
+
+def refusal_heads(pack=None):
+    """How each refusal begins: in English, or in the pack's language."""
+    return [template_head(pack["templates"][key] if pack else key) for key in REFUSALS]
+
+
+def refusals_shown(studio, heads):
+    return [clean(n.name) for n in studio.nodes()
+            if n.getRoleName() == "label" and any(clean(n.name).startswith(head) for head in heads)]
+
+
+def checked(node):
+    return states(node).contains(pyatspi.STATE_CHECKED)
+
+
+def pin_button(studio, french):
+    name = french["Pin tool to favorites"]
+    return await_(lambda: next((n for n in walk(studio.frame)
+                                if n.getRoleName() in ("push button", "toggle button") and clean(n.name) == name),
+                               None))
+
+
+def rows_of(studio, tool):
+    return [n for n in studio.nodes() if n.getRoleName() == "push button" and clean(n.name) == tool]
+
+
+def round_trip(folder):
+    french = shipped_pack("fr")["strings"]
+    custom = custom_pack("fr")
+    launch_text = french["Launch at login"]
+    if custom is not None:
+        launch_text = custom.get("strings", custom).get("Launch at login", launch_text)
+        if launch_text == french["Launch at login"]:
+            fail("the custom pack does not change the text of Launch at login")
+    tool = french["SQL Formatter"]
+
+    studio = started(folder, "first")
+    if studio is None:
+        return
+    try:
+        button = studio.find("push button", "Language EN")
+        if button is None:
+            fail("no language button named Language EN at the first start")
+            return
+        press(button)
+        menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
+        item = next((n for n in menu if n is not None and clean(n.name) == "Français (French)"), None) if menu else None
+        if item is None:
+            fail("the language menu has no item Français (French)")
+            return
+        press(item)
+        if studio.find("text", french["Search tools..."]) is None:
+            fail("after choosing Français the sidebar search is not named %r" % french["Search tools..."])
+            return
+
+        row = studio.find("push button", tool)
+        if row is None:
+            fail("no sidebar row %r" % tool)
+            return
+        press(row)
+        if studio.find("label", tool) is None:
+            fail("%r did not open from its sidebar row" % tool)
+            return
+        pin = pin_button(studio, french)
+        if pin is None:
+            fail("no button %r on the tool's page" % french["Pin tool to favorites"])
+            return
+        if checked(pin):
+            fail("%r is pinned before its button is pressed" % tool)
+            return
+        press(pin)
+        # Pinned, the tool has a second row in the sidebar's pinned section.
+        if not await_(lambda: checked(pin) and len(rows_of(studio, tool)) == 2):
+            fail("pressing %r did not pin %r" % (french["Pin tool to favorites"], tool))
+
+        box = studio.find("check box", launch_text)
+        if box is None:
+            names = sorted({clean(n.name) for n in studio.nodes() if n.getRoleName() == "check box"})
+            fail("no box named %r (%s)" % (launch_text, names))
+            return
+        press(box)
+        if not await_(lambda: checked(box), 10):
+            fail("Launch at login does not read as ticked after pressing it")
+        if studio.find("label", french["Launch at login enabled"], 10) is None:
+            fail("no toast %r after ticking the box" % french["Launch at login enabled"])
+        shown = refusals_shown(studio, refusal_heads() + refusal_heads(shipped_pack("fr")))
+        if shown:
+            fail("a refusal is shown: %s" % shown)
+        if not studio.quit():
+            fail("Ctrl+Q did not quit the studio")
+            return
+    finally:
+        studio.stop()
+        if failures:
+            studio.dump()
+
+    studio = started(folder, "again")
+    if studio is None:
+        return
+    try:
+        if studio.find("text", french["Search tools..."]) is None:
+            fail("started again, the interface is not French (no sidebar search named %r)" % french["Search tools..."])
+        rows = rows_of(studio, tool)
+        if len(rows) != 2:
+            fail("started again, %r has %d sidebar rows, not its own and a pinned one" % (tool, len(rows)))
+        box = studio.find("check box", launch_text)
+        if box is None or not checked(box):
+            fail("started again, Launch at login is not ticked")
+        if refusals_shown(studio, refusal_heads(shipped_pack("fr"))):
+            fail("started again, a refusal is shown: %s" % refusals_shown(studio, refusal_heads(shipped_pack("fr"))))
+        if not studio.quit():
+            fail("Ctrl+Q did not quit the studio started again")
+        if not failures:
+            print("round trip: French, %r pinned and %r ticked, kept across Ctrl+Q" % (tool, launch_text))
+    finally:
+        studio.stop()
+        if failures:
+            studio.dump()
+
+
+def refused(folder, second, shot_tool=None, shot=None):
+    pack = shipped_pack("fr")
+    templates = pack["templates"]
+    heads = refusal_heads(pack)
+    reason_head = template_head(templates["Other users may change “{0}” through its group “{1}”: {2}. Take the "
+                                          "group's write access away (chmod g-w) and the studio can keep your "
+                                          "choice."])
+    launch_head = template_head(templates["Launch at login cannot be changed: {0}"])
+
+    studio = started(folder, "refused")
+    if studio is None:
+        return
+    try:
+        def toast():
+            return next((n for n in walk(studio.frame) if n.getRoleName() == "label"
+                         and any(clean(n.name).startswith(head) for head in heads)), None)
+
+        label = await_(toast, 20)
+        if label is None:
+            fail("no refusal toast in French; refusals shown in English: %s" % refusals_shown(studio, refusal_heads()))
+            return
+        message = clean(label.name)
+        print("toast: " + message)
+        if reason_head not in message or second not in message:
+            fail("the toast %r does not say in French that %s may change the folder" % (message, second))
+
+        # Shown whole: the toast's text lies within the window once it is at rest.
+        def at_rest():
+            extents = [label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for _ in range(2)]
+            first, last = ((e.x, e.y, e.width, e.height) for e in extents)
+            return last if first == last and last[2] > 0 else None
+
+        box = await_(at_rest, 5)
+        window = studio.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if box is None or not (window.x <= box[0] and box[0] + box[2] <= window.x + window.width
+                               and window.y <= box[1] and box[1] + box[3] <= window.y + window.height):
+            fail("the toast's text %s goes past the window %s" % (box, (window.x, window.y, window.width,
+                                                                       window.height)))
+
+        launch = pack["strings"]["Launch at login"]
+        box = studio.find("check box", launch)
+        if box is None:
+            fail("no box named %r" % launch)
+        else:
+            if states(box).contains(pyatspi.STATE_ENABLED):
+                fail("Launch at login can be ticked where its folder is refused")
+            if not clean(box.description).startswith(launch_head):
+                fail("the disabled Launch at login box says %r, not why in French" % box.description)
+
+        if shot_tool:
+            window_id = studio.window()
+            if not window_id or subprocess.run([shot_tool, window_id, shot], check=False).returncode != 0:
+                fail("no screenshot of the window")
+        if not studio.quit():
+            fail("Ctrl+Q did not quit the studio")
+    finally:
+        studio.stop()
+        if failures:
+            studio.dump()
+
+
+def main():
+    if not accessibility_bus():
+        print("SKIP: the accessibility bus (at-spi2-core) does not start")
+        return 77
+    case, folder = sys.argv[1], sys.argv[2]
+    if case == "round-trip":
+        round_trip(folder)
+    else:
+        refused(folder, *sys.argv[3:])
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
