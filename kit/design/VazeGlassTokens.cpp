@@ -95,7 +95,7 @@ const QColor& shadowKnob() {
     return color;
 }
 const QColor& focusRingHalo() {
-    static const QColor color = black(0.55);
+    static const QColor color = black(0.62);
     return color;
 }
 const QColor& inkOnIdleHeaderButton() {

@@ -43,7 +43,8 @@ const QColor& wellPlaceholder();
 
 // The shadow under a slider's knob.
 const QColor& shadowKnob();
-// The dark edge on both sides of the focus ring's line, which keeps it apart from a bright control beside.
+// The dark edge on both sides of the focus ring's line: it keeps the line 3:1 apart from anything beside,
+// white too.
 const QColor& focusRingHalo();
 
 // The header's Paste & Detect button while it has no suggestion: its title, its symbol and its key hint.
