@@ -29,7 +29,7 @@ public:
     // Characters indexed at most inside setText(); the rest follows on later turns.
     static constexpr qsizetype firstTurnLength = 128 * 1024;
     // The time an indexing turn may take.
-    static constexpr qint64 turnBudgetMs = 8;
+    static constexpr qint64 turnBudgetMs = 4;
     // Room between the text and the viewport's edges.
     static constexpr int margin = 10;
 
