@@ -16,8 +16,15 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
             XDG_STATE_HOME=$dir/state LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
             "$VEDERIRUR_STUDIO" >"$dir/studio.out" 2>&1 &
         studio=$!
-        # Generous: a sanitizer build on a busy machine; a hang never maps the window at all.
-        window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
+        # Generous: a sanitizer build on a busy machine; a hang never maps the window at all. Searched again
+        # until then: a search ends empty-handed when a window it reads goes away meanwhile.
+        window=
+        for _ in $(seq 450); do
+            window=$(xdotool search --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
+            [ -n "$window" ] && break
+            kill -0 "$studio" 2>/dev/null || break
+            sleep 0.2
+        done
         if [ -z "$window" ]; then
             echo "FAIL ($name): no studio window appeared" >&2
             cat "$dir/studio.out" >&2
