@@ -39,7 +39,11 @@ VazeTextFieldActions VazeTextFieldActions::of(QLineEdit* field) {
     return actions;
 }
 
-VazeTextFieldActions VazeTextFieldActions::of(QPlainTextEdit* field) {
+namespace {
+
+// A plain-text and a rich-text edit answer alike, through their document.
+template <typename Edit>
+VazeTextFieldActions documentActions(Edit* field) {
     VazeTextFieldActions actions;
     const QTextDocument* document = field->document();
     actions.editable = !field->isReadOnly();
@@ -57,22 +61,14 @@ VazeTextFieldActions VazeTextFieldActions::of(QPlainTextEdit* field) {
     return actions;
 }
 
+} // namespace
+
+VazeTextFieldActions VazeTextFieldActions::of(QPlainTextEdit* field) {
+    return documentActions(field);
+}
+
 VazeTextFieldActions VazeTextFieldActions::of(QTextEdit* field) {
-    VazeTextFieldActions actions;
-    const QTextDocument* document = field->document();
-    actions.editable = !field->isReadOnly();
-    actions.undoAvailable = document->isUndoAvailable();
-    actions.redoAvailable = document->isRedoAvailable();
-    actions.hasSelection = field->textCursor().hasSelection();
-    actions.hasText = !document->isEmpty();
-    actions.undo = [field] { field->undo(); };
-    actions.redo = [field] { field->redo(); };
-    actions.cut = [field] { field->cut(); };
-    actions.copy = [field] { field->copy(); };
-    actions.paste = [field] { field->paste(); };
-    actions.remove = [field] { field->textCursor().removeSelectedText(); };
-    actions.selectAll = [field] { field->selectAll(); };
-    return actions;
+    return documentActions(field);
 }
 
 VazeTextFieldActions VazeTextFieldActions::of(QLabel* label) {
