@@ -45,15 +45,11 @@
 
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -66,6 +62,7 @@ namespace {
 using X11Bench::application;
 using X11Bench::ClipboardOwner;
 using X11Bench::desktopViewModel;
+using X11Bench::LockHolder;
 using X11Bench::reportTurns;
 using X11Bench::runTurnsUntil;
 using X11Bench::textOfSize;
@@ -367,42 +364,6 @@ BENCHMARK(BM_ShellX11_Paste20MBIntoAField)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-// Another process holding a lock of the studio's for a few seconds, through flock(1) as another studio
-// stopped mid-save would: started, and held once the lock can no longer be taken.
-class LockHolder {
-public:
-    LockHolder(const std::filesystem::path& lockFile, int seconds) {
-        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
-            return;
-        std::filesystem::create_directories(lockFile.parent_path());
-        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
-        holder_.start(QStringLiteral("flock"),
-                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
-                       QStringLiteral("sleep"), QString::number(seconds)});
-        if (!holder_.waitForStarted(5000))
-            return;
-        QElapsedTimer since;
-        since.start();
-        while (!held_ && since.elapsed() < 5000) {
-            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
-            held_ = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-    ~LockHolder() {
-        holder_.kill();
-        holder_.waitForFinished();
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    bool held() const { return held_; }
-
-private:
-    QProcess holder_;
-    bool held_ = false;
-};
 
 const char* const heldLockNames[] = {"settings lock", "log lock", "settings and log locks"};
 

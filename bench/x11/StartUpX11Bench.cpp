@@ -21,13 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -193,44 +189,6 @@ BENCHMARK(BM_ShellX11_StartUpVsBareWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(rounds);
 
-// Another process holding the log's lock through flock(1), as another studio stopped mid-write would,
-// for the life of the object; held once the lock can no longer be taken.
-class LogLockHolder {
-public:
-    explicit LogLockHolder(const QString& home) {
-        const std::filesystem::path lockFile = std::filesystem::path(home.toStdString()) / "XDG_DATA_HOME" /
-                                               "ZivurerOr" / "VedeRirur" / "logs" / ".vederirur.log.lock";
-        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty() ||
-            !std::filesystem::exists(lockFile))
-            return;
-        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
-        holder_.start(QStringLiteral("flock"),
-                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
-                       QStringLiteral("sleep"), QStringLiteral("10")});
-        if (!holder_.waitForStarted(5000))
-            return;
-        for (int i = 0; i < 5000 && !held_; ++i) {
-            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
-            held_ = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            if (fd >= 0)
-                ::close(fd);
-            if (!held_)
-                holder_.waitForFinished(1);
-        }
-    }
-    ~LogLockHolder() {
-        holder_.kill();
-        holder_.waitForFinished();
-    }
-    LogLockHolder(const LogLockHolder&) = delete;
-    LogLockHolder& operator=(const LogLockHolder&) = delete;
-    bool held() const { return held_; }
-
-private:
-    QProcess holder_;
-    bool held_ = false;
-};
-
 // The studio's start with the log's lock held by another process for the whole start (and after), against
 // starts without it, in turn, three of each: the first screen must not wait for the lock (target: the held
 // starts' median within 500 ms of the free starts' median).
@@ -259,7 +217,9 @@ void BM_ShellX11_StartUpWithTheLogLockHeld(benchmark::State& state) {
         const auto freeStart = startChild("studio", home, bus.address());
         std::optional<Start> heldStart;
         {
-            const LogLockHolder holder(home);
+            const X11Bench::LockHolder holder(std::filesystem::path(home.toStdString()) / "XDG_DATA_HOME" /
+                                                  "ZivurerOr" / "VedeRirur" / "logs" / ".vederirur.log.lock",
+                                              10);
             if (!holder.held()) {
                 state.SkipWithError("flock(1) could not hold the log's lock");
                 return;

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the X11 benchmarks share: the run's X11 application, another X client owning the clipboard, a view
-// model over the desktop's services, and the GUI thread's turns timed one by one.
+// What the X11 benchmarks share: the run's X11 application, another X client owning the clipboard, another
+// process holding a lock of the studio's, a view model over the desktop's services, and the GUI thread's
+// turns timed one by one.
 
 #include "desktop/StudioDesktopServices.h"
 #include "platform/VazeNotificationCenter.h"
@@ -16,9 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -86,6 +91,44 @@ private:
     QTemporaryFile file_;
     QProcess xclip_;
     bool ready_ = false;
+};
+
+// Another process holding a lock of the studio's through flock(1) for a few seconds, as another studio
+// stopped mid-save would: held once the lock can no longer be taken, and let go with the object.
+class LockHolder {
+public:
+    LockHolder(const std::filesystem::path& lockFile, int seconds) {
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            return;
+        std::filesystem::create_directories(lockFile.parent_path());
+        // -o: the lock is flock(1)'s own, not its command's, so it ends with the process killed.
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("-o"), QString::fromStdString(lockFile.string()),
+                       QStringLiteral("sleep"), QString::number(seconds)});
+        if (!holder_.waitForStarted(5000))
+            return;
+        QElapsedTimer since;
+        since.start();
+        while (!held_ && since.elapsed() < 5000) {
+            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            held_ = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (fd >= 0)
+                ::close(fd);
+            if (!held_)
+                holder_.waitForFinished(1);
+        }
+    }
+    ~LockHolder() {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool held() const { return held_; }
+
+private:
+    QProcess holder_;
+    bool held_ = false;
 };
 
 // Refuses every hotkey: the benchmark grabs no keys on the display.
