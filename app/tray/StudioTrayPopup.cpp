@@ -25,9 +25,10 @@ std::vector<PopoverScreen> currentScreens() {
 
 } // namespace
 
-StudioTrayPopup::StudioTrayPopup(QWidget* content, QWidget* parent)
+StudioTrayPopup::StudioTrayPopup(QWidget* content, const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), content_(content) {
     setObjectName(QStringLiteral("trayPopup"));
+    setWindowTitle(title);
     // The click that closes the popup must not reach the tray icon under it and open it again.
     setAttribute(Qt::WA_NoMouseReplay);
     VevoZov::vazeShowPopupToReaders(this);
