@@ -10,8 +10,9 @@
 namespace {
 
 // The accent fills the track from the minimum's end to the knob: from the left, and in a right-to-left
-// window (where the minimum sits on the right) from the right; the other end stays unfilled.
-TEST(GlassSlider, TheFillRunsFromTheMinimumsEndInEitherDirection) {
+// window (where the minimum sits on the right) from the right. With the knob a quarter of the way along, the
+// middle of the track is unfilled either way.
+TEST(GlassSlider, TheFillRunsFromTheMinimumsEndToTheKnobInEitherDirection) {
     const struct {
         const char* name;
         Qt::LayoutDirection direction;
@@ -25,15 +26,14 @@ TEST(GlassSlider, TheFillRunsFromTheMinimumsEndInEitherDirection) {
         GlassSlider slider(8, 64);
         slider.setLayoutDirection(c.direction);
         slider.resize(200, slider.sizeHint().height());
-        slider.setValue(36);
+        slider.setValue(22);
         const QImage image = VedeRirurTest::renderOnGround(&slider, 1);
-        const int y = slider.height() / 2;
-        const bool left =
-            VedeRirurTest::colorNear(image.pixelColor(slider.width() / 8, y), vedeRirurAccent(), 8);
-        const bool right =
-            VedeRirurTest::colorNear(image.pixelColor(slider.width() * 7 / 8, y), vedeRirurAccent(), 8);
-        EXPECT_EQ(left, c.filledOnTheLeft);
-        EXPECT_EQ(right, !c.filledOnTheLeft);
+        const auto filled = [&](int x) {
+            return VedeRirurTest::colorNear(image.pixelColor(x, slider.height() / 2), vedeRirurAccent(), 8);
+        };
+        EXPECT_EQ(filled(slider.width() / 10), c.filledOnTheLeft);
+        EXPECT_EQ(filled(slider.width() * 9 / 10), !c.filledOnTheLeft);
+        EXPECT_FALSE(filled(slider.width() / 2));
     }
 }
 
