@@ -32,8 +32,9 @@ const QString serviceName = QString::fromLatin1(VevoZov::VazeLaunchAtLogin::desk
 const QString objectPath = QStringLiteral("/com/zivureror/VedeRirur");
 
 // The running studio holds the name but did not answer (hung, or stopped): this launch cannot front it, so
-// it says so where the user sees it and in the log, then leaves.
-void reportUnansweringStudio(const QString& reason) {
+// it says so where the user sees it and in the log, then leaves, unsuccessfully. A studio that answers
+// meanwhile comes forward itself: the message closes and the launch ends as if it had answered at once.
+int reportUnansweringStudio(VevoZov::VazeSingleInstance& instance, const QString& reason) {
     std::fprintf(stderr, "VedeRirur is already running but did not answer: %s\n", qPrintable(reason));
     VevoZov::VazeAppLogger::shared(QApplication::applicationName())
         ->error(QStringLiteral("Already running but did not answer: ") + reason, QStringLiteral("lifecycle"));
@@ -49,7 +50,13 @@ void reportUnansweringStudio(const QString& reason) {
                                          "izleyicisinden sonlandırıp yeniden başlatın."),
                           std::nullopt, language),
         VevoZov::vazeText(QStringLiteral("OK"), QStringLiteral("Tamam"), std::nullopt, language));
+    bool answered = false;
+    QObject::connect(&instance, &VevoZov::VazeSingleInstance::activatedLate, &window, [&] {
+        answered = true;
+        window.reject();
+    });
     window.exec();
+    return answered ? 0 : 1;
 }
 
 } // namespace
@@ -80,10 +87,8 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
     const auto outcome = instance.claim(VevoZov::VazeSingleInstance::defaultTimeout, &error);
     if (outcome == VevoZov::VazeSingleInstance::Outcome::activatedOther)
         return 0;
-    if (outcome == VevoZov::VazeSingleInstance::Outcome::activationFailed) {
-        reportUnansweringStudio(error);
-        return 1;
-    }
+    if (outcome == VevoZov::VazeSingleInstance::Outcome::activationFailed)
+        return reportUnansweringStudio(instance, error);
 
     // The accounts and groups that tell a user private group from a shared one, read once on a worker for
     // both sides of the rule of ownership (one after the other: the system's enumeration is one per

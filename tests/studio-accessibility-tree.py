@@ -306,7 +306,7 @@ def main():
                 fail("after %s the focus is on an unnamed %s" % (chord, describe(node)))
 
     # Open menus are in the tree with their items, named as shown.
-    for opener, expected in (("Language", ["English", "Türkçe (Turkish)"]), ("VedeRirur", ["Paste & Detect"])):
+    for opener, expected in (("Language", ["English", "Türkçe (Turkish)"]), ("Command Menu", ["Paste & Detect"])):
         button = next((n for n in walk(frame) if n.getRoleName() == "push button" and clean(n.name).startswith(opener)), None)
         if button is None:
             fail("no %s button" % opener)

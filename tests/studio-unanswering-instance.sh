@@ -1,7 +1,8 @@
 #!/bin/sh
 # A launch of the real studio while a hung process holds the studio's bus name (it owns the name, takes the
 # Activate call and never answers): after the activation's timeout the launch shows a message window of its
-# own, logs why, and exits 1 once the window is closed. As an ordinary user, on a private display and bus.
+# own, logs why, and exits 1 once the window is closed; a stopped studio that goes on takes over from that
+# message. As an ordinary user, on a private display and bus.
 #   as-other-user.sh <vederirur binary> <network module> studio-unanswering-instance.sh <silent_bus_name_owner>
 set -u
 if [ "${VEDERIRUR_UNANSWERING_INNER:-}" != 1 ]; then
@@ -69,4 +70,34 @@ status=$?
 launch=
 [ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
 grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
+
+# A studio that was stopped and goes on again answers the launch that gave up on it: the launch's message
+# closes itself and the launch ends successfully, leaving the studio in front.
+stopped_studio_takes_over() {
+    kill "$owner" 2>/dev/null
+    wait "$owner" 2>/dev/null
+    "$bin" >"$work/studio.out" 2>&1 &
+    owner=$!
+    studio_window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$owner" 2>/dev/null | head -n 1)
+    [ -n "$studio_window" ] || fail "the studio showed no window"
+    kill -STOP "$owner"
+    "$bin" >"$work/launch.out" 2>&1 &
+    launch=$!
+    message=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
+    [ -n "$message" ] || fail "no message window while the studio is stopped"
+    kill -CONT "$owner"
+    tries=0
+    while kill -0 "$launch" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 300 ] && fail "the launch lives on after the studio answered"
+        sleep 0.1
+    done
+    wait "$launch"
+    status=$?
+    launch=
+    [ "$status" -eq 0 ] || fail "the launch exited $status after the studio answered, not 0"
+    kill -0 "$owner" 2>/dev/null || fail "the studio ended"
+    xdotool search --onlyvisible --pid "$owner" >/dev/null 2>&1 || fail "the studio's window is not shown"
+}
+stopped_studio_takes_over
 echo "unanswering instance: all checks passed"

@@ -11,7 +11,9 @@
 #include "chrome/VazeUnifiedHeaderBar.h"
 #include "design/VazeButton.h"
 #include "design/VazeFocusRing.h"
+#include "design/VazeGlassTextMenu.h"
 #include "localization/VazeLanguagePicker.h"
+#include "localization/VazeLocalizationStore.h"
 #include "localization/VazeQtTranslations.h"
 
 #include <QCloseEvent>
@@ -32,6 +34,7 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     setCentralWidget(studio_);
     fitToScreen();
     VevoZov::VazeFocusRing::install(vedeRirurAccent(), this);
+    VevoZov::vazeShiftF10OpensMenus();
     // The window opens with the focus on its content, where no ring shows; the first Tab goes to the
     // header's first control.
     VevoZov::VazeFocusRing::setShown(studio_, false);
@@ -40,7 +43,6 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
     menuButton_->setObjectName(QStringLiteral("studioMenuButton"));
     menuButton_->setSymbol(menuSymbol);
-    menuButton_->setToolTip(QStringLiteral("VedeRirur"));
     studio_->header()->contentLayout()->addWidget(menuButton_);
     // Made after the whole content, yet read after the language button.
     setTabOrder(studio_->languageButton(), menuButton_);
@@ -50,9 +52,12 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     attachment_ = new VevoZov::VazeMenuAttachment(menu_, this, menuButton_);
 
     // Qt's own texts and windows (standard dialog buttons, the file dialog) follow the studio's language.
-    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this,
-            [this] { VevoZov::vazeApplyQtLanguage(viewModel_.language()); });
+    connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, [this] {
+        VevoZov::vazeApplyQtLanguage(viewModel_.language());
+        nameMenuButton();
+    });
     VevoZov::vazeApplyQtLanguage(viewModel_.language());
+    nameMenuButton();
     // The start-up suggestion is read once the window is on the screen, never before it shows.
     connect(this, &StudioWindow::firstPainted, &viewModel_,
             &ToolsStudioViewModel::refreshClipboardSuggestion);
@@ -60,6 +65,13 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
 }
 
 StudioWindow::~StudioWindow() = default;
+
+void StudioWindow::nameMenuButton() {
+    // Named for what it opens: the menu's own title is the studio's name in every language.
+    menuButton_->setToolTip(VevoZov::vazeText(QStringLiteral("Command Menu"),
+                                              QString::fromUtf8("Komut Menüsü"), std::nullopt,
+                                              viewModel_.language()));
+}
 
 void StudioWindow::setTray(StudioMenuBarExtra* tray) {
     tray_ = tray;

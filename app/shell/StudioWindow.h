@@ -62,6 +62,7 @@ protected:
 private:
     // The minimum size, and the size, kept within the screen's available area.
     void fitToScreen();
+    void nameMenuButton();
 
     ToolsStudioViewModel& viewModel_;
     std::function<void()> quit_;

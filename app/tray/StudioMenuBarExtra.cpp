@@ -10,11 +10,13 @@
 #include "foundation/VazeAppLogger.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeTrayHost.h"
+#include "platform/VazeTrayHostWatcher.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QSystemTrayIcon>
 
 using VedeRirurCore::ToolIdentifier;
@@ -42,18 +44,37 @@ StudioMenuBarExtra::StudioMenuBarExtra(ToolsStudioViewModel& viewModel, std::fun
                                        std::function<void()> quit, QObject* parent)
     : QObject(parent), viewModel_(viewModel), openStudio_(std::move(openStudio)),
       popover_(new MenuBarToolsPopoverView(viewModel, openStudio_, quickTools(), std::move(quit))),
-      popup_(new StudioTrayPopup(popover_)) {
+      popup_(new StudioTrayPopup(popover_, popover_->titleLabel()->text())) {
     connect(popover_, &MenuBarToolsPopoverView::dismissRequested, this, &StudioMenuBarExtra::hidePopup);
     buildMenu();
     connect(&viewModel_, &ToolsStudioViewModel::languageChanged, this, &StudioMenuBarExtra::applyLanguage);
     applyLanguage();
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        viewModel_.logger().log(VevoZov::VazeLogLevel::warn, QStringLiteral("lifecycle"),
-                                QStringLiteral("No system tray host: running without a tray icon"));
+    if (showTrayIcon())
         return;
-    }
-    statusNotifierIcon_ = VevoZov::VazeTrayHost::statusNotifierHostRegistered();
+    viewModel_.logger().log(VevoZov::VazeLogLevel::warn, QStringLiteral("lifecycle"),
+                            QStringLiteral("No system tray host: running without a tray icon"));
+    // A panel started after the studio (a studio launched at login) still gets the icon.
+    hostWatcher_ = new VevoZov::VazeTrayHostWatcher(this);
+    connect(hostWatcher_, &VevoZov::VazeTrayHostWatcher::hostMayHaveAppeared, this, [this] {
+        if (!showTrayIcon())
+            return;
+        viewModel_.logger().log(VevoZov::VazeLogLevel::info, QStringLiteral("lifecycle"),
+                                QStringLiteral("A system tray host appeared: tray icon shown"));
+        hostWatcher_->deleteLater();
+        hostWatcher_ = nullptr;
+    });
+}
+
+bool StudioMenuBarExtra::showTrayIcon() {
+    // Qt settles on StatusNotifierItem or XEmbed at its first look and keeps that answer, so it is asked
+    // only once a host of either kind is there.
+    const bool statusNotifier = VevoZov::VazeTrayHost::statusNotifierHostRegistered();
+    if (!statusNotifier && !VevoZov::VazeTrayHost::xembedTrayPresent())
+        return false;
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    statusNotifierIcon_ = statusNotifier;
     trayIcon_ = new QSystemTrayIcon(trayIconImage(), this);
     trayIcon_->setToolTip(QStringLiteral("VedeRirur"));
     trayIcon_->setContextMenu(menu_);
@@ -62,6 +83,7 @@ StudioMenuBarExtra::StudioMenuBarExtra(ToolsStudioViewModel& viewModel, std::fun
             togglePopup();
     });
     trayIcon_->show();
+    return true;
 }
 
 StudioMenuBarExtra::~StudioMenuBarExtra() {

@@ -15,11 +15,16 @@ class QSystemTrayIcon;
 class StudioTrayPopup;
 class ToolsStudioViewModel;
 
+namespace VevoZov {
+class VazeTrayHostWatcher;
+}
+
 // The studio's tray icon and its popup: the menu-bar popover shown in a frameless popup next to the icon.
 // Qt speaks StatusNotifierItem when a watcher with a host is on the session bus at start, else XEmbed. An
 // activation of the icon opens the popup, or closes it while open; a context menu runs the popover's main
 // actions for hosts that show only menus. Without any tray host at start there is no icon: one warn line
-// is logged and the studio runs alone (hasTrayIcon() says which).
+// is logged and the studio runs alone (hasTrayIcon() says which) until a host appears, which then gets the
+// icon.
 class StudioMenuBarExtra : public QObject {
     Q_OBJECT
 
@@ -49,6 +54,8 @@ public:
     void hidePopup();
 
 private:
+    // Makes and shows the icon if a tray host is there now; says whether it did.
+    bool showTrayIcon();
     void buildMenu();
     void applyLanguage();
 
@@ -62,6 +69,8 @@ private:
     QAction* openStudioAction_ = nullptr;
     QAction* quitAction_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    // Only while there is no icon.
+    VevoZov::VazeTrayHostWatcher* hostWatcher_ = nullptr;
     // Which kind of host Qt chose for the icon, as it does, once, when the icon is made.
     bool statusNotifierIcon_ = false;
 };

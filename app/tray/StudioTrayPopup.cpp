@@ -25,12 +25,14 @@ std::vector<PopoverScreen> currentScreens() {
 
 } // namespace
 
-StudioTrayPopup::StudioTrayPopup(QWidget* content, QWidget* parent)
+StudioTrayPopup::StudioTrayPopup(QWidget* content, const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), content_(content) {
     setObjectName(QStringLiteral("trayPopup"));
     // The click that closes the popup must not reach the tray icon under it and open it again.
     setAttribute(Qt::WA_NoMouseReplay);
     VevoZov::vazeShowPopupToReaders(this);
+    // Once marked: a reader that is listening asks for the window's interface at this change.
+    setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     // One pixel of border around the content; the window follows the content's size hint.
     layout->setContentsMargins(VevoZov::VazeSpacing::hairline, VevoZov::VazeSpacing::hairline,

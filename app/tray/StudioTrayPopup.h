@@ -14,7 +14,8 @@ class StudioTrayPopup : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StudioTrayPopup(QWidget* content, QWidget* parent = nullptr);
+    // The title names the window to a screen reader.
+    StudioTrayPopup(QWidget* content, const QString& title, QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
     // Shows the popup at the anchor: the icon's geometry when the tray reports one, else the pointer.

@@ -191,6 +191,8 @@ void ToolsStudioViewModel::observeApplicationActivation() {
 }
 
 void ToolsStudioViewModel::runStudioDetectHotkey() {
+    // The tool it loads must not sit hidden behind the version sheet.
+    setIsVersionLogsSheetPresented(false);
     openStudioWindow();
     detectClipboard(true);
 }

@@ -48,8 +48,11 @@ void GlassSlider::paintEvent(QPaintEvent*) {
     QColor accent = vedeRirurAccent();
     if (!isEnabled())
         accent.setAlphaF(0.4F);
-    Painter::paintShape(painter, QRectF(track.left(), track.top(), knobX - track.left(), trackHeight),
-                        Painter::kCapsule, accent, Qt::transparent);
+    // The fill runs from the minimum's end, which a right-to-left slider has on the right.
+    const QRectF filled = option.upsideDown
+                              ? QRectF(knobX, track.top(), track.right() - knobX, trackHeight)
+                              : QRectF(track.left(), track.top(), knobX - track.left(), trackHeight);
+    Painter::paintShape(painter, filled, Painter::kCapsule, accent, Qt::transparent);
     const QRectF knob(knobX - radius, centreY - radius, knobDiameter, knobDiameter);
     Painter::paintShadow(painter, Painter::capsule(knob), Tokens::shadowKnob(), 4, QPointF(0, 1));
     Painter::paintShape(painter, knob, Painter::kCapsule, Tokens::textPrimary(), Tokens::borderStrong());

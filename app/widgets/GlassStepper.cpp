@@ -56,6 +56,10 @@ void GlassStepper::setValue(int value) {
 
 void GlassStepper::setLabel(const QString& label) {
     label_->setText(label);
+    // The label takes no focus: a reader on either button hears it, and hears it change with each step.
+    for (VazeButton* button : {decrement_, increment_})
+        if (button->accessibleDescription() != label)
+            button->setAccessibleDescription(label);
     // As wide as the label with its number at the most digits, so the buttons stay put while it steps.
     const QString number = QString::number(value_);
     const qsizetype at = label.lastIndexOf(number);

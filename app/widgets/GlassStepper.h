@@ -21,6 +21,7 @@ public:
     int value() const { return value_; }
     // Clamped to the range.
     void setValue(int value);
+    // The label, which shows the value, is also both buttons' accessible description.
     void setLabel(const QString& label);
     // The buttons' accessible names, which say which value they change ("Decrease Count").
     void setButtonNames(const QString& decrease, const QString& increase);

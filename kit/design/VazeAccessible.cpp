@@ -4,6 +4,7 @@
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassMenuList.h"
 #include "design/VazeTextAccessible.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -70,11 +71,12 @@ public:
         const QString name = widget()->accessibleName();
         switch (type) {
         case QAccessible::Name:
+            // Marks that keep "2 Spaces" whole in a mirrored window are for drawing, not for reading.
             if (!name.isEmpty())
-                return name;
+                return vazeWithoutDirectionMarks(name);
             if (!button()->text().isEmpty())
-                return button()->text();
-            return widget()->toolTip();
+                return vazeWithoutDirectionMarks(button()->text());
+            return vazeWithoutDirectionMarks(widget()->toolTip());
         case QAccessible::Description:
             // A tooltip standing in for the name is not read twice.
             if (name.isEmpty() && button()->text().isEmpty())
@@ -290,6 +292,9 @@ QAccessibleInterface* kitAccessible(const QString& key, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    // A panel of its own, named by its title, rather than an unnamed pane.
+    if (widget->isWindow() && widget->property(readerPopupProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     // Qt's own push buttons, check boxes and tool buttons answer at their own class; what reaches the
     // abstract button is drawn here, label and all.
     if (key == QLatin1String("QAbstractButton") || key == QLatin1String("VevoZov::VazeGlassCheckBox"))

@@ -16,7 +16,7 @@ class VazeButton;
 void vazeInstallAccessibility();
 
 // Lists a popup window (a panel opened from the tray) among the application's children while it shows, as
-// the open menus are, so a reader browsing the tree finds it.
+// the open menus are, so a reader browsing the tree finds it; it reads as a window named by its title.
 void vazeShowPopupToReaders(QWidget* popup);
 
 // What a VazeButton's active look means to a screen reader: nothing (a plain button), a switch that is on

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +137,39 @@ void vazeSelectableText(QLabel* label) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
         new VazeGlassTextMenuHook(label);
+}
+
+namespace {
+
+// Turns Shift+F10 into the context-menu request the Menu key makes, for the widget the key goes to.
+class ShiftF10Menus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        auto* target = static_cast<QWidget*>(watched);
+        // At the caret where there is one, as for the Menu key.
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), key->modifiers());
+        QCoreApplication::sendEvent(target, &request);
+        return true;
+    }
+};
+
+} // namespace
+
+void vazeShiftF10OpensMenus() {
+    static const bool installed = [] {
+        qApp->installEventFilter(new ShiftF10Menus(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void vazeSelectableText(QTextEdit* text) {

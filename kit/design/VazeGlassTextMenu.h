@@ -48,6 +48,10 @@ void vazeSelectableText(QLabel* label);
 // Makes the text read-only, selectable with the pointer and the keys, with the glass menu instead of Qt's.
 void vazeSelectableText(QTextEdit* text);
 
+// From then on Shift+F10 asks the widget with the keyboard focus for its menu, as the Menu key does, in
+// every window of the application. Calling it again changes nothing.
+void vazeShiftF10OpensMenus();
+
 // Replaces the field's own right-click menu (Qt's) by the glass one, whether the pointer or the menu key
 // asks for it; installed by vazeGlassInputField, vazeGlassInputText and vazeSelectableText.
 class VazeGlassTextMenuHook : public QObject {

@@ -22,6 +22,19 @@ QString vazeIsolated(QStringView text) {
     return QChar(0x2068) + text.toString() + QChar(0x2069);
 }
 
+QString vazeWithoutDirectionMarks(QStringView text) {
+    const auto isMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    };
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!isMark(c))
+            kept += c;
+    return kept;
+}
+
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading) {
     if (!widget->isRightToLeft())
         return leading;

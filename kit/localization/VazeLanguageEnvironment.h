@@ -22,6 +22,9 @@ void vazeLeftToRightContent(QWidget* widget);
 // reads the same in a line of either direction, so "INFO+" never shows as "+INFO" nor "2 Spaces" as
 // "Spaces 2" in a right-to-left window.
 QString vazeIsolated(QStringView text);
+// The text without its direction marks and isolates (U+200E, U+200F, U+202A–U+202E, U+2066–U+2069): what a
+// screen reader is given of a text whose marks only steer how it is drawn.
+QString vazeWithoutDirectionMarks(QStringView text);
 // A part of a painted widget laid out from the leading edge of `bounds`, put on the widget's side: mirrored
 // within the bounds when the widget is right to left.
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading);

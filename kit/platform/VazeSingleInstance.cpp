@@ -4,11 +4,19 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <limits>
 
 namespace VevoZov {
 
 namespace {
+
+// The bus's own reading of "no timeout".
+constexpr int noReplyTimeout = std::numeric_limits<int>::max();
 
 // The freedesktop application interface. Only Activate is exported: an application without documents or
 // named actions has nothing for Open and ActivateAction to do.
@@ -85,12 +93,32 @@ VazeSingleInstance::Outcome VazeSingleInstance::claim(std::chrono::milliseconds 
     QDBusMessage call =
         QDBusMessage::createMethodCall(serviceName_, objectPath_, interfaceName, QStringLiteral("Activate"));
     call << launchPlatformData();
+    // Sent once and never given up on: an owner that was stopped answers it when it goes on.
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, noReplyTimeout), this);
     // Events keep flowing while it waits, so an owner in this very process (a test) can answer.
-    const QDBusMessage answer = bus.call(call, QDBus::BlockWithGui, static_cast<int>(timeout.count()));
-    if (answer.type() == QDBusMessage::ReplyMessage)
+    if (!pending->isFinished()) {
+        QEventLoop wait;
+        QTimer::singleShot(timeout, &wait, &QEventLoop::quit);
+        connect(pending, &QDBusPendingCallWatcher::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (!pending->isFinished()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("no answer to Activate within %1 ms").arg(timeout.count());
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
+            pending->deleteLater();
+            if (!pending->isError())
+                Q_EMIT activatedLate();
+        });
+        return Outcome::activationFailed;
+    }
+    pending->deleteLater();
+    if (!pending->isError())
         return Outcome::activatedOther;
-    if (errorMessage)
-        *errorMessage = answer.errorMessage().isEmpty() ? answer.errorName() : answer.errorMessage();
+    if (errorMessage) {
+        const QDBusError failure = pending->error();
+        *errorMessage = failure.message().isEmpty() ? failure.name() : failure.message();
+    }
     return Outcome::activationFailed;
 }
 

@@ -22,7 +22,8 @@ public:
         primary,
         // Another process owns it and accepted Activate: this one should exit with success.
         activatedOther,
-        // Another process owns it but Activate failed or timed out.
+        // Another process owns it but Activate failed or timed out. A call that timed out stays open:
+        // activatedLate() tells if the owner answers it after all.
         activationFailed,
         // No session bus: nothing guards against a second process.
         noSessionBus,
@@ -51,6 +52,11 @@ public:
 
     // Called by the exported interface.
     void handleActivate(const QVariantMap& platformData);
+
+Q_SIGNALS:
+    // The owner answered this launch's Activate after claim() gave up waiting (it was stopped or busy, not
+    // gone): it has now come forward itself. Emitted at most once.
+    void activatedLate();
 
 private:
     QDBusConnection bus_;

@@ -376,6 +376,25 @@ TEST_F(StudioWindowTrayTest, StatusNotifierHost) {
     EXPECT_EQ(quits, 1) << "no host is left to show the icon";
 }
 
+// Started without a tray, the studio quits on closing; once a panel has come and shown the icon, closing
+// hides it instead, as with a tray from the start.
+TEST_F(StudioWindowTrayTest, LateXEmbedTray) {
+    StudioMenuBarExtra tray(
+        *viewModel, [this] { window->openStudio(); }, [] {});
+    ASSERT_FALSE(tray.hasTrayIcon());
+    window->setTray(&tray);
+    trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+                                             QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    ASSERT_TRUE(trayer_.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(tray.hasTrayIcon() && tray.isTrayIconShown(), 10000);
+    ASSERT_TRUE(showActive());
+    command("closeWindow")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000)) << "hidden";
+    EXPECT_EQ(quits, 0) << "kept running for the tray";
+    tray.popover()->openStudio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+}
+
 TEST_F(StudioWindowTrayTest, NoTrayHost) {
     StudioMenuBarExtra tray(
         *viewModel, [] {}, [] {});

@@ -22,6 +22,7 @@
 #include "generators/GeneratorsEngine.h"
 #include "studio/ToolCatalog.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -228,6 +229,39 @@ TEST_F(GeneratorsViewTest, StepsStopAtTheirBoundsAndEachRenewsAllThreeLists) {
                 EXPECT_EQ(viewModel->generatedUUIDs(), kept);
             }
         }
+    }
+}
+
+// A stepper's value shows in a label that takes no focus: a reader on either of its buttons is told it, and
+// told it anew after a step taken from the keyboard.
+TEST_F(GeneratorsViewTest, EachStepperTellsAReaderItsValueOnBothButtons) {
+    const struct {
+        const char* stepper;
+        GeneratorSubMode mode;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"countStepper", GeneratorSubMode::identifiers, "Count: 6", "Count: 7"},
+        {"nanoIDStepper", GeneratorSubMode::identifiers, "NanoID: 21", "NanoID: 22"},
+        {"paragraphsStepper", GeneratorSubMode::lorem, "Paragraphs: 3", "Paragraphs: 4"},
+        {"sentencesStepper", GeneratorSubMode::lorem, "Sentences: 4", "Sentences: 5"},
+    };
+    const auto described = [](QWidget* button) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        return accessible ? accessible->text(QAccessible::Description) : QString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stepper);
+        showMode(c.mode);
+        GlassStepper* target = stepper(c.stepper);
+        ASSERT_EQ(target->labelView()->text(), QString::fromLatin1(c.before));
+        for (VazeButton* button : {target->decrementButton(), target->incrementButton()})
+            EXPECT_EQ(described(button), QString::fromLatin1(c.before));
+        target->incrementButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target->incrementButton(), Qt::Key_Space);
+        ASSERT_TRUE(waitSettled());
+        for (VazeButton* button : {target->decrementButton(), target->incrementButton()})
+            EXPECT_EQ(described(button), QString::fromLatin1(c.after));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "chrome/VazeWindowActivation.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCursor>
 #include <QDBusConnection>
@@ -59,6 +60,18 @@ TEST_F(StudioMenuBarExtraTest, WithoutATrayHostThereIsNoIconAndOneWarnLine) {
     EXPECT_FALSE(extra.hasTrayIcon());
     EXPECT_EQ(extra.trayIcon(), nullptr);
     EXPECT_EQ(lastLogLine(*viewModel), "warn lifecycle No system tray host: running without a tray icon");
+}
+
+// A reader finds the popup as a window of its own, named as its header is.
+TEST_F(StudioMenuBarExtraTest, ThePopupIsAWindowNamedByItsTitle) {
+    StudioMenuBarExtra extra(*viewModel, opener(), quitter());
+    extra.showPopup();
+    ASSERT_TRUE(extra.popup()->isVisible());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(extra.popup());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("VedeRirur"));
+    extra.hidePopup();
 }
 
 TEST_F(StudioMenuBarExtraTest, TogglingShowsAndHidesThePopupAndEachShowingBindsTheOpener) {
@@ -273,6 +286,41 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
+}
+
+// A panel started after the studio (one launched at login before it) gets the icon, which then opens the
+// popup as a tray there from the start does.
+TEST_F(StudioMenuBarExtraTrayTest, LateXEmbedTray) {
+    StudioMenuBarExtra extra(*viewModel, opener(), quitter());
+    ASSERT_FALSE(extra.hasTrayIcon());
+    trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+                                             QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    ASSERT_TRUE(trayer_.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(extra.hasTrayIcon(), 10000);
+    EXPECT_EQ(lastLogLine(*viewModel), "info lifecycle A system tray host appeared: tray icon shown");
+    EXPECT_TRUE(extra.isTrayIconShown());
+    // Docked in the panel's strip along the top edge.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !extra.trayIcon()->geometry().isEmpty() && extra.trayIcon()->geometry().top() < 40, 10000);
+    const QRect icon = extra.trayIcon()->geometry();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                         QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    extra.hidePopup();
+}
+
+TEST_F(StudioMenuBarExtraTrayTest, LateStatusNotifierHost) {
+    StudioMenuBarExtra extra(*viewModel, opener(), quitter());
+    ASSERT_FALSE(extra.hasTrayIcon());
+    host_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host_.start(QStringLiteral(VEDERIRUR_FAKE_STATUS_NOTIFIER_WATCHER), {});
+    ASSERT_TRUE(host_.waitForReadyRead(10000));
+    ASSERT_EQ(host_.readLine().trimmed(), QByteArray("ready"));
+    QTRY_VERIFY_WITH_TIMEOUT(extra.hasTrayIcon(), 10000);
+    EXPECT_TRUE(extra.isTrayIconShown());
+    // Registered with the host as a StatusNotifierItem, not docked in an XEmbed tray.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (hostOutput_ += QString::fromUtf8(host_.readAll())).contains(QStringLiteral("item ")), 10000);
 }
 
 TEST_F(StudioMenuBarExtraTrayTest, NoTrayHost) {

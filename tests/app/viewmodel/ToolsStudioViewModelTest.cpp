@@ -322,6 +322,22 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     EXPECT_EQ(logLines(), expectedLog);
 }
 
+// The hotkey's tool is loaded in front of the user: a version sheet open over the studio closes first.
+TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyClosesTheVersionSheetBeforeLoadingATool) {
+    const auto vm = make();
+    vm->bindStudioWindowOpener([] {});
+    vm->setIsVersionLogsSheetPresented(true);
+    bool sheetOpenWhenLoaded = true;
+    QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
+                     [&] { sheetOpenWhenLoaded = vm->isVersionLogsSheetPresented(); });
+    desktop.clipboard->text = QStringLiteral("#FFAA00");
+    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+    desktop.clipboard->answerReads();
+    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
+    EXPECT_FALSE(sheetOpenWhenLoaded);
+    EXPECT_FALSE(vm->isVersionLogsSheetPresented());
+}
+
 TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
     const auto vm = make();
     std::vector<int> calls;

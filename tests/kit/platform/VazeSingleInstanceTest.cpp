@@ -3,6 +3,8 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,49 @@ TEST_F(VazeSingleInstanceTest, AnOwnerThatDoesNotAnswerActivateIsAFailureWithThe
     EXPECT_FALSE(error.isEmpty());
 }
 
+// An owner that takes Activate and answers only later, as a stopped process does once it goes on.
+class LateOwner : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    QDBusMessage held;
+
+public Q_SLOTS:
+    void Activate(const QVariantMap&) {
+        setDelayedReply(true);
+        held = message();
+    }
+};
+
+// The launch gives up waiting and says so; when the owner answers after all, it is told once, and an owner
+// that answers with an error tells nothing.
+TEST_F(VazeSingleInstanceTest, AnOwnerThatAnswersAfterTheTimeoutIsReportedLate) {
+    for (const bool answersWithError : {false, true}) {
+        SCOPED_TRACE(answersWithError ? "an error" : "a reply");
+        LateOwner owner;
+        ASSERT_TRUE(bus.connection().registerObject(objectPath, &owner, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.connection().registerService(service));
+        SecondConnection other(bus, "second-launch");
+        VazeSingleInstance second(service, objectPath, {}, other.connection);
+        QSignalSpy late(&second, &VazeSingleInstance::activatedLate);
+        QString error;
+        EXPECT_EQ(second.claim(std::chrono::milliseconds(300), &error), Outcome::activationFailed);
+        EXPECT_FALSE(error.isEmpty());
+        ASSERT_EQ(owner.held.type(), QDBusMessage::MethodCallMessage) << "the owner took the call";
+        EXPECT_EQ(late.count(), 0);
+
+        bus.connection().send(answersWithError
+                                  ? owner.held.createErrorReply(QDBusError::Failed, QStringLiteral("busy"))
+                                  : owner.held.createReply());
+        // An owner that fails (or ends) has not come forward.
+        EXPECT_EQ(late.wait(answersWithError ? 500 : 5000), !answersWithError);
+        EXPECT_EQ(late.count(), answersWithError ? 0 : 1);
+        bus.connection().unregisterService(service);
+        bus.connection().unregisterObject(objectPath);
+    }
+}
+
 TEST_F(VazeSingleInstanceTest, TheNameIsFreeAgainOnceTheOwnerIsGone) {
     {
         VazeSingleInstance first(service, objectPath, {}, bus.connection());
@@ -114,3 +159,5 @@ TEST(VazeSingleInstance, TheLaunchPlatformDataCarriesWhatTheLauncherSet) {
 }
 
 } // namespace
+
+#include "VazeSingleInstanceTest.moc"
