@@ -312,7 +312,11 @@ def read_long_lines(reader, frame):
     editor.queryEditableText().setTextContents("")
 
     # A secret field reads as its masks: as many as it counts, none of the secret.
-    press(named(walk(frame), "push button", "Hash & HMAC"))
+    hash_row = named(walk(frame), "push button", "Hash & HMAC")
+    if hash_row is None:
+        fail("no Hash & HMAC row")
+        return
+    press(hash_row)
     secret = await_(lambda: next((n for n in walk(frame) if n.getRoleName() == "password text"), None))
     if secret is None:
         fail("Hash & HMAC: no secret field")
