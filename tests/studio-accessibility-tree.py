@@ -13,6 +13,7 @@ accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import subprocess
 import sys
+import time
 
 try:
     import pyatspi
@@ -300,7 +301,8 @@ def read_long_lines(reader, frame):
             fail("JSON Input does not hold %s" % name)
             continue
         walk_lines(reader, editor, text, "JSON Input holding " + name)
-    # The box of the whole megabyte line, asked once.
+    # The box of the whole megabyte line, asked once (the time is printed; bench/ measures it).
+    asked = time.monotonic()
     try:
         reader.bus.call_sync(editor.app.bus_name, editor.path, "org.a11y.atspi.Text", "GetRangeExtents",
                              GLib.Variant("(iiu)", (0, len(megabyte), 0)), None, Gio.DBusCallFlags.NONE,
@@ -309,6 +311,7 @@ def read_long_lines(reader, frame):
         if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
             raise Stuck("GetRangeExtents over a 1 MB line")
         fail("GetRangeExtents over a 1 MB line: %s" % error.message)
+    print("GetRangeExtents over a 1 MB line: %.0f ms" % ((time.monotonic() - asked) * 1000))
     editor.queryEditableText().setTextContents("")
 
     # A secret field reads as its masks: as many as it counts, none of the secret.
