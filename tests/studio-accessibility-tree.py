@@ -309,7 +309,7 @@ def read_long_lines(reader, frame):
                              EXTENTS_GUARD_MS, None)
     except GLib.GError as error:
         if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
-            raise Stuck("GetRangeExtents over a 1 MB line")
+            raise Stuck("GetRangeExtents over a 1 MB line (waited %d ms)" % EXTENTS_GUARD_MS)
         fail("GetRangeExtents over a 1 MB line: %s" % error.message)
     print("GetRangeExtents over a 1 MB line: %.0f ms" % ((time.monotonic() - asked) * 1000))
     editor.queryEditableText().setTextContents("")
