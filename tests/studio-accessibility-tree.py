@@ -13,6 +13,7 @@ accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import subprocess
 import sys
+import time
 
 try:
     import pyatspi
@@ -243,6 +244,95 @@ def read_texts(reader, app, frame):
         fail("the tray popover stays in the tree once closed")
 
 
+# ---- Long lines, range extents and a secret field's masks ----
+LINE_START = 5
+# Qt's bridge asks every character of a range for its box: a range over a megabyte line must still answer.
+EXTENTS_GUARD_MS = 10000
+
+
+def minified_json(length):
+    parts, size, i = [], 0, 0
+    while size < length:
+        part = '{"id":%d,"name":"item %d","tags":["a","b"]},' % (i, i)
+        parts.append(part)
+        size += len(part)
+        i += 1
+    return '{"items":[' + "".join(parts)[:-1] + "]}"
+
+
+def walk_lines(reader, node, text, what):
+    """Walks "line after" from the line at 0: each line starts where the one before ended and holds what
+    the text holds there, and the last one ends at the end."""
+    count = reader.character_count(node)
+    if count != len(text):
+        fail("%s: the editor holds %d characters, not %d" % (what, count, len(text)))
+        return
+    line, start, end = reader.call(node, "org.a11y.atspi.Text", "GetTextAtOffset", "(iu)", (0, LINE_START), what)
+    reached = 0
+    lines = 0
+    while start >= 0 and end > start:
+        if start != reached or line != text[start:end]:
+            fail("%s: after the line ending at %d came %d..%d" % (what, reached, start, end))
+            return
+        reached = end
+        lines += 1
+        if lines > len(text):
+            break
+        line, start, end = reader.call(node, "org.a11y.atspi.Text", "GetTextAfterOffset", "(iu)",
+                                       (start, LINE_START), what)
+    if reached != len(text):
+        fail("%s: walking line after line stopped at %d of %d characters" % (what, reached, len(text)))
+
+
+def read_long_lines(reader, frame):
+    sidebar_row = named(walk(frame), "push button", "JSON Studio")
+    if sidebar_row is None:
+        fail("no JSON Studio row")
+        return
+    press(sidebar_row)
+    editor = await_(lambda: named(walk(frame), "text", "JSON Input"))
+    if editor is None:
+        fail("no editor named JSON Input")
+        return
+    megabyte = "".join(chr(ord("a") + i % 26) if i % 23 else " " for i in range(1 << 20))
+    for name, text in (("an 11 KB minified JSON", minified_json(11181)), ("a 1 MB line", megabyte)):
+        editor.queryEditableText().setTextContents(text)
+        if not await_(lambda: reader.character_count(editor) == len(text), 20):
+            fail("JSON Input does not hold %s" % name)
+            continue
+        walk_lines(reader, editor, text, "JSON Input holding " + name)
+    # The box of the whole megabyte line, asked once (the time is printed; bench/ measures it).
+    asked = time.monotonic()
+    try:
+        reader.bus.call_sync(editor.app.bus_name, editor.path, "org.a11y.atspi.Text", "GetRangeExtents",
+                             GLib.Variant("(iiu)", (0, len(megabyte), 0)), None, Gio.DBusCallFlags.NONE,
+                             EXTENTS_GUARD_MS, None)
+    except GLib.GError as error:
+        if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
+            raise Stuck("GetRangeExtents over a 1 MB line (waited %d ms)" % EXTENTS_GUARD_MS)
+        fail("GetRangeExtents over a 1 MB line: %s" % error.message)
+    print("GetRangeExtents over a 1 MB line: %.0f ms" % ((time.monotonic() - asked) * 1000))
+    editor.queryEditableText().setTextContents("")
+
+    # A secret field reads as its masks: as many as it counts, none of the secret.
+    hash_row = named(walk(frame), "push button", "Hash & HMAC")
+    if hash_row is None:
+        fail("no Hash & HMAC row")
+        return
+    press(hash_row)
+    secret = await_(lambda: next((n for n in walk(frame) if n.getRoleName() == "password text"), None))
+    if secret is None:
+        fail("Hash & HMAC: no secret field")
+        return
+    secret.queryEditableText().setTextContents("hunter2-hunter2-secret")
+    if not await_(lambda: reader.character_count(secret) == 22, 5):
+        fail("the secret field does not count what was typed into it")
+        return
+    shown = reader.call(secret, "org.a11y.atspi.Text", "GetText", "(ii)", (0, -1), "the secret field")[0]
+    if len(shown) != 22 or len(set(shown)) != 1 or set(shown) & set("hunter2-secret"):
+        fail("the secret field reads %r, not 22 masks" % shown)
+
+
 def main():
     pid = int(sys.argv[1])
     app = await_(lambda: find_app(pid), 30)
@@ -277,6 +367,7 @@ def main():
                 continue
             reader.ask_all(tool, check_page(tool, frame))
         read_texts(reader, app, frame)
+        read_long_lines(reader, frame)
     except Stuck as stuck:
         fail("no answer within %d ms to %s; the studio answers nothing more" % (ANSWER_MS, stuck))
         return 1

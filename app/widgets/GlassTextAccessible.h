@@ -81,10 +81,10 @@ public:
         return all.sliced(start, end - start);
     }
     int characterCount() const override { return clamped(wholeText().size()); }
+    // Asked for every character of a range, one by one: answered from the rows, and only for those in view.
     QRect characterRect(int offset) const override {
-        QRect caret = view()->caretRect(offset);
-        caret.setWidth(std::max(1, view()->fontMetrics().averageCharWidth()));
-        return QRect(view()->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+        const QRect box = view()->characterBox(offset);
+        return box.isEmpty() ? QRect() : QRect(view()->viewport()->mapToGlobal(box.topLeft()), box.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
         return clamped(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));

@@ -738,6 +738,17 @@ QRect GlassTextEditor::caretRect(qsizetype offset, bool afterPreedit) const {
     return QRectF(x, rowTop(row), 1, rowHeight_).toAlignedRect();
 }
 
+QRect GlassTextEditor::characterBox(qsizetype offset) const {
+    // A row partly in view at the bottom is shown too.
+    const qsizetype shown = std::max(1, (viewport()->height() - 2 * margin) / rowHeight_) + 1;
+    const GlassTextRows::Place place = rows_.placeIn(buffer_.text(), offset, firstVisibleRow(), shown);
+    if (place.row < 0)
+        return {};
+    return QRectF(rowLeft(place.row) + place.x, rowTop(place.row), std::max<qreal>(1, place.width),
+                  rowHeight_)
+        .toAlignedRect();
+}
+
 QPoint GlassTextEditor::pointAt(qsizetype offset) const {
     const QRect caret = caretRect(offset);
     return QPoint(caret.x(), caret.y() + rowHeight_ / 2);

@@ -92,6 +92,8 @@ public:
     QPoint pointAt(qsizetype offset) const;
     // The viewport rectangle of the caret at an offset (with afterPreedit, past the input method's text).
     QRect caretRect(qsizetype offset, bool afterPreedit = false) const;
+    // The viewport box of the character at an offset in a row in view; empty for any other offset.
+    QRect characterBox(qsizetype offset) const;
 
     // Where paste() reads the clipboard's text: a reader that calls done once, later, on this thread (with an
     // empty text when there is none), unless the context is gone by then, so that a clipboard of many

@@ -35,6 +35,7 @@ void GlassTextRows::setFont(const QFont& font, qreal tabWidth) {
     advance_ = metrics.horizontalAdvance(QString(64, u'x')) / 64;
     tabWidth_ = tabWidth;
     widths_.clear();
+    placedStart_ = -1;
 }
 
 qsizetype GlassTextRows::breakLength(QStringView text, qsizetype offset) {
@@ -90,6 +91,7 @@ void GlassTextRows::reset() {
     widestStart_ = -1;
     measuredRows_ = -1;
     knownRow_ = -1;
+    placedStart_ = -1;
 }
 
 qsizetype GlassTextRows::rowCount() const {
@@ -175,6 +177,34 @@ qreal GlassTextRows::charWidth(QStringView text, qsizetype offset, qreal x) cons
     const qreal width = QFontMetricsF(font_).horizontalAdvance(text.sliced(offset, units).toString());
     widths_.insert(code, width);
     return width;
+}
+
+GlassTextRows::Place GlassTextRows::placeIn(const QString& text, qsizetype offset, qsizetype firstRow,
+                                            qsizetype count) const {
+    const qsizetype rows = rowCount();
+    const qsizetype lastRow = std::min(rows, firstRow + count) - 1;
+    if (firstRow < 0 || lastRow < firstRow || offset < rowStart(firstRow) || offset > text.size())
+        return {};
+    // The last shown row holds its line break, or the text's end when it is the last row.
+    const qsizetype next = rowNext(text, lastRow);
+    if (offset > next || (offset == next && (next < text.size() || lastRow + 1 < rows || !complete_)))
+        return {};
+    const qsizetype row = rowOf(offset);
+    const auto [start, end] = rowRange(text, row);
+    if (placedStart_ != start || static_cast<qsizetype>(placedX_.size()) != end - start + 1) {
+        placedX_.resize(static_cast<std::size_t>(end - start + 1));
+        qreal x = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            placedX_[static_cast<std::size_t>(i - start)] = x;
+            x += charWidth(text, i, x);
+        }
+        placedX_.back() = x;
+        placedStart_ = start;
+    }
+    const qsizetype column = std::min(offset, end) - start;
+    const qreal x = placedX_[static_cast<std::size_t>(column)];
+    const qreal width = offset < end ? placedX_[static_cast<std::size_t>(column) + 1] - x : advance_;
+    return {row, x, width};
 }
 
 qsizetype GlassTextRows::wrapFit(QStringView text, qsizetype start, qsizetype end, qreal indent) const {
@@ -346,6 +376,7 @@ bool GlassTextRows::indexSome(const QString& text, qsizetype limit, qint64 budge
 
 void GlassTextRows::edited(const QString& text, qsizetype position, qsizetype removedLength,
                            qsizetype insertedLength, bool breaksChanged) {
+    placedStart_ = -1;
     mend(text, position, removedLength, insertedLength, breaksChanged);
     // A big text replaced by a small one: the room reserved for its rows goes back (only what was written
     // of it is resident, but that stays until it goes).

@@ -28,6 +28,7 @@ public:
     void setWrapWidth(qreal width) {
         wrapWidth_ = width;
         knownRow_ = -1;
+        placedStart_ = -1;
     }
     qreal wrapWidth() const { return wrapWidth_; }
 
@@ -65,6 +66,17 @@ public:
     bool measureSome(const QString& text, qint64 budgetMs);
     // The width of the character at offset (a surrogate pair counts at its high half) starting at x.
     qreal charWidth(QStringView text, qsizetype offset, qreal x) const;
+
+    // Where the character at an offset stands: its row, its x from where the row's text starts and its
+    // width (the advance at a line break or the text's end). Only the rows from firstRow on, count of them
+    // (those in view), have places: any other offset, or one not indexed yet, gets row -1 at once. The
+    // places of the row last asked are kept, so asking a row's characters in turn costs a look-up each.
+    struct Place {
+        qsizetype row = -1;
+        qreal x = 0;
+        qreal width = 0;
+    };
+    Place placeIn(const QString& text, qsizetype offset, qsizetype firstRow, qsizetype count) const;
 
     static bool isBreak(QChar c) {
         const char16_t u = c.unicode();
@@ -136,4 +148,7 @@ private:
     // that has hundreds of thousands of rows finds its line start without walking back over all of them.
     mutable qsizetype knownRow_ = -1;
     mutable qsizetype knownLineStart_ = 0;
+    // The x of each offset of the row starting at placedStart_ (-1: none), its end included.
+    mutable std::vector<qreal> placedX_;
+    mutable qsizetype placedStart_ = -1;
 };

@@ -477,6 +477,16 @@ QRect GlassTextViewer::caretRect(qsizetype offset) const {
     return {middle.x(), middle.y() - rowHeight_ / 2, 1, rowHeight_};
 }
 
+QRect GlassTextViewer::characterBox(qsizetype offset) const {
+    // A row partly in view at the bottom is shown too.
+    const GlassTextRows::Place place = rows_.placeIn(text_, offset, firstVisibleRow(), visibleRowCount() + 1);
+    if (place.row < 0)
+        return {};
+    return QRectF(rowLeft(place.row) + place.x, rowTop(place.row), std::max<qreal>(1, place.width),
+                  rowHeight_)
+        .toAlignedRect();
+}
+
 // ---- Input ----
 
 void GlassTextViewer::keyPressEvent(QKeyEvent* event) {

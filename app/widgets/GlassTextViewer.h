@@ -65,6 +65,8 @@ public:
     void setCursorPosition(qsizetype offset) { setSelection(offset, offset); }
     // Where a caret before the offset would stand, in viewport coordinates.
     QRect caretRect(qsizetype offset) const;
+    // The viewport box of the character at an offset in a row in view; empty for any other offset.
+    QRect characterBox(qsizetype offset) const;
 
     // The selection as text offsets: from the anchor to the position.
     qsizetype selectionStart() const { return std::min(anchor_, position_); }

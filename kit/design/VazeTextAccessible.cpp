@@ -1,5 +1,7 @@
 #include "design/VazeTextAccessible.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,29 +27,83 @@ bool isLineBoundary(QAccessible::TextBoundaryType type) {
     return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
 }
 
-// Where the items of a stretch start and end (a word, the blank between two words, a sentence, a
-// character or a line), 0 and its length included.
+// Where the items of a stretch start and end (a word, the blank between two words, a sentence or a
+// character), 0 and its length included.
 std::vector<qsizetype> itemBounds(QStringView stretch, QAccessible::TextBoundaryType type) {
     std::vector<qsizetype> bounds{0};
-    if (isLineBoundary(type)) {
-        for (qsizetype i = 0; i + 1 < stretch.size(); ++i)
-            if (stretch.at(i) == u'\n')
-                bounds.push_back(i + 1);
-    } else {
-        const auto finderType = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-                                : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                    : QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder finder(finderType, stretch);
-        for (qsizetype at = finder.toNextBoundary(); at > 0 && at < stretch.size();
-             at = finder.toNextBoundary())
-            if (finderType == QTextBoundaryFinder::Grapheme ||
-                (finder.boundaryReasons() &
-                 (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
-                bounds.push_back(at);
-    }
+    const auto finderType = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                            : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                : QTextBoundaryFinder::Sentence;
+    QTextBoundaryFinder finder(finderType, stretch);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < stretch.size(); at = finder.toNextBoundary())
+        if (finderType == QTextBoundaryFinder::Grapheme ||
+            (finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
+            bounds.push_back(at);
     if (stretch.size() > 0)
         bounds.push_back(stretch.size());
     return bounds;
+}
+
+} // namespace
+
+namespace {
+
+struct Span {
+    qsizetype from = -1;
+    qsizetype to = -1;
+};
+
+// The line holding `at` (inside the text), or, for a line longer than reach, the piece of it holding `at`.
+// A long line is cut at the multiples of half the reach that stand at least that far past its start, so a
+// piece's bounds do not depend on the offset asked and no search goes further than reach from it.
+Span lineOrPieceAt(QStringView text, qsizetype at, qsizetype reach) {
+    const qsizetype size = text.size();
+    const qsizetype step = reach / 2;
+    qsizetype start = -1;
+    const qsizetype backStop = std::max<qsizetype>(0, at - reach);
+    for (qsizetype i = at; i > backStop && start < 0; --i)
+        if (text.at(i - 1) == u'\n')
+            start = i;
+    if (start < 0 && backStop == 0)
+        start = 0;
+    qsizetype end = -1;
+    const qsizetype forwardStop = std::min(size, at + reach);
+    for (qsizetype i = at; i < forwardStop && end < 0; ++i)
+        if (text.at(i) == u'\n')
+            end = i + 1;
+    if (end < 0 && forwardStop == size)
+        end = size;
+    if (start >= 0 && end >= 0 && end - start <= reach)
+        return {start, end};
+    // An unknown start lies more than reach back, an unknown end more than reach ahead.
+    auto isCut = [start, step](qsizetype multiple) { return start < 0 || multiple >= start + step; };
+    const qsizetype low = isCut(at / step * step) ? at / step * step : start;
+    qsizetype high = (at / step + 1) * step;
+    if (!isCut(high))
+        high += step;
+    if (end >= 0)
+        high = std::min(high, end);
+    return {low, high};
+}
+
+// The line (or piece) before, at or after an offset, as lineOrPieceAt cuts them.
+Span lineNear(QStringView text, qsizetype offset, VazeTextSide side, qsizetype reach) {
+    const qsizetype size = text.size();
+    // At the very end the current line is the last one, or the empty one after a final line break.
+    Span current{size, size};
+    if (offset < size)
+        current = lineOrPieceAt(text, offset, reach);
+    else if (size > 0 && text.back() != u'\n')
+        current = lineOrPieceAt(text, size - 1, reach);
+    switch (side) {
+    case VazeTextSide::before:
+        return current.from > 0 ? lineOrPieceAt(text, current.from - 1, reach) : Span{};
+    case VazeTextSide::at:
+        return current.from < current.to ? current : Span{};
+    case VazeTextSide::after:
+        return current.to < size ? lineOrPieceAt(text, current.to, reach) : Span{};
+    }
+    return {};
 }
 
 } // namespace
@@ -65,6 +122,15 @@ QString vazeTextNear(const QString& text, qsizetype offset, QAccessible::TextBou
         *start = 0;
         *end = clamped(size);
         return text;
+    }
+    reach = std::max<qsizetype>(2, reach);
+    if (isLineBoundary(type)) {
+        const Span line = lineNear(text, offset, side, reach);
+        if (line.from < 0)
+            return {};
+        *start = clamped(line.from);
+        *end = clamped(line.to);
+        return text.sliced(line.from, line.to - line.from);
     }
     // The line holding the offset and those on either side of it, each searched at most `reach` far.
     auto lineStart = [&text, reach](qsizetype from) {
@@ -98,10 +164,7 @@ QString vazeTextNear(const QString& text, qsizetype offset, QAccessible::TextBou
     }
     const QStringView stretch = QStringView(text).sliced(low, high - low);
     const std::vector<qsizetype> bounds = itemBounds(stretch, type);
-    qsizetype local = offset - low;
-    // At the very end, the current line is the last one.
-    if (isLineBoundary(type) && local == stretch.size() && local > 0 && stretch.back() != u'\n')
-        --local;
+    const qsizetype local = offset - low;
     // The item holding the offset starts at the last bound at or before it.
     auto item =
         static_cast<qsizetype>(std::upper_bound(bounds.begin(), bounds.end(), local) - bounds.begin()) - 1;
@@ -133,8 +196,10 @@ QString VazeTextLookup::near(int offset, QAccessible::TextBoundaryType type, Vaz
         return shownSlice(0, size);
     }
     // vazeTextNear reads at most two reaches to either side of the offset: a third keeps every answer the
-    // one the whole text gives.
-    const qsizetype from = std::max<qsizetype>(0, at - 3 * vazeTextReach);
+    // one the whole text gives. The stretch starts at a multiple of half the reach, where the pieces of a
+    // long line are cut.
+    const qsizetype step = vazeTextReach / 2;
+    const qsizetype from = std::max<qsizetype>(0, at - 3 * vazeTextReach) / step * step;
     const qsizetype to = std::min(size, at + 3 * vazeTextReach);
     const QString stretch = shownSlice(from, to);
     const QString found = vazeTextNear(stretch, at - from, type, side, start, end, vazeTextReach);
@@ -326,20 +391,94 @@ private:
     QAccessible::Id stock_;
 };
 
-// A line field reads as it shows: a secret one as its masks (or nothing), never the secret.
+// A line field reads as it shows: a secret one as its masks (or nothing), never the secret; its text,
+// count and offsets all count in what it shows.
 class LineEditText final : public StockBackedText {
 public:
     using StockBackedText::StockBackedText;
+    using StockBackedText::text;
 
-protected:
-    qsizetype shownSize() const override {
-        auto* field = qobject_cast<QLineEdit*>(widget());
-        return field ? field->displayText().size() : 0;
+    QLineEdit* field() const { return qobject_cast<QLineEdit*>(widget()); }
+
+    QString text(int start, int end) const override {
+        QLineEdit* shown = field();
+        if (!shown)
+            return {};
+        const QString all = shown->displayText();
+        start = std::clamp(start, 0, clamped(all.size()));
+        end = std::clamp(end, start, clamped(all.size()));
+        return all.sliced(start, end - start);
     }
-    QString shownSlice(qsizetype from, qsizetype to) const override {
-        auto* field = qobject_cast<QLineEdit*>(widget());
-        return field ? field->displayText().sliced(from, to - from) : QString();
+    int characterCount() const override {
+        QLineEdit* shown = field();
+        return shown ? clamped(shown->displayText().size()) : 0;
     }
+
+    // Qt's bridge asks a range's characters one by one, and Qt's own answer lays the field's text out up to
+    // the offset each time: a left-to-right text is answered from the advances of its characters, measured
+    // once for each text.
+    QRect characterRect(int offset) const override {
+        QLineEdit* shown = field();
+        if (!shown)
+            return {};
+        const QString all = shown->displayText();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        if (!placed(all, shown->font()))
+            return StockBackedText::characterRect(offset);
+        const auto at = static_cast<std::size_t>(offset);
+        const int x = static_cast<int>(std::round(placedX_[at]));
+        const int width = std::max(1, static_cast<int>(std::round(placedX_[at + 1])) - x);
+        return {shown->mapToGlobal(QPoint(x, shown->textMargins().top())), QSize(width, placedHeight_)};
+    }
+
+private:
+    // Measures the places of a text's characters unless they are known; false for a text with a
+    // right-to-left character, whose places only a layout of it knows.
+    bool placed(const QString& all, const QFont& font) const {
+        if (all.constData() == placedText_.constData() && all.size() == placedText_.size() &&
+            font == placedFont_)
+            return placedLeftToRight_;
+        placedText_ = all;
+        placedFont_ = font;
+        placedX_.assign(1, 0);
+        placedLeftToRight_ = std::none_of(all.begin(), all.end(), [](QChar c) {
+            const QChar::Direction direction = c.direction();
+            return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
+                   direction == QChar::DirRLO || direction == QChar::DirRLI;
+        });
+        if (!placedLeftToRight_)
+            return false;
+        const QFontMetricsF metrics(font);
+        placedHeight_ = QFontMetrics(font).height();
+        QHash<char16_t, qreal> widths;
+        // Qt's layouts stop tabs every 80 pixels unless told otherwise, and a field tells them nothing.
+        constexpr qreal tabStop = 80;
+        placedX_.reserve(static_cast<std::size_t>(all.size()) + 1);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const char16_t unit = all.at(i).unicode();
+            qreal width = 0;
+            if (unit == u'\t') {
+                // To the next of the layout's tab stops.
+                const qreal x = placedX_.back();
+                width = (std::floor(x / tabStop) + 1) * tabStop - x;
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < all.size() && all.at(i + 1).isLowSurrogate()) {
+                width = metrics.horizontalAdvance(all.sliced(i, 2));
+            } else if (!QChar::isLowSurrogate(unit) || i == 0 || !all.at(i - 1).isHighSurrogate()) {
+                const auto known = widths.constFind(unit);
+                width = known != widths.cend() ? *known
+                                               : *widths.insert(unit, metrics.horizontalAdvance(QChar(unit)));
+            }
+            placedX_.push_back(placedX_.back() + width);
+        }
+        return true;
+    }
+
+    mutable QString placedText_;
+    mutable QFont placedFont_;
+    mutable std::vector<qreal> placedX_;
+    mutable int placedHeight_ = 0;
+    mutable bool placedLeftToRight_ = true;
 };
 
 // A label as Qt reads it (its text is its name), which also offers its text while it can be selected.

@@ -12,7 +12,9 @@ inline constexpr qsizetype vazeTextReach = 4096;
 
 // The character, word (or blank between words), sentence or line before, at or after an offset of a text,
 // looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
-// Offset -1 is the end of the text.
+// A line longer than reach is answered as pieces cut at the multiples of half the reach (counted from the
+// text's start) that lie at least half the reach into it, so every offset of a piece gets the same piece
+// and a reader going from piece to piece passes each character once. Offset -1 is the end of the text.
 enum class VazeTextSide {
     before,
     at,

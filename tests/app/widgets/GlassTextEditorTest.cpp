@@ -1,5 +1,6 @@
 #include "widgets/GlassTextEditor.h"
 
+#include "TextWalkTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "widgets/GlassTextBuffer.h"
 #include "widgets/GlassTextRows.h"
@@ -835,6 +836,50 @@ TEST(GlassTextEditor, AScreenReaderReadsTextCaretAndSelection) {
     ASSERT_NE(accessible->editableTextInterface(), nullptr);
     accessible->editableTextInterface()->insertText(5, QStringLiteral("!"));
     EXPECT_EQ(editor->text(), QStringLiteral("line1!\r\nline2"));
+}
+
+// A reader walks a megabyte line piece by piece, wrapped or not, and asks every character's box: those in
+// rows in view stand where the editor shows them, the others are empty.
+TEST(GlassTextEditor, AReaderWalksAMegabyteLineAndBoxesItsCharactersInView) {
+    QString line(1 << 20, u' ');
+    for (qsizetype i = 0; i < line.size(); ++i)
+        line[i] = i % 23 == 22 ? QChar(u' ') : QChar(static_cast<char16_t>(u'a' + i % 26));
+    for (const bool wraps : {true, false}) {
+        SCOPED_TRACE(wraps ? "wrapping" : "not wrapping");
+        auto editor = shownEditor(QString());
+        editor->setWrapsAtWidth(wraps);
+        editor->setText(line);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isIndexing(); }, 20000));
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(editor.get())->textInterface();
+        const LineAsker ask = linesOf(read);
+        const std::vector<AskedLine> lines = walkLines(ask, line, static_cast<int>(VevoZov::vazeTextReach));
+        expectLinesFollowTheWalk(ask, line, lines, offsetsAroundLines(lines, line));
+
+        QWidget* viewport = editor->viewport();
+        auto box = [&](qsizetype offset) {
+            const QRect global = read->characterRect(static_cast<int>(offset));
+            return global.isEmpty() ? QRect()
+                                    : QRect(viewport->mapFromGlobal(global.topLeft()), global.size());
+        };
+        for (const qsizetype offset : {qsizetype{0}, qsizetype{1}, qsizetype{22}, qsizetype{23}}) {
+            const QRect shown = box(offset);
+            ASSERT_FALSE(shown.isEmpty()) << offset;
+            EXPECT_EQ(shown.top(), editor->caretRect(offset).top());
+            EXPECT_EQ(editor->offsetAt(QPoint(shown.left() + 1, shown.center().y())), offset);
+        }
+        EXPECT_TRUE(box(line.size() / 2).isEmpty());
+        EXPECT_TRUE(box(line.size()).isEmpty());
+        // In view once the caret took the view there.
+        editor->setCursorPosition(line.size() / 2);
+        EXPECT_FALSE(box(line.size() / 2).isEmpty());
+        EXPECT_TRUE(box(0).isEmpty());
+        // An edit in view moves the boxes after it: a tab takes the next character to the tab stop.
+        editor->setCursorPosition(0);
+        ASSERT_FALSE(box(1).isEmpty());
+        editor->replaceRange(0, 0, QStringLiteral("\t"));
+        EXPECT_EQ(box(1).left(), editor->caretRect(1).left());
+        EXPECT_GT(box(1).left() - box(0).left(), 2 * box(2).width());
+    }
 }
 
 TEST(GlassTextEditor, TheContextMenuSpeaksTheStudiosLanguage) {

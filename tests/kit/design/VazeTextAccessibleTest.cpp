@@ -1,3 +1,4 @@
+#include "TextWalkTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "design/VazeAccessible.h"
@@ -108,6 +109,107 @@ TEST(VazeTextAccessible, NearbyLinesGiveTheSameAnswersAsTheWholeText) {
     }
 }
 
+namespace {
+
+// A minified JSON document of about `length` characters: one line.
+QString minifiedJson(qsizetype length) {
+    QString json = QStringLiteral("{\"items\":[");
+    for (int i = 0; json.size() < length; ++i)
+        json += QStringLiteral("{\"id\":%1,\"name\":\"item %1\",\"tags\":[\"a\",\"b\"]},").arg(i);
+    json.back() = u']';
+    return json + u'}';
+}
+
+// A line of `length` characters that are not all alike.
+QString varied(qsizetype length) {
+    QString line(length, u' ');
+    for (qsizetype i = 0; i < length; ++i)
+        line[i] = i % 23 == 22 ? QChar(u' ') : QChar(static_cast<char16_t>(u'a' + i % 26));
+    return line;
+}
+
+// Each walked piece of a line no longer than reach is that whole line.
+void expectShortLinesWhole(const QString& text, const std::vector<AskedLine>& lines, qsizetype reach) {
+    for (const AskedLine& line : lines) {
+        // (From -1 the search would start at the end.)
+        const qsizetype start = line.start == 0 ? 0 : text.lastIndexOf(u'\n', line.start - 1) + 1;
+        const qsizetype newline = text.indexOf(u'\n', line.start);
+        const qsizetype end = newline < 0 ? text.size() : newline + 1;
+        if (end - start <= reach) {
+            EXPECT_EQ((std::pair<qsizetype, qsizetype>(line.start, line.end)), std::pair(start, end));
+        }
+    }
+}
+
+} // namespace
+
+// A line longer than the reach is answered as pieces whose bounds do not depend on the offset asked: a
+// reader walking line after line passes each character once and reaches the end, and every offset of a
+// piece gets that piece and its neighbours.
+TEST(VazeTextAccessible, LongLinesAreWalkedPieceByPiece) {
+    constexpr qsizetype reach = 24;
+    const QString shortLines = QStringLiteral("one\ntwo three\n\n");
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"one long line", varied(100)},
+        {"minified JSON", minifiedJson(300)},
+        {"lines around the reach", QStringLiteral("\n") + varied(23) + u'\n' + varied(24) + u'\n' +
+                                       varied(25) + u'\n' + shortLines + varied(60) + u'\n' + shortLines +
+                                       varied(11)},
+        {"long lines starting beside a cut",
+         varied(11) + u'\n' + varied(40) + u'\n' + varied(12) + u'\n' + varied(70) + u'\n'},
+        {"a long last line", shortLines + varied(49)},
+        {"line breaks only", QStringLiteral("\n\n\n")},
+        {"empty", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineAsker ask = [&c](VazeTextSide side, int offset) {
+            AskedLine line;
+            line.text =
+                vazeTextNear(c.text, offset, QAccessible::LineBoundary, side, &line.start, &line.end, reach);
+            return line;
+        };
+        const std::vector<AskedLine> lines = walkLines(ask, c.text, reach);
+        expectShortLinesWhole(c.text, lines, reach);
+        expectLinesFollowTheWalk(ask, c.text, lines, everyOffset(c.text));
+    }
+}
+
+// The same through Qt's widgets, with the lookup's own reach: an 11 KB minified JSON and a full line field
+// (its stretch around the offset is cut from the text, never all of it), and lines of every length.
+TEST(VazeTextAccessible, QtTextWidgetsAnswerLinesPieceByPiece) {
+    QString mixed;
+    for (const qsizetype length : {10, 5000, 0, 4095, 4096, 4097, 30, 9000})
+        mixed += varied(length) + u'\n';
+    struct Case {
+        const char* name;
+        Kind kind;
+        QString text;
+        // Each offset, or those beside the lines' bounds.
+        bool everyOffset;
+    };
+    const Case cases[] = {
+        {"minified JSON", Kind::line, minifiedJson(11181), true},
+        {"full line field", Kind::line, varied(32767), false},
+        {"lines of every length", Kind::plainEdit, mixed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> widget = textWidget(c.kind, c.text);
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(widget.get())->textInterface();
+        ASSERT_NE(read, nullptr);
+        const LineAsker ask = linesOf(read);
+        const std::vector<AskedLine> lines = walkLines(ask, c.text, static_cast<int>(vazeTextReach));
+        expectShortLinesWhole(c.text, lines, vazeTextReach);
+        expectLinesFollowTheWalk(ask, c.text, lines,
+                                 c.everyOffset ? everyOffset(c.text) : offsetsAroundLines(lines, c.text));
+    }
+}
+
 // The texts Qt's own lookup never answers for (the end of a field, a leading symbol) and the other edges,
 // asked of Qt's widgets as a reader asks them; a secret field answers with its masks.
 TEST(VazeTextAccessible, QtTextWidgetsAnswerAtTheEdgesOfTheirText) {
@@ -189,6 +291,60 @@ TEST(VazeTextAccessible, QtTextWidgetsAnswerAtTheEdgesOfTheirText) {
         EXPECT_EQ(found, c.want);
         EXPECT_EQ(start, c.wantStart);
         EXPECT_EQ(end, c.wantStart < 0 ? -1 : c.wantStart + static_cast<int>(c.want.size()));
+    }
+}
+
+// A secret field's text, count, neighbourhood answers and boxes all count in its masks, as it shows.
+TEST(VazeTextAccessible, ASecretFieldReadsAsItsMasksThroughout) {
+    vazeInstallAccessibility();
+    for (const auto mode : {QLineEdit::Password, QLineEdit::PasswordEchoOnEdit, QLineEdit::NoEcho}) {
+        SCOPED_TRACE(int(mode));
+        QLineEdit field(QStringLiteral("hunter2"));
+        field.setEchoMode(mode);
+        field.resize(200, 30);
+        field.show();
+        const QString shown = field.displayText();
+        ASSERT_FALSE(shown.contains(u'h'));
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(&field)->textInterface();
+        EXPECT_EQ(read->characterCount(), shown.size());
+        EXPECT_EQ(read->text(0, read->characterCount()), shown);
+        EXPECT_EQ(read->text(-5, 99), shown);
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(read->textAtOffset(0, QAccessible::LineBoundary, &start, &end), shown);
+        for (int offset = 0; offset < shown.size(); ++offset) {
+            EXPECT_EQ(read->textAtOffset(offset, QAccessible::CharBoundary, &start, &end),
+                      shown.sliced(offset, 1));
+            const QRect box = read->characterRect(offset);
+            EXPECT_FALSE(box.isEmpty()) << offset;
+            if (offset > 0) {
+                EXPECT_EQ(box.left(), read->characterRect(offset - 1).right() + 1) << offset;
+            }
+        }
+        EXPECT_TRUE(read->characterRect(static_cast<int>(shown.size())).isEmpty());
+    }
+}
+
+// A line field's boxes stand where it lays its characters out: each box starts as far from the first one
+// as the caret before that character stands from the caret at the start (kerned pairs, as in "WAVE", may
+// put it a pixel off each).
+TEST(VazeTextAccessible, ALineFieldBoxesItsCharactersWhereItLaysThemOut) {
+    vazeInstallAccessibility();
+    const QString text = QString::fromUtf8("{\"név\": [1, 22]} x\tWAVE 😀 ok");
+    QLineEdit field(text);
+    field.resize(600, 30);
+    field.show();
+    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(&field)->textInterface();
+    auto caretAt = [&field](int offset) {
+        field.setCursorPosition(offset);
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int firstBox = read->characterRect(0).left();
+    const int firstCaret = caretAt(0);
+    for (int offset = 0; offset < text.size(); ++offset) {
+        if (text.at(offset).isLowSurrogate())
+            continue;
+        EXPECT_NEAR(read->characterRect(offset).left() - firstBox, caretAt(offset) - firstCaret, 3) << offset;
     }
 }
 
