@@ -133,7 +133,8 @@ QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
 }
 
 void vazeSelectableText(QLabel* label) {
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The keys select too, which makes it a Tab stop: a keyboard user reaches it and opens its menu there.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
         new VazeGlassTextMenuHook(label);
 }
