@@ -133,8 +133,10 @@ QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
 }
 
 void vazeSelectableText(QLabel* label) {
-    // The keys select too, which makes it a Tab stop: a keyboard user reaches it and opens its menu there.
+    // A Tab stop whose text the keys select too: a keyboard user reaches it and opens its menu there (Qt
+    // gives such a label the click's focus only).
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
     if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
         new VazeGlassTextMenuHook(label);
 }

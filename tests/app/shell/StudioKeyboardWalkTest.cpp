@@ -413,7 +413,7 @@ TEST_F(StudioKeyboardScaledTest, TheVersionSheetIsWalkedAndClosedFromTheKeyboard
 }
 
 // The tray popover, shown beside the studio window: Tab goes round every row, chip and button, each named
-// and ringed.
+// and ringed, in the order they stand on screen.
 TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
     // Swatches, so that its chips show.
     VedeRirurCore::ToolsConfig config = viewModel->config();
@@ -430,6 +430,15 @@ TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
     ASSERT_TRUE(popover.isAncestorOf(QApplication::focusWidget()));
     settle();
     walk({&popover});
+
+    std::vector<QWidget*> stops{QApplication::focusWidget()};
+    for (QWidget* stop : round())
+        stops.push_back(stop);
+    ASSERT_GT(stops.size(), 5u);
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        SCOPED_TRACE(nameOf(stops[i - 1]) + " then " + nameOf(stops[i]));
+        EXPECT_EQ(standsBefore(stops[i - 1], stops[i]), "");
+    }
 }
 
 // On every page: the window buttons, the header, the sidebar, then the page, each region whole and in the
