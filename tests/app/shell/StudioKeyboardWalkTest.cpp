@@ -435,6 +435,12 @@ TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
     for (QWidget* stop : round())
         stops.push_back(stop);
     ASSERT_GT(stops.size(), 5u);
+    // The round read from its topmost stop, where it starts over.
+    std::rotate(
+        stops.begin(),
+        std::min_element(stops.begin(), stops.end(),
+                         [&](QWidget* a, QWidget* b) { return inWindow(a).top() < inWindow(b).top(); }),
+        stops.end());
     for (std::size_t i = 1; i < stops.size(); ++i) {
         SCOPED_TRACE(nameOf(stops[i - 1]) + " then " + nameOf(stops[i]));
         EXPECT_EQ(standsBefore(stops[i - 1], stops[i]), "");
@@ -544,7 +550,7 @@ TEST_F(StudioKeyboardScaledTest, TabFollowsTheScreenByRegionsOnEveryPageMirrored
             // Titles in another language change widths: a control clearly on one side moves to the other.
             const int before = places[t][i].center().x() - width / 2;
             const int after = inWindow(rightToLeft[i]).center().x() - width / 2;
-            if (std::abs(before) > 80) {
+            if (std::abs(before) > width / 8) {
                 EXPECT_LT(before * after, 0) << "mirrored: " << before << " then " << after;
             }
         }
@@ -622,6 +628,8 @@ TEST_F(StudioKeyboardTest, AClickTakesTheRingAwayWhereverTheFocusWas) {
         settle();
         QWidget* focused = c.focused();
         ASSERT_NE(focused, nullptr);
+        // From the tool's row, so that a key takes the focus there.
+        window->studio()->sidebar()->groupRow(c.tool)->setFocus(Qt::OtherFocusReason);
         settle();
         ASSERT_TRUE(stepTo(focused));
         expectRing();
