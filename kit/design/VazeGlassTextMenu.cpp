@@ -133,9 +133,9 @@ QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
 }
 
 void vazeSelectableText(QLabel* label) {
-    // A Tab stop whose text the keys select too: a keyboard user reaches it and opens its menu there (Qt
-    // gives such a label the click's focus only).
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A Tab stop too, so a keyboard user reaches it and opens its menu there; without keyboard selection,
+    // whose blinking cursor would repaint an idle window.
     label->setFocusPolicy(Qt::StrongFocus);
     if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
         new VazeGlassTextMenuHook(label);
