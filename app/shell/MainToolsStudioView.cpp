@@ -29,6 +29,7 @@
 #include "design/VazeBrandMark.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
+#include "design/VazeFocusOrder.h"
 #include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassPainter.h"
@@ -214,18 +215,8 @@ void MainToolsStudioView::configureWindow() {
             delete own->windowButtons();
             delete own;
         }
-    VazeWindowButtons* buttons =
-        vazeUnifiedTitlebarWindow(window(), VazeUnifiedTitlebarMode::unifiedHeader, 16, 14)->windowButtons();
-    // Made after the content, yet read first: they stand at the header's leading end. Each goes in after
-    // the last control before the version button that takes the focus (Qt orders only those).
-    QWidget* before = versionButton_->previousInFocusChain();
-    while (before != versionButton_ && before->focusPolicy() == Qt::NoFocus)
-        before = before->previousInFocusChain();
-    for (const VazeWindowButtonKind kind :
-         {VazeWindowButtonKind::close, VazeWindowButtonKind::minimize, VazeWindowButtonKind::maximize}) {
-        setTabOrder(before, buttons->button(kind));
-        before = buttons->button(kind);
-    }
+    // Made after the content, yet read first: Tab's order is worked out from the regions at each step.
+    vazeUnifiedTitlebarWindow(window(), VazeUnifiedTitlebarMode::unifiedHeader, 16, 14);
     chromeWindow_ = window();
     // The whole window mirrors for a right-to-left language: sidebar, header, window buttons.
     vazeContentLayoutDirection(chromeWindow_, viewModel_.language());
@@ -236,6 +227,23 @@ bool MainToolsStudioView::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange)
         configureWindow();
     return QWidget::event(event);
+}
+
+QList<QWidget*> MainToolsStudioView::focusRegions() const {
+    const VazeUnifiedTitlebar* chrome = VazeUnifiedTitlebar::of(this);
+    return {chrome ? chrome->windowButtons() : nullptr, header_, sidebar_, scroll_};
+}
+
+QList<QWidget*> MainToolsStudioView::tabStops() const {
+    return VazeFocusOrder::stops(focusRegions(), window());
+}
+
+bool MainToolsStudioView::moveFocus(bool next) {
+    return VazeFocusOrder::step(focusRegions(), window(), next);
+}
+
+bool MainToolsStudioView::focusNextPrevChild(bool next) {
+    return moveFocus(next);
 }
 
 void MainToolsStudioView::paintEvent(QPaintEvent*) {

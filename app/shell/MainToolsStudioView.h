@@ -70,14 +70,22 @@ public:
     // The version and logs sheet, inside the window over its dimmed content, while it is open; else null.
     VevoZov::VazeWindowSheet* sheet() const { return sheet_; }
 
+    // Where Tab stops in the window, in order: the window buttons, the header, the sidebar, then the page,
+    // each in reading order, then anything else in the window.
+    QList<QWidget*> tabStops() const;
+    // Tab (next) or Backtab along tabStops() from the focus; the window hands its own Tab here.
+    bool moveFocus(bool next);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildHeader();
     QWidget* buildBody();
     void configureWindow();
+    QList<QWidget*> focusRegions() const;
 
     void applyLanguage();
     void applySuggestion();

@@ -353,14 +353,13 @@ void StudioSidebar::applyPinned() {
         for (std::size_t t = 0; t < pinned.rows.size(); ++t)
             if (!placed[t])
                 pinned.rows[t]->hide();
-        // Tab goes down the rows as they now stand, not in the order they were made.
-        SidebarToolRow* previous = nullptr;
-        for (int i = 1; i < position; ++i) {
-            auto* row = static_cast<SidebarToolRow*>(pinned.layout->itemAt(i)->widget());
-            if (previous)
-                QWidget::setTabOrder(previous, row);
-            previous = row;
-        }
+        // A screen reader lists the rows as they now stand, not in the order they were made: raising puts
+        // each last among its siblings, the shown ones in order, then the hidden ones.
+        for (int i = 1; i < position; ++i)
+            pinned.layout->itemAt(i)->widget()->raise();
+        for (std::size_t t = 0; t < pinned.rows.size(); ++t)
+            if (!placed[t])
+                pinned.rows[t]->raise();
         pinnedOrder_ = favorites;
     }
     pinned.widget->setVisible(viewModel_.searchText().isEmpty() && !favorites.empty());

@@ -1,7 +1,9 @@
 #include "shell/StudioWindow.h"
 
 #include "shell/MainToolsStudioView.h"
+#include "shell/SidebarToolRow.h"
 #include "shell/StudioCommandMenu.h"
+#include "shell/StudioSidebar.h"
 #include "tray/StudioMenuBarExtra.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 #include "widgets/StudioPalette.h"
@@ -35,17 +37,13 @@ StudioWindow::StudioWindow(ToolsStudioViewModel& viewModel, std::function<void()
     fitToScreen();
     VevoZov::VazeFocusRing::install(vedeRirurAccent(), this);
     VevoZov::vazeShiftF10OpensMenus();
-    // The window opens with the focus on its content, where no ring shows; the first Tab goes to the
-    // header's first control.
-    VevoZov::VazeFocusRing::setShown(studio_, false);
-    studio_->setFocus(Qt::OtherFocusReason);
+    // The window opens on the selected tool's row, ringed once a key comes.
+    VevoZov::VazeFocusRing::focusWithoutRing(studio_->sidebar()->groupRow(viewModel_.selectedTool()));
 
     menuButton_ = new VevoZov::VazeButton(QString(), VevoZov::VazeGlassButtonStyle{}, studio_->header());
     menuButton_->setObjectName(QStringLiteral("studioMenuButton"));
     menuButton_->setSymbol(menuSymbol);
     studio_->header()->contentLayout()->addWidget(menuButton_);
-    // Made after the whole content, yet read after the language button.
-    setTabOrder(studio_->languageButton(), menuButton_);
 
     menu_ = new StudioCommandMenu(
         viewModel, [this] { close(); }, [this] { quit_(); }, this);
@@ -138,6 +136,11 @@ bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, &StudioWindow::firstPainted);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool StudioWindow::focusNextPrevChild(bool next) {
+    // The window buttons stand outside the content, yet Tab goes by the content's regions from them too.
+    return studio_->moveFocus(next);
 }
 
 void StudioWindow::closeEvent(QCloseEvent* event) {

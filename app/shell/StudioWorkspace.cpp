@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "design/VazeFocusOrder.h"
 #include "design/VazeSpacing.h"
 
 #include <algorithm>
@@ -59,13 +60,7 @@ ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
 namespace {
 
 QWidget* firstControl(QWidget* page) {
-    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
-         widget = widget->nextInFocusChain())
-        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-            !qobject_cast<GlassPageScrollArea*>(widget))
-            return widget;
-    return nullptr;
+    return VevoZov::VazeFocusOrder::stops({page}, nullptr).value(0);
 }
 
 } // namespace

@@ -135,6 +135,9 @@ QWidget* JSONStudioView::buildTabRow() {
         auto* tab = glassButton(QStringLiteral("tab_") + rawValue(label.tab), tabRow);
         VevoZov::vazeSetActiveMeaning(tab, VevoZov::VazeActiveMeaning::choice);
         tab->setSymbol(QString::fromLatin1(label.symbol));
+        // A click takes the focus as well, so the ring leaves the control it was on (the Root Type field
+        // that a click on "Pretty JSON" hides).
+        tab->setFocusPolicy(Qt::StrongFocus);
         connect(tab, &QAbstractButton::clicked, this,
                 [this, which = label.tab] { viewModel().setJsonOutputTab(which); });
         row->addWidget(tab, 0, Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include "widgets/VedeRirurVersionPill.h"
 
 #include "design/VazeBrandMark.h"
+#include "design/VazeFocusOrder.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeGroundBackground.h"
@@ -347,4 +348,9 @@ void MenuBarToolsPopoverView::showEvent(QShowEvent* event) {
 void MenuBarToolsPopoverView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     VazeGroundBackground::paint(painter, QRectF(rect()), studioPalette);
+}
+
+bool MenuBarToolsPopoverView::focusNextPrevChild(bool next) {
+    // In the order the rows stand on screen, not the order they were made in.
+    return VevoZov::VazeFocusOrder::step({this}, nullptr, next);
 }

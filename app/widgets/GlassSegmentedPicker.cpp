@@ -27,6 +27,8 @@ GlassSegmentedPicker::GlassSegmentedPicker(const QStringList& labels, QWidget* p
         vazeSetActiveMeaning(segment, VazeActiveMeaning::choice);
         segment->setLabelFont(VazeFonts::font(VazeTextStyle::bodyMedium));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // A click takes the focus as well: the ring leaves the segment the keyboard was on.
+        segment->setFocusPolicy(Qt::StrongFocus);
         connect(segment, &QAbstractButton::clicked, this, [this, i] {
             setCurrentIndex(i);
             Q_EMIT activated(i);

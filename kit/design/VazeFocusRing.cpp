@@ -105,6 +105,11 @@ private:
     QRect clip_;
 };
 
+bool isModifier(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
 // Watches the whole application for what the user did last, a key or the pointer, and for why the focus
 // last moved.
 class InputWatcher : public QObject {
@@ -115,6 +120,7 @@ public:
     bool keyLast = true;
     QPointer<QObject> focusTarget;
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    QPointer<QWidget> pressed;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -127,6 +133,9 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            notePress(watched, static_cast<QInputEvent*>(event)->timestamp());
+            keyLast = false;
+            break;
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             keyLast = false;
@@ -145,10 +154,20 @@ protected:
     }
 
 private:
-    static bool isModifier(int key) {
-        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-               key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+    // The press goes on to the parents of a control that leaves it: the innermost control keeps it.
+    void notePress(QObject* watched, quint64 stamp) {
+        if (!watched->isWidgetType())
+            return;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            return;
+        if (pressed && stamp == pressStamp_ && widget->isAncestorOf(pressed))
+            return;
+        pressed = widget;
+        pressStamp_ = stamp;
     }
+
+    quint64 pressStamp_ = 0;
 };
 
 // Follows the application's focus: the frame goes round the focused control while the keyboard led there,
@@ -171,6 +190,8 @@ public:
     // The focus is on now; again is true when it has not moved since the last call (a new colour, a new
     // parent), which keeps the ring as it was.
     void follow(QWidget* now, bool again) {
+        if (now && now != quiet_)
+            quiet_ = nullptr;
         for (const QPointer<QWidget>& watched : std::as_const(chain_))
             if (watched)
                 watched->removeEventFilter(this);
@@ -205,6 +226,15 @@ public:
 
     QWidget* ringed() const { return frame_ && frame_->isVisible() ? ringed_.data() : nullptr; }
 
+    QWidget* pressed() const { return input_->pressed; }
+
+    void focusWithoutRing(QWidget* control) {
+        quiet_ = control;
+        control->setFocus(Qt::OtherFocusReason);
+        if (control->hasFocus())
+            follow(control, false);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -224,6 +254,14 @@ protected:
                 this, [this] { follow(QApplication::focusWidget(), true); }, Qt::QueuedConnection);
             return false;
         case QEvent::KeyPress:
+            if (watched == control_ && quiet_ == control_ &&
+                !isModifier(static_cast<QKeyEvent*>(event)->key())) {
+                // The first key shows where the focus is, wherever the key takes it after.
+                quiet_ = nullptr;
+                lastShown_ = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { follow(QApplication::focusWidget(), true); }, Qt::QueuedConnection);
+            }
             return watched == control_ && pressesButton(static_cast<QKeyEvent*>(event));
         default:
             return false;
@@ -268,6 +306,8 @@ private:
 
     // Whether the focus that has just come to now shows the ring.
     bool shows(QWidget* now) const {
+        if (now == quiet_)
+            return false;
         // A field that takes typing shows where the typing goes, however it was reached.
         if (now->testAttribute(Qt::WA_InputMethodEnabled))
             return true;
@@ -276,6 +316,9 @@ private:
         switch (reason) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
+            // Qt passes the focus on with these too when the program hides the focused control, which a
+            // click may have asked for.
+            return input_->keyLast;
         case Qt::ShortcutFocusReason:
             return true;
         case Qt::MouseFocusReason:
@@ -307,6 +350,8 @@ private:
     // The last control that held the focus, and whether it showed the ring.
     QPointer<QWidget> lastFocus_;
     bool lastShown_ = false;
+    // Holds the focus without the ring until a key comes.
+    QPointer<QWidget> quiet_;
     QList<QPointer<QWidget>> chain_;
     bool placing_ = false;
     // Owned by the window it is drawn on; gone with it.
@@ -353,6 +398,17 @@ QPainterPath path(const QRectF& shape, qreal cornerRadius) {
     const QRectF ring = shape.adjusted(-out, -out, out, out);
     return cornerRadius < 0 ? VazeGlassPainter::capsule(ring)
                             : VazeGlassPainter::continuousRect(ring, cornerRadius + out);
+}
+
+QWidget* pressedControl() {
+    return tracker() ? tracker()->pressed() : nullptr;
+}
+
+void focusWithoutRing(QWidget* control) {
+    if (tracker())
+        tracker()->focusWithoutRing(control);
+    else
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* currentControl() {

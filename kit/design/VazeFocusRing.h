@@ -30,6 +30,10 @@ void install(const QColor& accent, QObject* owner);
 Qt::FocusReason inputReason();
 // The colour install() was given; invalid before.
 QColor color();
+// The control taking Tab that the pointer pressed last, while it lives; null before.
+QWidget* pressedControl();
+// Gives the control the focus without the ring until a key comes to it (where a window opens).
+void focusWithoutRing(QWidget* control);
 
 // The control's shape: its rectangle with corners of that radius; a radius below 0 is a capsule. Without
 // a shape a control gets the glass button's corners.

@@ -135,6 +135,9 @@ QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
 
 void vazeSelectableText(QLabel* label) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A Tab stop too, so a keyboard user reaches it and opens its menu there; without keyboard selection,
+    // whose blinking cursor would repaint an idle window.
+    label->setFocusPolicy(Qt::StrongFocus);
     if (!label->findChild<VazeGlassTextMenuHook*>(QString(), Qt::FindDirectChildrenOnly))
         new VazeGlassTextMenuHook(label);
 }

@@ -43,7 +43,8 @@ struct VazeTextFieldActions {
 // direction from parent's window, so it mirrors with the window.
 QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent);
 
-// Lets the pointer select the label's text, and gives it the glass menu instead of Qt's.
+// Lets the pointer select the label's text, makes it a Tab stop, and gives it the glass menu instead of
+// Qt's.
 void vazeSelectableText(QLabel* label);
 // Makes the text read-only, selectable with the pointer and the keys, with the glass menu instead of Qt's.
 void vazeSelectableText(QTextEdit* text);

@@ -229,7 +229,9 @@ VazeVersionAndLogsView::VazeVersionAndLogsView(const QString& appName, const Vaz
     }
 
     scroll_ = glassScrollArea(QStringLiteral("versionLogsScroll"), this);
-    // A stop of its own, so the arrow keys scroll the sheet.
+    // Tab goes through what it holds (each log row and value too), each brought into view; the area would
+    // be a stop with no control to ring.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setAccessibleName(text(QStringLiteral("Version & Logs"), QStringLiteral("Sürüm & Loglar")));
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("versionLogsContent"));

@@ -11,6 +11,7 @@
 #include "studio/ToolCatalog.h"
 #include "tray/MenuBarToolsPopoverView.h"
 #include "tray/StudioMenuBarExtra.h"
+#include "viewmodel/StudioSubModes.h"
 #include "widgets/GlassSegmentedPicker.h"
 #include "widgets/GlassTextEditor.h"
 #include "widgets/GlassTextViewer.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -60,11 +62,44 @@ std::string nameOf(const QWidget* widget) {
 }
 
 // The controls a keyboard user must be able to reach: buttons, fields, editors, outputs, sliders (a
-// scroll bar is the mouse's way to what keys scroll).
+// scroll bar is the mouse's way to what keys scroll), texts the pointer can select.
 bool isControl(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
            qobject_cast<const GlassTextEditor*>(widget) || qobject_cast<const GlassTextViewer*>(widget) ||
-           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget)) ||
+           (label && (label->textInteractionFlags() & Qt::TextSelectableByMouse));
+}
+
+// Why b, Tab's stop after a in the same region, stands before a on screen; empty when it does not. At the
+// innermost widget holding both, the part holding b shares a row with a's and comes after it in the
+// reading direction, or lies lower, or, higher up, starts further along (the next column).
+std::string standsBefore(QWidget* a, QWidget* b) {
+    if (b->isAncestorOf(a))
+        return "holds the stop before it";
+    if (a->isAncestorOf(b))
+        return {};
+    QWidget* common = a->parentWidget();
+    while (common && !common->isAncestorOf(b))
+        common = common->parentWidget();
+    if (!common)
+        return {};
+    const auto partOf = [common](QWidget* widget) {
+        while (widget->parentWidget() != common)
+            widget = widget->parentWidget();
+        return widget->geometry();
+    };
+    const QRect first = partOf(a);
+    const QRect then = partOf(b);
+    const bool rightToLeft = common->isRightToLeft();
+    const auto along = [rightToLeft](const QRect& part) { return rightToLeft ? -part.right() : part.left(); };
+    const auto within = [](int y, const QRect& part) { return y >= part.top() && y <= part.bottom(); };
+    const bool sameRow = within(then.center().y(), first) || within(first.center().y(), then);
+    if (sameRow && along(then) < along(first))
+        return "before it in their row";
+    if (!sameRow && then.center().y() < first.top() && along(then) <= along(first))
+        return "above it and no further along";
+    return {};
 }
 
 // What a screen reader reads as the control's name.
@@ -378,7 +413,7 @@ TEST_F(StudioKeyboardScaledTest, TheVersionSheetIsWalkedAndClosedFromTheKeyboard
 }
 
 // The tray popover, shown beside the studio window: Tab goes round every row, chip and button, each named
-// and ringed.
+// and ringed, in the order they stand on screen.
 TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
     // Swatches, so that its chips show.
     VedeRirurCore::ToolsConfig config = viewModel->config();
@@ -395,11 +430,27 @@ TEST_F(StudioKeyboardScaledTest, ThePopoverIsReachedAndNamedFromTheKeyboard) {
     ASSERT_TRUE(popover.isAncestorOf(QApplication::focusWidget()));
     settle();
     walk({&popover});
+
+    std::vector<QWidget*> stops{QApplication::focusWidget()};
+    for (QWidget* stop : round())
+        stops.push_back(stop);
+    ASSERT_GT(stops.size(), 5u);
+    // The round read from its topmost stop, where it starts over.
+    std::rotate(
+        stops.begin(),
+        std::min_element(stops.begin(), stops.end(),
+                         [&](QWidget* a, QWidget* b) { return inWindow(a).top() < inWindow(b).top(); }),
+        stops.end());
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        SCOPED_TRACE(nameOf(stops[i - 1]) + " then " + nameOf(stops[i]));
+        EXPECT_EQ(standsBefore(stops[i - 1], stops[i]), "");
+    }
 }
 
-// The window buttons and the header, then the sidebar, then the page, in reading order; a right-to-left
-// language mirrors the places and keeps the order.
-TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
+// On every page: the window buttons, the header, the sidebar, then the page, each region whole and in the
+// order its stops stand on screen (the header's from its leading end to the menu button, the pinned rows as
+// shown, an input before its output); a right-to-left language mirrors the places and keeps the order.
+TEST_F(StudioKeyboardScaledTest, TabFollowsTheScreenByRegionsOnEveryPageMirroredRightToLeft) {
     MainToolsStudioView* studio = window->studio();
     // Pinned rows in an order of their own, not the order their rows were made in.
     setFavorites({ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio});
@@ -412,66 +463,182 @@ TEST_F(StudioKeyboardScaledTest, TabFollowsTheReadingOrderMirroredRightToLeft) {
             stops.push_back(stop);
         return stops;
     };
-    const std::vector<QWidget*> leftToRight = tour();
-    ASSERT_GT(leftToRight.size(), 20u);
-    std::vector<QRect> places;
-    for (QWidget* stop : leftToRight)
-        places.push_back(inWindow(stop));
-    // Down the sidebar: above its list, in the list (where it stands in the scrolled content), below it.
-    QScrollArea* list = studio->sidebar()->findChild<QScrollArea*>(QStringLiteral("sidebarList"));
-    ASSERT_NE(list, nullptr);
-    const auto downTheSidebar = [&](QWidget* stop) {
-        if (list->widget()->isAncestorOf(stop))
-            return 100000 + stop->mapTo(list->widget(), QPoint(0, 0)).y();
-        const int y = stop->mapTo(studio->sidebar(), QPoint(0, 0)).y();
-        return y < list->y() ? y : 200000 + y;
+    const auto region = [&](QWidget* stop) {
+        if (windowButtons()->isAncestorOf(stop))
+            return 0;
+        if (studio->header()->isAncestorOf(stop))
+            return 1;
+        if (studio->sidebar()->isAncestorOf(stop))
+            return 2;
+        if (studio->workspaceScroll()->isAncestorOf(stop))
+            return 3;
+        return 4;
+    };
+    const auto expectScreenOrder = [&](const std::vector<QWidget*>& stops) {
+        ASSERT_GT(stops.size(), 20u);
+        const std::vector<QWidget*> start(stops.begin(), stops.begin() + 4);
+        EXPECT_EQ(start, (std::vector<QWidget*>{
+                             close, windowButtons()->button(VevoZov::VazeWindowButtonKind::minimize),
+                             windowButtons()->button(VevoZov::VazeWindowButtonKind::maximize),
+                             studio->versionButton()}));
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            SCOPED_TRACE(nameOf(stops[i - 1]) + " then " + nameOf(stops[i]));
+            const int before = region(stops[i - 1]);
+            const int now = region(stops[i]);
+            EXPECT_LE(before, now);
+            EXPECT_NE(now, 4) << "a stop outside the regions";
+            if (before == now) {
+                EXPECT_EQ(standsBefore(stops[i - 1], stops[i]), "");
+            }
+        }
+        const auto menu = std::find(stops.begin(), stops.end(), window->menuButton());
+        ASSERT_NE(menu, stops.end());
+        ASSERT_NE(menu + 1, stops.end());
+        EXPECT_EQ(region(*(menu + 1)), 2) << "the menu button ends the header";
+    };
+    // Where an input and its output stand side by side, the input first.
+    const struct {
+        ToolIdentifier tool;
+        const char* input;
+        const char* output;
+    } pairs[] = {{ToolIdentifier::sqlFormatter, "sqlInputEditor", "sqlOutput"},
+                 {ToolIdentifier::encoders, "base64InputEditor", "base64Output"}};
+    const auto firstInside = [](const std::vector<QWidget*>& stops, const char* name) {
+        return std::find_if(stops.begin(), stops.end(), [name](const QWidget* stop) {
+            for (const QWidget* up = stop; up; up = up->parentWidget())
+                if (up->objectName() == QLatin1String(name))
+                    return true;
+            return false;
+        });
     };
 
-    // The header's stops run from its leading end to its trailing end, the menu button last of them;
-    // the sidebar's come next, top to bottom; the page's after them.
-    const auto region = [&](QWidget* stop) {
-        if (studio->header()->isAncestorOf(stop) || windowButtons()->isAncestorOf(stop))
-            return 0;
-        if (studio->sidebar()->isAncestorOf(stop))
-            return 1;
-        return 2;
-    };
-    for (std::size_t i = 1; i < leftToRight.size(); ++i) {
-        SCOPED_TRACE(nameOf(leftToRight[i]));
-        const int before = region(leftToRight[i - 1]);
-        const int now = region(leftToRight[i]);
-        EXPECT_LE(before, now);
-        if (before == now && now == 0) {
-            EXPECT_LT(places[i - 1].left(), places[i].left());
-        }
-        if (before == now && now == 1) {
-            EXPECT_LT(downTheSidebar(leftToRight[i - 1]), downTheSidebar(leftToRight[i]));
+    std::vector<std::vector<QWidget*>> leftToRight;
+    std::vector<std::vector<QRect>> places;
+    for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+        SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+        viewModel->setSelectedTool(tool);
+        settle();
+        leftToRight.push_back(tour());
+        expectScreenOrder(leftToRight.back());
+        places.emplace_back();
+        for (QWidget* stop : leftToRight.back())
+            places.back().push_back(inWindow(stop));
+        for (const auto& pair : pairs) {
+            if (pair.tool != tool)
+                continue;
+            const auto input = firstInside(leftToRight.back(), pair.input);
+            const auto output = firstInside(leftToRight.back(), pair.output);
+            ASSERT_NE(input, leftToRight.back().end());
+            ASSERT_NE(output, leftToRight.back().end());
+            EXPECT_LT(input, output) << "the output before its input";
         }
     }
-    const std::vector<QWidget*> headerStart(leftToRight.begin(), leftToRight.begin() + 4);
-    EXPECT_EQ(headerStart,
-              (std::vector<QWidget*>{close, windowButtons()->button(VevoZov::VazeWindowButtonKind::minimize),
-                                     windowButtons()->button(VevoZov::VazeWindowButtonKind::maximize),
-                                     studio->versionButton()}));
-    const auto menu = std::find(leftToRight.begin(), leftToRight.end(), window->menuButton());
-    ASSERT_NE(menu, leftToRight.end());
-    EXPECT_EQ(region(*(menu + 1)), 1) << "the menu button ends the header";
 
     viewModel->setLanguage(VevoZov::VazeLanguage::ar);
     settle();
     ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
-    const std::vector<QWidget*> rightToLeft = tour();
-    ASSERT_EQ(rightToLeft.size(), leftToRight.size());
     const int width = window->width();
-    for (std::size_t i = 0; i < rightToLeft.size(); ++i) {
-        SCOPED_TRACE(nameOf(rightToLeft[i]));
-        EXPECT_EQ(rightToLeft[i], leftToRight[i]);
-        // Titles in another language change widths: a control clearly on one side moves to the other.
-        const int before = places[i].center().x() - width / 2;
-        const int after = inWindow(rightToLeft[i]).center().x() - width / 2;
-        if (std::abs(before) > 80) {
-            EXPECT_LT(before * after, 0) << "mirrored: " << before << " then " << after;
+    for (std::size_t t = 0; t < VedeRirurCore::allToolIdentifiers.size(); ++t) {
+        SCOPED_TRACE(std::string(VedeRirurCore::rawValue(VedeRirurCore::allToolIdentifiers[t])) + ", Arabic");
+        viewModel->setSelectedTool(VedeRirurCore::allToolIdentifiers[t]);
+        settle();
+        const std::vector<QWidget*> rightToLeft = tour();
+        expectScreenOrder(rightToLeft);
+        ASSERT_EQ(rightToLeft, leftToRight[t]);
+        for (std::size_t i = 0; i < rightToLeft.size(); ++i) {
+            SCOPED_TRACE(nameOf(rightToLeft[i]));
+            // Titles in another language change widths: a control clearly on one side moves to the other.
+            const int before = places[t][i].center().x() - width / 2;
+            const int after = inWindow(rightToLeft[i]).center().x() - width / 2;
+            if (std::abs(before) > width / 8) {
+                EXPECT_LT(before * after, 0) << "mirrored: " << before << " then " << after;
+            }
         }
+    }
+}
+
+// The pinned rows are read by a screen reader in the order they stand, whatever order they were pinned in.
+TEST_F(StudioKeyboardScaledTest, AScreenReaderListsThePinnedRowsAsShown) {
+    StudioSidebar* sidebar = window->studio()->sidebar();
+    const std::vector<ToolIdentifier> orders[] = {
+        {ToolIdentifier::regexTester, ToolIdentifier::colorAndWCAG, ToolIdentifier::jsonStudio},
+        {ToolIdentifier::jsonStudio, ToolIdentifier::regexTester},
+    };
+    for (const std::vector<ToolIdentifier>& favorites : orders) {
+        setFavorites(favorites);
+        settle();
+        QAccessibleInterface* section = QAccessible::queryAccessibleInterface(sidebar->pinnedSection());
+        ASSERT_NE(section, nullptr);
+        std::vector<ToolIdentifier> read;
+        for (int i = 0; i < section->childCount(); ++i) {
+            QAccessibleInterface* child = section->child(i);
+            auto* row = child ? qobject_cast<SidebarToolRow*>(child->object()) : nullptr;
+            if (row && row->isVisible())
+                read.push_back(row->tool());
+        }
+        EXPECT_EQ(read, favorites);
+    }
+}
+
+// The window opens with the focus on the selected tool's sidebar row and no ring; the first key shows it.
+TEST_F(StudioKeyboardTest, TheStudioStartsOnTheSelectedToolsRowWithNoRingUntilAKey) {
+    SidebarToolRow* row = window->studio()->sidebar()->groupRow(viewModel->selectedTool());
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    EXPECT_EQ(VevoZov::VazeFocusRing::currentControl(), nullptr);
+    QTest::keyClick(row, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    expectRing();
+}
+
+// A click that makes the studio move the focus, or that lands on another segment, leaves no ring: the focus
+// goes to what was clicked.
+TEST_F(StudioKeyboardTest, AClickTakesTheRingAwayWhereverTheFocusWas) {
+    StudioWorkspace* workspace = window->studio()->workspace();
+    const struct {
+        const char* name;
+        ToolIdentifier tool;
+        // Where the keyboard puts the focus first, with the ring.
+        std::function<QWidget*()> focused;
+        std::function<QAbstractButton*()> clicked;
+    } cases[] = {
+        {"the Root Type field hidden by a click on Pretty JSON", ToolIdentifier::jsonStudio,
+         [&] {
+             viewModel->setJsonOutputTab(JSONOutputTab::typeScript);
+             return workspace->currentPage()->findChild<QLineEdit*>(QStringLiteral("rootTypeField"));
+         },
+         [&] {
+             return workspace->currentPage()->findChild<QAbstractButton*>(QStringLiteral("tab_formatted"));
+         }},
+        {"another generator picked with the pointer", ToolIdentifier::generators,
+         [&] {
+             return workspace->currentPage()
+                 ->findChild<GlassSegmentedPicker*>(QStringLiteral("generatorPicker"))
+                 ->segment(0);
+         },
+         [&] {
+             return workspace->currentPage()
+                 ->findChild<GlassSegmentedPicker*>(QStringLiteral("generatorPicker"))
+                 ->segment(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setSelectedTool(c.tool);
+        settle();
+        QWidget* focused = c.focused();
+        ASSERT_NE(focused, nullptr);
+        // From the tool's row, so that a key takes the focus there.
+        window->studio()->sidebar()->groupRow(c.tool)->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_TRUE(stepTo(focused));
+        expectRing();
+        QAbstractButton* clicked = c.clicked();
+        ASSERT_NE(clicked, nullptr);
+        VedeRirurTest::click(clicked);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), clicked);
+        EXPECT_EQ(VevoZov::VazeFocusRing::currentControl(), nullptr);
     }
 }
 
