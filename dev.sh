@@ -54,8 +54,8 @@ TEST_PACKAGES=(
 )
 ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against
-    python3 python3-yaml python3-jwt python3-croniter node-typescript zbar-tools libxml2-utils
-    librsvg2-bin python3-pil
+    python3 python3-yaml python3-ruamel.yaml python3-jwt python3-croniter node-typescript zbar-tools
+    libxml2-utils librsvg2-bin python3-pil
     # the kernel's memory figures as `free -b` reads them
     procps
 )

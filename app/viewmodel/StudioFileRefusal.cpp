@@ -19,6 +19,7 @@ VazeFileRefusal studioFileRefusal(const VedeRirurCore::OwnedRefusal& refusal) {
     for (const std::string& other : refusal.others)
         converted.others.append(QString::fromStdString(other));
     converted.detail = QString::fromStdString(refusal.detail);
+    converted.userUnlisted = refusal.userUnlisted;
     return converted;
 }
 
@@ -37,6 +38,18 @@ QString studioRefusalReason(const VazeFileRefusal& refusal, VazeLanguage languag
                 QStringLiteral("Bu bilgisayarın her kullanıcısı “%1” klasörünü değiştirebilir. Yazma "
                                "iznini kaldırın (chmod o-w), stüdyo seçiminizi saklayabilsin.")
                     .arg(path));
+        // Without the user's own account in the listing, no name in it can be told to be someone else.
+        if (refusal.userUnlisted)
+            return text(
+                QStringLiteral("“%1” may be changed through its group “%2”, and the studio cannot tell who "
+                               "shares that group: your account is not in the system's account list. Take "
+                               "the group's write access away (chmod g-w) and the studio can keep your "
+                               "choice.")
+                    .arg(path, refusal.group),
+                QStringLiteral("“%1” klasörü “%2” grubu üzerinden değiştirilebilir ve stüdyo bu grubu "
+                               "kimlerin paylaştığını bilemiyor: hesabınız sistemin hesap listesinde yok. "
+                               "Grubun yazma iznini kaldırın (chmod g-w), stüdyo seçiminizi saklayabilsin.")
+                    .arg(path, refusal.group));
         if (refusal.others.isEmpty())
             return text(
                 QStringLiteral("“%1” may be changed through its group “%2”, which is not yours alone. "

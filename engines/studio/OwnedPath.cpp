@@ -35,6 +35,17 @@ std::optional<std::string> readLink(int folder, const std::string& name) {
     return target;
 }
 
+// A missing base (a fresh ~/.config) is made private like the studio's own folders, not with the umask's
+// mode; folders that exist are left as they are. A failure shows when the base is opened.
+void makeMissingFolders(const std::filesystem::path& path) {
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : path) {
+        at /= part;
+        if (::mkdir(at.c_str(), ownFolderMode) != 0 && errno != EEXIST)
+            return;
+    }
+}
+
 std::deque<std::string> componentsOf(const std::string& path) {
     std::deque<std::string> parts;
     std::size_t start = 0;
@@ -70,8 +81,7 @@ public:
     bool start(const std::filesystem::path& base, bool create) {
         int fd = again([&] { return ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         if (fd < 0 && errno == ENOENT && create) {
-            std::error_code ignored;
-            std::filesystem::create_directories(base, ignored);
+            makeMissingFolders(base);
             fd = again([&] { return ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         }
         if (fd < 0)
@@ -172,7 +182,8 @@ private:
                             false,
                             std::move(writers.group),
                             std::move(writers.others),
-                            {}};
+                            {},
+                            writers.userUnlisted};
     }
 
     bool judge(OwnedDescriptor next, const std::filesystem::path& shown, Tighten tighten) {

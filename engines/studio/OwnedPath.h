@@ -55,6 +55,8 @@ struct OwnedRefusal {
     std::string group;
     std::vector<std::string> others;
     std::string detail;
+    // Who shares `group` cannot be told: the user's own account is not in the system's account listing.
+    bool userUnlisted = false;
 };
 
 // Opens `folder`, which lies in `base`. With `create`, missing folders the path names (never those a link

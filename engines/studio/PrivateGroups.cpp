@@ -47,23 +47,29 @@ Lookup& lookup() {
 GroupWriters groupWriters(gid_t gid, uid_t uid, const AccountDirectory& directory) {
     GroupWriters writers{false, std::to_string(gid), {}};
     const auto me = std::ranges::find(directory.accounts, uid, &AccountEntry::uid);
-    const auto entry = std::ranges::find(directory.groups, gid, &GroupEntry::gid);
-    if (entry != directory.groups.end())
-        writers.group = entry->name;
+    writers.userUnlisted = me == directory.accounts.end();
     for (const AccountEntry& account : directory.accounts)
         if (account.gid == gid && account.uid != uid &&
             std::ranges::find(writers.others, account.name) == writers.others.end())
             writers.others.push_back(account.name);
+    // Several entries may carry the same gid; whoever any of them lists holds the group at login.
+    bool known = false;
     bool listedAlone = false;
-    if (entry != directory.groups.end())
-        for (const std::string& member : entry->members) {
+    for (const GroupEntry& entry : directory.groups) {
+        if (entry.gid != gid)
+            continue;
+        if (!known)
+            writers.group = entry.name;
+        known = true;
+        for (const std::string& member : entry.members) {
             if (me != directory.accounts.end() && member == me->name)
                 listedAlone = true;
             else if (std::ranges::find(writers.others, member) == writers.others.end())
                 writers.others.push_back(member);
         }
-    writers.privateToUser = me != directory.accounts.end() && entry != directory.groups.end() &&
-                            writers.others.empty() && (me->gid == gid || listedAlone);
+    }
+    writers.privateToUser =
+        !writers.userUnlisted && known && writers.others.empty() && (me->gid == gid || listedAlone);
     return writers;
 }
 

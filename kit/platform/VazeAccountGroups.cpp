@@ -52,24 +52,27 @@ VazeGroupWriters vazeGroupWriters(gid_t gid, uid_t uid, const VazeAccountDirecto
     for (const VazeAccount& account : directory.accounts)
         if (account.uid == uid && !me)
             me = &account;
-    const VazeGroup* entry = nullptr;
-    for (const VazeGroup& group : directory.groups)
-        if (group.gid == gid && !entry)
-            entry = &group;
-    if (entry)
-        writers.group = entry->name;
+    writers.userUnlisted = !me;
     for (const VazeAccount& account : directory.accounts)
         if (account.gid == gid && account.uid != uid && !writers.others.contains(account.name))
             writers.others.append(account.name);
+    // Several entries may carry the same gid; whoever any of them lists holds the group at login.
+    bool known = false;
     bool listed = false;
-    if (entry)
-        for (const QString& member : entry->members) {
+    for (const VazeGroup& entry : directory.groups) {
+        if (entry.gid != gid)
+            continue;
+        if (!known)
+            writers.group = entry.name;
+        known = true;
+        for (const QString& member : entry.members) {
             if (me && member == me->name)
                 listed = true;
             else if (!writers.others.contains(member))
                 writers.others.append(member);
         }
-    writers.privateToUser = me && entry && writers.others.isEmpty() && (me->gid == gid || listed);
+    }
+    writers.privateToUser = me && known && writers.others.isEmpty() && (me->gid == gid || listed);
     return writers;
 }
 

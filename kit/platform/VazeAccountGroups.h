@@ -32,14 +32,18 @@ struct VazeAccountDirectory {
 
 // Who may write through a group. A group is private to the user `uid` (a user private group, as Debian
 // makes one per account) when it is that user's primary group or its member list is exactly that user, and
-// no other account has it as its primary group nor is named in its member list. A group with no member
-// that is not the user's primary group, or one the directory does not know, is not private.
+// no other account has it as its primary group nor is named in the member list of any entry with its gid. A
+// group with no member that is not the user's primary group, or one the directory does not know, is not
+// private.
 struct VazeGroupWriters {
     bool privateToUser = false;
     // The group's name (its number when the directory has none).
     QString group;
     // The other accounts in it, by name: primary members first, then listed ones.
     QStringList others;
+    // The user's own account is not in the directory (one that does not enumerate its accounts): who else
+    // is in the group cannot be told.
+    bool userUnlisted = false;
 };
 VazeGroupWriters vazeGroupWriters(gid_t gid, uid_t uid, const VazeAccountDirectory& directory);
 

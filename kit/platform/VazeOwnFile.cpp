@@ -96,7 +96,8 @@ std::optional<VazeFileRefusal> othersWriting(const struct stat& info, const QStr
                            false,
                            std::move(writers.group),
                            std::move(writers.others),
-                           detail};
+                           detail,
+                           writers.userUnlisted};
 }
 
 // Who may change it, for a log line: " (every user)", " (group staff: alice, bob)".

@@ -45,6 +45,8 @@ struct VazeFileRefusal {
     QString group;
     QStringList others;
     QString detail;
+    // Who shares `group` cannot be told: the user's own account is not in the system's account listing.
+    bool userUnlisted = false;
     bool operator==(const VazeFileRefusal&) const = default;
 };
 

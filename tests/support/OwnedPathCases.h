@@ -107,6 +107,8 @@ struct GroupRuleCase {
     gid_t gid;
     bool privateToUser;
     std::vector<std::string> others = {};
+    // The user's own account is missing from the directory.
+    bool userUnlisted = false;
 };
 
 inline const std::vector<GroupRuleCase> groupRuleCases = {
@@ -141,7 +143,28 @@ inline const std::vector<GroupRuleCase> groupRuleCases = {
      false,
      {"bob"}},
     {"a group the directory does not know", {{{"me", 1000, 100}}, {{"me", 100, {}}}}, 300, false},
-    {"a user the directory does not know", {{{"bob", 1001, 100}}, {{"users", 100, {}}}}, 100, false, {"bob"}},
+    {"a group of two entries with the user's gid, the second listing another (alice:x:1000: and "
+     "shared:x:1000:bob)",
+     {{{"me", 1000, 100}, {"bob", 1001, 101}}, {{"me", 100, {}}, {"shared", 100, {"bob"}}}},
+     100,
+     false,
+     {"bob"}},
+    {"a group of two entries with the user's gid, the second listing the user",
+     {{{"me", 1000, 100}}, {{"me", 100, {}}, {"again", 100, {"me"}}}},
+     100,
+     true},
+    {"a user the directory does not know",
+     {{{"bob", 1001, 100}}, {{"users", 100, {}}}},
+     100,
+     false,
+     {"bob"},
+     true},
+    {"a user the directory does not know, the group naming the user",
+     {{}, {{"me", 100, {"me"}}}},
+     100,
+     false,
+     {"me"},
+     true},
 };
 
 struct OwnedPathCase {

@@ -10,6 +10,7 @@
 #include "format/FormatAndConvertEngine.h"
 #include "generators/GeneratorsEngine.h"
 #include "inspect/InspectAndTestEngineRegex.h"
+#include "studio/PrivateGroups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1370,4 +1371,23 @@ TEST_F(ToolsStudioViewModelTest, ARefusedSettingsFolderIsToldOnceInTheStudiosLan
     EXPECT_EQ(toasts.count(), told);
     EXPECT_TRUE(vm->isFavorite(ToolIdentifier::cronParser));
     ::chmod(folder.c_str(), 0700);
+}
+
+// Where the user's own account is missing from the system's listing (a directory that does not enumerate),
+// who shares a group-writable folder cannot be told: the refusal says so instead of naming no one.
+TEST_F(ToolsStudioViewModelTest, ARefusalWithoutTheUsersAccountInTheListingSaysWhoSharesCannotBeTold) {
+    const std::filesystem::path folder = configFile().parent_path();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+    VedeRirurCore::useAccountDirectoryForTesting(
+        VedeRirurCore::AccountDirectory{{}, {{"staff", ::getegid(), {}}}});
+    const auto vm = make();
+    vm->toggleFavorite(ToolIdentifier::textDiff);
+    VedeRirurCore::useAccountDirectoryForTesting(std::nullopt);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(vm->toastMessage());
+    const QString shown = *vm->toastMessage();
+    EXPECT_TRUE(shown.contains(QStringLiteral("through its group “staff”, and the studio cannot tell who "
+                                              "shares that group")))
+        << shown.toStdString();
 }

@@ -39,8 +39,17 @@ TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
         {"hello world", "hello world"},
         {"x-1", "x-1"},
         {"a#b", "a#b"},
-        {".inf", ".inf"},
-        {"1_000", "1_000"},
+        {".inf", R"(".inf")"},
+        {"1_000", R"("1_000")"},
+        {"2026-01-02", R"("2026-01-02")"},
+        {"1:20", R"("1:20")"},
+        {"<<", R"("<<")"},
+        // Near the other readers' patterns but not in them.
+        {"1:60", "1:60"},
+        {"_1", "_1"},
+        {"0x", "0x"},
+        {"2026-01-02x", "2026-01-02x"},
+        {".info", ".info"},
         {"é ü", "é ü"},
         {"", R"("")"},
         {"true", R"("true")"},
@@ -88,10 +97,11 @@ TEST(YAMLCodec, QuotesKeysThatWouldReadBackAsSomethingElse) {
         std::string key;
         bool quoted;
     } cases[] = {
-        {"name", false}, {"true", false}, {"1", false},   {"x y", false}, {"-a", false},
-        {"a-b", false},  {"", true},      {" a", true},   {"a ", true},   {"a:b", true},
-        {"a#", true},    {"[x]", true},   {"a\"b", true}, {"it's", true}, {"a\tb", true},
-        {"a\nb", true},  {"@x", true},    {"- a", true},  {"-", false},   {"a\\b", false},
+        {"name", false}, {"true", false}, {"1", false},          {"x y", false},  {"-a", false},
+        {"a-b", false},  {"", true},      {" a", true},          {"a ", true},    {"a:b", true},
+        {"a#", true},    {"[x]", true},   {"a\"b", true},        {"it's", true},  {"a\tb", true},
+        {"a\nb", true},  {"@x", true},    {"- a", true},         {"-", false},    {"a\\b", false},
+        {"<<", true},    {"=", true},     {"2026-01-02", false}, {".inf", false}, {"1_000", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -277,11 +287,16 @@ TEST(YAMLCodec, AgreesWithPythonYAMLOnTheBenchmarkDocuments) {
     }
 }
 
-// Runs python3-yaml over the files and reads back what it made of each; false when it is not installed.
-bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values) {
+// Runs a YAML reader of python's ("pyyaml" for YAML 1.1, "ruamel" for 1.2) over the files and reads back
+// what it made of each (yaml_reader_values.py says how); false when that reader is not installed. The
+// system's interpreter is the one the distribution's reader packages install into.
+bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values,
+                     const std::string& reader = "pyyaml") {
+    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     std::string command =
-        "python3 '" +
-        (VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/yaml_to_json.py").string() + "'";
+        python + " '" +
+        (VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/yaml_reader_values.py").string() +
+        "' " + reader;
     for (const auto& file : files)
         command += " '" + file.string() + "'";
     const int status = std::system(command.c_str());
@@ -289,8 +304,61 @@ bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vecto
         return false;
     EXPECT_EQ(status, 0) << command;
     for (const auto& file : files)
-        values.push_back(json(VedeRirurTest::readFile(file.string() + ".json")));
+        values.push_back(json(VedeRirurTest::readFile(file.string() + "." + reader + ".json")));
     return true;
+}
+
+// Strings that YAML 1.1 or 1.2 readers would take for a timestamp, a number or a merge or value marker
+// when bare: every other reader reads the written text back as the same string, as a value, as a sequence
+// item and, for the markers, as a key. The studio's own reader does too.
+TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
+    const struct {
+        const char* kind;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"timestamps and dates",
+         {"2026-01-02", "2026-01-02T03:04:05Z", "2026-1-2t3:04:05", "2026-01-02 03:04:05",
+          "2026-01-02 03:04:05.25 +05:30", "2026-01-02T03:04:05.123456-7", "2026-13-45"}},
+        {"infinities and not-a-number",
+         {".inf", ".Inf", ".INF", "+.inf", "-.inf", "+.INF", "-.Inf", ".nan", ".NaN", ".NAN"}},
+        {"radix prefixes", {"0o17", "0o7_7", "-0o1", "0b101", "0b_", "+0b1", "0x_1A", "0x_", "-0x1_f"}},
+        {"underscores",
+         {"1_000", "+1_000", "0_7", "1_", "+_", "1_0.5", "1_0.", "._5", ".5_", "1_0e5", "1.0e+1_0"}},
+        {"sexagesimal numbers", {"1:20", "12:30:00", "190:20:30.15", "1:2", "-1:20", "0:20.5", "1_0:05"}},
+        {"the merge and value markers", {"=", "<<"}},
+        {"YAML 1.1 booleans", {"y", "N", "yes", "No", "ON", "off", "oFf"}},
+    };
+    std::vector<StructuredValue> documents;
+    for (const auto& c : cases)
+        for (const std::string& text : c.texts)
+            documents.push_back(StructuredValue::object(
+                {{"v", StructuredValue::string(text)},
+                 {"in a list", StructuredValue::array({StructuredValue::string(text)})}}));
+    for (const char* key : {"<<", "="})
+        documents.push_back(StructuredValue::object({{key, StructuredValue::string("x")}}));
+
+    const VedeRirurTest::TempDir dir;
+    std::vector<std::filesystem::path> files;
+    for (std::size_t k = 0; k < documents.size(); ++k) {
+        const std::string yaml = YAMLCodec::serializeYAML(documents[k], 0);
+        EXPECT_EQ(YAMLParser::parse(yaml), documents[k]) << yaml;
+        files.push_back(dir.path() / ("case-" + std::to_string(k) + ".yaml"));
+        std::ofstream(files.back(), std::ios::binary) << yaml << '\n';
+    }
+    std::vector<std::string> missing;
+    for (const char* reader : {"pyyaml", "ruamel"}) {
+        std::vector<StructuredValue> read;
+        if (!pythonYAMLReads(files, read, reader)) {
+            missing.push_back(reader);
+            continue;
+        }
+        for (std::size_t k = 0; k < documents.size(); ++k)
+            EXPECT_EQ(show(read[k]), show(documents[k]))
+                << reader << " read " << VedeRirurTest::readFile(files[k]);
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << "not installed, not compared: " << missing.front()
+                     << (missing.size() > 1 ? " and " + missing.back() : std::string());
 }
 
 // Block scalars read as every YAML reader reads them: literal lines kept as written, folded lines joined,

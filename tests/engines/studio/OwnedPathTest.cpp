@@ -30,6 +30,7 @@ TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
         const GroupWriters writers = groupWriters(c.gid, 1000, directoryOf(c.directory));
         EXPECT_EQ(writers.privateToUser, c.privateToUser) << c.name;
         EXPECT_EQ(writers.others, c.others) << c.name;
+        EXPECT_EQ(writers.userUnlisted, c.userUnlisted) << c.name;
     }
 }
 

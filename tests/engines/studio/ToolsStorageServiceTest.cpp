@@ -22,6 +22,7 @@
 
 #include "TestSupport.h"
 #include "base/StructuredValue.h"
+#include "studio/PrivateGroups.h"
 #include "studio/ToolsStorageService.h"
 #include "json/JSONParser.h"
 
@@ -115,6 +116,42 @@ TEST(ToolsStorageService, DefaultsWithoutAFileAndFirstSaveCreatesIt) {
     EXPECT_EQ(storage.loadConfig(), loaded);
     // Nothing but the file is left in the folder (no temporary file).
     EXPECT_EQ(entryCount(file.parent_path()), 1u);
+}
+
+// A configuration folder that does not exist yet (a fresh ~/.config, its parent too) is made private as the
+// studio's own folders are, whatever the umask; one that exists keeps the mode its owner gave it.
+TEST(ToolsStorageService, AMissingConfigurationFolderIsMadePrivateUnderAnyUmask) {
+    const struct {
+        const char* name;
+        std::optional<mode_t> existing;
+        mode_t expected;
+    } cases[] = {
+        {"missing", std::nullopt, 0700},
+        {"there, writable by the user's private group", 0775, 0775},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path home = dir.path() / "home";
+        const fs::path base = home / ".config";
+        if (c.existing) {
+            fs::create_directories(base);
+            ::chmod(home.c_str(), 0700);
+            ::chmod(base.c_str(), *c.existing);
+        }
+        const ScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
+        useAccountDirectoryForTesting(
+            AccountDirectory{{{"me", ::geteuid(), ::getegid()}}, {{"me", ::getegid(), {}}}});
+        const mode_t umask = ::umask(002);
+        std::string error;
+        const bool saved = ToolsStorageService().saveConfig(withIndent(8), &error);
+        ::umask(umask);
+        useAccountDirectoryForTesting(std::nullopt);
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(fs::status(base).permissions(), fs::perms(c.expected));
+        EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
+        EXPECT_EQ(fs::status(base / "VedeRirur").permissions(), fs::perms(0700));
+    }
 }
 
 TEST(ToolsStorageService, SavedFileIsPrettyWithSortedKeysAtEveryLevel) {

@@ -24,6 +24,7 @@ TEST(VazeAccountGroups, TellsAUserPrivateGroupFromASharedOne) {
         const VazeGroupWriters writers = vazeGroupWriters(c.gid, 1000, directoryOf(c.directory));
         EXPECT_EQ(writers.privateToUser, c.privateToUser) << c.name;
         EXPECT_EQ(writers.others, qList(c.others)) << c.name;
+        EXPECT_EQ(writers.userUnlisted, c.userUnlisted) << c.name;
     }
 }
 
