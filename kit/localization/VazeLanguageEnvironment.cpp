@@ -22,6 +22,12 @@ QString vazeIsolated(QStringView text) {
     return QChar(0x2068) + text.toString() + QChar(0x2069);
 }
 
+QString vazeWithoutIsolates(QString text) {
+    // U+2066 to U+2069: the left-to-right, right-to-left and first-strong isolates and their end.
+    text.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    return text;
+}
+
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading) {
     if (!widget->isRightToLeft())
         return leading;

@@ -22,6 +22,8 @@ void vazeLeftToRightContent(QWidget* widget);
 // reads the same in a line of either direction, so "INFO+" never shows as "+INFO" nor "2 Spaces" as
 // "Spaces 2" in a right-to-left window.
 QString vazeIsolated(QStringView text);
+// The text without any isolate marks: what a log line or a screen reader is given of a text drawn with them.
+QString vazeWithoutIsolates(QString text);
 // A part of a painted widget laid out from the leading edge of `bounds`, put on the widget's side: mirrored
 // within the bounds when the widget is right to left.
 QRectF vazeLeadingRect(const QWidget* widget, const QRectF& bounds, const QRectF& leading);
