@@ -3,6 +3,7 @@
 
 #include "../QRCodeReader.h"
 #include "chrome/VazeWindowActivation.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include "../../kit/KitTestSupport.h"
 
@@ -484,7 +485,9 @@ TEST_F(ToolsStudioViewModelTest, AFailedSaveShowsTheErrorToastAndKeepsTheChoice)
     ASSERT_TRUE(vm->toastMessage());
     EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")))
         << vm->toastMessage()->toStdString();
-    EXPECT_TRUE(vm->toastMessage()->contains(QStringLiteral("config.json: is not a regular file")));
+    // The path is isolated in the drawn text.
+    EXPECT_TRUE(VevoZov::vazeWithoutIsolates(*vm->toastMessage())
+                    .contains(QStringLiteral("config.json: is not a regular file")));
     EXPECT_TRUE(vm->toastIsError());
     const auto lines = logLines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
@@ -545,8 +548,8 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndAFailure
         QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
         EXPECT_TRUE(vm->toastIsError());
         EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")));
-        EXPECT_TRUE(
-            vm->toastMessage()->contains(QStringLiteral(".config.json.lock: is held by another program")))
+        EXPECT_TRUE(VevoZov::vazeWithoutIsolates(*vm->toastMessage())
+                        .contains(QStringLiteral(".config.json.lock: is held by another program")))
             << vm->toastMessage()->toStdString();
         EXPECT_FALSE(std::filesystem::exists(configFile()));
         EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
@@ -1373,13 +1376,14 @@ TEST_F(ToolsStudioViewModelTest, RefusedRecentColoursAreToldOnce) {
     const auto vm = make();
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     QSignalSpy toasts(vm.get(), &ToolsStudioViewModel::toastMessageChanged);
+    const std::size_t kept = vm->config().recentSwatches.size();
     vm->recordSwatch({1, 0, 0, 1});
     ASSERT_TRUE(vm->toastMessage());
     EXPECT_TRUE(vm->toastMessage()->startsWith(u"Recent colours cannot be kept: "_qs));
     const auto told = toasts.count();
     vm->recordSwatch({0, 1, 0, 1});
     EXPECT_EQ(toasts.count(), told);
-    EXPECT_EQ(vm->config().recentSwatches.size(), 2u);
+    EXPECT_EQ(vm->config().recentSwatches.size(), kept + 2) << "the colours stay on screen";
     ::chmod(folder.c_str(), 0700);
 }
 
