@@ -357,7 +357,7 @@ def told_each_time(folder):
                 fail("Space on the unavailable box changed it")
 
         pins = [("SQL Formatter", lambda text: text.startswith("Pinned tools cannot be kept: ")),
-                ("Cron Parser", lambda text: text == "Pinning “Cron Parser” will not be kept.")]
+                ("Cron Calculator", lambda text: text == "Pinning “Cron Calculator” will not be kept.")]
         for tool, told in pins:
             row = studio.find("push button", tool)
             if row is None:
