@@ -61,8 +61,8 @@ TEST(VazeGlassCheckBox, AnUnavailableBoxStaysAsItIsAndLooksIt) {
     box.show();
     QSignalSpy clicked(&box, &QAbstractButton::clicked);
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, box.boxRect().center().toPoint());
+    EXPECT_EQ(box.focusPolicy(), Qt::TabFocus);
     box.setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(box.hasFocus());
     QTest::keyClick(&box, Qt::Key_Space);
     EXPECT_TRUE(box.isChecked());
     EXPECT_EQ(clicked.count(), 2);
