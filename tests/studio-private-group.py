@@ -7,6 +7,10 @@ with the folders the environment names (studio-private-group.sh lays them out):
         the tools pinned at first) and pins it,
         ticks Launch at login, quits with Ctrl+Q and starts it again: the interface is French, the tool is
         pinned and the box ticked. Where a custom French pack lies in the data folder, the box shows its text.
+    studio-private-group.py told-each-time <case folder>
+        Starts the studio in English over folders a second member's group shares since Launch at login was
+        ticked there: the box shows ticked and unavailable, Tab reaches it and Space tells why; a second
+        refused pin and a second language pick each show a toast.
     studio-private-group.py refused <case folder> <second member> [<window shot tool> <png>]
         Starts the studio (in the language of the environment): the toast tells, in that language, that
         other users may change the folders through the group, naming the second member, and shows within
@@ -124,7 +128,8 @@ def started(folder, run):
 
 
 # The refusals the studio tells in a toast, as pack templates.
-REFUSALS = ("Could not save settings: {0}", "Your language choice cannot be kept: {0}",
+REFUSALS = ("Could not save settings: {0}", "Your settings cannot be kept: {0}",
+            "Your language choice cannot be kept: {0}", "Your language choice cannot be read: {0}",
             "Launch at login cannot be changed: {0}", "The language pack “{0}” was not loaded: {1}")
 
 
@@ -312,6 +317,97 @@ def refused(folder, second, shot_tool=None, shot=None):
             studio.dump()
 
 
+def told_each_time(folder):
+    """The loose case's folders once a second member shares their group, the studio in English: Launch at
+    login, ticked there before, shows ticked and unavailable, Tab reaches it and Space says why; a second
+    refused pin and a second language pick are each told in a toast."""
+    french = shipped_pack("fr")
+    german = shipped_pack("de")
+    studio = started(folder, "told-each-time")
+    if studio is None:
+        return
+
+    def label(test, seconds=15):
+        return await_(lambda: next((clean(n.name) for n in walk(studio.frame)
+                                    if n.getRoleName() == "label" and test(clean(n.name))), None), seconds)
+
+    try:
+        box = studio.find("check box", "Launch at login")
+        if box is None:
+            fail("no box named Launch at login")
+            return
+        if not checked(box) or states(box).contains(pyatspi.STATE_ENABLED):
+            fail("Launch at login ticked before the folder was shared is not shown ticked and unavailable")
+        window = studio.window()
+        if window:
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False, stderr=subprocess.DEVNULL)
+        reached = False
+        for _ in range(100):
+            subprocess.run(["xdotool", "key", "Tab"], check=False)
+            if await_(lambda: states(box).contains(pyatspi.STATE_FOCUSED), 0.3):
+                reached = True
+                break
+        if not reached:
+            fail("Tab never reaches the unavailable Launch at login box")
+        else:
+            subprocess.run(["xdotool", "key", "space"], check=False)
+            if label(lambda text: text.startswith("Launch at login cannot be changed: ")) is None:
+                fail("Space on the unavailable box shows no toast saying why")
+            if not checked(box):
+                fail("Space on the unavailable box changed it")
+
+        pins = [("SQL Formatter", lambda text: text.startswith("Pinned tools cannot be kept: ")),
+                ("Cron Calculator", lambda text: text == "Pinning “Cron Calculator” will not be kept.")]
+        for tool, told in pins:
+            row = studio.find("push button", tool)
+            if row is None:
+                fail("no sidebar row %r" % tool)
+                return
+            press(row)
+            pin = pin_button(studio, {"Pin tool to favorites": "Pin tool to favorites"})  # in English
+            if pin is None:
+                fail("no pin button on %r" % tool)
+                return
+            press(pin)
+            shown = label(told)
+            if shown is None:
+                fail("pinning %r where it cannot be kept shows no toast" % tool)
+            else:
+                print("pin %s: %s" % (tool, shown))
+
+        picks = [("EN", "Français (French)", french,
+                  template_head(french["templates"]["Your language choice cannot be kept: {0}"])),
+                 ("FR", "Deutsch (German)", german, german["strings"]["Your language choice will not be kept."])]
+        for code, item_name, pack, refusal in picks:
+            # The language button's name ends with the code it shows.
+            button = await_(lambda: next((n for n in walk(studio.frame) if n.getRoleName() == "push button"
+                                          and clean(n.name).endswith(" " + code)), None), 10)
+            if button is None:
+                fail("no language button showing %s" % code)
+                return
+            press(button)
+            menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
+            item = next((n for n in menu if n is not None and clean(n.name) == item_name), None) if menu else None
+            if item is None:
+                fail("the language menu has no item %r" % item_name)
+                return
+            press(item)
+            if label(lambda text: text == pack["strings"]["Language set to English"]) is None:
+                fail("picking %s does not confirm the switch" % item_name)
+            # After the confirmation; a refused custom pack of that language may be told before it.
+            shown = label(lambda text: text.startswith(refusal), 40)
+            if shown is None:
+                fail("picking %s where it cannot be kept shows no toast saying so" % item_name)
+            else:
+                print("language %s: %s" % (item_name, shown))
+        if not studio.quit():
+            fail("Ctrl+Q did not quit the studio")
+    finally:
+        studio.stop()
+        if failures:
+            studio.dump()
+
+
 def main():
     if not accessibility_bus():
         print("SKIP: the accessibility bus (at-spi2-core) does not start")
@@ -319,6 +415,8 @@ def main():
     case, folder = sys.argv[1], sys.argv[2]
     if case == "round-trip":
         round_trip(folder)
+    elif case == "told-each-time":
+        told_each_time(folder)
     else:
         refused(folder, *sys.argv[3:])
     return 1 if failures else 0

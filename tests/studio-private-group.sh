@@ -7,7 +7,9 @@
 #            the same round trip, the custom pack's text shown, and the XDG and autostart folders keep
 #            their mode while the studio's own are 0700;
 #   shared   a second account joins the group: the studio (in French) says in a French toast, shown whole
-#            within the window, that the folder is others' to change, naming that account.
+#            within the window, that the folder is others' to change, naming that account; and over the
+#            loose case's folders, now shared too, every refused choice is told and Launch at login shows
+#            ticked and unavailable.
 # Needs root to make the accounts, which go again at the end.
 #   as-other-user.sh <vederirur binary> <network module> studio-private-group.sh <x11_window_shot binary>
 # With VEDERIRUR_SCREENSHOT_DIR set, the shared case's window is saved there as refusal-toast-fr.png.
@@ -194,4 +196,11 @@ if [ -n "$shot" ]; then
     mkdir -p "$VEDERIRUR_SCREENSHOT_DIR"
     cp "$dir/refusal-toast-fr.png" "$VEDERIRUR_SCREENSHOT_DIR/" || fail "no screenshot"
 fi
+# Shared afterwards: the loose case's folders, whose group now holds the second member. Launch at login,
+# ticked there before, shows ticked and unavailable; each choice that cannot be kept is told.
+case=loose
+dir=$root/loose
+xdg="XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache XDG_STATE_HOME=$dir/state"
+drive "$english $xdg" told-each-time "$dir"
+
 exit "$status"

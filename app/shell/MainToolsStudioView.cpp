@@ -343,18 +343,20 @@ void MainToolsStudioView::applySheet() {
 void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     viewModel_.setLanguage(language);
     VazeLanguage::setCurrent(language);
+    // Resolved in the language just chosen; the switch is confirmed whether or not it can be kept.
+    viewModel_.showToast(QStringLiteral("Language set to English"),
+                         QString::fromUtf8("Dil Türkçe olarak ayarlandı"), false);
     if (const auto refused = VazeUserDefaults::refusal()) {
         viewModel_.tellRefusal(StudioKeptChoice::language, *refused);
         return;
     }
-    // Resolved in the language just chosen.
-    viewModel_.showToast(QStringLiteral("Language set to English"),
-                         QString::fromUtf8("Dil Türkçe olarak ayarlandı"), false);
     // A choice that could not be stored holds for this session only, and the user is told so (at once on
     // a full disk, after the lock's wait while another program holds the file).
     VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, this, [this](std::optional<QString> failure) {
-        if (failure)
-            viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + *failure,
-                                 QString::fromUtf8("Dil seçimi kaydedilemedi: ") + *failure, true);
+        if (!failure)
+            return;
+        const QString reason = studioFailureReason(*failure, viewModel_.language());
+        viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + reason,
+                             QString::fromUtf8("Dil seçimi kaydedilemedi: ") + reason, true);
     });
 }

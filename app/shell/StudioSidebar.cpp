@@ -213,9 +213,18 @@ QWidget* StudioSidebar::buildFooter() {
     row->addWidget(shortcutHint_, 0, Qt::AlignLeft);
 
     // The box shows the view model's state; a click asks the view model, which may refuse, so the box is
-    // set back from the state read afterwards.
+    // set back from the state read afterwards. An unavailable box says why, unless its folder was made
+    // private meanwhile: then the click acts.
     connect(launchAtLogin_, &QAbstractButton::clicked, this, [this](bool checked) {
-        viewModel_.toggleLaunchAtLogin(checked);
+        if (launchAtLogin_->isUnavailable()) {
+            viewModel_.refreshLaunchAtLogin();
+            if (viewModel_.launchAtLoginRefusal())
+                viewModel_.explainLaunchAtLoginRefusal();
+            else
+                viewModel_.toggleLaunchAtLogin(!viewModel_.launchAtLogin());
+        } else {
+            viewModel_.toggleLaunchAtLogin(checked);
+        }
         syncLaunchAtLogin();
     });
     return footer;
@@ -402,13 +411,14 @@ void StudioSidebar::applyLanguage() {
 
 void StudioSidebar::syncLaunchAtLogin() {
     const QSignalBlocker blocker(launchAtLogin_);
-    // Where the entry's folder is refused its state is unknown: the box shows none and says why.
+    // Where the entry's folder is refused the box shows what the desktop will do at login, and why the
+    // studio may not change it.
     const auto refusal = viewModel_.launchAtLoginRefusal();
-    launchAtLogin_->setEnabled(!refusal);
-    launchAtLogin_->setChecked(!refusal && viewModel_.launchAtLogin());
-    const QString why =
-        refusal ? studioRefusalMessage(StudioKeptChoice::launchAtLogin, *refusal, viewModel_.language())
-                : QString();
+    launchAtLogin_->setUnavailable(refusal.has_value());
+    launchAtLogin_->setChecked(viewModel_.launchAtLogin());
+    const QString why = refusal ? VevoZov::vazeWithoutDirectionMarks(studioRefusalMessage(
+                                      StudioKeptChoice::launchAtLogin, *refusal, viewModel_.language()))
+                                : QString();
     launchAtLogin_->setToolTip(why);
     launchAtLogin_->setAccessibleDescription(why);
 }

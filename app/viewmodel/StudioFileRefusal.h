@@ -6,21 +6,43 @@
 
 #include <QString>
 
-// The choices the studio keeps in files, each told once per run when the rule of ownership refuses where it
-// keeps it.
+// The choices the studio keeps in files, told when the rule of ownership refuses where it keeps them.
 enum class StudioKeptChoice {
+    // What is stored, found refused at start.
     settings,
+    // A tool pinned or unpinned; the subject is the tool's title.
+    pin,
+    unpin,
+    // The recent swatches a colour joined.
+    swatches,
+    // A language picked.
     language,
+    // The language kept, found refused at start.
+    storedLanguage,
     launchAtLogin,
+    // The subject is the pack's file name.
     customPack
 };
 
 // The engines' refusal in the kit's terms.
 VevoZov::VazeFileRefusal studioFileRefusal(const VedeRirurCore::OwnedRefusal& refusal);
 
+// One of the file layer's reasons (its English words, as in its log lines: "is held by another program", a
+// system error's text) in the language; a reason it does not know stays as it is.
+QString studioFailureDetail(const QString& detail, VevoZov::VazeLanguage language);
+// A failure of the file layer, "<path>: <reason>" or "\"<path>\": <reason>", with its reason in the language
+// and its path isolated.
+QString studioFailureReason(const QString& failure, VevoZov::VazeLanguage language);
+
 // Why, in the language: which folder, who else may change it and what gives the studio its choice back.
 QString studioRefusalReason(const VevoZov::VazeFileRefusal& refusal, VevoZov::VazeLanguage language);
 
-// The whole message for a choice that cannot be kept; `subject` names the pack for customPack.
+// The whole message for a choice that cannot be kept; `subject` names the tool or the pack. Paths and names
+// in it are isolated (vazeIsolated): vazeWithoutDirectionMarks gives its text for the log and screen readers.
 QString studioRefusalMessage(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
                              VevoZov::VazeLanguage language, const QString& subject = {});
+
+// The line that tells it again, once the whole message was told: it names the choice and says it will not be
+// kept. Nothing for a choice told only once.
+std::optional<QString> studioRefusalReminder(StudioKeptChoice choice, VevoZov::VazeLanguage language,
+                                             const QString& subject = {});

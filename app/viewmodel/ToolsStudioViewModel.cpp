@@ -9,6 +9,7 @@
 #include "foundation/VazeUtf8.h"
 #include "generators/GeneratorsEngine.h"
 #include "inspect/InspectAndTestEngineRegex.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationPack.h"
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeNotificationCenter.h"
@@ -62,18 +63,8 @@ struct GlobalHotkey {
 } // namespace
 
 ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(std::move(services)) {
-    std::string settingsProblem;
-    std::optional<OwnedRefusal> settingsRefusal;
-    setConfig(storage_.loadConfig(&settingsProblem, &settingsRefusal));
-    if (!settingsProblem.empty())
-        logger_->log(VazeLogLevel::warn, QStringLiteral("settings"),
-                     QStringLiteral("Settings not loaded: ") + QString::fromStdString(settingsProblem));
-    // What was kept and can no longer be read is told now, as a choice made now would be.
-    if (settingsRefusal)
-        tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*settingsRefusal));
-    if (const auto refused = VevoZov::VazeUserDefaults::refusal())
-        tellRefusal(StudioKeptChoice::language, *refused);
-    // Packs load on any thread; the toast is shown on this one.
+    // Packs load on any thread; the toast is shown on this one. Watched before any text is looked up, so the
+    // first message's lookup, which loads the packs, tells a refused one too.
     const QPointer<ToolsStudioViewModel> self(this);
     VevoZov::vazeSetPackRefusalObserver([self](const QString& path, const VevoZov::VazeFileRefusal& refusal) {
         QMetaObject::invokeMethod(
@@ -84,6 +75,17 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
             },
             Qt::QueuedConnection);
     });
+    std::string settingsProblem;
+    std::optional<OwnedRefusal> settingsRefusal;
+    setConfig(storage_.loadConfig(&settingsProblem, &settingsRefusal));
+    if (!settingsProblem.empty())
+        logger_->log(VazeLogLevel::warn, QStringLiteral("settings"),
+                     QStringLiteral("Settings not loaded: ") + QString::fromStdString(settingsProblem));
+    // What was kept and can no longer be read is told now.
+    if (settingsRefusal)
+        tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*settingsRefusal));
+    if (const auto refused = VevoZov::VazeUserDefaults::refusal())
+        tellRefusal(StudioKeptChoice::storedLanguage, *refused);
     storage_.removeStaleTemporaryFiles();
     setJsonIndentSpaces(config_.defaultJSONIndent);
     setJsonSortKeys(config_.sortJSONKeys);
@@ -186,7 +188,13 @@ void ToolsStudioViewModel::observeApplicationActivation() {
         // Runs after the notification's delivery has returned, and not at all once the view model is gone.
         if (self)
             QMetaObject::invokeMethod(
-                self.data(), [self] { self->refreshClipboardSuggestion(); }, Qt::QueuedConnection);
+                self.data(),
+                [self] {
+                    self->refreshClipboardSuggestion();
+                    // A folder made private meanwhile gives the box back without a restart.
+                    self->refreshLaunchAtLogin();
+                },
+                Qt::QueuedConnection);
     });
 }
 
@@ -219,38 +227,67 @@ void ToolsStudioViewModel::showToast(const QString& en, const QString& tr, bool 
     presentToast(VevoZov::vazeText(en, tr, std::nullopt, language_), isError, toastDurationMs);
 }
 
-void ToolsStudioViewModel::presentToast(const QString& text, bool isError, int durationMs) {
+bool ToolsStudioViewModel::isShowingToast(bool refusal) const {
+    return toastMessage_ && toastTimer_ && toastTimer_->isActive() && showingRefusal_ == refusal;
+}
+
+void ToolsStudioViewModel::presentToast(const QString& text, bool isError, int durationMs, bool refusal) {
     if (!toastTimer_) {
         toastTimer_ = new QTimer(this);
         toastTimer_->setSingleShot(true);
         toastTimer_->setTimerType(Qt::PreciseTimer);
         connect(toastTimer_, &QTimer::timeout, this, [this] {
+            showingRefusal_ = false;
             setToastMessage(std::nullopt);
-            if (!waitingRefusalToasts_.isEmpty())
-                presentToast(waitingRefusalToasts_.takeFirst(), true, refusalToastDurationMs);
+            if (!waitingRefusals_.isEmpty()) {
+                const WaitingRefusal next = waitingRefusals_.takeFirst();
+                presentToast(next.message, true, next.remainingMs, true);
+            }
         });
     }
+    // A refusal an ordinary toast takes off the screen comes back afterwards for the rest of its time; a
+    // newer refusal takes its place for good.
+    if (!refusal && isShowingToast(true))
+        waitingRefusals_.prepend({*toastMessage_, std::max(toastTimer_->remainingTime(), 1)});
     toastTimer_->stop();
+    showingRefusal_ = refusal;
     setToastIsError(isError);
     setToastMessage(text);
     toastTimer_->start(durationMs);
 }
 
+// A refusal shows at once, unless an ordinary toast is showing: then right after it.
+void ToolsStudioViewModel::presentRefusal(const QString& message) {
+    waitingRefusals_.removeIf(
+        [&message](const WaitingRefusal& waiting) { return waiting.message == message; });
+    if (isShowingToast(false))
+        waitingRefusals_.prepend({message, refusalToastDurationMs});
+    else
+        presentToast(message, true, refusalToastDurationMs, true);
+}
+
+// In full the first time for the choice, the reason and the folder, then as a line that names the choice.
+// Recent colours are told once a run: they change with every colour picked.
 void ToolsStudioViewModel::tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
                                        const QString& subject) {
-    const QString told = QStringLiteral("%1|%2|%3|%4")
-                             .arg(static_cast<int>(choice))
-                             .arg(static_cast<int>(refusal.reason))
-                             .arg(refusal.path, subject);
-    if (toldRefusals_.contains(told))
+    const bool perRun = choice == StudioKeptChoice::swatches;
+    const StudioKeptChoice kind = choice == StudioKeptChoice::unpin ? StudioKeptChoice::pin : choice;
+    const QString told =
+        perRun ? QString::number(static_cast<int>(kind))
+               : QStringLiteral("%1|%2|%3|%4")
+                     .arg(static_cast<int>(kind))
+                     .arg(static_cast<int>(refusal.reason))
+                     .arg(refusal.path, kind == StudioKeptChoice::customPack ? subject : QString());
+    if (!toldRefusals_.contains(told)) {
+        toldRefusals_.insert(told);
+        const QString message = studioRefusalMessage(choice, refusal, language_, subject);
+        logger_->log(VazeLogLevel::warn, QStringLiteral("files"),
+                     VevoZov::vazeWithoutDirectionMarks(message));
+        presentRefusal(message);
         return;
-    toldRefusals_.insert(told);
-    const QString message = studioRefusalMessage(choice, refusal, language_, subject);
-    logger_->log(VazeLogLevel::warn, QStringLiteral("files"), message);
-    if (toastMessage_ && toastTimer_ && toastTimer_->isActive())
-        waitingRefusalToasts_.append(message);
-    else
-        presentToast(message, true, refusalToastDurationMs);
+    }
+    if (const auto reminder = studioRefusalReminder(choice, language_, subject))
+        presentRefusal(*reminder);
 }
 
 // UTF-8 takes at most four bytes a character.
@@ -330,6 +367,8 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
 }
 
 void ToolsStudioViewModel::recordSwatch(const ColorValue& color) {
+    configChoice_ = StudioKeptChoice::swatches;
+    configChoiceSubject_.clear();
     changeConfig([color](ToolsConfig& config) {
         const std::string hex = color.hexWithOptionalAlpha();
         std::erase_if(config.recentSwatches,
@@ -383,11 +422,12 @@ void ToolsStudioViewModel::saveUnsavedConfigChanges() {
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
                  QStringLiteral("Could not save settings: ") + reason);
     if (result.refusal) {
-        tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*result.refusal));
+        tellRefusal(configChoice_, studioFileRefusal(*result.refusal), configChoiceSubject_);
         return;
     }
-    showToast(QStringLiteral("Could not save settings: ") + reason,
-              QStringLiteral("Ayarlar kaydedilemedi: ") + reason, true);
+    const QString shown = studioFailureReason(reason, language_);
+    showToast(QStringLiteral("Could not save settings: ") + shown,
+              QStringLiteral("Ayarlar kaydedilemedi: ") + shown, true);
 }
 
 void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) {
@@ -417,6 +457,9 @@ bool ToolsStudioViewModel::isFavorite(ToolIdentifier tool) const {
 void ToolsStudioViewModel::toggleFavorite(ToolIdentifier tool) {
     // Saved as the state chosen, not as a toggle: merged into another studio's record it means the same.
     const bool pinned = !isFavorite(tool);
+    configChoice_ = pinned ? StudioKeptChoice::pin : StudioKeptChoice::unpin;
+    configChoiceSubject_ = VevoZov::vazeText(QString::fromUtf8(titleEN(tool)),
+                                             QString::fromUtf8(titleTR(tool)), std::nullopt, language_);
     changeConfig([tool, pinned](ToolsConfig& config) {
         std::erase(config.favoriteTools, tool);
         if (pinned)
@@ -450,14 +493,36 @@ std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {
     return sections;
 }
 
-void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
-    const bool accepted = services_.loginItem->setEnabled(enabled);
-    // The desktop's word, whether or not the change went through.
-    setLaunchAtLogin(services_.loginItem->isEnabled());
+void ToolsStudioViewModel::judgeLaunchAtLoginRefusal() {
     if (auto refusal = services_.loginItem->refusal(); refusal != launchAtLoginRefusal_) {
         launchAtLoginRefusal_ = std::move(refusal);
         Q_EMIT launchAtLoginRefusalChanged();
     }
+}
+
+void ToolsStudioViewModel::refreshLaunchAtLogin() {
+    judgeLaunchAtLoginRefusal();
+    setLaunchAtLogin(services_.loginItem->isEnabled());
+}
+
+void ToolsStudioViewModel::explainLaunchAtLoginRefusal() {
+    if (launchAtLoginRefusal_)
+        presentRefusal(
+            studioRefusalMessage(StudioKeptChoice::launchAtLogin, *launchAtLoginRefusal_, language_));
+}
+
+void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
+    // The folder may have been shared since it was last judged: the studio then changes nothing.
+    judgeLaunchAtLoginRefusal();
+    if (launchAtLoginRefusal_) {
+        setLaunchAtLogin(services_.loginItem->isEnabled());
+        tellRefusal(StudioKeptChoice::launchAtLogin, *launchAtLoginRefusal_);
+        return;
+    }
+    const bool accepted = services_.loginItem->setEnabled(enabled);
+    // The desktop's word, whether or not the change went through.
+    setLaunchAtLogin(services_.loginItem->isEnabled());
+    judgeLaunchAtLoginRefusal();
     if (!accepted && launchAtLoginRefusal_)
         tellRefusal(StudioKeptChoice::launchAtLogin, *launchAtLoginRefusal_);
     else if (!accepted)

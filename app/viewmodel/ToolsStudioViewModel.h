@@ -122,14 +122,20 @@ public:
     // otherwise the tools whose titles, subtitles (lower-cased) or stored keywords contain the trimmed,
     // lower-cased search; groups left empty are dropped.
     std::vector<StudioToolGroup> filteredGroups() const;
-    // Switches the login item, mirrors the state read back and toasts the outcome.
+    // Judges the login item's folder again, then switches the login item, mirrors the state read back and
+    // toasts the outcome; where the folder is refused it changes nothing and tells why.
     void toggleLaunchAtLogin(bool enabled);
-    // Why the login item's state can be neither read nor changed, as last asked; nothing when it can.
+    // Judges the login item's folder again and reads its state back.
+    void refreshLaunchAtLogin();
+    // Why the studio may not change the login item, as last judged; nothing when it may.
     const std::optional<VevoZov::VazeFileRefusal>& launchAtLoginRefusal() const {
         return launchAtLoginRefusal_;
     }
-    // Tells, once per run and per place refused, that a choice cannot be kept: an error toast in the current
-    // language that waits for the toast showing. `subject` names the pack for a custom pack.
+    // Shows why the login item may not be changed, in full, each time it is asked.
+    void explainLaunchAtLoginRefusal();
+    // Tells that a choice cannot be kept, as an error toast in the current language: in full the first time
+    // for the choice, the reason and the folder, then as a short line naming the choice (recent colours and
+    // what is found at start only once). `subject` names the tool or the pack.
     void tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
                      const QString& subject = {});
 
@@ -211,8 +217,13 @@ private:
     std::optional<QByteArray> renderQRCodePNG(double scale);
     // An engine failure's description as an error toast, in both languages; nothing without one.
     void showEngineErrorToast(const std::optional<QString>& error);
-    // Shows a text already in the current language for `durationMs`.
-    void presentToast(const QString& text, bool isError, int durationMs);
+    // Shows a text already in the current language for `durationMs`; a refusal it replaces comes back after
+    // it.
+    void presentToast(const QString& text, bool isError, int durationMs, bool refusal = false);
+    void presentRefusal(const QString& message);
+    // Whether a toast of that kind (a refusal, or an ordinary one) is on screen.
+    bool isShowingToast(bool refusal) const;
+    void judgeLaunchAtLoginRefusal();
 
     void seedInitialOutputs();
     void registerGlobalHotkeys();
@@ -247,9 +258,17 @@ private:
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();
     QTimer* toastTimer_ = nullptr;
-    // Refusals told this run, and their messages waiting for the toast showing to go.
+    bool showingRefusal_ = false;
+    // Refusals told this run in full, and those waiting for the toast showing to go, the next one first.
     QSet<QString> toldRefusals_;
-    QStringList waitingRefusalToasts_;
+    struct WaitingRefusal {
+        QString message;
+        int remainingMs;
+    };
+    QList<WaitingRefusal> waitingRefusals_;
+    // The choice the latest settings change made, for a refusal of its save.
+    StudioKeptChoice configChoice_ = StudioKeptChoice::settings;
+    QString configChoiceSubject_;
     std::function<void()> studioWindowOpener_;
     std::optional<std::uint64_t> reopenWindowObserver_;
     std::optional<StudioApplicationActiveSource::Token> activeObserver_;

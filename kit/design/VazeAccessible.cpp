@@ -64,6 +64,8 @@ public:
             state.checkable = true;
             state.checked = button()->isChecked();
         }
+        if (const auto* box = qobject_cast<const VazeGlassCheckBox*>(widget()); box && box->isUnavailable())
+            state.disabled = true;
         return state;
     }
 

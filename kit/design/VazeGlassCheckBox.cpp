@@ -6,6 +6,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeTextFit.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,9 +57,28 @@ bool VazeGlassCheckBox::hitButton(const QPoint& position) const {
     return rect().contains(position);
 }
 
+void VazeGlassCheckBox::setUnavailable(bool unavailable) {
+    if (unavailable_ == unavailable)
+        return;
+    unavailable_ = unavailable;
+    setCursor(unavailable ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void VazeGlassCheckBox::nextCheckState() {
+    if (!unavailable_)
+        QCheckBox::nextCheckState();
+}
+
 void VazeGlassCheckBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (unavailable_ || !isEnabled())
+        painter.setOpacity(VazeGlassTokens::unavailableOpacity);
     const QRectF box = boxRect();
     const bool on = isChecked();
     QColor fill = on ? accent_ : VazeGlassTokens::surface2();

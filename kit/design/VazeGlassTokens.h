@@ -47,6 +47,9 @@ const QColor& shadowKnob();
 // white too.
 const QColor& focusRingHalo();
 
+// How much of a control shows while it cannot be used.
+inline constexpr qreal unavailableOpacity = 0.45;
+
 // The header's Paste & Detect button while it has no suggestion: its title, its symbol and its key hint.
 const QColor& inkOnIdleHeaderButton();
 const QColor& symbolOnIdleHeaderButton();

@@ -6,6 +6,7 @@
 #include "design/VazeGlassTokens.h"
 #include "design/VazeProductPalette.h"
 #include "design/VazeSymbolLabel.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,15 @@ VazeToastBanner::VazeToastBanner(const QString& message, bool isError, QWidget* 
     layout->setSpacing(kSpacing);
     layout->addWidget(symbol_, 0, Qt::AlignVCenter);
     layout->addWidget(message_, 0, Qt::AlignVCenter);
-    setAccessibleName(message);
+    setReadMessage(message);
+}
+
+// The isolates that keep a path or a name in its own direction are for the eye; a screen reader is given
+// the words alone.
+void VazeToastBanner::setReadMessage(const QString& message) {
+    const QString read = vazeWithoutDirectionMarks(message);
+    setAccessibleName(read);
+    message_->setAccessibleName(read);
 }
 
 QString VazeToastBanner::message() const {
@@ -66,7 +75,7 @@ QString VazeToastBanner::message() const {
 
 void VazeToastBanner::setMessage(const QString& message) {
     message_->setText(message);
-    setAccessibleName(message);
+    setReadMessage(message);
     fitToLimit();
 }
 

@@ -42,6 +42,7 @@ protected:
 
 private:
     void fitToLimit();
+    void setReadMessage(const QString& message);
 
     bool isError_ = false;
     int widthLimit_ = 0;

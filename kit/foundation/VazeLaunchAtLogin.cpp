@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace VevoZov::VazeLaunchAtLogin {
 
 QString autostartEntryPath() {
@@ -40,15 +46,33 @@ std::optional<QByteArray> autostartEntry(const QString& executable) {
 
 namespace {
 
+constexpr qsizetype entryFileLimit = qsizetype{1} << 20;
+
 // The entry's text, read by the rule of ownership: a FIFO, a device or a link the rule refuses is read as no
 // entry, with a log line.
 std::optional<QByteArray> readEntry(const QString& path) {
     QString failure;
-    auto text = vazeReadOwnFile(path, 1 << 20, {}, &failure);
+    auto text = vazeReadOwnFile(path, entryFileLimit, {}, &failure);
     const QFileInfo there(path);
     if (!text && (there.exists() || there.isSymLink()))
         vazeLogFileRefusal(QStringLiteral("Autostart entry refused: ") + failure);
     return text;
+}
+
+// The entry as the desktop finds it where the rule of ownership refuses its folder: the studio may not
+// change it, yet the desktop still starts what it names. Read with every guard of the safe open but that
+// rule: not through a link, without waiting on a FIFO, a regular file of at most the size allowed.
+std::optional<QByteArray> readEntryAsTheDesktop(const QString& path) {
+    int fd = -1;
+    do
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    const VazeFileHandle handle(fd);
+    struct stat info {};
+    if (!handle || ::fstat(handle.fd(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return vazeReadOpenFile(handle.fd(), entryFileLimit, path, nullptr);
 }
 
 } // namespace
@@ -67,7 +91,8 @@ std::optional<VazeFileRefusal> refusal() {
 }
 
 bool isEnabled() {
-    const auto text = readEntry(autostartEntryPath());
+    const QString path = autostartEntryPath();
+    const auto text = refusal() ? readEntryAsTheDesktop(path) : readEntry(path);
     if (!text || VazeDesktopEntry::value(*text, u"Hidden") == QLatin1String("true"))
         return false;
     const auto exec = VazeDesktopEntry::value(*text, u"Exec");

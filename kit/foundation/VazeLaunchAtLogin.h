@@ -15,12 +15,15 @@ namespace VazeLaunchAtLogin {
 
 inline constexpr char desktopID[] = "com.zivureror.VedeRirur";
 
-// True when the entry exists, is not Hidden=true and its Exec starts this very executable.
+// True when the entry exists, is not Hidden=true and its Exec starts this very executable. Where its folder
+// is refused, the entry is still read (not through a link, a regular file of the size allowed), as the
+// desktop reads it at login.
 bool isEnabled();
 // Writes (atomically) or removes the entry. Answers whether that worked; nothing is thrown or logged.
 bool setEnabled(bool enabled);
 // Why the rule of ownership refuses the way to the entry (the autostart folder, or a folder above it);
-// nothing when it passes or the folder is not made yet. Where it refuses, the entry's state is unknown.
+// nothing when it passes or the folder is not made yet. Where it refuses, the studio may not change the
+// entry.
 std::optional<VazeFileRefusal> refusal();
 
 // Where the entry lives, read afresh from the environment.

@@ -53,10 +53,12 @@ std::optional<QString> checkBeforeQt(const QString& path, qsizetype limit, VazeF
     if (auto refused = vazeCheckSettingsFile(path, refusal))
         return refused;
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size > limit)
-        return QStringLiteral("\"%1\": is larger than the %2 bytes allowed")
-            .arg(path, QString::number(limit));
-    return std::nullopt;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_size <= limit)
+        return std::nullopt;
+    const QString detail = QStringLiteral("is larger than the %1 bytes allowed").arg(limit);
+    if (refusal)
+        *refusal = {VazeFileRefusal::Reason::unusable, path, false, {}, {}, detail};
+    return QStringLiteral("\"%1\": %2").arg(path, detail);
 }
 
 enum class Use {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace VedeRirurCore;
@@ -240,6 +241,57 @@ TEST_F(StudioSidebarTest, LaunchAtLoginAsksTheViewModelAndShowsWhatItReadsBack) 
         EXPECT_EQ(viewModel->toastMessage(), std::optional<QString>(c.toast));
         EXPECT_EQ(viewModel->toastIsError(), c.isError);
     }
+}
+
+// Where the entry's folder is refused the box shows what the desktop will start at login, looks and reads
+// as unavailable, still takes Tab, and Space on it tells why without changing anything. Made private again,
+// the folder is judged anew when the studio becomes active, and a click acts.
+TEST_F(StudioSidebarTest, ARefusedLaunchAtLoginShowsTheEntryAndSaysWhy) {
+    VevoZov::VazeFileRefusal refusal;
+    refusal.reason = VevoZov::VazeFileRefusal::Reason::othersMayChange;
+    refusal.path = u"/home/a/.config/autostart"_qs;
+    refusal.group = u"a"_qs;
+    refusal.others = {u"b"_qs};
+    desktop.loginItem->enabled = true;
+    desktop.loginItem->refused = refusal;
+    viewModel.reset();
+    viewModel = std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
+    auto sidebar = makeShown();
+    VevoZov::VazeGlassCheckBox* box = sidebar->launchAtLoginBox();
+    EXPECT_TRUE(box->isChecked()) << "the desktop still starts the studio";
+    EXPECT_TRUE(box->isUnavailable());
+    EXPECT_TRUE(box->isEnabled()) << "an unavailable box still takes the focus";
+    EXPECT_EQ(box->focusPolicy(), Qt::TabFocus);
+    EXPECT_TRUE(box->accessibleDescription().startsWith(u"Launch at login cannot be changed: "_qs));
+    EXPECT_FALSE(box->accessibleDescription().contains(QChar(0x2068)));
+
+    box->setFocus(Qt::TabFocusReason);
+    desktop.log->calls.clear();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(std::count(desktop.log->calls.begin(), desktop.log->calls.end(), "loginItem.setEnabled"), 0);
+    ASSERT_TRUE(viewModel->toastMessage());
+    EXPECT_TRUE(viewModel->toastMessage()->startsWith(u"Launch at login cannot be changed: "_qs));
+    EXPECT_TRUE(viewModel->toastIsError());
+
+    desktop.loginItem->refused.reset();
+    desktop.activeSource->activate();
+    QTRY_VERIFY(!box->isUnavailable());
+    EXPECT_TRUE(box->isChecked());
+
+    // Shared again with no activation between: the click finds out and changes nothing.
+    desktop.loginItem->refused = refusal;
+    VedeRirurTest::click(box);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(desktop.loginItem->enabled);
+    EXPECT_TRUE(box->isUnavailable());
+    // And private again: the click on the unavailable box acts.
+    desktop.loginItem->refused.reset();
+    VedeRirurTest::click(box);
+    EXPECT_FALSE(desktop.loginItem->enabled);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isUnavailable());
+    EXPECT_EQ(viewModel->toastMessage(), u"Launch at login disabled"_qs);
 }
 
 TEST_F(StudioSidebarTest, TheBoxFollowsTheViewModel) {

@@ -138,8 +138,11 @@ public:
         enabled = value;
         return true;
     }
+    std::optional<VevoZov::VazeFileRefusal> refusal() override { return refused; }
     bool enabled = false;
     bool refuse = false;
+    // Where the entry's folder is refused (the fake changes nothing then, as the view model must not ask).
+    std::optional<VevoZov::VazeFileRefusal> refused;
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -3,6 +3,7 @@
 
 #include "../QRCodeReader.h"
 #include "chrome/VazeWindowActivation.h"
+#include "localization/VazeLanguageEnvironment.h"
 
 #include "../../kit/KitTestSupport.h"
 
@@ -501,7 +502,9 @@ TEST_F(ToolsStudioViewModelTest, AFailedSaveShowsTheErrorToastAndKeepsTheChoice)
     ASSERT_TRUE(vm->toastMessage());
     EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")))
         << vm->toastMessage()->toStdString();
-    EXPECT_TRUE(vm->toastMessage()->contains(QStringLiteral("config.json: is not a regular file")));
+    // The path is isolated in the drawn text.
+    EXPECT_TRUE(VevoZov::vazeWithoutDirectionMarks(*vm->toastMessage())
+                    .contains(QStringLiteral("config.json: is not a regular file")));
     EXPECT_TRUE(vm->toastIsError());
     const auto lines = logLines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
@@ -562,8 +565,8 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndAFailure
         QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
         EXPECT_TRUE(vm->toastIsError());
         EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")));
-        EXPECT_TRUE(
-            vm->toastMessage()->contains(QStringLiteral(".config.json.lock: is held by another program")))
+        EXPECT_TRUE(VevoZov::vazeWithoutDirectionMarks(*vm->toastMessage())
+                        .contains(QStringLiteral(".config.json.lock: is held by another program")))
             << vm->toastMessage()->toStdString();
         EXPECT_FALSE(std::filesystem::exists(configFile()));
         EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
@@ -1350,9 +1353,10 @@ TEST(StudioSubModes, RawValuesAreCaseSensitiveAndOrdered) {
 
 #include "ToolsStudioViewModelTest.moc"
 
-// A settings folder others may change is told once, in the studio's language, with the folder and what to
-// do about it; the next change that cannot be kept there adds no second toast.
-TEST_F(ToolsStudioViewModelTest, ARefusedSettingsFolderIsToldOnceInTheStudiosLanguage) {
+// A settings folder others may change is told at every pin and unpin made there: in full the first time, in
+// the studio's language, with the folder and what to do about it; then as a line naming the tool. The same
+// refused pin made twice is told twice, and every choice stays on screen.
+TEST_F(ToolsStudioViewModelTest, EachRefusedPinIsToldInFullOnceThenByName) {
     const std::filesystem::path folder = configFile().parent_path();
     std::filesystem::create_directories(folder);
     const auto vm = make();
@@ -1362,14 +1366,78 @@ TEST_F(ToolsStudioViewModelTest, ARefusedSettingsFolderIsToldOnceInTheStudiosLan
     vm->toggleFavorite(ToolIdentifier::textDiff);
     ASSERT_TRUE(vm->toastMessage());
     const QString shown = *vm->toastMessage();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Ayarlar kaydedilemedi: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Sabitlenen araçlar saklanamıyor: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Bu bilgisayarın her kullanıcısı"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromStdString(folder.string()))) << shown.toStdString();
     EXPECT_TRUE(vm->toastIsError());
-    const auto told = toasts.count();
-    vm->toggleFavorite(ToolIdentifier::cronParser);
-    EXPECT_EQ(toasts.count(), told);
+
+    const QString cron = QString::fromUtf8(titleTR(ToolIdentifier::cronParser));
+    const QString pinned = u"“"_qs + cron + u"” sabitlemesi saklanmayacak."_qs;
+    const QString unpinned = u"“"_qs + cron + u"” sabitlemesinin kaldırılması saklanmayacak."_qs;
+    for (const QString& expected : {pinned, unpinned, pinned}) {
+        const auto told = toasts.count();
+        vm->toggleFavorite(ToolIdentifier::cronParser);
+        EXPECT_GT(toasts.count(), told) << "no toast for " << expected.toStdString();
+        EXPECT_EQ(vm->toastMessage(), expected);
+        EXPECT_TRUE(vm->toastIsError());
+    }
     EXPECT_TRUE(vm->isFavorite(ToolIdentifier::cronParser));
+    EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
+    ::chmod(folder.c_str(), 0700);
+}
+
+// Recent colours that cannot be kept are told once a run, however many colours are picked.
+TEST_F(ToolsStudioViewModelTest, RefusedRecentColoursAreToldOnce) {
+    const std::filesystem::path folder = configFile().parent_path();
+    std::filesystem::create_directories(folder);
+    const auto vm = make();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    QSignalSpy toasts(vm.get(), &ToolsStudioViewModel::toastMessageChanged);
+    const std::size_t kept = vm->config().recentSwatches.size();
+    vm->recordSwatch({1, 0, 0, 1});
+    ASSERT_TRUE(vm->toastMessage());
+    EXPECT_TRUE(vm->toastMessage()->startsWith(u"Recent colours cannot be kept: "_qs));
+    const auto told = toasts.count();
+    vm->recordSwatch({0, 1, 0, 1});
+    EXPECT_EQ(toasts.count(), told);
+    EXPECT_EQ(vm->config().recentSwatches.size(), kept + 2) << "the colours stay on screen";
+    ::chmod(folder.c_str(), 0700);
+}
+
+// An ordinary toast shows at once over a refusal, which comes back once it has gone; a refusal told while an
+// ordinary toast shows follows it.
+TEST_F(ToolsStudioViewModelTest, ARefusalInterruptedByAnOrdinaryToastComesBack) {
+    const auto vm = make();
+    VevoZov::VazeFileRefusal refusal;
+    refusal.path = u"/tmp/shared"_qs;
+    refusal.detail = u"is not a regular file"_qs;
+    vm->tellRefusal(StudioKeptChoice::language, refusal);
+    ASSERT_TRUE(vm->toastMessage());
+    const QString told = *vm->toastMessage();
+    EXPECT_TRUE(told.startsWith(u"Your language choice cannot be kept: "_qs)) << told.toStdString();
+
+    vm->showToast(u"Copied"_qs, u"Kopyalandı"_qs, false);
+    EXPECT_EQ(vm->toastMessage(), u"Copied"_qs);
+    EXPECT_FALSE(vm->toastIsError());
+    QTRY_COMPARE_WITH_TIMEOUT(vm->toastMessage(), std::optional<QString>(told), 10000);
+    EXPECT_TRUE(vm->toastIsError());
+
+    vm->showToast(u"Language set to English"_qs, u"Dil Türkçe olarak ayarlandı"_qs, false);
+    vm->tellRefusal(StudioKeptChoice::language, refusal);
+    EXPECT_EQ(vm->toastMessage(), u"Language set to English"_qs) << "the confirmation is not cut short";
+    QTRY_COMPARE_WITH_TIMEOUT(vm->toastMessage(),
+                              std::optional<QString>(u"Your language choice will not be kept."_qs), 10000);
+}
+
+// A start that finds the kept choices refused says they cannot be kept or read, not that a save failed.
+TEST_F(ToolsStudioViewModelTest, RefusalsFoundAtStartSayWhatTheyMean) {
+    const std::filesystem::path folder = configFile().parent_path();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const auto vm = make();
+    ASSERT_TRUE(vm->toastMessage());
+    EXPECT_TRUE(vm->toastMessage()->startsWith(u"Your settings cannot be kept: "_qs))
+        << vm->toastMessage()->toStdString();
     ::chmod(folder.c_str(), 0700);
 }
 

@@ -3,6 +3,7 @@
 #include "design/VazeGlassCheckBox.h"
 #include "design/VazeGlassTokens.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,39 @@ TEST(VazeGlassCheckBox, CheckedBoxIsTheAccentAndUncheckedTheGlass) {
     EXPECT_FALSE(VedeRirurTest::colorNear(off.pixelColor(inside), QColor(0xFF, 0xA9, 0x5C), 40));
     EXPECT_GE(box.sizeHint().height(), VazeGlassCheckBox::boxSide);
     EXPECT_GT(box.sizeHint().width(), VazeGlassCheckBox::boxSide + VazeGlassCheckBox::labelGap);
+}
+
+// An unavailable box keeps its state and its place in the Tab order: a click or Space only emits clicked. It
+// is drawn faded and reads as unavailable yet focusable.
+TEST(VazeGlassCheckBox, AnUnavailableBoxStaysAsItIsAndLooksIt) {
+    VazeGlassCheckBox box(QStringLiteral("Launch at login"));
+    box.setAccent(QColor(0xFF, 0xA9, 0x5C));
+    box.setChecked(true);
+    box.resize(box.sizeHint());
+    const QPoint inside = (box.boxRect().topLeft() + QPointF(3, 3)).toPoint();
+    const QColor available = VedeRirurTest::renderOnGround(&box, 1).pixelColor(inside);
+    box.setUnavailable(true);
+    const QColor faded = VedeRirurTest::renderOnGround(&box, 1).pixelColor(inside);
+    EXPECT_FALSE(VedeRirurTest::colorNear(faded, available, 20)) << "drawn like an available box";
+
+    box.show();
+    QSignalSpy clicked(&box, &QAbstractButton::clicked);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, box.boxRect().center().toPoint());
+    EXPECT_EQ(box.focusPolicy(), Qt::TabFocus);
+    box.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(clicked.count(), 2);
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->state().disabled);
+    EXPECT_TRUE(read->state().focusable);
+    EXPECT_TRUE(read->state().checked);
+    box.setUnavailable(false);
+    EXPECT_FALSE(read->state().disabled);
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_FALSE(box.isChecked());
 }
 
 } // namespace

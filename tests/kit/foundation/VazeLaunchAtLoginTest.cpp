@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace VevoZov;
@@ -159,6 +163,42 @@ TEST_F(VazeLaunchAtLoginTest, PlantsAndLinksInTheEntrysPlace) {
     EXPECT_TRUE(QFileInfo(entryPath()).isSymLink());
     EXPECT_NE(VedeRirurTest::readFile(ours).find(VazeLaunchAtLogin::executablePath().toStdString()),
               std::string::npos);
+}
+
+// Where the autostart folder is refused (here every user may write it), the studio may not change the entry,
+// yet the desktop still starts what it names: it reads as on when it starts this executable and is not
+// hidden, read without following a link, waiting on a FIFO or reading past the size allowed.
+TEST_F(VazeLaunchAtLoginTest, AnEntryInARefusedFolderReadsAsTheDesktopReadsIt) {
+    const QString folder = configHome_ + "/autostart";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray ours = *VazeLaunchAtLogin::autostartEntry(VazeLaunchAtLogin::executablePath());
+    const std::filesystem::path elsewhere = dir_.path() / "elsewhere.desktop";
+    std::ofstream(elsewhere) << ours.toStdString();
+    const struct {
+        const char* name;
+        std::function<void()> place;
+        bool enabled;
+    } cases[] = {
+        {"ours", [&] { writeEntry(ours); }, true},
+        {"hidden", [&] { writeEntry(ours + "Hidden=true\n"); }, false},
+        {"another program", [&] { writeEntry("[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n"); },
+         false},
+        {"a link to ours", [&] { QFile::link(QString::fromStdString(elsewhere.string()), entryPath()); },
+         false},
+        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(entryPath()).constData(), 0600); }, false},
+        {"over the size allowed", [&] { writeEntry(ours + "X-Padding=" + QByteArray(1 << 20, 'p') + "\n"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(entryPath());
+        c.place();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        ASSERT_TRUE(VazeLaunchAtLogin::refusal());
+        EXPECT_EQ(VazeLaunchAtLogin::isEnabled(), c.enabled);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        EXPECT_EQ(VazeLaunchAtLogin::refusal(), std::nullopt);
+    }
 }
 
 TEST_F(VazeLaunchAtLoginTest, FailureToWriteAnswersFalse) {
