@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
