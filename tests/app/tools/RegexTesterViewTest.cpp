@@ -342,18 +342,15 @@ TEST_F(RegexTesterViewTest, CopiesThePreviewAndTheSelectedRows) {
         items << action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText);
     EXPECT_EQ(items, (QStringList{QStringLiteral("Kopyala\tCtrl+C"), QStringLiteral("Tümünü Seç\tCtrl+A")}));
     menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
-    menu->close();
     EXPECT_EQ(desktop.clipboard->text, QStringLiteral("info@example.com"));
 
     // Select All, then Copy: every row.
     menu = openMenu(0);
     ASSERT_NE(menu, nullptr);
     menu->findChild<QAction*>(QStringLiteral("selectAllAction"))->trigger();
-    menu->close();
     menu = openMenu(0);
     ASSERT_NE(menu, nullptr);
     menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
-    menu->close();
     QStringList all;
     for (int row = 0; row < list->model()->rowCount(); ++row)
         all << list->model()->index(row, 0).data(RegexMatchListModel::fullMatchRole).toString();
