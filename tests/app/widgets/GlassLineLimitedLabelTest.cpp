@@ -50,8 +50,9 @@ TEST(GlassLineLimitedLabel, ACopyGivesTheTextsCharactersOrTheWholeText) {
                 [value = *c.source](const std::function<void(const QString&)>& deliver) { deliver(value); });
         label.setHead({c.text, c.more});
         ASSERT_EQ(label.isCut(), c.cut) << label.text().toStdString();
-        if (c.text == words)
+        if (c.text == words) {
             ASSERT_EQ(label.text().count(u'\n'), 1) << "the line wraps into two";
+        }
         const QString shown = label.text();
         const int length = c.until
                                ? int(shown.indexOf(QString::fromLatin1(c.until)) + qstrlen(c.until)) - c.start
