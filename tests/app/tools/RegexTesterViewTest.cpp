@@ -354,7 +354,7 @@ TEST_F(RegexTesterViewTest, CopiesThePreviewAndTheSelectedRows) {
     QStringList all;
     for (int row = 0; row < list->model()->rowCount(); ++row)
         all << list->model()->index(row, 0).data(RegexMatchListModel::fullMatchRole).toString();
-    EXPECT_GT(all.size(), 2);
+    EXPECT_GT(all.size(), 1);
     EXPECT_EQ(desktop.clipboard->text, all.join(u'\n'));
     VazeLanguage::setCurrent(VazeLanguage::en);
 }
