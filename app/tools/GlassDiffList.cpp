@@ -4,13 +4,12 @@
 
 #include "design/VazeColors.h"
 #include "design/VazeFonts.h"
-#include "design/VazeGlassMenu.h"
 #include "design/VazeGlassPainter.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeScrollBarStyle.h"
 #include "localization/VazeLanguageEnvironment.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -403,8 +402,7 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 // ---- GlassDiffList ----
 
 GlassDiffList::GlassDiffList(QWidget* parent)
-    : QListView(parent), model_(new DiffLineListModel(this)), delegate_(new DiffRowDelegate(this)),
-      copyAction_(new QAction(this)) {
+    : QListView(parent), model_(new DiffLineListModel(this)), delegate_(new DiffRowDelegate(this)) {
     setObjectName(QStringLiteral("diffList"));
     VevoZov::vazeLeftToRightContent(this);
     setModel(model_);
@@ -425,11 +423,6 @@ GlassDiffList::GlassDiffList(QWidget* parent)
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }") +
                   VevoZov::VazeScrollBarStyle::styleSheet());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-
-    copyAction_->setObjectName(QStringLiteral("diffCopyAction"));
-    copyAction_->setShortcut(QKeySequence::Copy);
-    copyAction_->setShortcutContext(Qt::WidgetShortcut);
-    connect(copyAction_, &QAction::triggered, this, &GlassDiffList::copySelection);
 }
 
 void GlassDiffList::setResult(std::shared_ptr<const DiffResult> result) {
@@ -467,10 +460,6 @@ bool GlassDiffList::viewportEvent(QEvent* event) {
         scheduleDelayedItemsLayout();
     }
     return QListView::viewportEvent(event);
-}
-
-void GlassDiffList::setCopyLabel(const QString& label) {
-    copyAction_->setText(label);
 }
 
 void GlassDiffList::setCopyHandler(std::function<void(const QString&)> copy) {
@@ -525,11 +514,9 @@ void GlassDiffList::keyPressEvent(QKeyEvent* event) {
 void GlassDiffList::contextMenuEvent(QContextMenuEvent* event) {
     if (contextMenu_)
         contextMenu_->close();
-    auto* menu = new VevoZov::VazeGlassMenu(this);
-    menu->setObjectName(QStringLiteral("diffContextMenu"));
+    QMenu* menu = VevoZov::vazeGlassTextMenu(
+        VevoZov::VazeTextFieldActions::of(this, [this] { copySelection(); }), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    copyAction_->setEnabled(selectionModel()->hasSelection());
-    menu->addAction(copyAction_);
     contextMenu_ = menu;
     menu->popup(event->globalPos());
     event->accept();

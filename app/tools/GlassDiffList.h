@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-
 // What a row of a diff needs besides its text to be laid out and painted, worked out with the diff off the
 // GUI thread: its width in monospace columns (tabs expanded, wide characters two) and, for a removed line
 // paired with an added one, the span of UTF-16 units of its shown text where the two differ.
@@ -142,13 +140,11 @@ public:
     // The height of every row together.
     qint64 contentHeight() const { return contentHeight_; }
 
-    void setCopyLabel(const QString& label);
     void setCopyHandler(std::function<void(const QString&)> copy);
     // The selected rows' texts in row order, joined by line feeds.
     QString selectedText() const;
     // Copies the selection (nothing when nothing is selected).
     void copySelection();
-    QAction* copyAction() const { return copyAction_; }
     // The context menu last opened, while it is open.
     QMenu* contextMenu() const { return contextMenu_; }
 
@@ -166,7 +162,6 @@ private:
 
     DiffLineListModel* model_;
     DiffRowDelegate* delegate_;
-    QAction* copyAction_;
     QPointer<QMenu> contextMenu_;
     std::function<void(const QString&)> copy_;
     qint64 contentHeight_ = 0;

@@ -331,8 +331,11 @@ void JSONStudioView::formatInPlace() {
         },
         [this, input](const std::optional<QString>& formatted) {
             // An input edited while the worker formatted keeps the edit.
-            if (formatted && RequestText::same(viewModel().jsonInput(), input))
-                viewModel().setJsonInput(*formatted);
+            if (!formatted || !RequestText::same(viewModel().jsonInput(), input))
+                return;
+            viewModel().setJsonInput(*formatted);
+            // A new layout of the whole text: reading starts again at its top.
+            editor_->editor()->setCursorPosition(0);
         });
 }
 

@@ -555,7 +555,6 @@ void RegexTesterView::refresh() {
     matchHeading_->setText(text(QStringLiteral("MATCH DETAILS & CAPTURE GROUPS"),
                                 QStringLiteral("EŞLEŞME DETAYLARI VE YAKALAMA GRUPLARI")));
     noMatches_->setText(text(QStringLiteral("No matches found."), QStringLiteral("Eşleşme bulunamadı.")));
-    matchList_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
     matchList_->setAccessibleName(matchHeading_->text());
     elideErrorPill(); // the working mark's text changes with the language
 

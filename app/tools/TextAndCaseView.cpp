@@ -251,6 +251,8 @@ QWidget* TextAndCaseView::buildCaseGrid() {
         text->setObjectName(QStringLiteral("caseText_") + id);
         text->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::codeSmall));
         VevoZov::setTextColor(text, VevoZov::VazeGlassTokens::textPrimary());
+        text->setValueSource(
+            [this, mode](const std::function<void(const QString&)>& deliver) { wholeCase(mode, deliver); });
         card->contentLayout()->addWidget(text);
         caseTexts_[i] = text;
 
@@ -329,13 +331,16 @@ void TextAndCaseView::applyLineTool(LineTool tool) {
 }
 
 void TextAndCaseView::copyCase(TextCaseMode mode) {
-    whenSettled(outputWorker_, [this, mode] {
-        const QString name = VevoZov::fromUtf8(VedeRirurCore::displayName(mode));
-        const auto copy = [this, name](const QString& text) {
-            copyToClipboard(text, QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
-        };
+    const QString name = VevoZov::fromUtf8(VedeRirurCore::displayName(mode));
+    wholeCase(mode, [this, name](const QString& text) {
+        copyToClipboard(text, QStringLiteral("Copied ") + name, name + QStringLiteral(" kopyalandı"));
+    });
+}
+
+void TextAndCaseView::wholeCase(TextCaseMode mode, std::function<void(const QString&)> deliver) {
+    whenSettled(outputWorker_, [this, mode, deliver = std::move(deliver)] {
         if (!outputs_ || outputs_->whole) {
-            copy(outputs_ ? QString::fromStdString(outputs_->cases[caseIndex(mode)].text) : QString());
+            deliver(outputs_ ? QString::fromStdString(outputs_->cases[caseIndex(mode)].text) : QString());
             return;
         }
         // The card showed the first lines only: the whole text converts now.
@@ -343,6 +348,6 @@ void TextAndCaseView::copyCase(TextCaseMode mode) {
         copyWorker_->run<QString>(
             input.size(),
             [input, mode] { return QString::fromStdString(Engine::convertCase(input.toStdString(), mode)); },
-            copy);
+            deliver);
     });
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,10 @@ private:
     };
     static std::shared_ptr<const Outputs> compute(const QString& input);
     void showOutputs(const std::shared_ptr<const Outputs>& outputs);
+
+    // Hands deliver the card's whole conversion, once the shown outputs are current (on a worker when the
+    // card showed the first lines only).
+    void wholeCase(VedeRirurCore::TextCaseMode mode, std::function<void(const QString&)> deliver);
 
     QWidget* buildToolsCard();
     QWidget* buildCaseGrid();

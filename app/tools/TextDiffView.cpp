@@ -131,7 +131,6 @@ void TextDiffView::refresh() {
     rightEditor_->setTitle(text(QStringLiteral("Modified (Right)"), QStringLiteral("Değiştirilmiş (Sağ)")));
     heading_->setText(text(QStringLiteral("UNIFIED LINE DIFF"), QStringLiteral("BİRLEŞİK SATIR FARKI")));
     list_->setAccessibleName(heading_->text());
-    list_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
     notice_->setText(
         text(QStringLiteral("Too many differences to align; showing the whole range as changed"),
              QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor")));

@@ -157,6 +157,12 @@ void ToolWorkspaceView::whenSettled(LatestOnlyWorker* worker, std::function<void
 
 void ToolWorkspaceView::copyToClipboard(const QString& copied, const QString& toastEN,
                                         const QString& toastTR) {
+    // An empty copy would only wipe what the user has on the clipboard.
+    if (copied.isEmpty()) {
+        viewModel_.showToast(QStringLiteral("Nothing to copy"), QStringLiteral("Kopyalanacak bir şey yok"),
+                             true);
+        return;
+    }
     viewModel_.clipboard().writeText(copied);
     viewModel_.showToast(toastEN, toastTR, false);
 }

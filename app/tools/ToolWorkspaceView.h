@@ -67,7 +67,7 @@ protected:
     // arrive (the action sees the newest result, never an older one).
     void whenSettled(LatestOnlyWorker* worker, std::function<void()> action);
     // Writes the text to the clipboard through the view model's clipboard service, then shows the pair as a
-    // (non-error) toast.
+    // (non-error) toast; an empty text leaves the clipboard as it is and says there was nothing to copy.
     void copyToClipboard(const QString& text, const QString& toastEN, const QString& toastTR);
 
     void showEvent(QShowEvent* event) override;

@@ -48,6 +48,15 @@ void GlassElidedLabel::reElide() {
         wraps_ ? fullText_ : elideMiddle(fullText_, fontMetrics(), std::max(0, contentsRect().width()));
     if (shown != text())
         setText(shown);
+    // The head before the "…" is the start of the text, so the "…" is the last one within their common start.
+    if (shown == fullText_)
+        cutAt_ = -1;
+    else {
+        qsizetype common = 0;
+        while (common < shown.size() && common < fullText_.size() && shown[common] == fullText_[common])
+            ++common;
+        cutAt_ = shown.lastIndexOf(QChar(0x2026), std::min(common, shown.size() - 1));
+    }
     if (wraps_) {
         // Not every layout between here and the page asks for the height at a width: the wrapped lines'
         // height becomes the label's minimum.
@@ -55,6 +64,14 @@ void GlassElidedLabel::reElide() {
         if (needed > 0 && needed != minimumHeight())
             setMinimumHeight(needed);
     }
+}
+
+void GlassElidedLabel::valueOf(qsizetype start, qsizetype length,
+                               const std::function<void(const QString&)>& copied) const {
+    if (cutAt_ >= 0 && start <= cutAt_ && cutAt_ < start + length)
+        copied(fullText_);
+    else
+        copied(text().mid(start, length));
 }
 
 QSize GlassElidedLabel::minimumSizeHint() const {

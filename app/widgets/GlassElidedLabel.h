@@ -1,13 +1,15 @@
 #pragma once
 
+#include "design/VazeGlassTextMenu.h"
+
 #include <QLabel>
 #include <QString>
 
 class QFontMetrics;
 
 // A one-line label that elides its text in the middle at its current width, looking only at a bounded
-// head and tail of the text.
-class GlassElidedLabel : public QLabel {
+// head and tail of the text. A copy of a selection that reaches the "…" is the whole text.
+class GlassElidedLabel : public QLabel, public VevoZov::VazeLabelValue {
     Q_OBJECT
 
 public:
@@ -20,6 +22,8 @@ public:
     bool wrapsWhole() const { return wraps_; }
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    void valueOf(qsizetype start, qsizetype length,
+                 const std::function<void(const QString&)>& copied) const override;
 
     // The text elided in the middle to fit width, measuring at most a bounded head and tail.
     static QString elideMiddle(const QString& text, const QFontMetrics& metrics, int width);
@@ -32,4 +36,6 @@ private:
 
     QString fullText_;
     bool wraps_ = false;
+    // Where the shown text has the "…" that stands for the rest, or -1 when it shows the whole text.
+    qsizetype cutAt_ = -1;
 };

@@ -1,12 +1,13 @@
 #include "widgets/GlassGrowingListView.h"
 
-#include "design/VazeGlassMenu.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeScrollBarStyle.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -117,13 +118,10 @@ void GlassGrowingListView::contextMenuEvent(QContextMenuEvent* event) {
     const QModelIndex under = indexAt(event->pos());
     if (under.isValid() && !selectionModel()->isSelected(under))
         selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (selectedRows().isEmpty())
-        return;
-    VevoZov::VazeGlassMenu menu(this);
-    QAction* copy = menu.addAction(copyLabel_);
-    copy->setObjectName(QStringLiteral("copyRowsAction"));
-    connect(copy, &QAction::triggered, this, &GlassGrowingListView::requestCopy);
-    menu.exec(event->globalPos());
+    QMenu* menu =
+        VevoZov::vazeGlassTextMenu(VevoZov::VazeTextFieldActions::of(this, [this] { requestCopy(); }), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 // At either end of its rows the wheel scrolls the page around the list instead.

@@ -8,8 +8,8 @@
 // A frameless, transparent list of uniform rows drawn by a delegate, for results that may run to many
 // thousands of rows. It is exactly as tall as its rows until it reaches a height limit (the visible height
 // of a scrolling page, less what the page shows around the list), then keeps that height and scrolls by
-// itself; a wheel at either end goes on to the page. Rows are selectable: Ctrl+C and the context menu's
-// copy item ask for the selected rows.
+// itself; a wheel at either end goes on to the page. Rows are selectable: Ctrl+C and the glass text menu's
+// Copy ask for the selected rows.
 class GlassGrowingListView : public QListView {
     Q_OBJECT
 
@@ -23,9 +23,6 @@ public:
     // The height all rows take without a limit.
     int contentHeight() const;
 
-    // The context menu's copy item.
-    void setCopyLabel(const QString& label) { copyLabel_ = label; }
-    QString copyLabel() const { return copyLabel_; }
     // The selected rows (column 0), in row order.
     QModelIndexList selectedRows() const;
 
@@ -49,6 +46,5 @@ private:
 
     QPointer<QWidget> limitSource_;
     int reserve_ = 0;
-    QString copyLabel_ = QStringLiteral("Copy");
     int laidOutWidth_ = -1;
 };

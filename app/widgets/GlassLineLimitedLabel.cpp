@@ -68,6 +68,8 @@ void GlassLineLimitedLabel::relayout() {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList shown;
+    // Whether each shown line after the first goes on the text's line before it.
+    QList<bool> continues;
     bool overflow = head_.more;
     const QStringList lines = head_.text.split(u'\n');
     for (QString line : lines) {
@@ -86,6 +88,7 @@ void GlassLineLimitedLabel::relayout() {
                 break;
             }
             wrapped.setLineWidth(width);
+            continues.append(wrapped.textStart() > 0);
             shown.append(line.mid(wrapped.textStart(), wrapped.textLength()));
         }
         layout.endLayout();
@@ -102,5 +105,37 @@ void GlassLineLimitedLabel::relayout() {
         }
         shown.last() = last + ellipsis;
     }
+    wrapBreaks_.clear();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i > 0 && continues[i])
+            wrapBreaks_.append(at - 1);
+        at += shown[i].size() + 1;
+    }
     setText(shown.join(u'\n'));
+}
+
+void GlassLineLimitedLabel::valueOf(qsizetype start, qsizetype length,
+                                    const std::function<void(const QString&)>& copied) const {
+    const QString shown = text();
+    if (cut_ && start + length >= shown.size()) {
+        if (source_)
+            source_(copied);
+        else
+            copied(head_.text);
+        return;
+    }
+    // The shown characters, without the breaks that only wrap a line.
+    QString value;
+    value.reserve(length);
+    qsizetype from = start;
+    const qsizetype end = std::min(start + length, shown.size());
+    for (const qsizetype wrap : wrapBreaks_) {
+        if (wrap < from || wrap >= end)
+            continue;
+        value += QStringView(shown).sliced(from, wrap - from);
+        from = wrap + 1;
+    }
+    value += QStringView(shown).sliced(from, end - from);
+    copied(value);
 }

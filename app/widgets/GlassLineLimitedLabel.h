@@ -1,15 +1,20 @@
 #pragma once
 
+#include "design/VazeGlassTextMenu.h"
+
 #include <QLabel>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 // A selectable plain-text label that wraps its text and shows at most maxLines lines of it, the last one
 // ending in "…" when more follows. It is always maxLines lines high, so such labels side by side line up.
-// It is given only a bounded head of its text (see headOf), never a whole megabyte.
-class GlassLineLimitedLabel : public QLabel {
+// It is given only a bounded head of its text (see headOf), never a whole megabyte: a copy of a selection
+// that reaches the "…" asks its value source for the whole text.
+class GlassLineLimitedLabel : public QLabel, public VevoZov::VazeLabelValue {
     Q_OBJECT
 
 public:
@@ -29,6 +34,11 @@ public:
     int maxLines() const { return maxLines_; }
     // Whether the shown lines end in "…".
     bool isCut() const { return cut_; }
+    // Hands its argument the whole text, now or once it is at hand; without one the head is the whole text.
+    using ValueSource = std::function<void(const std::function<void(const QString&)>& deliver)>;
+    void setValueSource(ValueSource source) { source_ = std::move(source); }
+    void valueOf(qsizetype start, qsizetype length,
+                 const std::function<void(const QString&)>& copied) const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,4 +53,7 @@ private:
     int maxLines_;
     Head head_;
     bool cut_ = false;
+    // Where the shown text breaks a line only to wrap it: no break of the text.
+    QList<qsizetype> wrapBreaks_;
+    ValueSource source_;
 };

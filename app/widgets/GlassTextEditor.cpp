@@ -950,7 +950,7 @@ void GlassTextEditor::keyPressEvent(QKeyEvent* event) {
             edit(position_, moved(position_, Unit::character, true), QString(), false);
     } else if (event == QKeySequence::InsertParagraphSeparator ||
                event == QKeySequence::InsertLineSeparator) {
-        edit(selectionStart(), selectionEnd(), QStringLiteral("\n"), false);
+        edit(selectionStart(), selectionEnd(), typedBreak(selectionEnd()), false);
     } else {
         const QString typed = event->text();
         const bool command = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
@@ -963,6 +963,17 @@ void GlassTextEditor::keyPressEvent(QKeyEvent* event) {
         edit(selectionStart(), selectionEnd(), typed, true);
     }
     event->accept();
+}
+
+QString GlassTextEditor::typedBreak(qsizetype at) const {
+    // The text keeps one kind of line break where it has one: the break that ends this line, else its first.
+    const QString& current = text();
+    qsizetype found = GlassTextRows::nextBreak(current, at, current.size());
+    if (found < 0)
+        found = GlassTextRows::nextBreak(current, 0, at);
+    if (found < 0)
+        return QStringLiteral("\n");
+    return current.sliced(found, GlassTextRows::breakLength(current, found));
 }
 
 bool GlassTextEditor::focusNextPrevChild(bool next) {

@@ -173,6 +173,8 @@ private:
     // The offset reached by moving from `from` by one unit forward or back.
     qsizetype moved(qsizetype from, Unit unit, bool forward);
     qsizetype boundedOffset(qsizetype offset) const;
+    // The line break Enter types at an offset: the one that ends its line, else the text's first, else LF.
+    QString typedBreak(qsizetype at) const;
     void moveCaret(qsizetype position, bool extend);
     void ensureCaretVisible();
     void selectWordAt(qsizetype offset);

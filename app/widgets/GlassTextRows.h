@@ -87,6 +87,10 @@ public:
     static bool isPlain(QStringView text);
     // The length of the line break at offset (2 for CR LF), or 0.
     static qsizetype breakLength(QStringView text, qsizetype offset);
+    // The offset of the first line break in [from, limit), or -1.
+    static qsizetype nextBreak(QStringView text, qsizetype from, qsizetype limit) {
+        return BreakFinder().next(text, from, limit);
+    }
 
 private:
     struct Step {

@@ -4,6 +4,7 @@
 #include "design/VazeGlassMenu.h"
 #include "localization/VazeLocalizationStore.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -77,12 +78,34 @@ VazeTextFieldActions VazeTextFieldActions::of(QLabel* label) {
     actions.editable = false;
     actions.hasSelection = label->hasSelectedText();
     actions.hasText = !label->text().isEmpty();
-    actions.copy = [label] {
-        if (label->hasSelectedText())
-            QGuiApplication::clipboard()->setText(label->selectedText());
-    };
+    actions.copy = [label] { vazeCopyLabelSelection(label); };
     actions.selectAll = [label] { label->setSelection(0, static_cast<int>(label->text().size())); };
     return actions;
+}
+
+VazeTextFieldActions VazeTextFieldActions::of(QAbstractItemView* rows, std::function<void()> copy) {
+    VazeTextFieldActions actions;
+    actions.editable = false;
+    actions.hasSelection = rows->selectionModel() && rows->selectionModel()->hasSelection();
+    actions.hasText = rows->model() && rows->model()->rowCount() > 0;
+    actions.copy = std::move(copy);
+    actions.selectAll = [rows] { rows->selectAll(); };
+    return actions;
+}
+
+VazeLabelValue::~VazeLabelValue() = default;
+
+void vazeCopyLabelSelection(QLabel* label) {
+    if (!label->hasSelectedText())
+        return;
+    // The label's text document separates its lines by U+2029, which no other program reads as a break.
+    QString shown = label->selectedText();
+    shown.replace(QChar::ParagraphSeparator, u'\n');
+    const auto copied = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    if (const auto* value = dynamic_cast<const VazeLabelValue*>(label))
+        value->valueOf(label->selectionStart(), shown.size(), copied);
+    else
+        copied(shown);
 }
 
 QMenu* vazeGlassTextMenu(const VazeTextFieldActions& field, QWidget* parent) {
@@ -191,6 +214,8 @@ VazeGlassTextMenuHook::VazeGlassTextMenuHook(QWidget* field) : QObject(field) {
 }
 
 bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
+    if (copiesLabel(event))
+        return true;
     if (event->type() != QEvent::ContextMenu)
         return false;
     Q_UNUSED(watched);
@@ -211,6 +236,20 @@ bool VazeGlassTextMenuHook::eventFilter(QObject* watched, QEvent* event) {
         return false;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    event->accept();
+    return true;
+}
+
+bool VazeGlassTextMenuHook::copiesLabel(QEvent* event) const {
+    // Ctrl+C on a label copies as its menu's Copy does, before any shortcut of the window and instead of
+    // the text document's own copy.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* label = qobject_cast<QLabel*>(parent());
+    if (!label || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) || !label->hasSelectedText())
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        vazeCopyLabelSelection(label);
     event->accept();
     return true;
 }

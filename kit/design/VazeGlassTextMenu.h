@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,7 +37,24 @@ struct VazeTextFieldActions {
     static VazeTextFieldActions of(QTextEdit* field);
     // A label is never editable: its selection and Select All.
     static VazeTextFieldActions of(QLabel* label);
+    // Read-only rows: copy (of the selected rows) and Select All.
+    static VazeTextFieldActions of(QAbstractItemView* rows, std::function<void()> copy);
 };
+
+// A label that may show less than its value (cut in the middle, or after some lines) says what a copy of
+// its shown text gives: the whole value for a selection that reaches the cut, those characters otherwise.
+// The glass menu's Copy and Ctrl+C on the label ask it.
+class VazeLabelValue {
+public:
+    virtual ~VazeLabelValue();
+    // Hands `copied` the value of the shown characters [start, start + length), now or once it is at hand.
+    virtual void valueOf(qsizetype start, qsizetype length,
+                         const std::function<void(const QString&)>& copied) const = 0;
+};
+
+// Puts the label's selection on the clipboard, its value where the label is a VazeLabelValue, with LF
+// between its lines.
+void vazeCopyLabelSelection(QLabel* label);
 
 // The one right-click menu of every text field, editor and selectable text: a glass menu with Undo, Redo,
 // Cut, Copy, Paste, Delete and Select All, with their shortcuts, in the studio's language, each enabled as
@@ -63,6 +82,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool copiesLabel(QEvent* event) const;
 };
 
 } // namespace VevoZov

@@ -477,6 +477,8 @@ void VazeVersionAndLogsView::showEntries() {
     setUpdatesEnabled(false);
     clearLayout(logRows_);
     logsEmpty_->setVisible(entries_.empty());
+    // A filter that lists nothing leaves nothing to copy.
+    copyButton_->setEnabled(!entries_.empty());
     auto* parent = logsEmpty_->parentWidget();
     for (const VazeLogEntry& entry : entries_)
         logRows_->addWidget(logRow(entry, palette_.accentColor(), parent));
@@ -490,6 +492,8 @@ void VazeVersionAndLogsView::setMinimumLevel(VazeLogLevel level) {
 
 void VazeVersionAndLogsView::copyLog() {
     const QString log = logger_->exportPlainText(copiedEntryLimit, minimumLevel_);
+    if (log.isEmpty())
+        return;
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(log);

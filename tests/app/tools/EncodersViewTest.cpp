@@ -221,10 +221,12 @@ TEST_F(EncodersViewTest, ARowCopiesItsValueAndToastsItsKey) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->copyButtonRect(2).center() - QPoint(list->copyButtonRect(2).width() + 40, 0));
     EXPECT_FALSE(desktop.clipboard->text.has_value());
-    // The bare key copies its empty value.
+    // The bare key has no value: nothing is copied, and the toast says so.
+    desktop.clipboard->text = QStringLiteral("before");
     clickQueryRow(2);
-    EXPECT_EQ(desktop.clipboard->text, QString());
-    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("'b' kopyalandı"));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("before"));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Kopyalanacak bir şey yok"));
+    EXPECT_TRUE(viewModel->toastIsError());
 }
 
 TEST_F(EncodersViewTest, EncodedAndDecodedRowsCopyTheWholeText) {

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -195,6 +196,38 @@ TEST_F(JSONStudioViewTest, MinifyCopiesAndFormatInPlaceRewritesTheInput) {
     VedeRirurTest::click(control("formatInPlaceButton"));
     EXPECT_EQ(viewModel->jsonInput(), formatted(json, 2, true));
     EXPECT_EQ(view->editor()->editor()->text(), viewModel->jsonInput());
+}
+
+// Format In-Place lays the whole text out anew: the caret and the view start at its top, and one undo brings
+// the old text back. Any other rewrite of the input keeps the caret's offset.
+TEST_F(JSONStudioViewTest, FormatInPlaceStartsAtTheTopAndIsOneUndoStep) {
+    QStringList items;
+    for (int i = 0; i < 200; ++i)
+        items << QStringLiteral("{\"key\": %1, \"list\": [%1, %1]}").arg(i);
+    const QString json = u'[' + items.join(QStringLiteral(",\n")) + u']';
+    input(json);
+    GlassTextEditor* editor = view->editor()->editor();
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->isIndexing(); }, 10000));
+    editor->setCursorPosition(json.size());
+    ASSERT_GT(editor->verticalScrollBar()->value(), 0) << "the end of the text is in view";
+
+    VedeRirurTest::click(control("formatInPlaceButton"));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(editor->text(), formatted(json, 2));
+    EXPECT_EQ(editor->cursorPosition(), 0);
+    EXPECT_FALSE(editor->hasSelection());
+    EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(editor->firstVisibleRow(), 0);
+
+    editor->undo();
+    EXPECT_EQ(editor->text(), json);
+    EXPECT_EQ(viewModel->jsonInput(), json);
+
+    // A rewrite from elsewhere (the view model) leaves the caret where it was.
+    editor->setCursorPosition(json.size() / 2);
+    viewModel->setJsonInput(json + u' ');
+    EXPECT_EQ(editor->text(), json + u' ');
+    EXPECT_EQ(editor->cursorPosition(), json.size() / 2);
 }
 
 TEST_F(JSONStudioViewTest, IndentFourRendersOnTheNextTurn) {

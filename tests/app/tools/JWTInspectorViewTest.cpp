@@ -350,13 +350,15 @@ TEST_F(JWTInspectorViewTest, CopiesAndTheirToasts) {
         EXPECT_EQ(desktop.clipboard->text, viewModel->jwtSignedOutput());
         EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8(c.jwtToast));
     }
-    // Empty, it still copies (nothing) and says so.
+    // Empty, it leaves the clipboard as it is and says there was nothing to copy.
     viewModel->setLanguage(VazeLanguage::en);
     viewModel->setJwtSignedOutput(QString());
     ASSERT_TRUE(waitSettled());
+    desktop.clipboard->text = QStringLiteral("before");
     click(view->signedOutput()->copyButton());
-    EXPECT_EQ(desktop.clipboard->text, QString());
-    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("JWT copied"));
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("before"));
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Nothing to copy"));
+    EXPECT_TRUE(viewModel->toastIsError());
 }
 
 TEST_F(JWTInspectorViewTest, AnEditWhileDecodingShowsOnlyTheNewerResult) {

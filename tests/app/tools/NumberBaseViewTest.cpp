@@ -33,6 +33,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 using VedeRirurCore::NumberBase;
@@ -212,8 +213,13 @@ TEST_F(NumberBaseViewTest, TheDumpFollowsItsTextAndCopies) {
             EXPECT_EQ(view->dumpOutput()->content(), dumpOf(c.text));
             desktop.clipboard->text.reset();
             VedeRirurTest::click(view->dumpOutput()->copyButton());
-            EXPECT_EQ(desktop.clipboard->text, dumpOf(c.text));
-            EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8(toast));
+            // An empty dump leaves the clipboard alone and says there was nothing to copy.
+            const bool empty = dumpOf(c.text).isEmpty();
+            EXPECT_EQ(desktop.clipboard->text, empty ? std::nullopt : std::optional<QString>(dumpOf(c.text)));
+            EXPECT_EQ(viewModel->toastMessage(), !empty ? QString::fromUtf8(toast)
+                                                 : language == VazeLanguage::en
+                                                     ? QStringLiteral("Nothing to copy")
+                                                     : QStringLiteral("Kopyalanacak bir şey yok"));
             EXPECT_EQ(view->dumpOutput()->copyButton()->text(),
                       language == VazeLanguage::en ? QStringLiteral("Copy") : QStringLiteral("Kopyala"));
         }

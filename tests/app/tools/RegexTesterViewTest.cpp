@@ -325,22 +325,38 @@ TEST_F(RegexTesterViewTest, CopiesThePreviewAndTheSelectedRows) {
     QTest::keySequence(list, QKeySequence::Copy);
     EXPECT_EQ(desktop.clipboard->text, QStringLiteral("info@example.com\nsales+eu@example.co.uk"));
 
-    // The context menu over an unselected row selects it and copies it.
+    // The context menu over an unselected row selects it; its items are those of every read-only text.
+    const auto openMenu = [list](int row) {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &menuEvent);
+        return std::unique_ptr<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    };
     desktop.clipboard->text.reset();
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        auto* copy = menu->findChild<QAction*>(QStringLiteral("copyRowsAction"));
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->text(), QStringLiteral("Kopyala"));
-        copy->trigger();
-        menu->close();
-    });
+    VazeLanguage::setCurrent(VazeLanguage::tr);
     selectRows({1});
-    const QPoint firstRow = list->visualRect(list->model()->index(0, 0)).center();
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, firstRow, list->viewport()->mapToGlobal(firstRow));
-    QApplication::sendEvent(list->viewport(), &menuEvent);
+    std::unique_ptr<QMenu> menu = openMenu(0);
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text() + u'\t' + action->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Kopyala\tCtrl+C"), QStringLiteral("Tümünü Seç\tCtrl+A")}));
+    menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
     EXPECT_EQ(desktop.clipboard->text, QStringLiteral("info@example.com"));
+
+    // Select All, then Copy: every row.
+    menu = openMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("selectAllAction"))->trigger();
+    menu = openMenu(0);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    QStringList all;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        all << list->model()->index(row, 0).data(RegexMatchListModel::fullMatchRole).toString();
+    EXPECT_GT(all.size(), 1);
+    EXPECT_EQ(desktop.clipboard->text, all.join(u'\n'));
+    VazeLanguage::setCurrent(VazeLanguage::en);
 }
 
 TEST_F(RegexTesterViewTest, TheListGrowsWithItsRowsUpToThePageThenScrollsWithoutWidgetsPerRow) {

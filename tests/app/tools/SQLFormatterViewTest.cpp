@@ -114,8 +114,11 @@ TEST_F(SQLFormatterViewTest, AnEmptyInputShowsTheFormattersEmptyOutput) {
     EXPECT_EQ(outputText(), formatted(QString(), true));
     EXPECT_EQ(outputText(), QString());
     EXPECT_EQ(outputShown(), QStringLiteral("—"));
+    desktop.clipboard->text = QStringLiteral("before");
     press("copyFormattedButton");
-    EXPECT_EQ(desktop.clipboard->text, QString()) << "the result, not the panel's dash";
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("before"))
+        << "neither the panel's dash nor an empty text";
+    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Nothing to copy"));
 }
 
 TEST_F(SQLFormatterViewTest, TextsRelabelInPlace) {

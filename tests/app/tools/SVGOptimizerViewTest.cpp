@@ -112,12 +112,19 @@ TEST_F(SVGOptimizerViewTest, BlankUnchangedAndTrailingBlankInputs) {
         // An empty result reads as a dash.
         EXPECT_EQ(view->output()->view()->text(), c.output.isEmpty() ? QStringLiteral("\u2014") : c.output);
     }
-    // Both copies still copy the empty text.
-    input(QString());
-    desktop.clipboard->text = QStringLiteral("before");
-    VedeRirurTest::click(findControl(view.get(), QStringLiteral("copyOptimizedButton")));
-    EXPECT_EQ(desktop.clipboard->text, QString());
-    EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Optimized SVG copied"));
+    // A blank input leaves nothing to copy: neither button touches the clipboard, and each says so.
+    for (const QString& blank : {QString(), QStringLiteral(" \n\t ")}) {
+        input(blank);
+        for (const char* button : {"copyOptimizedButton", "copyButton"}) {
+            SCOPED_TRACE(button);
+            desktop.clipboard->text = QStringLiteral("before");
+            viewModel->setToastMessage(std::nullopt);
+            VedeRirurTest::click(findControl(view.get(), QString::fromLatin1(button)));
+            EXPECT_EQ(desktop.clipboard->text, QStringLiteral("before"));
+            EXPECT_EQ(viewModel->toastMessage(), QStringLiteral("Nothing to copy"));
+            EXPECT_TRUE(viewModel->toastIsError());
+        }
+    }
 }
 
 TEST_F(SVGOptimizerViewTest, TheStepperRoundsAndStopsAtZeroAndFour) {

@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(TextAndCaseViewTest, EmptyInputShowsZerosDashesAndCopiesTheEmptyText) {
+TEST_F(TextAndCaseViewTest, EmptyInputShowsZerosDashesAndLeavesNothingToCopy) {
     input(QString());
     EXPECT_EQ(pillValues(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                          QStringLiteral("0"), VevoZov::VazeByteFormatter::format(0)}));
@@ -93,19 +93,19 @@ TEST_F(TextAndCaseViewTest, EmptyInputShowsZerosDashesAndCopiesTheEmptyText) {
         const char* toast;
     };
     const Case cases[] = {
-        {VazeLanguage::en, TextCaseMode::camelCase, "Copied camelCase"},
-        {VazeLanguage::tr, TextCaseMode::snakeCase, "snake_case kopyalandı"},
-        {VazeLanguage::tr, TextCaseMode::titleCase, "Title Case kopyalandı"},
-        {VazeLanguage::en, TextCaseMode::slugify, "Copied slug-url"},
+        {VazeLanguage::en, TextCaseMode::camelCase, "Nothing to copy"},
+        {VazeLanguage::tr, TextCaseMode::snakeCase, "Kopyalanacak bir şey yok"},
+        {VazeLanguage::tr, TextCaseMode::titleCase, "Kopyalanacak bir şey yok"},
+        {VazeLanguage::en, TextCaseMode::slugify, "Nothing to copy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast);
         viewModel->setLanguage(c.language);
         desktop.clipboard->text = QStringLiteral("before");
         copyCard(c.mode);
-        EXPECT_EQ(desktop.clipboard->text, QString());
+        EXPECT_EQ(desktop.clipboard->text, QStringLiteral("before"));
         EXPECT_EQ(viewModel->toastMessage(), QString::fromUtf8(c.toast));
-        EXPECT_FALSE(viewModel->toastIsError());
+        EXPECT_TRUE(viewModel->toastIsError());
     }
 }
 

@@ -253,22 +253,43 @@ TEST_F(TextDiffViewTest, SelectedRowsCopyWithCtrlCAndTheContextMenu) {
 
     const std::pair<VazeLanguage, const char*> labels[] = {{VazeLanguage::en, "Copy"},
                                                            {VazeLanguage::tr, "Kopyala"}};
-    for (const auto& [language, label] : labels) {
-        viewModel->setLanguage(language);
-        ASSERT_TRUE(waitSettled());
-        desktop.clipboard->text.reset();
-        selectRows(0, 3);
+    const auto openMenu = [this] {
         const QPoint at = list()->visualRect(rows()->index(0)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list()->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(list()->viewport(), &event);
-        QMenu* menu = list()->contextMenu();
+        return list()->contextMenu();
+    };
+    for (const auto& [language, label] : labels) {
+        viewModel->setLanguage(language);
+        VazeLanguage::setCurrent(language);
+        ASSERT_TRUE(waitSettled());
+        desktop.clipboard->text.reset();
+        selectRows(0, 3);
+        QMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 1);
-        EXPECT_EQ(menu->actions().first()->text(), QString::fromUtf8(label));
-        menu->actions().first()->trigger();
+        // The items of every read-only text: Copy with its chord, and Select All.
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items << action->objectName() + u' ' + action->text() + u'\t' +
+                         action->shortcut().toString(QKeySequence::PortableText);
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items.first(),
+                  QStringLiteral("copyAction ") + QString::fromUtf8(label) + QStringLiteral("\tCtrl+C"));
+        EXPECT_TRUE(items.last().startsWith(QStringLiteral("selectAllAction ")))
+            << items.last().toStdString();
+        EXPECT_TRUE(items.last().endsWith(QStringLiteral("\tCtrl+A"))) << items.last().toStdString();
+        menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
         menu->close();
         EXPECT_EQ(desktop.clipboard->text, QStringLiteral("one\ntwo\n2\nthree"));
     }
+    // Select All from the menu, then its Copy: every row.
+    selectRows(0, 1);
+    desktop.clipboard->text.reset();
+    openMenu()->findChild<QAction*>(QStringLiteral("selectAllAction"))->trigger();
+    openMenu()->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    list()->contextMenu()->close();
+    EXPECT_EQ(desktop.clipboard->text, QStringLiteral("one\ntwo\n2\nthree"));
+    VazeLanguage::setCurrent(VazeLanguage::en);
 }
 
 TEST_F(TextDiffViewTest, TurkishLabelsWithTheSameValuesAndMarkers) {

@@ -190,11 +190,15 @@ TEST_F(YAMLJSONConverterViewTest, CopiesThePanelsTextUnchanged) {
             desktop.clipboard->text = QStringLiteral("before");
             viewModel->setToastMessage(std::nullopt);
             press(c.button);
-            EXPECT_EQ(desktop.clipboard->text, text);
-            EXPECT_EQ(viewModel->toastMessage(), language == VazeLanguage::en
-                                                     ? QStringLiteral("Copied to clipboard")
+            // An empty panel leaves the clipboard alone and says there was nothing to copy.
+            const bool empty = text.isEmpty();
+            EXPECT_EQ(desktop.clipboard->text, empty ? QStringLiteral("before") : text);
+            EXPECT_EQ(viewModel->toastMessage(),
+                      empty ? (language == VazeLanguage::en ? QStringLiteral("Nothing to copy")
+                                                            : QStringLiteral("Kopyalanacak bir şey yok"))
+                      : language == VazeLanguage::en ? QStringLiteral("Copied to clipboard")
                                                      : QStringLiteral("Panoya kopyalandı"));
-            EXPECT_FALSE(viewModel->toastIsError());
+            EXPECT_EQ(viewModel->toastIsError(), empty);
         }
     }
 }

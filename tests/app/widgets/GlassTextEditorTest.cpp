@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -93,10 +94,14 @@ TEST(GlassTextEditor, EveryTextComesOutAsItWentInBySetTextPasteAndTyping) {
         editor->insertPlainText(c.text.first(c.text.size() / 2));
         EXPECT_EQ(editor->text(), c.text);
 
-        // Typed key by key, the way a keyboard or an input method delivers each character.
+        // Typed key by key, the way a keyboard or an input method delivers each character. Enter types the
+        // text's own break, an LF while the text holds no other kind.
         editor->setText(QString());
         for (const QChar ch : c.text) {
-            if (ch == u'\n') {
+            const bool onlyLineFeeds =
+                std::none_of(editor->text().cbegin(), editor->text().cend(),
+                             [](QChar c) { return c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); });
+            if (ch == u'\n' && onlyLineFeeds) {
                 press(editor.get(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             } else {
                 QInputMethodEvent commit;
@@ -107,6 +112,53 @@ TEST(GlassTextEditor, EveryTextComesOutAsItWentInBySetTextPasteAndTyping) {
         EXPECT_EQ(editor->text(), c.text);
         EXPECT_EQ(copied(*editor), c.text);
     }
+}
+
+// Enter keeps the text's line breaks of one kind: it types the break that ends the caret's line, else the
+// text's first break, else LF; over a selection, in place of it; one undo step, like any new line.
+TEST(GlassTextEditor, EnterTypesTheTextsOwnLineBreak) {
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype anchor;
+        qsizetype position;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"CR LF text, at its end", QStringLiteral("line1\r\nline2\r\n"), 14, 14,
+         QStringLiteral("line1\r\nline2\r\n\r\n")},
+        {"CR LF text, its last line without a break", QStringLiteral("a\r\nb"), 4, 4,
+         QStringLiteral("a\r\nb\r\n")},
+        {"CR LF text, inside a line", QStringLiteral("ab\r\ncd"), 1, 1, QStringLiteral("a\r\nb\r\ncd")},
+        {"mixed text, the caret's line ends in LF", QStringLiteral("a\r\nb\nc"), 4, 4,
+         QStringLiteral("a\r\nb\n\nc")},
+        {"lone CR", QStringLiteral("a\rb"), 1, 1, QStringLiteral("a\r\rb")},
+        {"line separator, last line", QString::fromUtf16(u"a\u2028b"), 3, 3,
+         QString::fromUtf16(u"a\u2028b\u2028")},
+        {"no break at all", QStringLiteral("abc"), 3, 3, QStringLiteral("abc\n")},
+        {"empty", QString(), 0, 0, QStringLiteral("\n")},
+        {"over a selection", QStringLiteral("x\r\ny"), 0, 1, QStringLiteral("\r\n\r\ny")},
+    };
+    auto editor = shownEditor(QString());
+    for (const Case& c : cases) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            SCOPED_TRACE(std::string(c.name) + (modifiers ? " (Shift+Enter)" : " (Enter)"));
+            editor->setText(c.text);
+            editor->setSelection(c.anchor, c.position);
+            press(editor.get(), Qt::Key_Return, modifiers, QStringLiteral("\r"));
+            EXPECT_EQ(editor->text(), c.typed);
+            editor->undo();
+            EXPECT_EQ(editor->text(), c.text);
+        }
+    }
+
+    // The hash message's journey: Ctrl+End, Enter, x.
+    editor->setText(QStringLiteral("line1\r\nline2\r\n"));
+    press(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    press(editor.get(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QTest::keyClicks(editor.get(), "x");
+    EXPECT_EQ(editor->text(), QStringLiteral("line1\r\nline2\r\n\r\nx"));
 }
 
 // A big paste lands once a copy of it is made aside (for the first edit after it to go into); pastes land in

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -17,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 using namespace VevoZov;
 
@@ -85,6 +89,63 @@ TEST(VazeGlassTextMenu, ASelectableTextOpensTheGlassMenuForThePointerAndTheMenuK
         QApplication::clipboard()->clear();
         again->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
         EXPECT_EQ(QApplication::clipboard()->text(), whole);
+    }
+}
+
+// A label that stands for a longer value answers for what its selection copies.
+class ValueLabel final : public QLabel, public VazeLabelValue {
+public:
+    explicit ValueLabel(QWidget* parent) : QLabel(QStringLiteral("head\u2026"), parent) {}
+    void valueOf(qsizetype start, qsizetype length,
+                 const std::function<void(const QString&)>& copied) const override {
+        copied(QStringLiteral("value of %1+%2").arg(start).arg(length));
+    }
+};
+
+// The menu's Copy and Ctrl+C copy a label's selection alike: a plain label's lines joined by LF (not the
+// text document's U+2029), a value label's value as it answers it; without a selection, nothing.
+TEST(VazeGlassTextMenu, ALabelsCopyIsItsValueWithLineFeeds) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QLabel(QStringLiteral("one\ntwo\nthree"), &window);
+    auto* value = new ValueLabel(&window);
+    for (QLabel* label : {plain, static_cast<QLabel*>(value)}) {
+        vazeSelectableText(label);
+        layout->addWidget(label);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto byMenu = [](QLabel* label) {
+        const QPoint at(2, 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &event);
+        const std::unique_ptr<QMenu> menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    };
+    const auto byKeys = [](QLabel* label) { QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier); };
+    const struct {
+        const char* name;
+        QLabel* label;
+        int start;
+        int length;
+        const char* copied; // null: the clipboard stays as it was
+    } cases[] = {
+        {"plain, all lines", plain, 0, 13, "one\ntwo\nthree"}, {"plain, across a break", plain, 2, 3, "e\nt"},
+        {"plain, no selection", plain, 0, 0, nullptr},         {"value label", value, 1, 4, "value of 1+4"},
+        {"value label, no selection", value, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [how, copy] :
+             {std::pair<const char*, std::function<void(QLabel*)>>{"menu", byMenu}, {"Ctrl+C", byKeys}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + how);
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            c.label->setSelection(c.start, c.length);
+            copy(c.label);
+            EXPECT_EQ(QApplication::clipboard()->text(),
+                      c.copied ? QString::fromUtf8(c.copied) : QStringLiteral("before"));
+        }
     }
 }
 

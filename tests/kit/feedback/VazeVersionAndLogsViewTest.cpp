@@ -347,6 +347,31 @@ TEST_F(VazeVersionAndLogsViewTest, ListShowsTheNewest120AndCopyPutsTheNewest250O
     }
 }
 
+TEST_F(VazeVersionAndLogsViewTest, CopyWithNothingListedLeavesTheClipboardAlone) {
+    logger_->info(QStringLiteral("only info"), QStringLiteral("c"));
+    auto view = makeView();
+    auto* copy = VedeRirurTest::findControl<QAbstractButton>(view.get(), QStringLiteral("logsCopy"));
+    EXPECT_TRUE(copy->isEnabled());
+
+    // A filter that lists nothing.
+    click(view.get(), QStringLiteral("logFilterError"));
+    EXPECT_TRUE(texts(view.get(), QStringLiteral("logMessage")).isEmpty());
+    EXPECT_FALSE(copy->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    VedeRirurTest::click(copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+    EXPECT_FALSE(view->hasCopied());
+
+    // The log emptied behind a list that still shows a line: the copy finds nothing and keeps the clipboard.
+    click(view.get(), QStringLiteral("logFilterAll"));
+    EXPECT_TRUE(copy->isEnabled());
+    logger_->clear();
+    VedeRirurTest::click(copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+}
+
 TEST_F(VazeVersionAndLogsViewTest, RowsShowTheTimeOfDayAndTheirTextsAsPlainText) {
     const struct {
         QString timestamp;
