@@ -245,8 +245,9 @@ TEST(VazeFieldPaste, GlassFieldsTakeAPasteWholeOrSayItDoesNotFit) {
         }
     }
 
-    ShownField full{QString(most, u'f')};
+    ShownField full{QString()};
     vazeGlassInputField(full.field);
+    full.field->setText(QString(most, u'f'));
     VazeGlassToolTip::hideText();
     QTest::keyClick(full.field, Qt::Key_Z);
     EXPECT_EQ(full.field->text().size(), most);
