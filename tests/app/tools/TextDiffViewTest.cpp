@@ -580,18 +580,20 @@ TEST_F(TextDiffViewTest, ARowTallerThanTheListsItemLimitPaintsToItsEndAndANewRes
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return bar->maximum() > 32767;
     }));
-    const auto shot = [this] {
+    const QColor ground(128, 128, 128);
+    const auto shot = [this, ground] {
         QImage image(list()->viewport()->size(), QImage::Format_RGB32);
-        image.fill(Qt::black);
+        image.fill(ground);
         list()->viewport()->render(&image);
         return image;
     };
-    // Pixels as bright as text on the tint over black, between the rows top and bottom.
+    // Pixels as bright as text, far brighter than the grey ground and the row's tint over it, between the
+    // rows top and bottom.
     const auto ink = [](const QImage& image, int top, int bottom) {
         int count = 0;
         for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
             for (int x = 0; x < image.width(); ++x)
-                count += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+                count += qGray(image.pixel(x, y)) > 170 ? 1 : 0;
         return count;
     };
     const DiffRowDelegate* delegate = list()->rowDelegate();
@@ -600,7 +602,7 @@ TEST_F(TextDiffViewTest, ARowTallerThanTheListsItemLimitPaintsToItsEndAndANewRes
         SCOPED_TRACE(value);
         bar->setValue(value);
         const QImage image = shot();
-        EXPECT_NE(image.pixelColor(image.width() - 4, image.height() / 2), QColor(Qt::black))
+        EXPECT_LT(qGray(image.pixel(image.width() - 4, image.height() / 2)), qGray(ground.rgb()) - 8)
             << "the row's tint";
         if (value != bar->maximum()) {
             EXPECT_EQ(ink(image, 0, image.height()), 0) << "spaces only in the middle";
