@@ -1,8 +1,8 @@
 #pragma once
 
 // The two measurements of a tool view whose input is one single-line field (a glass QLineEdit, holding up
-// to VazeFieldPaste::maximumLength characters): a paste into the emptied field (20 MB, which the field does
-// not take, or a text it holds), and one keystroke at the end of the full field.
+// to its maxLength characters): a paste into the emptied field (20 MB, which the field does not take, or a
+// text it holds), and one keystroke at the end of the full field.
 
 #include "ViewBenchSupport.h"
 

@@ -7,8 +7,6 @@
 #include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 
-#include "design/VazeFieldPaste.h"
-
 #include <benchmark/benchmark.h>
 
 #include <limits>
@@ -64,13 +62,13 @@ BENCHMARK(BM_HashAndHMACView_SecretPaste)
     ->UseRealTime()
     ->Iterations(5)
     ->Arg(20 * 1000 * 1000)
-    ->Arg(VevoZov::VazeFieldPaste::maximumLength);
+    ->Arg(GlassSecretField::maximumLength);
 
 // A letter and a backspace at the end of an HMAC secret as long as the field holds.
 void BM_HashAndHMACView_SecretKeystroke(benchmark::State& state) {
     HashBench bench(QStringLiteral("message"));
     measureFieldKeystrokes(state, bench.view->secretField()->field(),
-                           QString(VevoZov::VazeFieldPaste::maximumLength, u'k'), bench.settled());
+                           QString(GlassSecretField::maximumLength, u'k'), bench.settled());
 }
 BENCHMARK(BM_HashAndHMACView_SecretKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

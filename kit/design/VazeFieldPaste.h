@@ -27,9 +27,6 @@ public:
     // text longer than maximumCharacters comes as tooLarge, without the text.
     using Reader = std::function<void(qsizetype maximumCharacters, QObject* context,
                                       std::function<void(const VazeClipboardText& pasted)> done)>;
-    // What a glass line field holds at most: a line field lays out its whole text at each change, and this
-    // much stays within a window turn.
-    static constexpr int maximumLength = 65536;
     // The tooltip that says a text did not fit, in the current language.
     static QString refusalText(qsizetype limit);
 

@@ -83,7 +83,6 @@ void nameByPlaceholder(QLineEdit* field) {
 void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalPadding,
                          qreal verticalPadding) {
     field->setFrame(false);
-    field->setMaxLength(VazeFieldPaste::maximumLength);
     styleField(field, cornerRadius, horizontalPadding, verticalPadding);
     VazeFieldPaste::install(field);
     nameByPlaceholder(field);
@@ -92,7 +91,6 @@ void vazeGlassInputField(QLineEdit* field, qreal cornerRadius, qreal horizontalP
 void vazeGlassInputText(QLineEdit* field) {
     field->setFrame(false);
     field->setTextMargins(0, 0, 0, 0);
-    field->setMaxLength(VazeFieldPaste::maximumLength);
     styleText(field);
     VazeFieldPaste::install(field);
     nameByPlaceholder(field);

@@ -7,7 +7,6 @@
 #include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
-#include "design/VazeFieldPaste.h"
 #include "design/VazeGlassToolTip.h"
 
 #include <QApplication>
@@ -138,7 +137,7 @@ QString opensslHMAC(const QString& message, const QString& key) {
 // pasted at all and the field says so, so nothing is ever worked out from a cut secret.
 TEST_F(ToolSecretFieldsTest, APastedSecretIsKeptWholeOrNotPasted) {
     const QString fits(40'000, u'k');
-    const QString tooLong(VevoZov::VazeFieldPaste::maximumLength + 1, u'q');
+    const QString tooLong(GlassSecretField::maximumLength + 1, u'q');
     const auto paste = [](GlassSecretField* field, const QString& text) {
         QApplication::clipboard()->setText(text);
         field->field()->setFocus();

@@ -204,7 +204,8 @@ TEST(VazeFieldPaste, ReadsAtMostTheFieldsLengthFromKeysAndTheContextMenu) {
 // A glass field's paste goes through the kit's reader, later than the key, and lands whole or not at all:
 // a text the field has no room for leaves it as it was and says so, as does a key typed into a full field.
 TEST(VazeFieldPaste, GlassFieldsTakeAPasteWholeOrSayItDoesNotFit) {
-    constexpr qsizetype most = VazeFieldPaste::maximumLength;
+    // Qt's own length limit, which the glass look keeps.
+    const qsizetype most = QLineEdit().maxLength();
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     struct Case {
         const char* name;
@@ -216,12 +217,13 @@ TEST(VazeFieldPaste, GlassFieldsTakeAPasteWholeOrSayItDoesNotFit) {
     const std::vector<Case> cases = {
         {"exactly the limit", {}, false, QString(most, u'x'), true},
         {"the limit in pairs of units", {}, false, QString(most / 2, u'a').replace(u'a', emoji), true},
+        {"a pair across the limit", {}, false, QString(most / 2 + 1, u'a').replace(u'a', emoji), false},
         {"one past the limit", {}, false, QString(most + 1, u'x'), false},
         {"twenty megabytes", QStringLiteral("kept"), false, QString(20 << 20, u'x'), false},
         {"past the room left by the text", QStringLiteral("abc"), false, QString(most - 2, u'x'), false},
         {"within the room a selection frees", QStringLiteral("abc"), true, QString(most, u'x'), true},
     };
-    const QString refusal = QStringLiteral("Not pasted: this field holds at most 65536 characters.");
+    const QString refusal = QStringLiteral("Not pasted: this field holds at most %1 characters.").arg(most);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShownField shown{c.start};
