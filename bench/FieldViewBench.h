@@ -1,9 +1,12 @@
 #pragma once
 
-// The two measurements of a tool view whose input is one single-line field (QLineEdit, limited to 32,767
-// characters): a 20 MB paste into the emptied field, and one keystroke at the end of the full field.
+// The two measurements of a tool view whose input is one single-line field (a glass QLineEdit, holding up
+// to its maxLength characters): a paste into the emptied field (20 MB, which the field does not take, or a
+// text it holds), and one keystroke at the end of the full field.
 
 #include "ViewBenchSupport.h"
+
+#include "design/VazeFieldPaste.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,13 +32,14 @@ inline void emptyField(QLineEdit* field, const std::function<bool()>& settled) {
 }
 
 // `text` pasted into the emptied field each iteration with Ctrl+V, as the user pastes: the key's own turn,
-// the longest stall after it and the time until the field holds the text and every output shows;
-// `field_chars` is what the field kept.
+// the longest stall after it and the time until the paste has landed (the field holds the text, or nothing
+// when it has no room for it) and every output shows; `field_chars` is what the field kept.
 inline void measureFieldPaste(benchmark::State& state, QLineEdit* field, const QString& text,
                               const std::function<bool()>& settled) {
-    const qsizetype kept = std::min<qsizetype>(text.size(), field->maxLength());
+    const qsizetype kept = text.size() <= field->maxLength() ? text.size() : 0;
     const std::function<bool()> landed = [field, kept, &settled] {
-        return field->text().size() == kept && settled();
+        const VevoZov::VazeFieldPaste* paste = VevoZov::VazeFieldPaste::of(field);
+        return !(paste && paste->isPasting()) && field->text().size() == kept && settled();
     };
     ViewTimings timings;
     for (auto _ : state) {
@@ -57,8 +61,8 @@ inline void measureFieldPaste(benchmark::State& state, QLineEdit* field, const Q
     state.counters["field_chars"] = static_cast<double>(field->text().size());
 }
 
-// The field filled with `text` (cut at its limit), then a letter and a backspace in turn at its end (a
-// backspace first when the field is full), each measured until every output shows.
+// The field filled with `text` (cut at its limit, as typing stops there), then a letter and a backspace in
+// turn at its end (a backspace first when the field is full), each measured until every output shows.
 inline void measureFieldKeystrokes(benchmark::State& state, QLineEdit* field, const QString& text,
                                    const std::function<bool()>& settled) {
     field->selectAll();

@@ -1,8 +1,10 @@
 #include "BenchSupport.h"
+#include "FieldViewBench.h"
 #include "ViewBenchSupport.h"
 #include "tools/HashAndHMACView.h"
 #include "tools/LatestOnlyWorker.h"
 #include "widgets/GlassCodeEditor.h"
+#include "widgets/GlassSecretField.h"
 #include "widgets/GlassTextEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +49,28 @@ void BM_HashAndHMACView_Paste(benchmark::State& state) {
                   [&bench] { bench.studio.viewModel->setHashInput(QString()); });
 }
 BENCHMARK(BM_HashAndHMACView_Paste)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A paste into the emptied HMAC secret: 20 MB, which the field refuses whole, or as much as it holds, kept
+// whole and laid out by the field.
+void BM_HashAndHMACView_SecretPaste(benchmark::State& state) {
+    HashBench bench(QStringLiteral("message"));
+    measureFieldPaste(state, bench.view->secretField()->field(), QString(state.range(0), u'k'),
+                      bench.settled());
+}
+BENCHMARK(BM_HashAndHMACView_SecretPaste)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Arg(20 * 1000 * 1000)
+    ->Arg(GlassSecretField::maximumLength);
+
+// A letter and a backspace at the end of an HMAC secret as long as the field holds.
+void BM_HashAndHMACView_SecretKeystroke(benchmark::State& state) {
+    HashBench bench(QStringLiteral("message"));
+    measureFieldKeystrokes(state, bench.view->secretField()->field(),
+                           QString(GlassSecretField::maximumLength, u'k'), bench.settled());
+}
+BENCHMARK(BM_HashAndHMACView_SecretKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // Where the worker threshold comes from: a keystroke hashed inside the refresh (no worker), by message size.
 void BM_HashAndHMACView_InlineKeystroke(benchmark::State& state) {

@@ -110,6 +110,8 @@ EncodersView::EncodersView(ToolsStudioViewModel& viewModel, QWidget* parent)
     addWorker(base64Worker_, {base64Output_});
     addWorker(urlWorker_, {encodedRow_, decodedRow_, breakdown_});
     addWorker(htmlWorker_, {htmlEncoded_, htmlDecoded_});
+    // Paste & Detect's decode takes the same road as the buttons, so an older press cannot land after it.
+    viewModel.bindBase64Runner(this, [this](bool decode) { runBase64(decode); });
 
     watch(&ToolsStudioViewModel::encoderModeChanged, &ToolsStudioViewModel::base64URLSafeChanged,
           &ToolsStudioViewModel::base64OutputChanged, &ToolsStudioViewModel::base64ErrorChanged,

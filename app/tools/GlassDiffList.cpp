@@ -58,15 +58,20 @@ struct ShownPosition {
     }
 };
 
-// The shape of a line, with the span between the bytes [from, to) marked as changed.
-DiffRowShape shapeOf(std::string_view text, std::size_t from, std::size_t to) {
+// The shape of a line, with the span between the bytes [from, to) marked as changed; the marks of a long
+// line go to `marks`.
+DiffRowShape shapeOf(std::string_view text, std::size_t from, std::size_t to,
+                     std::vector<DiffTextMark>& marks) {
     DiffRowShape shape;
     ShownPosition position;
-    for (std::size_t at = 0; at < text.size();) {
+    qint64 characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
         if (at == from)
             shape.changedStart = position.units;
         if (at == to)
             shape.changedEnd = position.units;
+        if (characters > 0 && characters % DiffRows::markSpacing == 0)
+            marks.push_back({at, position.columns, position.units});
         position.step(nextCodePoint(text, at));
     }
     if (to >= text.size())
@@ -83,7 +88,8 @@ bool isContinuation(std::string_view text, std::size_t at) {
 
 // The shapes of a removed and an added line paired up: what lies between their common head and tail.
 void shapePair(std::string_view removed, std::string_view added, DiffRowShape& removedShape,
-               DiffRowShape& addedShape) {
+               DiffRowShape& addedShape, std::vector<DiffTextMark>& removedMarks,
+               std::vector<DiffTextMark>& addedMarks) {
     const std::size_t shorter = std::min(removed.size(), added.size());
     std::size_t head = 0;
     while (head < shorter && removed[head] == added[head])
@@ -97,8 +103,8 @@ void shapePair(std::string_view removed, std::string_view added, DiffRowShape& r
     // Forward to the start of a character.
     while (tail > 0 && isContinuation(removed, removed.size() - tail))
         --tail;
-    removedShape = shapeOf(removed, head, removed.size() - tail);
-    addedShape = shapeOf(added, head, added.size() - tail);
+    removedShape = shapeOf(removed, head, removed.size() - tail, removedMarks);
+    addedShape = shapeOf(added, head, added.size() - tail, addedMarks);
 }
 
 } // namespace
@@ -117,14 +123,14 @@ int DiffRows::columnsOf(char32_t c) {
     return wide ? 2 : 1;
 }
 
-QString DiffRows::shownText(const QString& text) {
+QString DiffRows::shownText(const QString& text, qint64 startColumn) {
     if (text.isEmpty())
-        return QStringLiteral(" ");
+        return startColumn == 0 ? QStringLiteral(" ") : QString();
     if (!text.contains(u'\t'))
         return text;
     QString shown;
     shown.reserve(text.size() + 16);
-    qint64 columns = 0;
+    qint64 columns = startColumn;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\t') {
@@ -152,6 +158,14 @@ std::shared_ptr<const DiffRows> DiffRows::make(std::shared_ptr<const DiffResult>
     rows->shapes.resize(lines.size());
     std::vector<std::size_t> removed;
     std::vector<std::size_t> added;
+    std::vector<DiffTextMark> marks;
+    std::vector<DiffTextMark> pairedMarks;
+    // Only a long line keeps its marks.
+    const auto keep = [&rows](std::size_t row, std::vector<DiffTextMark>& kept) {
+        if (!kept.empty())
+            rows->marks.emplace(row, std::move(kept));
+        kept.clear();
+    };
     // Each run of changed lines pairs its removed lines with its added ones in order; the rest have no span.
     for (std::size_t i = 0; i <= lines.size(); ++i) {
         if (i < lines.size() && lines[i].kind != DiffLineKind::unchanged) {
@@ -159,18 +173,24 @@ std::shared_ptr<const DiffRows> DiffRows::make(std::shared_ptr<const DiffResult>
             continue;
         }
         const std::size_t pairs = std::min(removed.size(), added.size());
-        for (std::size_t p = 0; p < pairs; ++p)
+        for (std::size_t p = 0; p < pairs; ++p) {
             shapePair(lines[removed[p]].text, lines[added[p]].text, rows->shapes[removed[p]],
-                      rows->shapes[added[p]]);
+                      rows->shapes[added[p]], marks, pairedMarks);
+            keep(removed[p], marks);
+            keep(added[p], pairedMarks);
+        }
         for (const std::vector<std::size_t>* side : {&removed, &added})
             for (std::size_t p = pairs; p < side->size(); ++p) {
                 const std::string& text = lines[(*side)[p]].text;
-                rows->shapes[(*side)[p]] = shapeOf(text, text.size(), text.size());
+                rows->shapes[(*side)[p]] = shapeOf(text, text.size(), text.size(), marks);
+                keep((*side)[p], marks);
             }
         removed.clear();
         added.clear();
-        if (i < lines.size())
-            rows->shapes[i] = shapeOf(lines[i].text, lines[i].text.size(), lines[i].text.size());
+        if (i < lines.size()) {
+            rows->shapes[i] = shapeOf(lines[i].text, lines[i].text.size(), lines[i].text.size(), marks);
+            keep(i, marks);
+        }
     }
     return rows;
 }
@@ -214,6 +234,45 @@ QString DiffLineListModel::headOf(int row, qint64 units) const {
         units >= static_cast<qint64>(text.size()) ? text.size() : static_cast<std::size_t>(units) * 3;
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min(bytes, text.size())))
         .left(static_cast<qsizetype>(units));
+}
+
+DiffTextMark DiffLineListModel::markAt(int row, qint64 column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    DiffTextMark mark;
+    if (const auto found = rows_->marks.find(static_cast<std::size_t>(row)); found != rows_->marks.end()) {
+        const std::vector<DiffTextMark>& marks = found->second;
+        const auto after = std::upper_bound(marks.begin(), marks.end(), column,
+                                            [](qint64 c, const DiffTextMark& m) { return c < m.columns; });
+        if (after != marks.begin())
+            mark = *std::prev(after);
+    }
+    const std::string& text = rows_->result->lines[static_cast<std::size_t>(row)].text;
+    ShownPosition position{mark.columns, mark.units};
+    for (std::size_t at = mark.byte; at < text.size();) {
+        ShownPosition next = position;
+        std::size_t end = at;
+        next.step(nextCodePoint(text, end));
+        if (next.columns > column)
+            break;
+        position = next;
+        at = end;
+        mark = {at, position.columns, position.units};
+    }
+    return mark;
+}
+
+QString DiffLineListModel::shownFrom(int row, const DiffTextMark& from, qint64 columns) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const std::string& text = rows_->result->lines[static_cast<std::size_t>(row)].text;
+    const std::size_t start = std::min(from.byte, text.size());
+    // Every character takes a column at least and four bytes at most; a character the cut splits decodes
+    // past the columns asked for.
+    const std::size_t bytes =
+        std::min<std::size_t>(text.size() - start, 4 * (static_cast<std::size_t>(columns) + 1));
+    return DiffRows::shownText(QString::fromUtf8(text.data() + start, static_cast<qsizetype>(bytes)),
+                               from.columns);
 }
 
 QVariant DiffLineListModel::data(const QModelIndex& index, int role) const {
@@ -314,12 +373,24 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         break;
     }
 
+    // Qt's list keeps an item's rectangle within 32,767 pixels while its scroll range holds the whole row:
+    // the row's extent comes from its lines, from the top the list gives it.
+    const QRect row(option.rect.topLeft(),
+                    QSize(option.rect.width(), rowHeight(linesOf(index)) - rowSpacing));
+    // Only the part in view is drawn: a row may be millions of pixels tall.
+    QRect visible = row;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        visible &= view->viewport()->rect();
+    if (visible.isEmpty())
+        return;
+
     painter->save();
     // Diff rows are code: left to right in every language (a painter takes the application's direction).
     painter->setLayoutDirection(Qt::LeftToRight);
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRect row = option.rect.adjusted(0, 0, 0, -rowSpacing);
-    const QPainterPath shape = VevoZov::VazeGlassPainter::continuousRect(QRectF(row), 4);
+    // The fill's rounded ends lie beyond the view where the row goes on past it.
+    const QPainterPath shape =
+        VevoZov::VazeGlassPainter::continuousRect(QRectF(row & visible.adjusted(0, -8, 0, 8)), 4);
     painter->fillPath(shape, fill);
     if (option.state & QStyle::State_Selected)
         painter->fillPath(shape, withAlpha(vedeRirurAccent(), 0.30));
@@ -344,10 +415,7 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(markerColor);
     painter->drawText(cell(markerWidth), Qt::AlignCenter, marker);
 
-    // Only the lines in view are cut out and drawn: a row may hold a megabyte.
-    QRect visible = option.rect;
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-        visible &= view->viewport()->rect();
+    // Only the lines in view are cut out and drawn: a row may hold megabytes.
     const int textTop = row.top() + paddingY;
     const qint64 firstLine = std::max(0, (visible.top() - textTop) / lineHeight);
     const qint64 lastLine = std::max<qint64>(firstLine, (visible.bottom() - textTop) / lineHeight);
@@ -357,16 +425,15 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         model && model->rows() && index.row() < static_cast<int>(model->rows()->shapes.size())
             ? &model->shape(index.row())
             : nullptr;
-    // The text up to the last line in view: a unit takes at least half a column (a pair of units, one or
-    // two), so twice the columns of the lines up to it are enough.
-    const QString text = model
-                             ? DiffRows::shownText(model->headOf(index.row(), 2 * (lastLine + 1) * wrap + 2))
-                             : displayText(index.data(Qt::DisplayRole), QLocale());
+    // The text from the character that reaches into the first line in view, up to the last line in view.
+    const DiffTextMark start = model ? model->markAt(index.row(), firstLine * wrap) : DiffTextMark{};
+    const QString text = model ? model->shownFrom(index.row(), start, (lastLine + 1) * wrap - start.columns)
+                               : displayText(index.data(Qt::DisplayRole), QLocale());
     const QFontMetricsF metrics(font_);
     painter->setFont(font_);
-    qint64 columns = 0;
+    qint64 columns = start.columns;
     qsizetype at = 0;
-    for (qint64 line = 0; line <= lastLine && at < text.size(); ++line) {
+    for (qint64 line = start.columns / wrap; line <= lastLine && at < text.size(); ++line) {
         // A line holds the characters that start within its columns.
         const qsizetype from = at;
         while (at < text.size() && columns < (line + 1) * wrap) {
@@ -383,11 +450,15 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             continue;
         const QString shown = text.mid(from, at - from);
         const qreal top = textTop + static_cast<qreal>(line) * lineHeight;
-        if (rowShape && rowShape->hasChange() && rowShape->changedStart < at && rowShape->changedEnd > from) {
-            const qsizetype start = std::max<qsizetype>(rowShape->changedStart, from) - from;
-            const qsizetype end = std::min<qsizetype>(rowShape->changedEnd, at) - from;
-            const qreal left = x + metrics.horizontalAdvance(shown.left(start));
-            const qreal right = x + metrics.horizontalAdvance(shown.left(end));
+        // The changed span counts units from the line's start.
+        const qint64 lineFrom = start.units + from;
+        const qint64 lineTo = start.units + at;
+        if (rowShape && rowShape->hasChange() && rowShape->changedStart < lineTo &&
+            rowShape->changedEnd > lineFrom) {
+            const qsizetype spanStart = std::max<qint64>(rowShape->changedStart, lineFrom) - lineFrom;
+            const qsizetype spanEnd = std::min<qint64>(rowShape->changedEnd, lineTo) - lineFrom;
+            const qreal left = x + metrics.horizontalAdvance(shown.left(spanStart));
+            const qreal right = x + metrics.horizontalAdvance(shown.left(spanEnd));
             painter->fillPath(
                 VevoZov::VazeGlassPainter::continuousRect(QRectF(left, top, right - left, lineHeight), 2),
                 changeColor);
@@ -434,6 +505,8 @@ void GlassDiffList::setRows(std::shared_ptr<const DiffRows> rows) {
     delegate_->fitNumbers(model_->largestLineNumber());
     delegate_->fitWidth(viewport()->width());
     measure();
+    // A new result starts at its top, not at the offset of the one before.
+    verticalScrollBar()->setValue(0);
     setVisible(model_->rowCount() > 0);
 }
 

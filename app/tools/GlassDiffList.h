@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,16 +24,29 @@ struct DiffRowShape {
     bool hasChange() const { return changedEnd > changedStart; }
 };
 
+// A place in a row's text: its byte in the line's UTF-8, and the columns and UTF-16 units of the shown text
+// before it.
+struct DiffTextMark {
+    std::size_t byte = 0;
+    qint64 columns = 0;
+    qint64 units = 0;
+};
+
 struct DiffRows {
     std::shared_ptr<const VedeRirurCore::DiffResult> result;
     std::vector<DiffRowShape> shapes;
+    // For each row longer than markSpacing characters, a mark every markSpacing characters: a place deep in
+    // a long line is found from the nearest mark before it.
+    std::map<std::size_t, std::vector<DiffTextMark>> marks;
+    static constexpr qint64 markSpacing = 4096;
 
     // The shapes of every row of the result. Costs a pass over the text: call it where the diff is made.
     static std::shared_ptr<const DiffRows> make(std::shared_ptr<const VedeRirurCore::DiffResult> result);
     // Tabs stop every this many columns.
     static constexpr int tabColumns = 4;
-    // The text a row shows: tabs expanded to spaces, an empty line as one space.
-    static QString shownText(const QString& text);
+    // The text a row shows: tabs expanded to spaces (the text starting at that column), an empty line as
+    // one space.
+    static QString shownText(const QString& text, qint64 startColumn = 0);
     // The columns a character takes.
     static int columnsOf(char32_t character);
 };
@@ -68,6 +82,10 @@ public:
     // The first `units` UTF-16 units of a row's text, or all of a shorter one: a row is painted from the
     // text up to its last line in view, never a whole line of megabytes.
     QString headOf(int row, qint64 units) const;
+    // Where the first character of a row's text that ends past `column` of its shown text starts.
+    DiffTextMark markAt(int row, qint64 column) const;
+    // The shown text from the mark on, for at least `columns` columns or to the line's end.
+    QString shownFrom(int row, const DiffTextMark& from, qint64 columns) const;
     // DisplayRole is the whole text of the line.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

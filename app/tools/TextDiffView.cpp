@@ -9,6 +9,7 @@
 #include "widgets/StatPill.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeColors.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassCard.h"
 #include "design/VazeGlassTokens.h"
@@ -17,13 +18,40 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
 namespace Tokens = VevoZov::VazeGlassTokens;
+
+namespace {
+
+// A notice wrapped at its width that never asks for height for width: a card holding such an item passes
+// the height its layout wants at a width (the whole list's) up to the page, which then scrolls in place of
+// the list.
+class DiffNotice final : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+    QSize minimumSizeHint() const override { return {0, heightAtWidth()}; }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), heightAtWidth()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+
+private:
+    int heightAtWidth() const { return QLabel::heightForWidth(std::max(1, width())); }
+};
+
+} // namespace
 
 TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     : ToolWorkspaceView(viewModel, parent), diffWorker_(new LatestOnlyWorker(defaultWorkerThreshold, this)) {
@@ -95,8 +123,11 @@ QWidget* TextDiffView::buildDiffCard() {
                               Tokens::textSecondary(), QStringLiteral("diffHeading"), card);
     heading_->setContentsMargins(0, 0, 0, VevoZov::VazeSpacing::xs);
     card->contentLayout()->addWidget(heading_);
-    notice_ = makeGlassLabel(QString(), VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body),
-                             Tokens::warning(), QStringLiteral("diffTooManyDifferences"), card);
+    notice_ = new DiffNotice(card);
+    notice_->setObjectName(QStringLiteral("diffTooManyDifferences"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setFont(VevoZov::VazeFonts::font(VevoZov::VazeTextStyle::body));
+    VevoZov::setTextColor(notice_, Tokens::warning());
     notice_->setWordWrap(true);
     notice_->hide();
     card->contentLayout()->addWidget(notice_);

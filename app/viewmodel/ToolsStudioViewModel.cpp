@@ -640,11 +640,22 @@ void ToolsStudioViewModel::swapContrastColors() {
 }
 
 void ToolsStudioViewModel::runBase64Encode() {
-    applyBase64(base64EncodeConversion(base64Input_, base64URLSafe_));
+    if (base64RunnerOwner_)
+        base64Runner_(false);
+    else
+        applyBase64(base64EncodeConversion(base64Input_, base64URLSafe_));
 }
 
 void ToolsStudioViewModel::runBase64Decode() {
-    applyBase64(base64DecodeConversion(base64Input_, base64URLSafe_));
+    if (base64RunnerOwner_)
+        base64Runner_(true);
+    else
+        applyBase64(base64DecodeConversion(base64Input_, base64URLSafe_));
+}
+
+void ToolsStudioViewModel::bindBase64Runner(QObject* owner, std::function<void(bool decode)> runner) {
+    base64RunnerOwner_ = owner;
+    base64Runner_ = std::move(runner);
 }
 
 ToolsStudioViewModel::Conversion ToolsStudioViewModel::base64EncodeConversion(const QString& input,

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -155,6 +156,9 @@ public:
     void runBase64Encode();
     // Bytes that are not UTF-8 text fail as invalid Base64; a failure keeps the previous output.
     void runBase64Decode();
+    // A view that runs Base64 on its worker (the newest request winning) takes these runs too, while the
+    // owner lives; without one they run here.
+    void bindBase64Runner(QObject* owner, std::function<void(bool decode)> runner);
     void convertJSONToYAML();
     // With the JSON studio's indent and key order.
     void convertYAMLToJSON();
@@ -272,4 +276,6 @@ private:
     std::function<void()> studioWindowOpener_;
     std::optional<std::uint64_t> reopenWindowObserver_;
     std::optional<StudioApplicationActiveSource::Token> activeObserver_;
+    QPointer<QObject> base64RunnerOwner_;
+    std::function<void(bool decode)> base64Runner_;
 };

@@ -22,6 +22,7 @@ GlassSecretField::GlassSecretField(const QFont& font, QWidget* parent)
     row->setSpacing(VevoZov::VazeSpacing::controlGap);
 
     field_->setObjectName(QStringLiteral("secretText"));
+    field_->setMaxLength(maximumLength);
     VevoZov::vazeGlassInputField(field_, 7, 8, 4);
     field_->setFont(font);
     connect(field_, &QLineEdit::textEdited, this, &GlassSecretField::textEdited);

@@ -18,6 +18,10 @@ class GlassSecretField : public QWidget {
     Q_OBJECT
 
 public:
+    // A secret of up to this many characters is kept whole; a longer paste is not taken. A line field lays
+    // out its whole text at each change, and this much stays within a window turn.
+    static constexpr int maximumLength = 65536;
+
     explicit GlassSecretField(const QFont& font, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return field_; }

@@ -1,16 +1,21 @@
 #include "design/VazeFieldPaste.h"
 
 #include "design/VazeGlassTextMenu.h"
+#include "design/VazeGlassToolTip.h"
+#include "localization/VazeLocalizationStore.h"
 #include "platform/VazeClipboardReader.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -27,12 +32,17 @@ VazeClipboardReader& kitReader() {
 }
 
 void readWithKitReader(qsizetype maximumCharacters, QObject* context,
-                       std::function<void(const QString&)> done) {
-    kitReader().readTextStart(static_cast<std::size_t>(std::max<qsizetype>(maximumCharacters, 1)), context,
-                              [done = std::move(done)](VazeClipboardText pasted) {
-                                  done(pasted.kind == VazeClipboardText::Kind::text ? pasted.text
-                                                                                    : QString());
-                              });
+                       std::function<void(const VazeClipboardText&)> done) {
+    // A UTF-16 unit takes at most three bytes of UTF-8, so a text within the characters is within these
+    // bytes; a longer one is not fetched whole.
+    const qsizetype characters = std::max<qsizetype>(maximumCharacters, 1);
+    kitReader().readText(3 * static_cast<std::size_t>(characters), context,
+                         [done = std::move(done), characters](VazeClipboardText pasted) {
+                             if (pasted.kind == VazeClipboardText::Kind::text &&
+                                 pasted.text.size() > characters)
+                                 pasted = {VazeClipboardText::Kind::tooLarge, {}};
+                             done(pasted);
+                         });
 }
 
 // A field ends an undo step where its cursor moves, or where it is cleared: moved away and back (the
@@ -101,10 +111,27 @@ void VazeFieldPaste::paste() {
     if (field_->isReadOnly())
         return;
     pasting_ = true;
-    reader_(field_->maxLength(), field_, [self = QPointer<VazeFieldPaste>(this)](const QString& text) {
-        if (self)
-            self->land(text);
-    });
+    reader_(field_->maxLength(), field_,
+            [self = QPointer<VazeFieldPaste>(this)](const VazeClipboardText& pasted) {
+                if (self)
+                    self->land(pasted);
+            });
+}
+
+QString VazeFieldPaste::refusalText(qsizetype limit) {
+    const QString count = QString::number(limit);
+    return vazeText(QStringLiteral("Not pasted: this field holds at most %1 characters.").arg(count),
+                    QStringLiteral("Yapıştırılmadı: bu alan en fazla %1 karakter alır.").arg(count),
+                    std::nullopt, VazeLanguage::current());
+}
+
+bool VazeFieldPaste::fits(qsizetype length) {
+    const qsizetype kept = field_->text().size() - field_->selectionLength();
+    if (length <= field_->maxLength() - kept)
+        return true;
+    VazeGlassToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height() / 2)),
+                               refusalText(field_->maxLength()), field_);
+    return false;
 }
 
 void VazeFieldPaste::perform(std::function<void()> input) {
@@ -114,10 +141,13 @@ void VazeFieldPaste::perform(std::function<void()> input) {
         input();
 }
 
-void VazeFieldPaste::land(const QString& text) {
+void VazeFieldPaste::land(const VazeClipboardText& pasted) {
     pasting_ = false;
-    // Over the selection as it stands now, as Qt's paste would have inserted it.
-    if (!field_->isReadOnly() && (!text.isEmpty() || field_->hasSelectedText())) {
+    const bool tooLarge = pasted.kind == VazeClipboardText::Kind::tooLarge;
+    const QString text = pasted.kind == VazeClipboardText::Kind::text ? pasted.text : QString();
+    // Over the selection as it stands now, as Qt's paste would have inserted it; whole or not at all.
+    if (!field_->isReadOnly() && (tooLarge || !text.isEmpty() || field_->hasSelectedText()) &&
+        fits(tooLarge ? std::numeric_limits<qsizetype>::max() : text.size())) {
         endUndoStep(field_);
         field_->insert(text);
         endUndoStep(field_);
@@ -152,6 +182,17 @@ bool VazeFieldPaste::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Insert && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
         if (key->matches(QKeySequence::Paste) && !pastesSelection) {
             paste();
+            return true;
+        }
+        // A character typed into a full field is not lost without a word.
+        if (!field_->isReadOnly() && !key->text().isEmpty() && key->text().front().isPrint())
+            fits(key->text().size());
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!field_->isReadOnly() && drop->mimeData() && drop->mimeData()->hasText() &&
+            !fits(drop->mimeData()->text().size())) {
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
             return true;
         }
     } else if (event->type() == QEvent::ContextMenu) {

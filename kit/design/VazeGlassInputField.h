@@ -10,7 +10,7 @@ namespace VevoZov {
 
 // The glass look for a text field: no system frame, the system font at 12.5 px in textPrimary, the given
 // padding, and a surface2 fill in a rectangle with continuous corners bordered inside in borderSubtle. A
-// single-line field's pastes are read off the GUI thread (VazeFieldPaste).
+// single-line field's pastes are read off the GUI thread and never cut (VazeFieldPaste).
 void vazeGlassInputField(QLineEdit* field, qreal cornerRadius = 8, qreal horizontalPadding = 10,
                          qreal verticalPadding = 7);
 void vazeGlassInputField(QPlainTextEdit* field, qreal cornerRadius = 8, qreal horizontalPadding = 10,

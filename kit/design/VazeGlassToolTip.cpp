@@ -76,22 +76,51 @@ protected:
 
 } // namespace
 
-QString VazeGlassToolTip::wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+namespace {
+
+// A word wider than `widest` in pieces no wider, each ending before a whole character.
+QStringList piecesWithin(const QString& word, const QFontMetrics& metrics, int widest) {
+    QStringList pieces;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next != -1; next = graphemes.toNextBoundary()) {
+        if (end > start && metrics.horizontalAdvance(word.mid(start, next - start)) > widest) {
+            pieces.append(word.mid(start, end - start));
+            start = end;
+        }
+        end = next;
+    }
+    pieces.append(word.mid(start));
+    return pieces;
+}
+
+} // namespace
+
+QString VazeGlassToolTip::wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width,
+                                          int widest) {
     QString wrapped;
     wrapped.reserve(text.size());
     const QStringList paragraphs = text.split(u'\n');
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         if (p > 0)
             wrapped += u'\n';
-        // A line ends only at a space: a path or an identifier stays whole, wider than the width if it must.
+        // A line ends at a space: a path or an identifier stays whole, wider than the width if it must, and
+        // is broken between characters only where it would pass the widest line there is room for.
         QString line;
-        for (const QString& word : paragraphs[p].split(u' ')) {
-            if (line.isEmpty() || metrics.horizontalAdvance(line + u' ' + word) <= width) {
-                line += line.isEmpty() ? word : u' ' + word;
-                continue;
+        for (const QString& whole : paragraphs[p].split(u' ')) {
+            const QStringList pieces = metrics.horizontalAdvance(whole) > widest
+                                           ? piecesWithin(whole, metrics, widest)
+                                           : QStringList{whole};
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const QString& word = pieces[i];
+                if (i == 0 && (line.isEmpty() || metrics.horizontalAdvance(line + u' ' + word) <= width)) {
+                    line += line.isEmpty() ? word : u' ' + word;
+                    continue;
+                }
+                wrapped += line + u'\n';
+                line = word;
             }
-            wrapped += line + u'\n';
-            line = word;
         }
         wrapped += line;
     }
@@ -181,21 +210,24 @@ void VazeGlassToolTip::present(const QPoint& globalPos, const QString& text, QWi
         owner ? owner->layoutDirection() : QGuiApplication::layoutDirection();
     setLayoutDirection(direction);
     text_ = text;
-    // One line where it fits, else broken at spaces within the readable width.
-    const QFontMetrics metrics = label_->fontMetrics();
-    const QString shown = wrappedAtSpaces(shownHead(text), metrics, maximumTextWidth);
-    label_->setWordWrap(false);
-    label_->setText(shown);
-    int widest = 0;
-    for (const QString& line : shown.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    label_->setFixedWidth(widest + 1);
-    adjustSize();
-
     QScreen* screen = QGuiApplication::screenAt(globalPos);
     if (!screen)
         screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen->availableGeometry();
+    // One line where it fits, else broken at spaces within the readable width, and never wider than the
+    // screen.
+    const QFontMetrics metrics = label_->fontMetrics();
+    const QMargins margins = layout()->contentsMargins();
+    const int widest = std::max(1, room.width() - margins.left() - margins.right() - 1);
+    const QString shown = wrappedAtSpaces(shownHead(text), metrics, maximumTextWidth, widest);
+    label_->setWordWrap(false);
+    label_->setText(shown);
+    int widestLine = 0;
+    for (const QString& line : shown.split(u'\n'))
+        widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
+    label_->setFixedWidth(widestLine + 1);
+    adjustSize();
+
     QPoint at = direction == Qt::RightToLeft
                     ? QPoint(globalPos.x() - pointerOffset.x() - width(), globalPos.y() + pointerOffset.y())
                     : globalPos + pointerOffset;

@@ -12,7 +12,7 @@ namespace VevoZov {
 
 // Tooltips in the glass look: the floating glass panel (the dark base under the inactive glass fill, the
 // subtle border) with the text in the system font, plain text, broken at spaces within a readable width
-// (never inside a word, a path or an identifier), mirrored with
+// (inside a word, a path or an identifier only where it would not fit the screen), mirrored with
 // the widget it belongs to. A long text shows its head and "…": whatever a caller hands over, no more than
 // a screenful is measured and laid out. Once installed it shows every widget's toolTip() in place of Qt's own
 // box: on the tooltip request it shows next to the pointer, and it goes on a click, a key, the wheel, or when
@@ -37,7 +37,8 @@ public:
 
     // The text as given, and the lines it shows in.
     QString text() const;
-    static QString wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width);
+    // Lines broken at spaces within width; a word wider than widest is broken between its characters.
+    static QString wrappedAtSpaces(const QString& text, const QFontMetrics& metrics, int width, int widest);
     // The text within the maximum characters and lines, cut before a whole character and followed by "…"
     // where it was cut. Looks only at the head, however long the text.
     static QString shownHead(const QString& text);

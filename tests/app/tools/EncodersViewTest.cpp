@@ -506,6 +506,29 @@ TEST_F(EncodersViewWorkerTest, Base64PressesGoToTheWorkerAndTheNewestWins) {
     EXPECT_TRUE(view->base64ErrorPill()->isVisible());
 }
 
+// Paste & Detect's decode takes the buttons' road: an encode still held on the worker is older than the
+// detected decode, so it never lands over it.
+TEST_F(EncodersViewWorkerTest, ADetectedDecodeWinsOverAnEncodeStillOnTheWorker) {
+    showMode(EncoderSubMode::base64);
+    QStringList shown;
+    QObject::connect(viewModel.get(), &ToolsStudioViewModel::base64OutputChanged, view.get(),
+                     [this, &shown] { shown.append(viewModel->base64Output()); });
+    ToolWorkerLatch latch(view->base64Worker());
+    viewModel->setBase64Input(QStringLiteral("an older input"));
+    VedeRirurTest::click(control("encodeButton"));
+    ASSERT_TRUE(latch.waitUntilHeld());
+    desktop.clipboard->text = QStringLiteral("SGVsbG8sIFdvcmxkIQ==");
+    viewModel->detectClipboard(true);
+    desktop.clipboard->answerReads();
+    ASSERT_EQ(viewModel->base64Input(), QStringLiteral("SGVsbG8sIFdvcmxkIQ=="));
+    latch.release();
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->base64Worker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Hello, World!")});
+    EXPECT_EQ(view->base64Output()->content(), QStringLiteral("Hello, World!"));
+}
+
 // ---- Screenshots ----
 
 // docs/screenshots/encoders-en.png and encoders-tr.png (URL & Query with the seeded address),

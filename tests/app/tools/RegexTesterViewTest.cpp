@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -561,9 +562,13 @@ TEST_F(RegexTesterViewTest, EveryGroupOfATenGroupPatternIsAChipWithinItsRow) {
                   RegexMatchDelegate::layout(view->matchModel()->index(0), list->viewport()->width()).lines));
 }
 
+// Also run on a big screen at scale 1 and 2.
+using RegexTesterViewScaledTest = RegexTesterViewTest;
+
 // A group far longer than a chip: its chip and its tooltip hold the head the row shows, never the whole
-// group (which the tooltip would otherwise measure on the GUI thread).
-TEST_F(RegexTesterViewTest, AChipOfAHugeGroupHandsItsShownHeadToTheTooltip) {
+// group (which the tooltip would otherwise measure on the GUI thread); the head, without a space, is broken
+// where it would pass the screen's width.
+TEST_F(RegexTesterViewScaledTest, AChipOfAHugeGroupHandsItsShownHeadToATooltipWithinTheScreen) {
     viewModel->setRegexFlags({});
     viewModel->setRegexPattern(QStringLiteral("^(.+)$"));
     viewModel->setRegexTestText(QString(200000, u'x'));
@@ -583,8 +588,12 @@ TEST_F(RegexTesterViewTest, AChipOfAHugeGroupHandsItsShownHeadToTheTooltip) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->text(), chip);
     const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
-    EXPECT_EQ(QString(shown).replace(u'\n', u' '), VevoZov::VazeGlassToolTip::shownHead(chip))
-        << "the tooltip's bounded head, broken at its space";
+    EXPECT_EQ(QString(shown).remove(u'\n').remove(u' '),
+              VevoZov::VazeGlassToolTip::shownHead(chip).remove(u' '))
+        << "the tooltip's bounded head, every character of it";
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(tip->frameGeometry()))
+        << tip->frameGeometry().width() << " wide on a screen " << screen.width() << " wide";
     VevoZov::VazeGlassToolTip::hideText();
 }
 

@@ -335,6 +335,14 @@ TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChange
     EXPECT_FALSE(notice->isVisible());
     texts(sides[0], sides[1]);
     EXPECT_TRUE(notice->isVisible());
+    // The rows scroll inside their card as any long result does: the view asks no page for their height.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int wanted =
+        view->hasHeightForWidth() ? view->heightForWidth(view->width()) : view->minimumSizeHint().height();
+    EXPECT_LE(wanted, view->height());
+    const QRect inPage(list()->mapTo(view.get(), QPoint(0, 0)), list()->size());
+    EXPECT_LE(inPage.bottom(), view->rect().bottom());
+    EXPECT_GT(list()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(notice->text(),
               QStringLiteral("Too many differences to align; showing the whole range as changed"));
     viewModel->setLanguage(VazeLanguage::tr);
@@ -579,6 +587,61 @@ TEST_F(TextDiffViewTest, Screenshots) {
             *viewModel, VedeRirurCore::ToolIdentifier::textDiff, QString::fromLatin1(name));
         EXPECT_EQ(image.size(), QSize(1240, 780));
     }
+}
+
+// A row taller than the 32,767 pixels Qt's list keeps of an item still paints wherever it is scrolled to:
+// its tint, and at its end its last characters. A new result then opens at its top.
+TEST_F(TextDiffViewTest, ARowTallerThanTheListsItemLimitPaintsToItsEndAndANewResultOpensAtTheTop) {
+    // Spaces, then a few letters: ink shows only where the line's end is painted.
+    const QString line = QString(300'000 - 10, u' ') + QString(10, u'M');
+    texts(line, line);
+    ASSERT_EQ(rows()->rowCount(), 1);
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return bar->maximum() > 32767;
+    }));
+    const QColor ground(128, 128, 128);
+    const auto shot = [this, ground] {
+        QImage image(list()->viewport()->size(), QImage::Format_RGB32);
+        image.fill(ground);
+        list()->viewport()->render(&image);
+        return image;
+    };
+    // Pixels as bright as text, far brighter than the grey ground and the row's tint over it, between the
+    // rows top and bottom.
+    const auto ink = [](const QImage& image, int top, int bottom) {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) > 170 ? 1 : 0;
+        return count;
+    };
+    const DiffRowDelegate* delegate = list()->rowDelegate();
+    const int lineHeight = delegate->rowHeight(2) - delegate->rowHeight(1);
+    for (const int value : {bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        const QImage image = shot();
+        EXPECT_LT(qGray(image.pixel(image.width() - 4, image.height() / 2)), qGray(ground.rgb()) - 8)
+            << "the row's tint";
+        if (value != bar->maximum()) {
+            EXPECT_EQ(ink(image, 0, image.height()), 0) << "spaces only in the middle";
+            continue;
+        }
+        const int textBottom = image.height() - DiffRowDelegate::rowSpacing - DiffRowDelegate::paddingY;
+        EXPECT_GT(ink(image, textBottom - 2 * lineHeight, textBottom), 0) << "the line's last characters";
+        EXPECT_EQ(ink(image, 0, textBottom - 2 * lineHeight), 0) << "and spaces before them";
+    }
+
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many.append(QStringLiteral("line %1").arg(i));
+    texts(many.join(u'\n'), many.join(u'\n') + QStringLiteral("\nlast"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(list()->indexAt(QPoint(4, 4)).row(), 0);
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 #include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeGlassToolTip.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +118,68 @@ TEST_F(ToolSecretFieldsTest, MaskedByDefaultRevealedByTheToggleResultsUnchanged)
         EXPECT_EQ(field->field()->echoMode(), QLineEdit::Password);
         EXPECT_EQ(field->toggle()->accessibleName(), QStringLiteral("Show secret"));
     }
+}
+
+// HMAC-SHA256 of the message under the key, as the openssl command line computes it.
+QString opensslHMAC(const QString& message, const QString& key) {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-hmac"), key});
+    if (!openssl.waitForStarted())
+        return {};
+    openssl.write(message.toUtf8());
+    openssl.closeWriteChannel();
+    openssl.waitForFinished();
+    return QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().section(u' ', -1);
+}
+
+// A secret pasted into its field is kept whole, however long, up to the field's room; a longer one is not
+// pasted at all and the field says so, so nothing is ever worked out from a cut secret.
+TEST_F(ToolSecretFieldsTest, APastedSecretIsKeptWholeOrNotPasted) {
+    const QString fits(40'000, u'k');
+    const QString tooLong(GlassSecretField::maximumLength + 1, u'q');
+    const auto paste = [](GlassSecretField* field, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        field->field()->setFocus();
+        field->field()->selectAll();
+        QTest::keyClick(field->field(), Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case {
+        const char* name;
+        bool signer;
+        std::function<GlassSecretField*()> field;
+        std::function<QString()> stored;
+    };
+    const Case cases[] = {
+        {"hmac", false, [this] { return hashView->secretField(); },
+         [this] { return viewModel->hashHMACSecret(); }},
+        {"verify", false, [this] { return view->verifySecretField(); },
+         [this] { return viewModel->jwtVerifySecret(); }},
+        {"sign", true, [this] { return view->signSecretField(); },
+         [this] { return viewModel->jwtSignSecret(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setJwtModeIsSigner(c.signer);
+        ASSERT_TRUE(settledBoth());
+        GlassSecretField* field = c.field();
+        paste(field, fits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.stored() == fits; }));
+        EXPECT_EQ(field->text(), fits);
+
+        VevoZov::VazeGlassToolTip::hideText();
+        paste(field, tooLong);
+        ASSERT_TRUE(QTest::qWaitFor([] { return VevoZov::VazeGlassToolTip::shown() != nullptr; }));
+        EXPECT_EQ(VevoZov::VazeGlassToolTip::shown()->text(),
+                  QStringLiteral("Not pasted: this field holds at most 65536 characters."));
+        EXPECT_EQ(c.stored(), fits) << "the paste is not cut into the field";
+        EXPECT_EQ(field->text(), fits);
+        VevoZov::VazeGlassToolTip::hideText();
+    }
+    ASSERT_TRUE(settledBoth());
+    const QString expected = opensslHMAC(viewModel->hashInput(), fits);
+    ASSERT_EQ(expected.size(), 64) << "openssl computes the oracle";
+    EXPECT_EQ(hashView->row(5)->valueView()->fullText().toLower(), expected);
 }
 
 } // namespace

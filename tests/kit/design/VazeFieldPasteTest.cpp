@@ -1,5 +1,6 @@
 #include "design/VazeFieldPaste.h"
 #include "design/VazeGlassInputField.h"
+#include "design/VazeGlassToolTip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,9 +94,11 @@ struct HeldReader {
     std::deque<std::function<void(const QString&)>> asked;
     std::vector<qsizetype> limits;
     VazeFieldPaste::Reader reader() {
-        return [this](qsizetype limit, QObject*, std::function<void(const QString&)> done) {
+        return [this](qsizetype limit, QObject*, std::function<void(const VazeClipboardText&)> done) {
             limits.push_back(limit);
-            asked.push_back(std::move(done));
+            asked.push_back([done = std::move(done)](const QString& text) {
+                done({VazeClipboardText::Kind::text, text});
+            });
         };
     }
 };
@@ -198,20 +201,61 @@ TEST(VazeFieldPaste, ReadsAtMostTheFieldsLengthFromKeysAndTheContextMenu) {
     EXPECT_EQ(shown.field->text(), QStringLiteral("menu"));
 }
 
-// The glass input field's pastes go through the kit's reader: a long clipboard arrives cut at the field's
-// limit, later than the key.
-TEST(VazeFieldPaste, GlassFieldsTakeALongPasteCutAtTheirLimit) {
-    ShownField shown{QString()};
-    vazeGlassInputField(shown.field);
-    ASSERT_NE(VazeFieldPaste::of(shown.field), nullptr);
-    QString text(100'000, u'x');
-    text[32'766] = QChar(0xD83D); // a surrogate pair across the limit is not split
-    text[32'767] = QChar(0xDE00);
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(shown.field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(shown.field->text().isEmpty()) << "not inside the key's turn";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.field->text().isEmpty(); }));
-    EXPECT_EQ(shown.field->text(), text.first(32'766));
+// A glass field's paste goes through the kit's reader, later than the key, and lands whole or not at all:
+// a text the field has no room for leaves it as it was and says so, as does a key typed into a full field.
+TEST(VazeFieldPaste, GlassFieldsTakeAPasteWholeOrSayItDoesNotFit) {
+    // Qt's own length limit, which the glass look keeps.
+    const qsizetype most = QLineEdit().maxLength();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* name;
+        QString start;
+        bool selectAll;
+        QString pasted;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"exactly the limit", {}, false, QString(most, u'x'), true},
+        {"the limit in pairs of units", {}, false, QString(most / 2, u'a').replace(u'a', emoji), true},
+        {"a pair across the limit", {}, false, QString(most / 2 + 1, u'a').replace(u'a', emoji), false},
+        {"one past the limit", {}, false, QString(most + 1, u'x'), false},
+        {"twenty megabytes", QStringLiteral("kept"), false, QString(20 << 20, u'x'), false},
+        {"past the room left by the text", QStringLiteral("abc"), false, QString(most - 2, u'x'), false},
+        {"within the room a selection frees", QStringLiteral("abc"), true, QString(most, u'x'), true},
+    };
+    const QString refusal = QStringLiteral("Not pasted: this field holds at most %1 characters.").arg(most);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownField shown{c.start};
+        vazeGlassInputField(shown.field);
+        ASSERT_NE(VazeFieldPaste::of(shown.field), nullptr);
+        EXPECT_EQ(shown.field->maxLength(), most);
+        if (c.selectAll)
+            shown.field->selectAll();
+        VazeGlassToolTip::hideText();
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(shown.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(VazeFieldPaste::of(shown.field)->isPasting()) << "not inside the key's turn";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !VazeFieldPaste::of(shown.field)->isPasting(); }));
+        if (c.taken) {
+            EXPECT_EQ(shown.field->text(), c.pasted);
+            EXPECT_EQ(VazeGlassToolTip::shown(), nullptr);
+        } else {
+            EXPECT_EQ(shown.field->text(), c.start);
+            ASSERT_NE(VazeGlassToolTip::shown(), nullptr);
+            EXPECT_EQ(VazeGlassToolTip::shown()->text(), refusal);
+        }
+    }
+
+    ShownField full{QString()};
+    vazeGlassInputField(full.field);
+    full.field->setText(QString(most, u'f'));
+    VazeGlassToolTip::hideText();
+    QTest::keyClick(full.field, Qt::Key_Z);
+    EXPECT_EQ(full.field->text().size(), most);
+    ASSERT_NE(VazeGlassToolTip::shown(), nullptr);
+    EXPECT_EQ(VazeGlassToolTip::shown()->text(), refusal);
+    VazeGlassToolTip::hideText();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "design/VazeGlassToolTip.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,62 @@ TEST(VazeGlassToolTip, AHugeTextShowsABoundedLabel) {
         EXPECT_TRUE(shown.endsWith(ellipsis));
         VazeGlassToolTip::hideText();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A text wider than the screen is broken where it must be, spaces or not: the tooltip stays on the screen
+// and shows every character of its head in order.
+TEST(VazeGlassToolTip, ATextWiderThanTheScreenBreaksAnywhereAndStaysOnIt) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct WideCase {
+        const char* name;
+        QString text;
+    };
+    const std::vector<WideCase> cases = {
+        {"a group without spaces", QString(200'000, u'k')},
+        {"a path among words", QStringLiteral("Saved to ") + repeated(QStringLiteral("/folder"), 300)},
+        {"wide characters", repeated(emoji, 1000)},
+    };
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect room = owner.screen()->availableGeometry();
+        VazeGlassToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), c.text, &owner);
+        const VazeGlassToolTip* tip = VazeGlassToolTip::shown();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(room.contains(tip->frameGeometry()))
+            << "on a screen " << room.width() << " wide, " << tip->frameGeometry().width() << " wide";
+        const QString shown = tip->findChild<QLabel*>(QStringLiteral("glassToolTipText"))->text();
+        EXPECT_GT(shown.count(u'\n'), 0);
+        QString joined = shown;
+        joined.remove(u'\n');
+        QString head = VazeGlassToolTip::shownHead(c.text);
+        head.remove(u' ');
+        joined.remove(u' ');
+        EXPECT_EQ(joined, head) << "broken between characters, none lost";
+        VazeGlassToolTip::hideText();
+    }
+}
+
+// Words narrower than the screen still break only at spaces, however long.
+TEST(VazeGlassToolTip, WordsThatFitTheScreenBreakOnlyAtSpaces) {
+    const QFontMetrics metrics{QFont()};
+    const QString word(40, u'w');
+    const QString text = word + u' ' + word + u' ' + word;
+    const int wordWidth = metrics.horizontalAdvance(word);
+    EXPECT_EQ(VazeGlassToolTip::wrappedAtSpaces(text, metrics, wordWidth / 2, wordWidth + 1),
+              word + u'\n' + word + u'\n' + word);
+    const QStringList pieces =
+        VazeGlassToolTip::wrappedAtSpaces(word, metrics, wordWidth / 4, wordWidth / 3).split(u'\n');
+    EXPECT_GE(pieces.size(), 3);
+    for (const QString& piece : pieces)
+        EXPECT_LE(metrics.horizontalAdvance(piece), wordWidth / 3) << piece.toStdString();
+    EXPECT_EQ(pieces.join(QString()), word);
 }
 
 } // namespace
