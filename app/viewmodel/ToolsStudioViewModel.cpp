@@ -444,8 +444,9 @@ QStringList ToolsStudioViewModel::unkeptChoices() const {
         return VevoZov::vazeText(en, tr, std::nullopt, language_);
     };
     const auto line = [&text](const QString& choice, const QString& why) {
-        return text(QStringLiteral("%1 was not kept: %2").arg(choice, why),
-                    QStringLiteral("%1 kaydedilmedi: %2").arg(choice, why));
+        // Literals at the ends: a pack's template for the line then matches it.
+        return text(QStringLiteral("Not kept: %1 — %2").arg(choice, why),
+                    QStringLiteral("Kaydedilmedi: %1 — %2").arg(choice, why));
     };
     const auto lockHeld = [&text](const QString& lockPath) {
         return text(QStringLiteral("another program holds “%1”").arg(lockPath),

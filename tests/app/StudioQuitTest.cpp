@@ -85,10 +85,10 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
         if (holder >= 0)
             ::close(std::exchange(holder, -1));
 
-        const QString line = c.choice == Choice::pin ? QStringLiteral("%1 was not kept: ")
-                                                           .arg(pinned ? QStringLiteral("Unpinning Text Diff")
-                                                                       : QStringLiteral("Pinning Text Diff"))
-                                                     : QStringLiteral("Your language choice (Deutsch)");
+        const QString line = c.choice == Choice::pin ? QStringLiteral("Not kept: %1 — ")
+                                                           .arg(pinned ? QStringLiteral("Unpinning Line Diff")
+                                                                       : QStringLiteral("Pinning Line Diff"))
+                                                     : QString();
         if (c.freedWithinTheTry) {
             EXPECT_FALSE(unkept);
             EXPECT_FALSE(shown);

@@ -587,13 +587,13 @@ TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNames
             continue;
         }
         const QString why =
-            QStringLiteral(": another program holds “%1”").arg(QString::fromStdString(lockFile.string()));
-        const QString jsonStudio = QString::fromUtf8(titleEN(ToolIdentifier::jsonStudio));
-        EXPECT_EQ(unkept, (QStringList{QStringLiteral("Unpinning %1 was not kept").arg(jsonStudio) + why,
-                                       QStringLiteral("Pinning %1 was not kept")
-                                               .arg(QString::fromUtf8(titleEN(ToolIdentifier::textDiff))) +
-                                           why,
-                                       QStringLiteral("Your list of recent swatches was not kept") + why}));
+            QStringLiteral(" — another program holds “%1”").arg(QString::fromStdString(lockFile.string()));
+        const auto title = [](ToolIdentifier tool) { return QString::fromUtf8(titleEN(tool)); };
+        EXPECT_EQ(unkept,
+                  (QStringList{
+                      QStringLiteral("Not kept: Unpinning %1").arg(title(ToolIdentifier::jsonStudio)) + why,
+                      QStringLiteral("Not kept: Pinning %1").arg(title(ToolIdentifier::textDiff)) + why,
+                      QStringLiteral("Not kept: Your list of recent swatches") + why}));
         EXPECT_FALSE(std::filesystem::exists(configFile()));
         ::close(std::exchange(holder, -1));
     }
