@@ -40,7 +40,7 @@ public:
     static constexpr std::uint64_t minimumMaxFileBytes = 4096;
     // How long entries wait at most for another process's lock on the log folder.
     static constexpr std::chrono::milliseconds lockWait{2000};
-    static constexpr std::size_t maxWaitingEntries = 1000;
+    static constexpr std::size_t maxWaitingEntries = 10000;
 
     // The process's one logger for `appName` (exact, case-sensitive), created on first use with the default
     // folder, 2,097,152 bytes and 5 rotated files. A provider passed for a name already registered is
