@@ -88,6 +88,20 @@ protected:
     }
 
     std::filesystem::path configFile() const { return path() / "xdg-config" / "VedeRirur" / "config.json"; }
+    std::filesystem::path settingsLock() const { return configFile().parent_path() / ".config.json.lock"; }
+
+    // The settings folder made afresh and its lock held as another program holds it (another open of the
+    // lock file): the descriptor to close, or -1.
+    int holdSettingsLock() const {
+        std::filesystem::remove_all(configFile().parent_path());
+        std::filesystem::create_directories(configFile().parent_path());
+        const int holder = ::open(settingsLock().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (holder >= 0 && ::flock(holder, LOCK_EX) != 0) {
+            ::close(holder);
+            return -1;
+        }
+        return holder;
+    }
 
     std::unique_ptr<ToolsStudioViewModel> make() {
         return std::make_unique<ToolsStudioViewModel>(desktop.services(configFile()));
@@ -511,12 +525,9 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndTheChoic
     } cases[] = {{"freed during the wait", true}, {"held past the wait", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(configFile().parent_path());
-        std::filesystem::create_directories(configFile().parent_path());
-        const auto lockFile = configFile().parent_path() / ".config.json.lock";
-        int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const auto lockFile = settingsLock();
+        int holder = holdSettingsLock();
         ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
         const auto release = [&holder] {
             if (holder >= 0)
                 ::close(std::exchange(holder, -1));
@@ -564,12 +575,9 @@ TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNames
     } cases[] = {{"freed within the try", 300}, {"held through the try", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(configFile().parent_path());
-        std::filesystem::create_directories(configFile().parent_path());
-        const auto lockFile = configFile().parent_path() / ".config.json.lock";
-        int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const auto lockFile = settingsLock();
+        int holder = holdSettingsLock();
         ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
         const auto vm = make();
         vm->toggleFavorite(ToolIdentifier::textDiff);
         vm->toggleFavorite(ToolIdentifier::jsonStudio);
