@@ -1,4 +1,5 @@
 #include "StudioLaunch.h"
+#include "StudioQuit.h"
 #include "shell/StudioWindow.h"
 #include "tray/StudioMenuBarExtra.h"
 #include "viewmodel/ToolsStudioViewModel.h"
@@ -21,8 +22,11 @@
 
 #include <openssl/rand.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -92,12 +96,20 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
 
     // The accounts and groups that tell a user private group from a shared one, read once on a worker for
     // both sides of the rule of ownership (one after the other: the system's enumeration is one per
-    // process); a check that meets a group-writable folder before then waits for it.
-    std::jthread accountLookup(
-        [engines = VedeRirurCore::accountLookupTask(), kit = VevoZov::vazeAccountLookupTask()] {
-            engines();
-            kit();
-        });
+    // process); a check that meets a group-writable folder before then waits for it. A slow account
+    // directory does not hold the studio's end: the worker holds only what it owns, and where it still runs
+    // at the end, the process ends without running static destructors under it.
+    auto lookupDone = std::make_shared<std::promise<void>>();
+    std::future<void> lookupFinished = lookupDone->get_future();
+    std::thread([engines = VedeRirurCore::accountLookupTask(), kit = VevoZov::vazeAccountLookupTask(),
+                 lookupDone] {
+        engines();
+        kit();
+        lookupDone->set_value();
+    }).detach();
+    // A session ending (SIGTERM) ends the event loop, and the end below runs without a window.
+    StudioTermination termination;
+    QObject::connect(&termination, &StudioTermination::requested, qApp, &QCoreApplication::quit);
 
     VevoZov::VazeGlassToolTip::install();
     // Closing the studio window decides itself whether the application ends (see StudioWindow).
@@ -122,5 +134,18 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
     activate = [&delegate](const QVariantMap&) { delegate.reopen(); };
     studio.show();
     delegate.applicationDidFinishLaunching();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+
+    // Quitting never drops a choice in silence: a last bounded try, the window still answering, then what
+    // was not kept is told.
+    const QDeadlineTimer deadline(ToolsStudioViewModel::quitSaveWait);
+    studioSaveBeforeExit(viewModel, deadline, termination,
+                         [](VevoZov::VazeMessageWindow& window) { window.exec(); });
+    const auto end = deadline.deadline<std::chrono::steady_clock>();
+    VevoZov::VazeAppLogger::finishAll(end);
+    if (lookupFinished.wait_until(end) != std::future_status::ready) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -16,19 +16,25 @@ with the folders the environment names (studio-private-group.sh lays them out):
         other users may change the folders through the group, naming the second member, and shows within
         the window; the Launch at login box is disabled and says why. With a shot tool, the window showing
         the toast is saved to the PNG.
+    studio-private-group.py waits <case folder>
+        A pin and a German pick made while `flock` holds their locks reach their files within 3 s of the
+        locks' end with nothing else done; a pin whose lock is held through Ctrl+Q is named in a message
+        window and on standard error; one whose lock goes 1 s after Ctrl+Q is saved, with no window.
 
 The studio is $VEDERIRUR_STUDIO; its shipped packs lie in ../share/vederirur/Localizations beside it. Exits 77
 where the accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import json
 import os
+import signal
 import subprocess
 import sys
+import time
 
 try:
     import pyatspi
     from gi.repository import Gio, GLib
-    from studio_atspi import await_, clean, find_app, frame_of, named, popups, press, states, walk
+    from studio_atspi import await_, children, clean, find_app, frame_of, named, popups, press, states, walk
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -408,6 +414,195 @@ def told_each_time(folder):
             studio.dump()
 
 
+# ---- Choices made while their locks are held: saved once the locks are free, and told at quit ----
+
+def config_home():
+    return os.environ.get("XDG_CONFIG_HOME") or os.path.join(os.environ["HOME"], ".config")
+
+
+def hold_lock(path, seconds):
+    """`flock FILE sleep N`, as another program holding the lock; returns once the lock is held."""
+    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
+    holder = subprocess.Popen(["flock", path, "sleep", str(seconds)], start_new_session=True)
+    await_(lambda: subprocess.run(["flock", "-n", path, "true"], check=False).returncode != 0, 5)
+    return holder
+
+
+def free_lock(holder):
+    """Ends the holder and the sleep it runs, which holds the lock too."""
+    if holder.poll() is None:
+        try:
+            os.killpg(holder.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    holder.wait()
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def pinned_on_disk(tool_id):
+    try:
+        with open(os.path.join(config_home(), "VedeRirur", "config.json"), encoding="utf-8") as file:
+            return tool_id in json.load(file).get("favoriteTools", [])
+    except (OSError, ValueError):
+        return False
+
+
+def language_on_disk(code):
+    return "=%s\n" % code in read_text(os.path.join(config_home(), "ZivurerOr", "VedeRirur.conf"))
+
+
+def pin_tool(studio, title, pin_name):
+    """Opens the tool from its sidebar row and presses its pin button; True once the button reads pinned."""
+    row = studio.find("push button", title)
+    if row is None:
+        fail("no sidebar row %r" % title)
+        return False
+    press(row)
+    if studio.find("label", title) is None:
+        fail("%r did not open from its sidebar row" % title)
+        return False
+    pin = await_(lambda: next((n for n in walk(studio.frame) if n.getRoleName() in ("push button", "toggle button")
+                               and clean(n.name) == pin_name), None))
+    if pin is None:
+        fail("no button %r on the page of %r" % (pin_name, title))
+        return False
+    press(pin)
+    if not await_(lambda: checked(pin), 5):
+        fail("pressing %r did not pin %r" % (pin_name, title))
+        return False
+    return True
+
+
+def press_quit(studio):
+    window = studio.window()
+    if window:
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False, stderr=subprocess.DEVNULL)
+    subprocess.run(["xdotool", "key", "ctrl+q"], check=False)
+
+
+def label_containing(app, *parts):
+    """A label in any window of the application whose text holds every part."""
+    for window in children(app):
+        for node in walk(window):
+            if node.getRoleName() == "label" and all(part in clean(node.name) for part in parts):
+                return node
+    return None
+
+
+def waits(folder):
+    settings_lock = os.path.join(config_home(), "VedeRirur", ".config.json.lock")
+    language_lock = os.path.join(config_home(), "ZivurerOr", ".VedeRirur.conf.lock")
+    german = shipped_pack("de")["strings"]
+
+    # A pin and a language pick while both locks are held; the locks freed after 3 s, both are in their
+    # files within 3 s more, with nothing else done.
+    studio = started(folder, "waits")
+    if studio is None:
+        return
+    holders = []
+    try:
+        holders = [hold_lock(settings_lock, 60), hold_lock(language_lock, 60)]
+        held_at = time.monotonic()
+        if not pin_tool(studio, "SQL Formatter", "Pin tool to favorites"):
+            return
+        button = studio.find("push button", "Language EN")
+        if button is None:
+            fail("no language button named Language EN")
+            return
+        press(button)
+        menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
+        item = next((n for n in menu if n is not None and clean(n.name) == "Deutsch (German)"), None) if menu else None
+        if item is None:
+            fail("the language menu has no item Deutsch (German)")
+            return
+        press(item)
+        if pinned_on_disk("sqlFormatter") or language_on_disk("de"):
+            fail("a choice was written while its lock was held")
+        time.sleep(max(0.0, held_at + 3 - time.monotonic()))
+        for holder in holders:
+            free_lock(holder)
+        if not await_(lambda: pinned_on_disk("sqlFormatter") and language_on_disk("de"), 3):
+            fail("3 s after the locks were freed: pin in config.json %s, German in VedeRirur.conf %s"
+                 % (pinned_on_disk("sqlFormatter"), language_on_disk("de")))
+
+        # (a) The settings lock held 10 s, Ctrl+Q 0.3 s after a pin: a message window names the pin, and
+        # standard error has the same line.
+        holders = [hold_lock(settings_lock, 10)]
+        title = german["Line Diff"]
+        if not pin_tool(studio, title, german["Pin tool to favorites"]):
+            return
+        time.sleep(0.3)
+        press_quit(studio)
+        label = await_(lambda: label_containing(studio.app, title, settings_lock), 10)
+        if label is None:
+            fail("no message window names the pin of %r and the held lock after Ctrl+Q" % title)
+        else:
+            line = clean(label.name).splitlines()[0]
+            print("message window: " + line)
+            if not await_(lambda: ("VedeRirur: " + line) in read_text(studio.output), 5):
+                fail("standard error does not have the line %r" % line)
+            ok = await_(lambda: label_button(studio.app, german["OK"]), 5)
+            if ok is None:
+                fail("the message window has no %r button" % german["OK"])
+            else:
+                press(ok)
+        try:
+            studio.process.wait(10)
+        except subprocess.TimeoutExpired:
+            fail("the studio did not end after the message window")
+    finally:
+        for holder in holders:
+            free_lock(holder)
+        studio.stop()
+        if failures:
+            studio.dump()
+
+    # (b) The lock freed 1 s after Ctrl+Q: the pin is in config.json and no window appears.
+    studio = started(folder, "waits-freed")
+    if studio is None:
+        return
+    holder = None
+    try:
+        holder = hold_lock(settings_lock, 10)
+        if not pin_tool(studio, german["SVG Optimizer"], german["Pin tool to favorites"]):
+            return
+        press_quit(studio)
+        time.sleep(1)
+        free_lock(holder)
+        try:
+            studio.process.wait(10)
+        except subprocess.TimeoutExpired:
+            fail("the studio did not end once the lock was freed within the last try")
+        if not pinned_on_disk("svgOptimizer"):
+            fail("the pin made before Ctrl+Q is not in config.json")
+        if "VedeRirur: " in read_text(studio.output):
+            fail("something was told as not kept: %s" % read_text(studio.output))
+        if not failures:
+            print("waits: pin and German saved once the locks were free; a pin held at quit named in a window"
+                  " and on standard error; one freed within the last try saved without a window")
+    finally:
+        if holder is not None:
+            free_lock(holder)
+        studio.stop()
+        if failures:
+            studio.dump()
+
+
+def label_button(app, name):
+    for window in children(app):
+        found = named(walk(window), "push button", name)
+        if found is not None:
+            return found
+    return None
+
+
 def main():
     if not accessibility_bus():
         print("SKIP: the accessibility bus (at-spi2-core) does not start")
@@ -417,6 +612,8 @@ def main():
         round_trip(folder)
     elif case == "told-each-time":
         told_each_time(folder)
+    elif case == "waits":
+        waits(folder)
     else:
         refused(folder, *sys.argv[3:])
     return 1 if failures else 0

@@ -6,6 +6,8 @@
 #   loose    the XDG folders, the autostart folder and a custom pack's folder made with mkdir -p (0775):
 #            the same round trip, the custom pack's text shown, and the XDG and autostart folders keep
 #            their mode while the studio's own are 0700;
+#   waits    choices made while `flock` holds their locks are saved once the locks go, and one still held at
+#            Ctrl+Q is told in a message window and on standard error;
 #   shared   a second account joins the group: the studio (in French) says in a French toast, shown whole
 #            within the window, that the folder is others' to change, naming that account; and over the
 #            loose case's folders, now shared too, every refused choice is told and Launch at login shows
@@ -181,6 +183,11 @@ custom=$dir/data/ZivurerOr/Localizations/Custom
 [ "$(mode "$custom")" = 775 ] || fail "the custom pack's folder went from 775 to $(mode "$custom")"
 echo "loose: XDG folders $before -> $after, autostart $autostart_before -> $(mode "$dir/config/autostart")," \
     "custom pack folder $(mode "$custom"), the studio's own folders 700"
+
+# Waits: choices made while other programs hold their locks, then quitting while one still waits.
+make_case waits
+drive "$english" waits "$dir"
+echo "waits: choices made under held locks saved once free, and told at quit when not"
 
 # Shared: a second member in the group; the studio in French.
 usermod -a -G "$account" "$second"

@@ -16,6 +16,7 @@
 #include "platform/VazeUserDefaults.h"
 #include "studio/SmartClipboardDetector.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -54,6 +55,11 @@ std::optional<QString> engineFailure(Call&& call) {
     }
 }
 
+// The engines' lock beside the settings file, which another program may hold.
+QString settingsLockPath(const std::filesystem::path& file) {
+    return QString::fromStdString((file.parent_path() / ("." + file.filename().string() + ".lock")).string());
+}
+
 struct GlobalHotkey {
     VevoZov::VazeHotkeyDescriptor chord;
     const char* label;
@@ -86,6 +92,10 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
         tellRefusal(StudioKeptChoice::settings, studioFileRefusal(*settingsRefusal));
     if (const auto refused = VevoZov::VazeUserDefaults::refusal())
         tellRefusal(StudioKeptChoice::storedLanguage, *refused);
+    VevoZov::VazeUserDefaults::setWaitingObserver([self](const QStringList& keys, const QString& lockPath) {
+        if (self && keys.contains(VevoZov::VazeLanguage::defaultsKey))
+            self->tellWaiting(lockPath);
+    });
     storage_.removeStaleTemporaryFiles();
     setJsonIndentSpaces(config_.defaultJSONIndent);
     setJsonSortKeys(config_.sortJSONKeys);
@@ -99,6 +109,7 @@ ToolsStudioViewModel::ToolsStudioViewModel(StudioServices services) : services_(
 
 ToolsStudioViewModel::~ToolsStudioViewModel() {
     VevoZov::vazeSetPackRefusalObserver({});
+    VevoZov::VazeUserDefaults::setWaitingObserver({});
     if (reopenWindowObserver_ && services_.notificationCenter)
         services_.notificationCenter->removeObserver(*reopenWindowObserver_);
     if (activeObserver_)
@@ -369,65 +380,158 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
 void ToolsStudioViewModel::recordSwatch(const ColorValue& color) {
     configChoice_ = StudioKeptChoice::swatches;
     configChoiceSubject_.clear();
-    changeConfig([color](ToolsConfig& config) {
-        const std::string hex = color.hexWithOptionalAlpha();
-        std::erase_if(config.recentSwatches,
-                      [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
-        config.recentSwatches.insert(config.recentSwatches.begin(), color);
-        if (config.recentSwatches.size() > maximumRecentSwatches)
-            config.recentSwatches.resize(maximumRecentSwatches);
-    });
+    const auto name = [](VevoZov::VazeLanguage language) {
+        return VevoZov::vazeText(QStringLiteral("Your list of recent swatches"),
+                                 QStringLiteral("Son renkleriniz"), std::nullopt, language);
+    };
+    changeConfig(
+        [color](ToolsConfig& config) {
+            const std::string hex = color.hexWithOptionalAlpha();
+            std::erase_if(config.recentSwatches,
+                          [&](const ColorValue& swatch) { return swatch.hexWithOptionalAlpha() == hex; });
+            config.recentSwatches.insert(config.recentSwatches.begin(), color);
+            if (config.recentSwatches.size() > maximumRecentSwatches)
+                config.recentSwatches.resize(maximumRecentSwatches);
+        },
+        QStringLiteral("swatches"), name);
 }
 
 // The change shows at once and is saved merged into what is stored now, so another studio's saves since
 // stay. A change that could not be saved stays on screen and goes with the next one.
-void ToolsStudioViewModel::changeConfig(const ConfigChange& change) {
+void ToolsStudioViewModel::changeConfig(const ConfigChange& change, const QString& key, ChoiceName name) {
     ToolsConfig next = config_;
     change(next);
     setConfig(next);
-    unsavedConfigChanges_.push_back(change);
-    // A save waiting for another studio's lock takes this change with it.
+    unsavedConfigChanges_.push_back({change, key, std::move(name)});
+    // A save waiting for another program's lock takes this change with it.
     if (configSaveRetry_ && configSaveRetry_->isActive())
         return;
     configSaveDeadline_.setRemainingTime(toolsSettingsLockWait);
+    configWaitTold_ = false;
     saveUnsavedConfigChanges();
 }
 
-// The lock is only ever tried, never waited on: while another studio holds it the save is tried again from
-// a timer, and after toolsSettingsLockWait it fails as any other save does.
-void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+bool ToolsStudioViewModel::trySavingConfigChanges() {
     ToolsConfigSave result = storage_.saveChange(
         config_,
         [this](ToolsConfig& stored) {
-            for (const ConfigChange& unsaved : unsavedConfigChanges_)
-                unsaved(stored);
+            for (const UnsavedConfigChange& unsaved : unsavedConfigChanges_)
+                unsaved.apply(stored);
         },
         std::chrono::milliseconds(0));
-    if (result.saved) {
-        unsavedConfigChanges_.clear();
-        setConfig(std::move(*result.saved));
+    configLockBusy_ = result.lockBusy;
+    configSaveRefusal_ = std::move(result.refusal);
+    configSaveFailure_ = QString::fromStdString(result.error);
+    if (!result.saved)
+        return false;
+    unsavedConfigChanges_.clear();
+    setConfig(std::move(*result.saved));
+    return true;
+}
+
+// The lock is only ever tried, never waited on: while another program holds it the save is tried again from
+// a timer until it is saved, and the user is told once that it waits.
+void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+    if (trySavingConfigChanges())
         return;
-    }
-    if (result.lockBusy && !configSaveDeadline_.hasExpired()) {
+    if (configLockBusy_) {
+        const bool slow = configSaveDeadline_.hasExpired();
+        if (slow && !configWaitTold_) {
+            configWaitTold_ = true;
+            tellWaiting(settingsLockPath(storage_.fileURL()));
+        }
         if (!configSaveRetry_) {
             configSaveRetry_ = new QTimer(this);
             configSaveRetry_->setSingleShot(true);
             connect(configSaveRetry_, &QTimer::timeout, this,
                     &ToolsStudioViewModel::saveUnsavedConfigChanges);
         }
-        configSaveRetry_->start(configSaveRetryMs);
+        configSaveRetry_->start(slow ? slowConfigSaveRetryMs : configSaveRetryMs);
         return;
     }
-    const QString reason = QString::fromStdString(result.error);
+    const QString& reason = configSaveFailure_;
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
                  QStringLiteral("Could not save settings: ") + reason);
-    if (result.refusal) {
-        tellRefusal(configChoice_, studioFileRefusal(*result.refusal), configChoiceSubject_);
+    if (configSaveRefusal_) {
+        tellRefusal(configChoice_, studioFileRefusal(*configSaveRefusal_), configChoiceSubject_);
         return;
     }
     const QString shown = studioFailureReason(reason, language_);
     showToast(QStringLiteral("Could not save settings: ") + shown,
               QStringLiteral("Ayarlar kaydedilemedi: ") + shown, true);
+}
+
+void ToolsStudioViewModel::tellWaiting(const QString& lockPath) {
+    // The path is isolated where it is drawn, so it reads right in a right-to-left sentence.
+    const QString path = VevoZov::vazeIsolated(lockPath);
+    const QString message = VevoZov::vazeText(
+        QStringLiteral("Another program holds “%1”: your choice is waiting and will be saved "
+                       "as soon as it is free")
+            .arg(path),
+        QStringLiteral("“%1” başka bir programın elinde: seçiminiz bekliyor, serbest kalır "
+                       "kalmaz kaydedilecek")
+            .arg(path),
+        std::nullopt, language_);
+    logger_->log(VazeLogLevel::warn, QStringLiteral("settings"), VevoZov::vazeWithoutDirectionMarks(message));
+    presentToast(message, false, refusalToastDurationMs);
+}
+
+bool ToolsStudioViewModel::savesWaiting() const {
+    if (!unsavedConfigChanges_.empty() && configLockBusy_)
+        return true;
+    const auto values = VevoZov::VazeUserDefaults::unsaved();
+    return std::ranges::any_of(values, [](const auto& value) { return value.waiting; });
+}
+
+QStringList ToolsStudioViewModel::unkeptChoices() const {
+    const auto text = [this](const QString& en, const QString& tr) {
+        return VevoZov::vazeText(en, tr, std::nullopt, language_);
+    };
+    const auto line = [&text](const QString& choice, const QString& why) {
+        // Literals at the ends: a pack's template for the line then matches it.
+        return text(QStringLiteral("Not kept: %1 — %2").arg(choice, why),
+                    QStringLiteral("Kaydedilmedi: %1 — %2").arg(choice, why));
+    };
+    const auto lockHeld = [&text](const QString& lockPath) {
+        return text(QStringLiteral("another program holds “%1”").arg(lockPath),
+                    QStringLiteral("“%1” başka bir programın elinde").arg(lockPath));
+    };
+    QStringList lines;
+    if (!unsavedConfigChanges_.empty() && !configSaveRefusal_) {
+        const QString why = configLockBusy_ ? lockHeld(settingsLockPath(storage_.fileURL()))
+                                            : studioFailureReason(configSaveFailure_, language_);
+        QStringList named;
+        for (auto it = unsavedConfigChanges_.rbegin(); it != unsavedConfigChanges_.rend(); ++it) {
+            if (named.contains(it->key))
+                continue;
+            named.append(it->key);
+            lines.prepend(line(it->name(language_), why));
+        }
+    }
+    for (const auto& value : VevoZov::VazeUserDefaults::unsaved()) {
+        if (value.key != VevoZov::VazeLanguage::defaultsKey || value.refused)
+            continue;
+        const QString choice = text(QStringLiteral("Your language choice (%1)").arg(language_.nativeName()),
+                                    QStringLiteral("Dil seçiminiz (%1)").arg(language_.nativeName()));
+        lines.append(line(choice, value.waiting ? lockHeld(value.heldLock) : value.why));
+    }
+    return lines;
+}
+
+QStringList ToolsStudioViewModel::saveBeforeQuit(QDeadlineTimer deadline) {
+    if (!unsavedConfigChanges_.empty())
+        trySavingConfigChanges();
+    VevoZov::VazeUserDefaults::writeWaitingNow();
+    QEventLoop loop;
+    while (savesWaiting() && !deadline.hasExpired()) {
+        QTimer::singleShot(std::min<qint64>(configSaveRetryMs, deadline.remainingTime()), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+        if (!unsavedConfigChanges_.empty() && configLockBusy_)
+            trySavingConfigChanges();
+        VevoZov::VazeUserDefaults::writeWaitingNow();
+    }
+    return unkeptChoices();
 }
 
 void ToolsStudioViewModel::bindStudioWindowOpener(std::function<void()> opener) {
@@ -460,11 +564,22 @@ void ToolsStudioViewModel::toggleFavorite(ToolIdentifier tool) {
     configChoice_ = pinned ? StudioKeptChoice::pin : StudioKeptChoice::unpin;
     configChoiceSubject_ = VevoZov::vazeText(QString::fromUtf8(titleEN(tool)),
                                              QString::fromUtf8(titleTR(tool)), std::nullopt, language_);
-    changeConfig([tool, pinned](ToolsConfig& config) {
-        std::erase(config.favoriteTools, tool);
-        if (pinned)
-            config.favoriteTools.insert(config.favoriteTools.begin(), tool);
-    });
+    const auto name = [tool, pinned](VevoZov::VazeLanguage language) {
+        const QString title = VevoZov::vazeText(QString::fromUtf8(titleEN(tool)),
+                                                QString::fromUtf8(titleTR(tool)), std::nullopt, language);
+        return pinned ? VevoZov::vazeText(QStringLiteral("Pinning %1").arg(title),
+                                          QStringLiteral("%1 sabitlemesi").arg(title), std::nullopt, language)
+                      : VevoZov::vazeText(QStringLiteral("Unpinning %1").arg(title),
+                                          QStringLiteral("%1 sabitlemesinin kaldırılması").arg(title),
+                                          std::nullopt, language);
+    };
+    changeConfig(
+        [tool, pinned](ToolsConfig& config) {
+            std::erase(config.favoriteTools, tool);
+            if (pinned)
+                config.favoriteTools.insert(config.favoriteTools.begin(), tool);
+        },
+        QStringLiteral("pin:") + QString::fromLatin1(rawValue(tool)), name);
 }
 
 std::vector<StudioToolGroup> ToolsStudioViewModel::filteredGroups() const {

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,8 +64,12 @@ public:
     static constexpr int toastDurationMs = 2800;
     // A choice that cannot be kept says where and what to do: long enough to read.
     static constexpr int refusalToastDurationMs = 12000;
-    // How often a save is tried again while another studio holds the settings lock.
+    // How often a save is tried again while another program holds the settings lock: every 20 ms for
+    // toolsSettingsLockWait, then about once a second, until it is saved.
     static constexpr int configSaveRetryMs = 20;
+    static constexpr int slowConfigSaveRetryMs = 1000;
+    // How long quitting gives what is unsaved to be saved.
+    static constexpr std::chrono::milliseconds quitSaveWait{2000};
     static constexpr std::size_t maximumRecentSwatches = 12;
 
     // Runs the whole start-up over the given services; never fails.
@@ -139,6 +144,15 @@ public:
     // what is found at start only once). `subject` names the tool or the pack.
     void tellRefusal(StudioKeptChoice choice, const VevoZov::VazeFileRefusal& refusal,
                      const QString& subject = {});
+
+    // The choices made in this run that are not in their files, one line each in the studio's language:
+    // what was not kept and why. Choices the rule of ownership refused are left out: they were told as they
+    // were made.
+    QStringList unkeptChoices() const;
+    // The last try before quitting: what is unsaved is tried at once, then every 20 ms while a lock holds
+    // it, this thread's events running meanwhile, until it is saved or `deadline` passes. Returns
+    // unkeptChoices().
+    QStringList saveBeforeQuit(QDeadlineTimer deadline);
 
     // ---- Tool actions ----
 
@@ -235,9 +249,23 @@ private:
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
+    // Names a change in a language, for the user told it was not kept.
+    using ChoiceName = std::function<QString(VevoZov::VazeLanguage)>;
+    struct UnsavedConfigChange {
+        ConfigChange apply;
+        // Changes of one key replace each other: only the last is named.
+        QString key;
+        ChoiceName name;
+    };
     // Applies one settings change on screen and saves it (with earlier changes whose save failed).
-    void changeConfig(const ConfigChange& change);
+    void changeConfig(const ConfigChange& change, const QString& key, ChoiceName name);
     void saveUnsavedConfigChanges();
+    // One save of the unsaved changes, without telling anything or trying again; true when saved.
+    bool trySavingConfigChanges();
+    // Says that a choice waits for a lock another program holds, and will be saved once it is free.
+    void tellWaiting(const QString& lockPath);
+    // Whether a save waits for a lock, here or in the user defaults.
+    bool savesWaiting() const;
     void finishDetect(VevoZov::VazeClipboardText read, bool autoRoute);
     void finishColorPick(const std::optional<VedeRirurCore::ColorValue>& color, bool openStudio);
     // Calls the bound opener, or asks for the studio window by notification and fronts the application.
@@ -254,10 +282,16 @@ private:
 #undef VEDERIRUR_STUDIO_FIELD
 
     VedeRirurCore::ToolsStorageService storage_{services_.configFile};
-    std::vector<ConfigChange> unsavedConfigChanges_;
-    // Tries the save again while another studio holds the settings lock, until the deadline.
+    std::vector<UnsavedConfigChange> unsavedConfigChanges_;
+    // Why their last save failed: a held lock, the rule of ownership, or another failure.
+    bool configLockBusy_ = false;
+    std::optional<VedeRirurCore::OwnedRefusal> configSaveRefusal_;
+    QString configSaveFailure_;
+    // Tries the save again while another program holds the settings lock; often until the deadline, then
+    // about once a second, said once.
     QTimer* configSaveRetry_ = nullptr;
     QDeadlineTimer configSaveDeadline_;
+    bool configWaitTold_ = false;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();

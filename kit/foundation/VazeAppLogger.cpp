@@ -225,7 +225,7 @@ QString VazeAppLogger::redactSecrets(const QString& text) {
     return QString(reinterpret_cast<const QChar*>(current.getBuffer()), current.length());
 }
 
-void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QString& message) {
+QByteArray VazeAppLogger::entryLine(VazeLogLevel level, const QString& category, const QString& message) {
     // log never throws: a provider that does gives way to the build's own version.
     VazeAppVersion version;
     try {
@@ -245,8 +245,11 @@ void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QStri
     } catch (...) {
         // A failing mirror costs the mirror, never the file.
     }
-    const QByteArray line = vazeLogLine(entry);
+    return vazeLogLine(entry);
+}
 
+void VazeAppLogger::log(VazeLogLevel level, const QString& category, const QString& message) {
+    const QByteArray line = entryLine(level, category, message);
     std::lock_guard lock(lock_);
     writeLocked(line);
 }
@@ -257,47 +260,94 @@ VazeAppLogger::~VazeAppLogger() {
 }
 
 void VazeAppLogger::writeLocked(const QByteArray& line) {
-    // Entries already waiting go first.
-    if (!pending_.isEmpty()) {
-        pending_ += line;
+    // Entries already waiting go first; the oldest give way past the cap.
+    if (!pending_.empty()) {
+        pending_.push_back(line);
+        if (pending_.size() > maxWaitingEntries) {
+            pending_.pop_front();
+            ++droppedPending_;
+        }
         return;
     }
     if (appendLocked(line)) {
         lockTimedOut_ = false;
         return;
     }
-    if (lockTimedOut_) {
+    if (lockTimedOut_ || finished_) {
         writeToStandardError(line);
         return;
     }
-    pending_ = line;
+    pending_.push_back(line);
     // A thread that tried before has left nothing waiting, so it has ended or is about to.
     if (retry_.joinable())
         retry_.join();
     retry_ = std::thread([this] { retryPending(); });
 }
 
+QByteArray VazeAppLogger::pendingLinesLocked() const {
+    QByteArray lines;
+    if (droppedPending_ > 0) {
+        // About the log itself: written, not mirrored.
+        const VazeAppVersion version = VazeAppVersion::current();
+        lines =
+            vazeLogLine({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), currentTimestamp(),
+                         VazeLogLevel::warn, QStringLiteral("lifecycle"),
+                         QStringLiteral("%1 older log entries were dropped while waiting for the log's lock")
+                             .arg(droppedPending_),
+                         version.shortVersion, version.buildNumber});
+    }
+    for (const QByteArray& line : pending_)
+        lines += line;
+    return lines;
+}
+
 // Tries the folder's lock again every few milliseconds for the waiting entries, until it is taken or
-// lockWait has passed; a logger going away waits for that too.
+// lockWait has passed, or the end `finish` sets; a logger going away waits for that too.
 void VazeAppLogger::retryPending() {
     const auto deadline = std::chrono::steady_clock::now() + lockWait;
     std::unique_lock lock(lock_);
-    while (!pending_.isEmpty()) {
-        lock.unlock();
-        std::this_thread::sleep_for(lockRetryInterval);
-        lock.lock();
-        if (appendLocked(pending_)) {
+    bool finishSeen = false;
+    while (!pending_.empty()) {
+        retryWake_.wait_for(lock, lockRetryInterval, [&] { return finishBy_.has_value() && !finishSeen; });
+        finishSeen = finishBy_.has_value();
+        const auto now = std::chrono::steady_clock::now();
+        const QByteArray lines = pendingLinesLocked();
+        if (appendLocked(lines)) {
             lockTimedOut_ = false;
-        } else if (std::chrono::steady_clock::now() >= deadline) {
+        } else if (now >= deadline || (finishBy_ && now >= *finishBy_)) {
             lockTimedOut_ = true;
             reportWriteFailure(lockFilePath() +
                                QStringLiteral(": is held by another program; entries go to standard error"));
-            writeToStandardError(pending_);
+            writeToStandardError(lines);
         } else {
             continue;
         }
         pending_.clear();
+        droppedPending_ = 0;
     }
+}
+
+void VazeAppLogger::finish(std::chrono::steady_clock::time_point deadline) {
+    {
+        std::lock_guard lock(lock_);
+        finished_ = true;
+        finishBy_ = deadline;
+    }
+    retryWake_.notify_all();
+    if (retry_.joinable())
+        retry_.join();
+}
+
+void VazeAppLogger::finishAll(std::chrono::steady_clock::time_point deadline) {
+    std::vector<std::shared_ptr<VazeAppLogger>> loggers;
+    {
+        Registry& shared = registry();
+        std::lock_guard lock(shared.mutex);
+        for (const auto& [name, logger] : shared.loggers)
+            loggers.push_back(logger);
+    }
+    for (const auto& logger : loggers)
+        logger->finish(deadline);
 }
 
 // Each entry's line as the file would hold it, after the logger's name.

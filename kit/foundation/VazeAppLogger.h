@@ -8,7 +8,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,7 +27,8 @@ namespace VevoZov {
 // Used from any thread; processes logging to the same folder append and rotate under a shared lock file
 // (".<live file name>.lock"). That lock is never waited on by the caller: while another process holds it,
 // entries wait in order on a thread of the logger's, which tries the lock again for lockWait; then they go
-// to standard error, as do later entries that find the lock held, until a try takes it again.
+// to standard error, as do later entries that find the lock held, until a try takes it again. At most
+// maxWaitingEntries wait: past it the oldest are dropped, and one entry says how many.
 class VazeAppLogger {
 public:
     using VersionProvider = std::function<VazeAppVersion()>;
@@ -36,6 +40,7 @@ public:
     static constexpr std::uint64_t minimumMaxFileBytes = 4096;
     // How long entries wait at most for another process's lock on the log folder.
     static constexpr std::chrono::milliseconds lockWait{2000};
+    static constexpr std::size_t maxWaitingEntries = 10000;
 
     // The process's one logger for `appName` (exact, case-sensitive), created on first use with the default
     // folder, 2,097,152 bytes and 5 rotated files. A provider passed for a name already registered is
@@ -93,6 +98,12 @@ public:
     // For tests and embedders; set before the logger is used.
     void setSystemLogMirror(SystemLogMirror mirror);
 
+    // Before the process ends: entries waiting for the lock are tried until `deadline` at the latest, then
+    // go to standard error, and the logger's thread has ended on return. Later entries that find the lock
+    // held go to standard error at once. finishAll does so for every shared logger.
+    void finish(std::chrono::steady_clock::time_point deadline);
+    static void finishAll(std::chrono::steady_clock::time_point deadline);
+
 private:
     VazeFileHandle lockFolderLocked(bool& busy);
     void rotateLocked();
@@ -102,6 +113,9 @@ private:
     void appendLineLocked(const QByteArray& bytes);
     void writeLocked(const QByteArray& line);
     void retryPending();
+    // The waiting entries as one text, after a line that says how many were dropped.
+    QByteArray pendingLinesLocked() const;
+    QByteArray entryLine(VazeLogLevel level, const QString& category, const QString& message);
     void writeToStandardError(const QByteArray& lines) const;
     QString lockFilePath() const;
     void reportWriteFailure(const QString& description) const;
@@ -115,11 +129,17 @@ private:
     SystemLogMirror systemLogMirror_;
     mutable std::mutex lock_;
     bool folderChecked_ = false;
-    // Entries waiting for the folder's lock, oldest first; the thread trying it while there are any.
-    QByteArray pending_;
+    // Entries waiting for the folder's lock, oldest first, and how many older ones were dropped; the thread
+    // trying it while there are any, woken early by `finish`.
+    std::deque<QByteArray> pending_;
+    std::size_t droppedPending_ = 0;
     std::thread retry_;
-    // The last wait for the lock ran out: entries that find it held go to standard error at once.
+    std::condition_variable retryWake_;
+    std::optional<std::chrono::steady_clock::time_point> finishBy_;
+    // The last wait for the lock ran out, or the process is ending: entries that find it held go to
+    // standard error at once.
     bool lockTimedOut_ = false;
+    bool finished_ = false;
 };
 
 } // namespace VevoZov

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 
 #include "platform/VazeFileSystem.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -31,8 +33,9 @@ namespace {
 
 // A lock file holds a process id, an application name and a host name.
 constexpr qsizetype maxLockFileBytes = 4096;
-// How often a write waiting for another program's lock tries it again.
+// How often a write waiting for another program's lock tries it again: within lockWait, and after it.
 constexpr int lockRetryIntervalMs = 20;
+constexpr int slowLockRetryIntervalMs = 1000;
 
 QSettings openDefaults() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(organizationName),
@@ -77,13 +80,23 @@ struct Waiter {
     std::function<void(std::optional<QString>)> done;
 };
 
+struct Failure {
+    QString why;
+    bool refused = false;
+};
+
 struct Kept {
     std::mutex mutex;
     QHash<QString, QHash<QString, std::optional<QVariant>>> values;
-    QHash<QString, QHash<QString, QString>> failures;
-    // Per file, the keys whose write waits for the lock and when the wait ends.
+    QHash<QString, QHash<QString, Failure>> failures;
+    // Per file, the keys whose write waits for the lock, when its frequent tries end, the lock another
+    // program holds, whether a try is on a timer, and whether the observer was told of the long wait.
     QHash<QString, QSet<QString>> waiting;
     QHash<QString, QDeadlineTimer> deadlines;
+    QHash<QString, QString> heldLocks;
+    QSet<QString> scheduled;
+    QSet<QString> toldWaiting;
+    std::function<void(const QStringList&, const QString&)> waitingObserver;
     std::vector<Waiter> waiters;
     QString lastLogged;
     std::optional<VazeFileRefusal> refused;
@@ -146,7 +159,7 @@ void callWaiter(const Waiter& waiter, const std::optional<QString>& failure) {
 // Ends the writes of `written`: in the file (no failure), or kept in memory with why. The waiters for them
 // are told. True when values set meanwhile (by another thread) still wait.
 bool finish(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
-            const std::optional<QString>& failure) {
+            const std::optional<Failure>& failure) {
     bool more = false;
     std::vector<Waiter> told;
     {
@@ -172,18 +185,38 @@ bool finish(const QString& path, const QHash<QString, std::optional<QVariant>>& 
             return true;
         });
         more = !waiting.isEmpty();
+        if (!more) {
+            memory.heldLocks.remove(path);
+            memory.toldWaiting.remove(path);
+        }
     }
     for (const Waiter& waiter : told)
-        callWaiter(waiter, failure);
+        callWaiter(waiter, failure ? std::optional(failure->why) : std::nullopt);
     return more;
 }
 
-// The studios' own lock held (`handle`), or why not (`busy`: another program holds one of the locks).
+// The studios' own lock held (`handle`), or why not (`busy`: another program holds `busyLock`).
 struct LockTry {
     VazeFileHandle handle;
     bool busy = false;
+    QString busyLock;
     std::optional<QString> failure;
 };
+
+// Whether a live process holds QSettings' lock file. QLockFile counts a file without a live holder as held
+// until it is 30 s old; yet any program may leave one (an empty file after `flock FILE true`). A holder
+// named in the file and still running holds it; otherwise whoever holds it holds a flock or record lock on
+// it, which removeStaleLockFile() tries, and without one the file goes.
+bool qtLockHeld(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application) && pid > 0 &&
+        (host.isEmpty() || host == QSysInfo::machineHostName()) &&
+        (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+        return true;
+    return !lock.removeStaleLockFile();
+}
 
 // The studios' own lock beside the file, tried once, then QSettings' lock file, tried once and let go:
 // QSettings waits on that one without a limit, so the write goes ahead only when no one holds it. Every
@@ -204,6 +237,7 @@ LockTry tryLocks(const QString& path) {
         if (errno == EINTR)
             continue;
         result.busy = errno == EWOULDBLOCK;
+        result.busyLock = ownLock;
         result.failure = QStringLiteral("\"%1\": %2")
                              .arg(ownLock, result.busy ? QStringLiteral("is held by another program")
                                                        : VazeFileSystem::errorText(errno));
@@ -212,10 +246,15 @@ LockTry tryLocks(const QString& path) {
     }
     const QString qtLockPath = path + QStringLiteral(".lock");
     QLockFile qtLock(qtLockPath);
-    if (qtLock.tryLock(0)) {
+    const auto taken = [&qtLock] {
+        if (!qtLock.tryLock(0))
+            return false;
         qtLock.unlock();
-    } else if (qtLock.error() == QLockFile::LockFailedError) {
+        return true;
+    };
+    if (!taken() && qtLock.error() == QLockFile::LockFailedError && (qtLockHeld(qtLock) || !taken())) {
         result.busy = true;
+        result.busyLock = qtLockPath;
         result.failure = QStringLiteral("\"%1\": is held by another program").arg(qtLockPath);
         result.handle = {};
     }
@@ -224,35 +263,59 @@ LockTry tryLocks(const QString& path) {
 
 void writeWaiting(const QString& path);
 
-// Tries the write again shortly while the deadline lasts; true when it will be.
-bool retryLater(const QString& path) {
+// Tries the write again later: shortly while lockWait lasts, then about once a second, telling the observer
+// once that it waits. True when it will be tried (there is an application to try it from).
+bool retryLater(const QString& path, const QString& heldLock) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return false;
+    bool slow = false;
+    bool schedule = false;
+    QStringList keys;
+    std::function<void(const QStringList&, const QString&)> observer;
     {
         Kept& memory = kept();
         const std::lock_guard lock(memory.mutex);
-        if (memory.deadlines.value(path, QDeadlineTimer(0)).hasExpired())
-            return false;
+        memory.heldLocks.insert(path, heldLock);
+        slow = memory.deadlines.value(path, QDeadlineTimer(0)).hasExpired();
+        if (slow && !memory.toldWaiting.contains(path)) {
+            memory.toldWaiting.insert(path);
+            observer = memory.waitingObserver;
+            keys = memory.waiting.value(path).values();
+            keys.sort();
+        }
+        // A try made out of turn (writeWaitingNow) leaves the timer already set.
+        schedule = !memory.scheduled.contains(path);
+        memory.scheduled.insert(path);
     }
-    QTimer::singleShot(lockRetryIntervalMs, application, [path] { writeWaiting(path); });
+    if (schedule)
+        QTimer::singleShot(slow ? slowLockRetryIntervalMs : lockRetryIntervalMs, application, [path] {
+            {
+                Kept& memory = kept();
+                const std::lock_guard lock(memory.mutex);
+                memory.scheduled.remove(path);
+            }
+            writeWaiting(path);
+        });
+    if (observer)
+        QMetaObject::invokeMethod(application, [observer, keys, heldLock] { observer(keys, heldLock); });
     return true;
 }
 
-// Writes the values to the file: nothing when written, else why not. Where another program holds a lock and
-// the wait has not run out, the write is tried again later: `retrying` is then set.
-std::optional<QString> writeNow(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
+// Writes the values to the file: nothing when written, else why not. Where another program holds a lock,
+// the write is tried again later: `retrying` is then set.
+std::optional<Failure> writeNow(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
                                 bool& retrying) {
     if (auto refused = refusal(path, Use::writing)) {
         logOnce(QStringLiteral("User defaults refused: ") + *refused);
-        return refused;
+        return Failure{*refused, true};
     }
     // Past the file size limit the write fails as on a full disk, instead of the process being killed.
     vazeIgnoreFileSizeSignal();
     std::optional<QString> failure;
     const LockTry locks = tryLocks(path);
     if (locks.busy) {
-        retrying = retryLater(path);
+        retrying = retryLater(path, locks.busyLock);
         if (retrying)
             return std::nullopt;
     }
@@ -272,9 +335,10 @@ std::optional<QString> writeNow(const QString& path, const QHash<QString, std::o
         else if (settings.status() == QSettings::FormatError)
             failure = QStringLiteral("\"%1\": is not a settings file").arg(path);
     }
-    if (failure)
-        logOnce(QStringLiteral("User defaults not saved: ") + *failure);
-    return failure;
+    if (!failure)
+        return std::nullopt;
+    logOnce(QStringLiteral("User defaults not saved: ") + *failure);
+    return Failure{*failure, false};
 }
 
 // Writes every value of the file that waits to be written, when its locks can be had at once.
@@ -290,7 +354,7 @@ void writeWaiting(const QString& path) {
         if (written.isEmpty())
             return;
         bool retrying = false;
-        const std::optional<QString> failure = writeNow(path, written, retrying);
+        const std::optional<Failure> failure = writeNow(path, written, retrying);
         if (retrying)
             return;
         more = finish(path, written, failure);
@@ -363,9 +427,44 @@ void whenSaved(const QString& key, QObject* context, std::function<void(std::opt
         }
         if (const auto file = memory.failures.constFind(path); file != memory.failures.cend())
             if (const auto entry = file->constFind(key); entry != file->cend())
-                failure = *entry;
+                failure = entry->why;
     }
     callWaiter(waiter, failure);
+}
+
+void setWaitingObserver(std::function<void(const QStringList&, const QString&)> observer) {
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    memory.waitingObserver = std::move(observer);
+}
+
+std::vector<VazeUnsavedValue> unsaved() {
+    const QString path = defaultsPath();
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    std::vector<VazeUnsavedValue> values;
+    const QString heldLock = memory.heldLocks.value(path);
+    const QString held = QStringLiteral("\"%1\": is held by another program").arg(heldLock);
+    for (const QString& key : memory.waiting.value(path))
+        values.push_back({key, held, heldLock, true, false});
+    const QHash<QString, Failure> failed = memory.failures.value(path);
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+        if (!memory.waiting.value(path).contains(it.key()))
+            values.push_back({it.key(), it->why, {}, false, it->refused});
+    return values;
+}
+
+void writeWaitingNow() {
+    QStringList paths;
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        for (auto it = memory.waiting.cbegin(); it != memory.waiting.cend(); ++it)
+            if (!it->isEmpty())
+                paths.append(it.key());
+    }
+    for (const QString& path : paths)
+        writeWaiting(path);
 }
 
 } // namespace VevoZov::VazeUserDefaults

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/VazeOwnFile.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace VevoZov {
 
@@ -17,13 +19,14 @@ namespace VevoZov {
 // the same process at once. Where the file (or its lock) cannot be used — not a regular file of this
 // user's, larger than maxFileBytes, or not writable — a value set is kept in memory for the process's life
 // instead, and the refusal is logged. A write never waits on a lock: while another program holds the file's
-// lock, it is tried again from the application's event loop for lockWait, then counts as not writable.
+// lock, it is kept in memory and tried again from the application's event loop, every 20 ms for lockWait,
+// then about once a second, until it is written; a lock file that no live process holds is no lock.
 namespace VazeUserDefaults {
 
 inline constexpr const char* organizationName = "ZivurerOr";
 // The file holds a few short values; anything larger is not read at all.
 inline constexpr qsizetype maxFileBytes = qsizetype{1} << 20;
-// How long a write waits at most for another program's lock on the file.
+// How long a write waiting for another program's lock tries it often; after that, about once a second.
 inline constexpr std::chrono::milliseconds lockWait{2000};
 
 QVariant value(const QString& key);
@@ -36,9 +39,27 @@ void removeValue(const QString& key);
 std::optional<VazeFileRefusal> refusal();
 // Calls `done` in `context`'s thread (unless it is gone first) once the value last set for `key` is in the
 // file (nothing) or could not be written (why; it is then kept in memory): at once when no write of it
-// is under way.
+// is under way. A write waiting for a lock is under way until it is written.
 void whenSaved(const QString& key, QObject* context,
                std::function<void(std::optional<QString> failure)> done);
+
+// Called in the application's thread once a write has waited lockWait for a lock another program holds: the
+// keys waiting and that lock's path. One observer for the process; an empty function removes it.
+void setWaitingObserver(std::function<void(const QStringList& keys, const QString& lockPath)> observer);
+
+// A value set in this process that is not in its file: still waiting for a lock, or not written (why).
+struct VazeUnsavedValue {
+    QString key;
+    QString why;
+    // While it waits: the lock another program holds.
+    QString heldLock;
+    bool waiting = false;
+    // Refused by the rule of ownership rather than failed.
+    bool refused = false;
+};
+std::vector<VazeUnsavedValue> unsaved();
+// Tries at once every write waiting for a lock (at quit, where no later try comes).
+void writeWaitingNow();
 
 } // namespace VazeUserDefaults
 } // namespace VevoZov

@@ -14,6 +14,7 @@
 #include "studio/PrivateGroups.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -89,6 +90,20 @@ protected:
     }
 
     std::filesystem::path configFile() const { return path() / "xdg-config" / "VedeRirur" / "config.json"; }
+    std::filesystem::path settingsLock() const { return configFile().parent_path() / ".config.json.lock"; }
+
+    // The settings folder made afresh and its lock held as another program holds it (another open of the
+    // lock file): the descriptor to close, or -1.
+    int holdSettingsLock() const {
+        std::filesystem::remove_all(configFile().parent_path());
+        std::filesystem::create_directories(configFile().parent_path());
+        const int holder = ::open(settingsLock().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (holder >= 0 && ::flock(holder, LOCK_EX) != 0) {
+            ::close(holder);
+            return -1;
+        }
+        return holder;
+    }
 
     std::unique_ptr<ToolsStudioViewModel> make() {
         return std::make_unique<ToolsStudioViewModel>(desktop.services(configFile()));
@@ -521,21 +536,18 @@ TEST_F(ToolsStudioViewModelTest, AFailedSaveShowsTheErrorToastAndKeepsTheChoice)
 
 // Another program holding the settings lock (another open of the lock file here): the pin answers on screen
 // at once and the window's thread goes on while the save is tried again. Freed within the wait, the change
-// is saved silently, with changes made meanwhile; held throughout, the error toast names the lock and the
-// choice stays on screen, to be saved with the next change.
-TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndAFailureIsShown) {
+// is saved silently, with changes made meanwhile. Held past it, a toast says the choice waits for that lock
+// and will be saved, and once the lock is free it is saved with no further change.
+TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndTheChoiceIsSavedOnceItIsFree) {
     const struct {
         const char* name;
         bool freedDuringTheWait;
-    } cases[] = {{"freed during the wait", true}, {"held throughout", false}};
+    } cases[] = {{"freed during the wait", true}, {"held past the wait", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(configFile().parent_path());
-        std::filesystem::create_directories(configFile().parent_path());
-        const auto lockFile = configFile().parent_path() / ".config.json.lock";
-        int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const auto lockFile = settingsLock();
+        int holder = holdSettingsLock();
         ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
         const auto release = [&holder] {
             if (holder >= 0)
                 ::close(std::exchange(holder, -1));
@@ -552,31 +564,66 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndAFailure
         bool turned = false;
         QTimer::singleShot(0, vm.get(), [&turned] { turned = true; });
         QTRY_VERIFY_WITH_TIMEOUT(turned, 1000);
-        if (c.freedDuringTheWait) {
-            release();
-            QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(configFile()), 10000);
+        if (!c.freedDuringTheWait) {
+            QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
+            EXPECT_FALSE(vm->toastIsError());
+            EXPECT_EQ(VevoZov::vazeWithoutDirectionMarks(*vm->toastMessage()),
+                      QStringLiteral("Another program holds “%1”: your choice is waiting and "
+                                     "will be saved as soon as it is free")
+                          .arg(QString::fromStdString(lockFile.string())));
+            EXPECT_FALSE(std::filesystem::exists(configFile()));
+            vm->toggleFavorite(ToolIdentifier::cronParser);
+        }
+        release();
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(configFile()), 10000);
+        const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+        EXPECT_EQ(stored, vm->config());
+        for (const ToolIdentifier tool : {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer})
+            EXPECT_EQ(std::ranges::count(stored.favoriteTools, tool), 1) << rawValue(tool);
+        EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::cronParser),
+                  c.freedDuringTheWait ? 0 : 1);
+        EXPECT_TRUE(vm->unkeptChoices().isEmpty());
+    }
+}
+
+// The last try at quit: a lock freed within it lets the choices be saved and nothing is unkept; held through
+// it, each choice is named once (its last change) with the lock that kept it out.
+TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNamesWhatWasNotKept) {
+    const struct {
+        const char* name;
+        std::optional<int> freedAfterMs;
+    } cases[] = {{"freed within the try", 300}, {"held through the try", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lockFile = settingsLock();
+        int holder = holdSettingsLock();
+        ASSERT_GE(holder, 0);
+        const auto vm = make();
+        vm->toggleFavorite(ToolIdentifier::textDiff);
+        vm->toggleFavorite(ToolIdentifier::jsonStudio);
+        vm->toggleFavorite(ToolIdentifier::textDiff);
+        vm->toggleFavorite(ToolIdentifier::textDiff);
+        vm->recordSwatch(ColorValue(0, 0.5, 1, 1));
+        if (c.freedAfterMs)
+            QTimer::singleShot(*c.freedAfterMs, vm.get(), [&holder] { ::close(std::exchange(holder, -1)); });
+        const QStringList unkept = vm->saveBeforeQuit(QDeadlineTimer(ToolsStudioViewModel::quitSaveWait));
+        if (c.freedAfterMs) {
+            EXPECT_TRUE(unkept.isEmpty()) << unkept.join(u'\n').toStdString();
             const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
             EXPECT_EQ(stored, vm->config());
             EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::textDiff), 1);
-            EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::svgOptimizer), 1);
-            EXPECT_EQ(vm->toastMessage(), std::nullopt);
             continue;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
-        EXPECT_TRUE(vm->toastIsError());
-        EXPECT_TRUE(vm->toastMessage()->startsWith(QStringLiteral("Could not save settings: ")));
-        EXPECT_TRUE(VevoZov::vazeWithoutDirectionMarks(*vm->toastMessage())
-                        .contains(QStringLiteral(".config.json.lock: is held by another program")))
-            << vm->toastMessage()->toStdString();
+        const QString why =
+            QStringLiteral(" — another program holds “%1”").arg(QString::fromStdString(lockFile.string()));
+        const auto title = [](ToolIdentifier tool) { return QString::fromUtf8(titleEN(tool)); };
+        EXPECT_EQ(unkept,
+                  (QStringList{
+                      QStringLiteral("Not kept: Unpinning %1").arg(title(ToolIdentifier::jsonStudio)) + why,
+                      QStringLiteral("Not kept: Pinning %1").arg(title(ToolIdentifier::textDiff)) + why,
+                      QStringLiteral("Not kept: Your list of recent swatches") + why}));
         EXPECT_FALSE(std::filesystem::exists(configFile()));
-        EXPECT_TRUE(vm->isFavorite(ToolIdentifier::textDiff));
-        release();
-        vm->toggleFavorite(ToolIdentifier::cronParser);
-        const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
-        EXPECT_EQ(stored, vm->config());
-        for (const ToolIdentifier tool :
-             {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer, ToolIdentifier::cronParser})
-            EXPECT_EQ(std::ranges::count(stored.favoriteTools, tool), 1) << rawValue(tool);
+        ::close(std::exchange(holder, -1));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -394,6 +395,44 @@ TEST_F(VazeAppLoggerTest, AHeldLockNeverStopsTheCallerAndEntriesGoToStandardErro
     }
     EXPECT_EQ(messages(), (std::vector<std::string>{"first", "waited a", "waited b", "free again"}));
     EXPECT_EQ(errorText().find("free again"), std::string::npos);
+}
+
+// At the process's end (finish), entries still waiting for a held lock go to standard error at once and the
+// logger's thread has ended; at most maxWaitingEntries wait, the oldest dropped, and one entry says how many.
+TEST_F(VazeAppLoggerTest, EntriesWaitingAtTheEndGoToStandardErrorAndTheWaitIsCapped) {
+    auto logger = makeLogger();
+    logger->info("first", "c");
+    const fs::path lockFile = logs() / ".vederirur.log.lock";
+    const int holder = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const fs::path errors = path() / "standard-error";
+    const std::size_t extra = 5;
+    {
+        const StandardErrorToFile redirected(errors);
+        for (std::size_t i = 0; i < VazeAppLogger::maxWaitingEntries + extra; ++i)
+            logger->info(QStringLiteral("waiting %1").arg(i), "c");
+        logger->finish(std::chrono::steady_clock::now());
+        logger->info("after the end", "c");
+    }
+    ::close(holder);
+    const std::string text = VedeRirurTest::readFile(errors);
+    const auto at = [&text](const std::string& message) {
+        return text.find("\"message\":\"" + message + '"');
+    };
+    const auto waiting = [](std::size_t i) { return "waiting " + std::to_string(i); };
+    EXPECT_NE(at(std::to_string(extra) + " older log entries were dropped while waiting for the log's lock"),
+              std::string::npos)
+        << text.substr(0, 2000);
+    EXPECT_EQ(at(waiting(extra - 1)), std::string::npos) << "the oldest are dropped";
+    EXPECT_NE(at(waiting(extra)), std::string::npos);
+    const std::size_t last = at(waiting(VazeAppLogger::maxWaitingEntries + extra - 1));
+    EXPECT_NE(last, std::string::npos);
+    EXPECT_LT(last, at("after the end")) << "later entries go to standard error at once";
+    EXPECT_NE(at("after the end"), std::string::npos);
+    const auto entries = logger->recentEntries(10, VazeLogLevel::debug);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "first");
 }
 
 TEST_F(VazeAppLoggerTest, LogNeverThrows) {

@@ -6,15 +6,19 @@
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QObject>
+#include <QSysInfo>
 #include <QTest>
 
+#include <fstream>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -124,9 +128,9 @@ TEST_F(VazeUserDefaultsTest, AnUnwritableFolderKeepsThePickInMemory) {
 
 // Another program holding a lock of the file: the studios' own (taken with flock, as by another studio
 // stopped mid-save) or QSettings' (taken by QLockFile, as QSettings does). A pick answers at once and is read
-// back from memory. Freed within the wait, it is written; held throughout, the pick's outcome is the lock's
-// name, and the next pick once it is free is written.
-TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndItsFailureIsToldPastTheWait) {
+// back from memory. Freed within the wait, it is written. Held past it, the pick still waits: the observer is
+// told once, with the lock, and once the lock is free the pick is written with no further change.
+TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIsFree) {
     const struct {
         const char* name;
         bool qtLock;
@@ -157,6 +161,13 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndItsFailureIsToldPastTheW
         QObject context;
         std::optional<std::optional<QString>> outcome;
         const auto record = [&outcome](std::optional<QString> failure) { outcome = failure; };
+        std::vector<std::pair<QStringList, QString>> told;
+        VazeUserDefaults::setWaitingObserver(
+            [&told](const QStringList& keys, const QString& lock) { told.emplace_back(keys, lock); });
+        const auto written = [this](const char* code) {
+            return VedeRirurTest::readFile(defaultsFile())
+                       .find(VazeLanguage::defaultsKey.toStdString() + "=" + code) != std::string::npos;
+        };
 
         VazeLanguage::setCurrent(VazeLanguage::fr);
         EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr);
@@ -166,31 +177,80 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndItsFailureIsToldPastTheW
             release();
             QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
             EXPECT_EQ(*outcome, std::nullopt);
-            EXPECT_NE(
-                VedeRirurTest::readFile(defaultsFile()).find(VazeLanguage::defaultsKey.toStdString() + "=fr"),
-                std::string::npos);
+            EXPECT_TRUE(written("fr"));
+            EXPECT_TRUE(told.empty());
             continue;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
-        ASSERT_TRUE(*outcome);
-        EXPECT_TRUE((*outcome)->contains(QStringLiteral("is held by another program")))
-            << (*outcome)->toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1u, 10000);
+        EXPECT_EQ(told[0].first, QStringList{VazeLanguage::defaultsKey});
+        EXPECT_EQ(told[0].second.toStdString(), (c.qtLock ? lockFile() : ownLock).string());
+        EXPECT_FALSE(outcome) << "a pick waiting for a lock has not failed";
+        const auto unsaved = VazeUserDefaults::unsaved();
+        ASSERT_EQ(unsaved.size(), 1u);
+        EXPECT_TRUE(unsaved[0].waiting);
+        EXPECT_EQ(unsaved[0].heldLock, told[0].second);
         EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr) << "the pick is kept in memory";
         EXPECT_FALSE(fs::exists(defaultsFile()));
-        // Asked again later, the outcome is the same failure.
-        outcome.reset();
-        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context, record);
-        ASSERT_TRUE(outcome && *outcome);
 
         release();
-        VazeLanguage::setCurrent(VazeLanguage::de);
-        outcome.reset();
-        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context, record);
-        ASSERT_TRUE(outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
         EXPECT_EQ(*outcome, std::nullopt);
-        EXPECT_NE(
-            VedeRirurTest::readFile(defaultsFile()).find(VazeLanguage::defaultsKey.toStdString() + "=de"),
-            std::string::npos);
+        EXPECT_TRUE(written("fr"));
+        EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
+        EXPECT_EQ(told.size(), 1u) << "told once";
+        VazeUserDefaults::setWaitingObserver({});
+    }
+}
+
+// A lock file of QSettings' that no live process holds is no lock: one left empty by `flock FILE true`, one
+// naming a process that has ended. One that a live process holds by flock, or names while running, is.
+TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    // QLockFile's own check compares the program's name too.
+    const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
+    const struct {
+        const char* name;
+        std::string content;
+        bool flockHeld;
+        bool blocks;
+    } cases[] = {
+        {"empty, nobody holds it", "", false, false},
+        {"names a process that ended", std::to_string(ended) + "\n" + program + "\n" + host + "\n", false,
+         false},
+        {"empty, held by flock", "", true, true},
+        {"names this running process", std::to_string(::getpid()) + "\n" + program + "\n" + host + "\n",
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(lockFile(), std::ios::binary) << c.content;
+        int holder = -1;
+        if (c.flockHeld) {
+            holder = ::open(lockFile().c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        QObject context;
+        std::optional<std::optional<QString>> outcome;
+        const VazeLanguage pick = VazeLanguage::it;
+        VazeLanguage::setCurrent(pick);
+        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
+                                    [&outcome](std::optional<QString> failure) { outcome = failure; });
+        const bool written = VedeRirurTest::readFile(defaultsFile())
+                                 .find(VazeLanguage::defaultsKey.toStdString() + "=" +
+                                       pick.rawValue().toStdString()) != std::string::npos;
+        EXPECT_EQ(written, !c.blocks) << "written at once";
+        EXPECT_EQ(outcome.has_value(), !c.blocks);
+        if (holder >= 0)
+            ::close(holder);
+        fs::remove(lockFile());
+        QTRY_VERIFY_WITH_TIMEOUT(VazeUserDefaults::unsaved().empty(), 10000);
     }
 }
 

@@ -1,0 +1,121 @@
+#include "StudioQuit.h"
+#include "StudioViewTestSupport.h"
+
+#include "design/VazeButton.h"
+#include "design/VazeMessageWindow.h"
+#include "localization/VazeLanguage.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using VedeRirurCore::ToolIdentifier;
+using VevoZov::VazeLanguage;
+
+namespace {
+
+class StudioQuitTest : public VedeRirurTest::StudioViewTest {};
+
+// Quitting with a pin or a language pick still waiting for its lock: freed within the last try, the choice is
+// saved and nothing is shown; held through it, standard error has one line naming the choice and the lock,
+// and so has a message window with OK only, unless the session is ending (SIGTERM), which shows none.
+TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardError) {
+    enum class Choice {
+        pin,
+        language
+    };
+    const struct {
+        const char* name;
+        Choice choice;
+        bool freedWithinTheTry;
+        bool sessionEnding;
+    } cases[] = {
+        {"pin, lock held", Choice::pin, false, false},
+        {"pin, lock freed within the try", Choice::pin, true, false},
+        {"pin, lock held, session ending", Choice::pin, false, true},
+        {"language, lock held", Choice::language, false, false},
+        {"language, lock freed within the try", Choice::language, true, false},
+    };
+    const std::filesystem::path settingsLock = path() / "config" / ".config.json.lock";
+    const std::filesystem::path languageLock =
+        path() / "config" / "ZivurerOr" /
+        ("." + QCoreApplication::applicationName().toStdString() + ".conf.lock");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path& lock = c.choice == Choice::pin ? settingsLock : languageLock;
+        std::filesystem::create_directories(lock.parent_path());
+        int holder = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        const bool pinned = viewModel->isFavorite(ToolIdentifier::textDiff);
+        if (c.choice == Choice::pin) {
+            viewModel->toggleFavorite(ToolIdentifier::textDiff);
+        } else {
+            VazeLanguage::setCurrent(VazeLanguage::de);
+            viewModel->setLanguage(VazeLanguage::de);
+        }
+        StudioTermination termination;
+        if (c.sessionEnding) {
+            QSignalSpy requested(&termination, &StudioTermination::requested);
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, 5000);
+        }
+        if (c.freedWithinTheTry)
+            QTimer::singleShot(300, viewModel.get(), [&holder] { ::close(std::exchange(holder, -1)); });
+        std::optional<std::pair<QString, QString>> shown;
+        testing::internal::CaptureStderr();
+        const bool unkept =
+            studioSaveBeforeExit(*viewModel, QDeadlineTimer(ToolsStudioViewModel::quitSaveWait), termination,
+                                 [&shown](VevoZov::VazeMessageWindow& window) {
+                                     shown.emplace(window.heading(), window.detail());
+                                     EXPECT_EQ(window.findChildren<VevoZov::VazeButton*>().size(), 1)
+                                         << "OK only";
+                                 });
+        const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
+        if (holder >= 0)
+            ::close(std::exchange(holder, -1));
+
+        const QString line = c.choice == Choice::pin ? QStringLiteral("Not kept: %1 — ")
+                                                           .arg(pinned ? QStringLiteral("Unpinning Line Diff")
+                                                                       : QStringLiteral("Pinning Line Diff"))
+                                                     : QString();
+        if (c.freedWithinTheTry) {
+            EXPECT_FALSE(unkept);
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(errors, QString());
+            EXPECT_TRUE(viewModel->unkeptChoices().isEmpty());
+        } else {
+            EXPECT_TRUE(unkept);
+            EXPECT_TRUE(errors.startsWith(QStringLiteral("VedeRirur: ") +
+                                          (c.choice == Choice::pin ? line : QString())))
+                << errors.toStdString();
+            EXPECT_TRUE(errors.contains(QString::fromStdString(lock.string()))) << errors.toStdString();
+            EXPECT_EQ(shown.has_value(), !c.sessionEnding);
+            if (shown) {
+                EXPECT_FALSE(shown->first.isEmpty());
+                EXPECT_TRUE(shown->second.contains(QString::fromStdString(lock.string())))
+                    << shown->second.toStdString();
+                if (c.choice == Choice::pin)
+                    EXPECT_TRUE(shown->second.startsWith(line)) << shown->second.toStdString();
+                else
+                    EXPECT_TRUE(shown->second.contains(QStringLiteral("Deutsch")))
+                        << shown->second.toStdString();
+            }
+        }
+        // What waited is saved now that the lock is free, before the next case.
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel->unkeptChoices().isEmpty(), 10000);
+        viewModel->setLanguage(VazeLanguage::en);
+    }
+}
+
+} // namespace
