@@ -168,6 +168,22 @@ def rows_of(studio, tool):
     return [n for n in studio.nodes() if n.getRoleName() == "push button" and clean(n.name) == tool]
 
 
+def choose_language(studio, button, item_name):
+    """Opens the language menu from its button and picks the item; False (with the failure noted) where the
+    button or the item is missing."""
+    if button is None:
+        fail("no language button to pick %r from" % item_name)
+        return False
+    press(button)
+    menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
+    item = next((n for n in menu if n is not None and clean(n.name) == item_name), None) if menu else None
+    if item is None:
+        fail("the language menu has no item %r" % item_name)
+        return False
+    press(item)
+    return True
+
+
 def round_trip(folder):
     french = shipped_pack("fr")["strings"]
     custom = custom_pack("fr")
@@ -182,17 +198,8 @@ def round_trip(folder):
     if studio is None:
         return
     try:
-        button = studio.find("push button", "Language EN")
-        if button is None:
-            fail("no language button named Language EN at the first start")
+        if not choose_language(studio, studio.find("push button", "Language EN"), "Français (French)"):
             return
-        press(button)
-        menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
-        item = next((n for n in menu if n is not None and clean(n.name) == "Français (French)"), None) if menu else None
-        if item is None:
-            fail("the language menu has no item Français (French)")
-            return
-        press(item)
         if studio.find("text", french["Search tools..."]) is None:
             fail("after choosing Français the sidebar search is not named %r" % french["Search tools..."])
             return
@@ -388,16 +395,8 @@ def told_each_time(folder):
             # The language button's name ends with the code it shows.
             button = await_(lambda: next((n for n in walk(studio.frame) if n.getRoleName() == "push button"
                                           and clean(n.name).endswith(" " + code)), None), 10)
-            if button is None:
-                fail("no language button showing %s" % code)
+            if not choose_language(studio, button, item_name):
                 return
-            press(button)
-            menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
-            item = next((n for n in menu if n is not None and clean(n.name) == item_name), None) if menu else None
-            if item is None:
-                fail("the language menu has no item %r" % item_name)
-                return
-            press(item)
             if label(lambda text: text == pack["strings"]["Language set to English"]) is None:
                 fail("picking %s does not confirm the switch" % item_name)
             # After the confirmation; a refused custom pack of that language may be told before it.
@@ -512,17 +511,8 @@ def waits(folder):
         held_at = time.monotonic()
         if not pin_tool(studio, "SQL Formatter", "Pin tool to favorites"):
             return
-        button = studio.find("push button", "Language EN")
-        if button is None:
-            fail("no language button named Language EN")
+        if not choose_language(studio, studio.find("push button", "Language EN"), "Deutsch (German)"):
             return
-        press(button)
-        menu = await_(lambda: popups(studio.app)[0] if popups(studio.app) else None, 10)
-        item = next((n for n in menu if n is not None and clean(n.name) == "Deutsch (German)"), None) if menu else None
-        if item is None:
-            fail("the language menu has no item Deutsch (German)")
-            return
-        press(item)
         if pinned_on_disk("sqlFormatter") or language_on_disk("de"):
             fail("a choice was written while its lock was held")
         time.sleep(max(0.0, held_at + 3 - time.monotonic()))
