@@ -16,6 +16,7 @@
 #include "platform/VazeUserDefaults.h"
 #include "studio/SmartClipboardDetector.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -57,7 +58,10 @@ std::optional<QString> engineFailure(Call&& call) {
 
 // The engines' lock beside the settings file, which another program may hold.
 QString settingsLockPath(const std::filesystem::path& file) {
-    return QString::fromStdString((file.parent_path() / ("." + file.filename().string() + ".lock")).string());
+    // Put together in QString: g++ 12's -O3 warns falsely (-Wrestrict) on "." + std::string.
+    const QString name =
+        QStringLiteral(".") + QString::fromStdString(file.filename().string()) + QStringLiteral(".lock");
+    return QDir(QString::fromStdString(file.parent_path().string())).filePath(name);
 }
 
 struct GlobalHotkey {

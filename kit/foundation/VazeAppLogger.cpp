@@ -263,7 +263,7 @@ void VazeAppLogger::writeLocked(const QByteArray& line) {
     // Entries already waiting go first; the oldest give way past the cap.
     if (!pending_.empty()) {
         pending_.push_back(line);
-        if (pending_.size() > maxWaitingEntries) {
+        if (pending_.size() > maxWaiting_) {
             pending_.pop_front();
             ++droppedPending_;
         }

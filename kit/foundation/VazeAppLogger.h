@@ -97,6 +97,9 @@ public:
 
     // For tests and embedders; set before the logger is used.
     void setSystemLogMirror(SystemLogMirror mirror);
+    // How many entries may wait for the lock (maxWaitingEntries unless set): a test reaches the cap well
+    // within lockWait on a loaded machine.
+    void setMaxWaitingEntries(std::size_t count) { maxWaiting_ = count; }
 
     // Before the process ends: entries waiting for the lock are tried until `deadline` at the latest, then
     // go to standard error, and the logger's thread has ended on return. Later entries that find the lock
@@ -133,6 +136,7 @@ private:
     // trying it while there are any, woken early by `finish`.
     std::deque<QByteArray> pending_;
     std::size_t droppedPending_ = 0;
+    std::size_t maxWaiting_ = maxWaitingEntries;
     std::thread retry_;
     std::condition_variable retryWake_;
     std::optional<std::chrono::steady_clock::time_point> finishBy_;

@@ -398,9 +398,12 @@ TEST_F(VazeAppLoggerTest, AHeldLockNeverStopsTheCallerAndEntriesGoToStandardErro
 }
 
 // At the process's end (finish), entries still waiting for a held lock go to standard error at once and the
-// logger's thread has ended; at most maxWaitingEntries wait, the oldest dropped, and one entry says how many.
+// logger's thread has ended; at most the cap's entries wait, the oldest dropped, and one entry says how many.
 TEST_F(VazeAppLoggerTest, EntriesWaitingAtTheEndGoToStandardErrorAndTheWaitIsCapped) {
     auto logger = makeLogger();
+    // A small cap: all the entries are logged long before the lock's wait runs out, however slow the run.
+    const std::size_t cap = 50;
+    logger->setMaxWaitingEntries(cap);
     logger->info("first", "c");
     const fs::path lockFile = logs() / ".vederirur.log.lock";
     const int holder = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
@@ -410,7 +413,7 @@ TEST_F(VazeAppLoggerTest, EntriesWaitingAtTheEndGoToStandardErrorAndTheWaitIsCap
     const std::size_t extra = 5;
     {
         const StandardErrorToFile redirected(errors);
-        for (std::size_t i = 0; i < VazeAppLogger::maxWaitingEntries + extra; ++i)
+        for (std::size_t i = 0; i < cap + extra; ++i)
             logger->info(QStringLiteral("waiting %1").arg(i), "c");
         logger->finish(std::chrono::steady_clock::now());
         logger->info("after the end", "c");
@@ -426,7 +429,7 @@ TEST_F(VazeAppLoggerTest, EntriesWaitingAtTheEndGoToStandardErrorAndTheWaitIsCap
         << text.substr(0, 2000);
     EXPECT_EQ(at(waiting(extra - 1)), std::string::npos) << "the oldest are dropped";
     EXPECT_NE(at(waiting(extra)), std::string::npos);
-    const std::size_t last = at(waiting(VazeAppLogger::maxWaitingEntries + extra - 1));
+    const std::size_t last = at(waiting(cap + extra - 1));
     EXPECT_NE(last, std::string::npos);
     EXPECT_LT(last, at("after the end")) << "later entries go to standard error at once";
     EXPECT_NE(at("after the end"), std::string::npos);
