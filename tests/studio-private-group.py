@@ -528,7 +528,7 @@ def waits(folder):
         title = german["Line Diff"]
         if not pin_tool(studio, title, german["Pin tool to favorites"]):
             return
-        time.sleep(0.3)
+        time.sleep(0.3)  # the user's own pause before Ctrl+Q; what follows is awaited
         press_quit(studio)
         label = await_(lambda: label_containing(studio.app, title, settings_lock), 10)
         if label is None:
@@ -564,6 +564,7 @@ def waits(folder):
         if not pin_tool(studio, german["SVG Optimizer"], german["Pin tool to favorites"]):
             return
         press_quit(studio)
+        # The other program lets go 1 s into the last try, which lasts 2 s from Ctrl+Q; nothing is looked at here.
         time.sleep(1)
         free_lock(holder)
         try:
