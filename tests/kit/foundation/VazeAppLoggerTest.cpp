@@ -560,7 +560,7 @@ TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
     user.give(logs());
     std::vector<pid_t> children;
     for (int process = 0; process < 2; ++process) {
-        const pid_t child = ::fork();
+        const pid_t child = VedeRirurTest::forkWithoutEndingPoolThreads();
         if (child == 0) {
             const int status = user.run([&] {
                 auto logger = makeLogger(65536, 100);
