@@ -302,9 +302,9 @@ QByteArray VazeAppLogger::pendingLinesLocked() const {
 }
 
 // Tries the folder's lock again every few milliseconds for the waiting entries, until it is taken or
-// lockWait has passed, or the end `finish` sets; a logger going away waits for that too.
+// the logger's wait has passed, or the end `finish` sets; a logger going away waits for that too.
 void VazeAppLogger::retryPending() {
-    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     std::unique_lock lock(lock_);
     bool finishSeen = false;
     while (!pending_.empty()) {

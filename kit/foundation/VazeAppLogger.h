@@ -100,6 +100,9 @@ public:
     // How many entries may wait for the lock (maxWaitingEntries unless set): a test reaches the cap well
     // within lockWait on a loaded machine.
     void setMaxWaitingEntries(std::size_t count) { maxWaiting_ = count; }
+    // How long entries wait for the lock (lockWait unless set): on a loaded machine the logger's thread may
+    // get too few turns within lockWait to find another writer's lock free between its appends.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     // Before the process ends: entries waiting for the lock are tried until `deadline` at the latest, then
     // go to standard error, and the logger's thread has ended on return. Later entries that find the lock
@@ -137,6 +140,7 @@ private:
     std::deque<QByteArray> pending_;
     std::size_t droppedPending_ = 0;
     std::size_t maxWaiting_ = maxWaitingEntries;
+    std::chrono::milliseconds lockWait_ = lockWait;
     std::thread retry_;
     std::condition_variable retryWake_;
     std::optional<std::chrono::steady_clock::time_point> finishBy_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <cstring>
 
@@ -97,6 +98,26 @@ private:
     std::filesystem::path path_;
 };
 
+// fork() for a child that goes on running the test's code. The sanitizer's allocator takes no lock around
+// fork, so a thread of ours freeing its memory meanwhile leaves the child a lock nobody will release: idle
+// pool threads (Qt's host look-ups and thread pools) end on their own 30 s after their last task. They are
+// waited out first, at most 40 s.
+inline pid_t forkWithoutEndingPoolThreads() {
+    const auto poolThreadsRunning = [] {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "Thread (pooled)")
+                return true;
+        }
+        return false;
+    };
+    for (int waited = 0; waited < 400 && poolThreadsRunning(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ::fork();
+}
+
 // A user without root's right to read and rename any file: "nobody" when the suite runs as root (as in CI),
 // else the user running it.
 class UnprivilegedUser {
@@ -131,7 +152,7 @@ public:
     int run(Body body) const {
         if (::geteuid() != 0)
             return body();
-        const pid_t child = ::fork();
+        const pid_t child = forkWithoutEndingPoolThreads();
         if (child == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(*gid_) != 0 || ::setuid(*uid_) != 0)
                 ::_exit(100);

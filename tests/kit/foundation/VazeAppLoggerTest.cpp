@@ -548,7 +548,8 @@ TEST_F(VazeAppLoggerTest, PlantedFilesAtTheLogPathAreRefused) {
 }
 
 // Two processes logging into one folder and rotating at 64 KiB: with room for every rotated file, each line
-// is there exactly once and none is torn.
+// is there exactly once and none is torn. The writers take turns at the lock; on a crowded machine a turn
+// can come later than the usual wait, which is not what this test is about.
 TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
     const VedeRirurTest::UnprivilegedUser user;
     if (!user.available())
@@ -559,11 +560,12 @@ TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
     user.give(logs());
     std::vector<pid_t> children;
     for (int process = 0; process < 2; ++process) {
-        const pid_t child = ::fork();
+        const pid_t child = VedeRirurTest::forkWithoutEndingPoolThreads();
         if (child == 0) {
             const int status = user.run([&] {
                 auto logger = makeLogger(65536, 100);
                 logger->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+                logger->setLockWait(std::chrono::minutes(5));
                 for (int i = 0; i < kLines; ++i)
                     logger->info(QStringLiteral("p%1-%2 ").arg(process).arg(i) + QString(120, u'x'), "race");
                 return 0;
