@@ -301,14 +301,17 @@ TEST_F(VazeProcessRunnerTest, CancelFromAnotherThreadEndsTheRun) {
                 started.set_value();
             }
         };
+        // Timed from the cancel: starting the shell can take seconds on a crowded machine.
+        Clock::time_point cancelledAt;
         std::thread canceller([&, future = started.get_future()]() mutable {
             future.wait();
+            cancelledAt = Clock::now();
             token->cancel();
         });
-        const auto begin = Clock::now();
         EXPECT_THROW(shell(QString::fromLatin1(c.script), options), VazeProcessError);
-        const auto seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        const auto ended = Clock::now();
         canceller.join();
+        const auto seconds = std::chrono::duration<double>(ended - cancelledAt).count();
         EXPECT_TRUE(token->isCancelled());
         // Which path ended it: SIGTERM at once, or SIGKILL after the grace period.
         if (c.ignoresTerminate) {
