@@ -279,14 +279,21 @@ TEST_F(VazeProcessRunnerTest, CancelledBeforeTheStartRunsNothing) {
 
 TEST_F(VazeProcessRunnerTest, CancelFromAnotherThreadEndsTheRun) {
     using Clock = std::chrono::steady_clock;
+    VedeRirurTest::TempDir folder;
+    const QString told = q(folder.path() / "told");
     struct Case {
         const char* name;
-        const char* script;
+        QString script;
         bool ignoresTerminate;
     };
     const Case cases[] = {
-        {"a child that obeys SIGTERM", "echo started; exec sleep 1000", false},
-        {"a child that ignores SIGTERM", "trap '' TERM; echo started; while :; do sleep 0.05; done", true},
+        // It says it was told, so the test knows SIGTERM ended it, not SIGKILL after the grace period.
+        {"a child that obeys SIGTERM",
+         QStringLiteral("trap 'echo > \"%1\"; exit 0' TERM; echo started; while :; do sleep 0.05; done")
+             .arg(told),
+         false},
+        {"a child that ignores SIGTERM",
+         QStringLiteral("trap '' TERM; echo started; while :; do sleep 0.05; done"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,23 +308,22 @@ TEST_F(VazeProcessRunnerTest, CancelFromAnotherThreadEndsTheRun) {
                 started.set_value();
             }
         };
-        // Timed from the cancel: starting the shell can take seconds on a crowded machine.
         Clock::time_point cancelledAt;
         std::thread canceller([&, future = started.get_future()]() mutable {
             future.wait();
             cancelledAt = Clock::now();
             token->cancel();
         });
-        EXPECT_THROW(shell(QString::fromLatin1(c.script), options), VazeProcessError);
+        EXPECT_THROW(shell(c.script, options), VazeProcessError);
         const auto ended = Clock::now();
         canceller.join();
-        const auto seconds = std::chrono::duration<double>(ended - cancelledAt).count();
         EXPECT_TRUE(token->isCancelled());
-        // Which path ended it: SIGTERM at once, or SIGKILL after the grace period.
         if (c.ignoresTerminate) {
-            EXPECT_GE(seconds, VazeProcessRunner::terminateGraceMilliseconds / 1000.0);
+            EXPECT_GE(std::chrono::duration<double>(ended - cancelledAt).count(),
+                      VazeProcessRunner::terminateGraceMilliseconds / 1000.0)
+                << "SIGKILL only after the grace period";
         } else {
-            EXPECT_LT(seconds, VazeProcessRunner::terminateGraceMilliseconds / 1000.0);
+            EXPECT_TRUE(fs::exists(told.toStdString())) << "SIGTERM reached the child";
         }
     }
 }
