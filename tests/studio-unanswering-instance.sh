@@ -21,8 +21,10 @@ owner_bin=$1
 owner=
 launch=
 cleanup() {
+    # A stopped studio takes the signal only once it goes on.
     for pid in $launch $owner; do
         kill "$pid" 2>/dev/null || true
+        kill -CONT "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null
     rm -rf "$work"
