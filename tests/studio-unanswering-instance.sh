@@ -38,6 +38,19 @@ fail() {
     exit 1
 }
 
+# Waits at most $1 tenths of a second for the launch to end, else fails with $2; its exit status in `status`.
+await_launch_end() {
+    tries=0
+    while kill -0 "$launch" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -gt "$1" ] && fail "$2"
+        sleep 0.1
+    done
+    wait "$launch"
+    status=$?
+    launch=
+}
+
 "$owner_bin" com.zivureror.VedeRirur /com/zivureror/VedeRirur >"$work/owner.out" 2>&1 &
 owner=$!
 tries=0
@@ -61,15 +74,7 @@ kill -0 "$launch" 2>/dev/null || fail "the launch ended while its message shows"
 # Return presses the window's one button: the launch ends, unsuccessfully, and no studio window came.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" Return
-tries=0
-while kill -0 "$launch" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && fail "the launch did not end after its window was closed"
-    sleep 0.1
-done
-wait "$launch"
-status=$?
-launch=
+await_launch_end 200 "the launch did not end after its window was closed"
 [ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
 grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
 
@@ -88,15 +93,7 @@ stopped_studio_takes_over() {
     message=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
     [ -n "$message" ] || fail "no message window while the studio is stopped"
     kill -CONT "$owner"
-    tries=0
-    while kill -0 "$launch" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "the launch lives on after the studio answered"
-        sleep 0.1
-    done
-    wait "$launch"
-    status=$?
-    launch=
+    await_launch_end 300 "the launch lives on after the studio answered"
     [ "$status" -eq 0 ] || fail "the launch exited $status after the studio answered, not 0"
     kill -0 "$owner" 2>/dev/null || fail "the studio ended"
     xdotool search --onlyvisible --pid "$owner" >/dev/null 2>&1 || fail "the studio's window is not shown"
