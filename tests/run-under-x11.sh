@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command on a private Xvfb display with openbox as its window manager, for the tests where key
-# grabs, focus or the window manager matter. Answers the command's exit status.
+# grabs, focus or the window manager matter. Answers the command's exit status, or 1 where the command left
+# a key or pointer button down (checked by $VEDERIRUR_NOTHING_HELD, where set).
 set -eu
 if [ "${VEDERIRUR_INSIDE_XVFB:-}" != 1 ]; then
     VEDERIRUR_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
@@ -24,4 +25,8 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
 done
 status=0
 "$@" || status=$?
+# A key or button still down means a release went astray: what ran after it met a held, repeating key.
+if [ -n "${VEDERIRUR_NOTHING_HELD:-}" ] && ! "$VEDERIRUR_NOTHING_HELD" && [ "$status" -eq 0 ]; then
+    status=1
+fi
 exit "$status"
