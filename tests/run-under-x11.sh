@@ -9,16 +9,18 @@ fi
 # Openbox's own settings, but without the desktop-name popup: it lingers in the screen's middle after a
 # desktop switch and takes the pointer from the windows under it.
 config=$(mktemp)
+wm_out=$(mktemp)
 sed 's#<popupTime>[0-9]*</popupTime>#<popupTime>0</popupTime>#' /etc/xdg/openbox/rc.xml >"$config"
-openbox --sm-disable --config-file "$config" >/dev/null 2>&1 &
+openbox --sm-disable --config-file "$config" >"$wm_out" 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null || true; rm -f "$config"' EXIT
+trap 'kill "$wm" 2>/dev/null || true; rm -f "$config" "$wm_out"' EXIT
 # Wait (at most 20 s) until openbox has announced itself on the root window.
 tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     tries=$((tries + 1))
     if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
-        echo "run-under-x11.sh: openbox did not start" >&2
+        echo "run-under-x11.sh: openbox did not start on $DISPLAY:" >&2
+        cat "$wm_out" >&2
         exit 1
     fi
     sleep 0.1
