@@ -34,9 +34,10 @@ TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
     }
 }
 
-// The rule of ownership, case by case, through the settings store: reading by its door, and a save.
-TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
-    VedeRirurTest::runOwnedPathCases(
+// One case of the rule, in the child: reading by the settings store's door, and a save.
+VEDERIRUR_TEST_CHILD(SettingsStoreTakesAnOwnedPathCase) {
+    return VedeRirurTest::ownedPathCaseChild(
+        args,
         [](const fs::path& file) -> std::optional<std::string> {
             std::string error;
             const OwnedDescriptor fd =
@@ -56,6 +57,11 @@ TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
         [](const std::optional<VedeRirurTest::FakeDirectory>& fake) {
             useAccountDirectoryForTesting(fake ? std::optional(directoryOf(*fake)) : std::nullopt);
         });
+}
+
+// The rule of ownership, case by case, through the settings store.
+TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
+    VedeRirurTest::runOwnedPathCases("SettingsStoreTakesAnOwnedPathCase");
 }
 
 } // namespace
