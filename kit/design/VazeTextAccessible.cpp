@@ -216,8 +216,8 @@ QString VazeTextLookup::near(int offset, QAccessible::TextBoundaryType type, Vaz
         return shownSlice(0, size);
     }
     // vazeTextNear reads at most two reaches to either side of the offset: a third keeps every answer the
-    // one the whole text gives. The stretch starts at a multiple of half the reach, where the pieces of a
-    // long line are cut.
+    // one the whole text gives. The stretch starts at a multiple of half the reach, so the multiples where
+    // the pieces of a long line are cut stay those of the whole text.
     const qsizetype step = vazeTextReach / 2;
     const qsizetype from = std::max<qsizetype>(0, at - 3 * vazeTextReach) / step * step;
     const qsizetype to = std::min(size, at + 3 * vazeTextReach);
