@@ -1,6 +1,7 @@
 #include "shell/MainToolsStudioView.h"
 
 #include "shell/PasteAndDetectHeaderButton.h"
+#include "shell/SidebarToolRow.h"
 #include "shell/StudioShortcuts.h"
 #include "shell/StudioSidebar.h"
 #include "shell/StudioToast.h"
@@ -108,6 +109,7 @@ MainToolsStudioView::MainToolsStudioView(ToolsStudioViewModel& viewModel,
     connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this, [this] {
         scroll_->setAccessibleName(toolTitle(viewModel_.selectedTool(), viewModel_.language()));
     });
+    connect(&viewModel_, &ToolsStudioViewModel::toolLoaded, this, &MainToolsStudioView::followLoadedTool);
     connect(&viewModel_, &ToolsStudioViewModel::clipboardSuggestionChanged, this,
             &MainToolsStudioView::applySuggestion);
     connect(&viewModel_, &ToolsStudioViewModel::toastMessageChanged, this, &MainToolsStudioView::applyToast);
@@ -338,6 +340,21 @@ void MainToolsStudioView::applySheet() {
     connect(sheet, &VazeWindowSheet::dismissRequested, this, dismiss);
     sheet_ = sheet;
     sheet->present();
+}
+
+// A keyboard focus left on another tool's sidebar row goes to the loaded tool's row, or to its page while
+// the search hides the row: Space and Return then act on the tool shown. A focus anywhere else stays. The
+// window's own focus is read, so that a hotkey finds it while the window is not active yet.
+void MainToolsStudioView::followLoadedTool() {
+    auto* row = qobject_cast<SidebarToolRow*>(window()->focusWidget());
+    const VedeRirurCore::ToolIdentifier tool = viewModel_.selectedTool();
+    if (!row || !sidebar_->isAncestorOf(row) || row->tool() == tool)
+        return;
+    QWidget* next = sidebar_->shownRow(tool, row);
+    if (!next)
+        next = workspace_->firstControl();
+    if (next)
+        next->setFocus(VazeFocusRing::inputReason());
 }
 
 void MainToolsStudioView::chooseLanguage(VazeLanguage language) {

@@ -214,8 +214,6 @@ void ToolsStudioViewModel::observeApplicationActivation() {
 }
 
 void ToolsStudioViewModel::runStudioDetectHotkey() {
-    // The tool it loads must not sit hidden behind the version sheet.
-    setIsVersionLogsSheetPresented(false);
     openStudioWindow();
     detectClipboard(true);
 }
@@ -310,6 +308,9 @@ const std::size_t ToolsStudioViewModel::clipboardDetectByteLimit =
     SmartClipboardDetector::maximumCharacters * 4;
 
 void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
+    // Its toast, like the tool it loads, must not sit hidden behind the version sheet.
+    if (autoRoute)
+        setIsVersionLogsSheetPresented(false);
     services_.clipboard->readText(
         clipboardDetectByteLimit, this,
         [this, autoRoute](VevoZov::VazeClipboardText read) { finishDetect(std::move(read), autoRoute); });
@@ -344,6 +345,12 @@ void ToolsStudioViewModel::finishDetect(VevoZov::VazeClipboardText read, bool au
     }
 }
 
+void ToolsStudioViewModel::loadTool(ToolIdentifier tool) {
+    setIsVersionLogsSheetPresented(false);
+    setSelectedTool(tool);
+    Q_EMIT toolLoaded();
+}
+
 void ToolsStudioViewModel::refreshClipboardSuggestion() {
     detectClipboard(false);
 }
@@ -374,7 +381,7 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
     logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
                  QStringLiteral("Sampled screen color ") + hex);
     if (openStudio) {
-        setSelectedTool(ToolIdentifier::colorAndWCAG);
+        loadTool(ToolIdentifier::colorAndWCAG);
         openStudioWindow();
     }
     showToast(QStringLiteral("Picked %1 · copied to clipboard").arg(hex),
@@ -658,7 +665,7 @@ void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
 // ---- Tool actions ----
 
 void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
-    setSelectedTool(match.tool);
+    loadTool(match.tool);
     const QString raw = fromUtf8(match.rawInput);
     // An identifier already in its batch moves to the front instead of appearing twice.
     const auto movedToFront = [&raw](QStringList list) {

@@ -111,6 +111,10 @@ public:
     // clipboardSuggestion and, when routing, logs, then fills the matching tool or says why nothing was
     // recognised.
     void detectClipboard(bool autoRoute);
+    // Shows the tool from anywhere but its own sidebar row (Paste & Detect, a chord, the popover, a colour
+    // picked for the studio): an open version sheet closes first, so nothing covers the tool, then the tool
+    // is selected and toolLoaded tells the views, also when it was shown already.
+    void loadTool(VedeRirurCore::ToolIdentifier tool);
     // Recomputes clipboardSuggestion from the clipboard's text once it arrives, without routing, toasting or
     // logging.
     void refreshClipboardSuggestion();
@@ -206,6 +210,8 @@ Q_SIGNALS:
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
 #undef VEDERIRUR_STUDIO_SIGNAL
     void launchAtLoginRefusalChanged();
+    // After loadTool, with selectedTool the tool loaded.
+    void toolLoaded();
 
 private:
     // Kept out of line: inlined into a setter given a temporary empty optional, g++ 12 warns of the empty

@@ -339,20 +339,75 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     EXPECT_EQ(logLines(), expectedLog);
 }
 
-// The hotkey's tool is loaded in front of the user: a version sheet open over the studio closes first.
-TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyClosesTheVersionSheetBeforeLoadingATool) {
-    const auto vm = make();
-    vm->bindStudioWindowOpener([] {});
-    vm->setIsVersionLogsSheetPresented(true);
-    bool sheetOpenWhenLoaded = true;
-    QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
-                     [&] { sheetOpenWhenLoaded = vm->isVersionLogsSheetPresented(); });
-    desktop.clipboard->text = QStringLiteral("#FFAA00");
-    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
-    desktop.clipboard->answerReads();
-    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
-    EXPECT_FALSE(sheetOpenWhenLoaded);
-    EXPECT_FALSE(vm->isVersionLogsSheetPresented());
+// Whatever loads a tool loads it in front of the user: a version sheet open over the studio closes before the
+// tool is selected, and before Paste & Detect's toast when it recognises nothing. Each load is told, also
+// of the tool already shown.
+TEST_F(ToolsStudioViewModelTest, LoadingAToolClosesTheVersionSheetFirst) {
+    const auto pasteAndDetect = [&](const char* clipboard) {
+        return [&, clipboard](ToolsStudioViewModel& vm) {
+            desktop.clipboard->text = QString::fromLatin1(clipboard);
+            vm.detectClipboard(true);
+            desktop.clipboard->answerReads();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(ToolsStudioViewModel&)> load;
+        // What is shown after it: a tool loaded, else a toast.
+        std::optional<ToolIdentifier> tool;
+    } cases[] = {
+        {"the Super+Alt+T hotkey",
+         [&](ToolsStudioViewModel&) {
+             desktop.clipboard->text = QStringLiteral("#FFAA00");
+             desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+             desktop.clipboard->answerReads();
+         },
+         ToolIdentifier::colorAndWCAG},
+        {"Paste & Detect", pasteAndDetect("*/5 * * * *"), ToolIdentifier::cronParser},
+        {"Paste & Detect recognising nothing", pasteAndDetect("just words"), std::nullopt},
+        {"a tool chosen by a chord or the popover",
+         [](ToolsStudioViewModel& vm) { vm.loadTool(ToolIdentifier::regexTester); },
+         ToolIdentifier::regexTester},
+        {"the tool already shown", [](ToolsStudioViewModel& vm) { vm.loadTool(ToolIdentifier::jsonStudio); },
+         ToolIdentifier::jsonStudio},
+        {"a colour picked for the studio",
+         [&](ToolsStudioViewModel& vm) {
+             vm.pickColorFromScreen(true);
+             ASSERT_EQ(desktop.sampler->pending.size(), 1u);
+             const auto pick = std::move(desktop.sampler->pending.front());
+             desktop.sampler->pending.clear();
+             pick(ColorValue(1, 0, 0, 1));
+         },
+         ToolIdentifier::colorAndWCAG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto vm = make();
+        vm->bindStudioWindowOpener([] {});
+        ASSERT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+        vm->setIsVersionLogsSheetPresented(true);
+        std::vector<std::string> seen;
+        const auto sheet = [&] { return vm->isVersionLogsSheetPresented() ? " under the sheet" : ""; };
+        QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
+                         [&] { seen.push_back(std::string("selected") + sheet()); });
+        QObject::connect(vm.get(), &ToolsStudioViewModel::toolLoaded, vm.get(), [&] {
+            seen.push_back("loaded " + std::string(rawValue(vm->selectedTool())) + sheet());
+        });
+        QObject::connect(vm.get(), &ToolsStudioViewModel::toastMessageChanged, vm.get(), [&] {
+            if (vm->toastMessage() && seen.empty())
+                seen.push_back(std::string("toast") + sheet());
+        });
+        c.load(*vm);
+        EXPECT_FALSE(vm->isVersionLogsSheetPresented());
+        std::vector<std::string> expected;
+        if (!c.tool)
+            expected = {"toast"};
+        else if (*c.tool == ToolIdentifier::jsonStudio)
+            expected = {"loaded jsonStudio"};
+        else
+            expected = {"selected", "loaded " + std::string(rawValue(*c.tool))};
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
