@@ -336,9 +336,9 @@ def read_long_lines(reader, frame):
 # ---- Secret fields ----
 # Each secret field as (its tool, the picker segment that shows it, its name).
 SECRET_FIELDS = [
-    ("Hash & HMAC", None, "HMAC Secret"),
-    ("JWT Inspector", "Inspect & Verify", "HS256 Secret"),
-    ("JWT Inspector", "Sign HS256 JWT", "HS256 Signing Secret"),
+    ("Hash & HMAC", None, "HMAC Secret (optional):"),
+    ("JWT Inspector", "Inspect & Verify", "HS256 Secret:"),
+    ("JWT Inspector", "Sign HS256 JWT", "HS256 Signing Secret:"),
 ]
 # The samples the fields start with, and what is typed, pasted and set.
 SAMPLES = ["an-example-pepper", "quietgrove-demo-keyval"]
