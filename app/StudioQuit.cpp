@@ -2,6 +2,7 @@
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "design/VazeMessageWindow.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QApplication>
@@ -71,9 +72,11 @@ bool studioSaveBeforeExit(ToolsStudioViewModel& viewModel, QDeadlineTimer deadli
     const QStringList unkept = viewModel.saveBeforeQuit(deadline);
     if (unkept.isEmpty())
         return false;
+    // The isolates steer only how a line is drawn.
     for (const QString& line : unkept) {
-        std::fprintf(stderr, "VedeRirur: %s\n", line.toUtf8().constData());
-        viewModel.logger().error(line, QStringLiteral("settings"));
+        const QString plain = VevoZov::vazeWithoutDirectionMarks(line);
+        std::fprintf(stderr, "VedeRirur: %s\n", plain.toUtf8().constData());
+        viewModel.logger().error(plain, QStringLiteral("settings"));
     }
     if (termination.received())
         return true;

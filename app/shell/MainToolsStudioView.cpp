@@ -369,11 +369,12 @@ void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     }
     // A choice that could not be stored holds for this session only, and the user is told so (at once on
     // a full disk, after the lock's wait while another program holds the file).
-    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, this, [this](std::optional<QString> failure) {
-        if (!failure)
-            return;
-        const QString reason = studioFailureReason(*failure, viewModel_.language());
-        viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + reason,
-                             QString::fromUtf8("Dil seçimi kaydedilemedi: ") + reason, true);
-    });
+    VazeUserDefaults::whenSaved(
+        VazeLanguage::defaultsKey, this, [this](std::optional<VazeFileFailure> failure) {
+            if (!failure)
+                return;
+            const QString reason = studioFailureText(*failure, viewModel_.language());
+            viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + reason,
+                                 QString::fromUtf8("Dil seçimi kaydedilemedi: ") + reason, true);
+        });
 }

@@ -432,7 +432,7 @@ bool ToolsStudioViewModel::trySavingConfigChanges() {
         std::chrono::milliseconds(0));
     configLockBusy_ = result.lockBusy;
     configSaveRefusal_ = std::move(result.refusal);
-    configSaveFailure_ = QString::fromStdString(result.error);
+    configSaveFailure_ = std::move(result.failure);
     if (!result.saved)
         return false;
     unsavedConfigChanges_.clear();
@@ -460,14 +460,14 @@ void ToolsStudioViewModel::saveUnsavedConfigChanges() {
         configSaveRetry_->start(slow ? slowConfigSaveRetryMs : configSaveRetryMs);
         return;
     }
-    const QString& reason = configSaveFailure_;
+    const VedeRirurCore::OwnedFailure failure = configSaveFailure_.value_or(VedeRirurCore::OwnedFailure{});
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
-                 QStringLiteral("Could not save settings: ") + reason);
+                 QStringLiteral("Could not save settings: ") + QString::fromStdString(failure.text()));
     if (configSaveRefusal_) {
         tellRefusal(configChoice_, studioFileRefusal(*configSaveRefusal_), configChoiceSubject_);
         return;
     }
-    const QString shown = studioFailureReason(reason, language_);
+    const QString shown = studioFailureText(studioFileFailure(failure), language_);
     showToast(QStringLiteral("Could not save settings: ") + shown,
               QStringLiteral("Ayarlar kaydedilemedi: ") + shown, true);
 }
@@ -504,13 +504,16 @@ QStringList ToolsStudioViewModel::unkeptChoices() const {
                     QStringLiteral("Kaydedilmedi: %1 — %2").arg(choice, why));
     };
     const auto lockHeld = [&text](const QString& lockPath) {
-        return text(QStringLiteral("another program holds “%1”").arg(lockPath),
-                    QStringLiteral("“%1” başka bir programın elinde").arg(lockPath));
+        const QString path = VevoZov::vazeIsolated(lockPath);
+        return text(QStringLiteral("another program holds “%1”").arg(path),
+                    QStringLiteral("“%1” başka bir programın elinde").arg(path));
     };
     QStringList lines;
     if (!unsavedConfigChanges_.empty() && !configSaveRefusal_) {
         const QString why = configLockBusy_ ? lockHeld(settingsLockPath(storage_.fileURL()))
-                                            : studioFailureReason(configSaveFailure_, language_);
+                            : configSaveFailure_
+                                ? studioFailureText(studioFileFailure(*configSaveFailure_), language_)
+                                : QString();
         QStringList named;
         for (auto it = unsavedConfigChanges_.rbegin(); it != unsavedConfigChanges_.rend(); ++it) {
             if (named.contains(it->key))
@@ -524,7 +527,8 @@ QStringList ToolsStudioViewModel::unkeptChoices() const {
             continue;
         const QString choice = text(QStringLiteral("Your language choice (%1)").arg(language_.nativeName()),
                                     QStringLiteral("Dil seçiminiz (%1)").arg(language_.nativeName()));
-        lines.append(line(choice, value.waiting ? lockHeld(value.heldLock) : value.why));
+        lines.append(
+            line(choice, value.waiting ? lockHeld(value.heldLock) : studioFailureText(value.why, language_)));
     }
     return lines;
 }

@@ -292,7 +292,7 @@ private:
     // Why their last save failed: a held lock, the rule of ownership, or another failure.
     bool configLockBusy_ = false;
     std::optional<VedeRirurCore::OwnedRefusal> configSaveRefusal_;
-    QString configSaveFailure_;
+    std::optional<VedeRirurCore::OwnedFailure> configSaveFailure_;
     // Tries the save again while another program holds the settings lock; often until the deadline, then
     // about once a second, said once.
     QTimer* configSaveRetry_ = nullptr;

@@ -17,8 +17,11 @@ bool isDirectory(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// errno stays the failed call's.
 std::optional<QString> failure(const QString& what, const QString& path, int error) {
-    return what + " \"" + path + "\": " + errorText(error);
+    QString text = what + " \"" + path + "\": " + errorText(error);
+    errno = error;
+    return text;
 }
 
 } // namespace
@@ -31,16 +34,20 @@ QString errorText(int error) {
 
 std::optional<QString> createDirectories(const QString& path, mode_t mode) {
     const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
+        errno = ENOENT;
         return QStringLiteral("cannot create a folder without a name");
+    }
     // The common case, a folder that exists, costs one call.
     if (isDirectory(native))
         return std::nullopt;
     for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? native : native.left(slash);
-        if (!part.isEmpty() && ::mkdir(part.constData(), mode) != 0 &&
-            !(errno == EEXIST && isDirectory(part)))
-            return failure(QStringLiteral("cannot create the folder"), QFile::decodeName(part), errno);
+        if (!part.isEmpty() && ::mkdir(part.constData(), mode) != 0) {
+            const int code = errno;
+            if (!(code == EEXIST && isDirectory(part)))
+                return failure(QStringLiteral("cannot create the folder"), QFile::decodeName(part), code);
+        }
         if (slash < 0)
             return std::nullopt;
     }

@@ -12,7 +12,7 @@ namespace VevoZov {
 namespace VazeFileSystem {
 
 // Creates the folder and any missing parents with `mode`; folders that exist are left as they are. Answers
-// nothing on success, else the system's description of what failed.
+// nothing on success, else the system's description of what failed (and errno is that failure's).
 std::optional<QString> createDirectories(const QString& path, mode_t mode);
 
 // The description of an errno value, for messages.

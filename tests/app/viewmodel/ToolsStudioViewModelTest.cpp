@@ -669,8 +669,9 @@ TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNames
             EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::textDiff), 1);
             continue;
         }
-        const QString why =
-            QStringLiteral(" — another program holds “%1”").arg(QString::fromStdString(lockFile.string()));
+        // The lock's path is isolated in the drawn line.
+        const QString why = QStringLiteral(" — another program holds “%1”")
+                                .arg(VevoZov::vazeIsolated(QString::fromStdString(lockFile.string())));
         const auto title = [](ToolIdentifier tool) { return QString::fromUtf8(titleEN(tool)); };
         EXPECT_EQ(unkept,
                   (QStringList{
@@ -1512,7 +1513,7 @@ TEST_F(ToolsStudioViewModelTest, ARefusalInterruptedByAnOrdinaryToastComesBack) 
     const auto vm = make();
     VevoZov::VazeFileRefusal refusal;
     refusal.path = u"/tmp/shared"_qs;
-    refusal.detail = u"is not a regular file"_qs;
+    refusal.fault = {VevoZov::VazeFileFault::Kind::notARegularFile};
     vm->tellRefusal(StudioKeptChoice::language, refusal);
     ASSERT_TRUE(vm->toastMessage());
     const QString told = *vm->toastMessage();
@@ -1557,7 +1558,9 @@ TEST_F(ToolsStudioViewModelTest, ARefusalWithoutTheUsersAccountInTheListingSaysW
     ::chmod(folder.c_str(), 0700);
     ASSERT_TRUE(vm->toastMessage());
     const QString shown = *vm->toastMessage();
-    EXPECT_TRUE(shown.contains(QStringLiteral("through its group “staff”, and the studio cannot tell who "
-                                              "shares that group")))
+    // The group is isolated in the drawn text, as every name in it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("through its group “%1”, and the studio cannot tell who "
+                                              "shares that group")
+                                   .arg(VevoZov::vazeIsolated(u"staff"))))
         << shown.toStdString();
 }

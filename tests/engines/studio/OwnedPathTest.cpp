@@ -38,9 +38,9 @@ TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
 TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
     VedeRirurTest::runOwnedPathCases(
         [](const fs::path& file) -> std::optional<std::string> {
-            std::string error;
-            const OwnedDescriptor fd =
-                openOwnedFile(ToolsStorageService::defaultFileURL().parent_path().parent_path(), file, error);
+            OwnedFailure failure;
+            const OwnedDescriptor fd = openOwnedFile(
+                ToolsStorageService::defaultFileURL().parent_path().parent_path(), file, failure);
             if (!fd)
                 return std::nullopt;
             std::string bytes(4096, '\0');

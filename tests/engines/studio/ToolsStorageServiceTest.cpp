@@ -476,6 +476,51 @@ TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
     }
 }
 
+// What is planted at the settings file or at its lock fails a save with a code that says what it is, at the
+// path where it was found: a refusal of the way says the same.
+TEST(ToolsStorageService, ASaveThatCannotGoAheadSaysWhyByCode) {
+    using VedeRirurTest::Plant;
+    using Kind = OwnedFault::Kind;
+    const struct {
+        const char* name;
+        Plant plant;
+        bool atLock;
+        Kind kind;
+        bool refused;
+    } cases[] = {
+        {"a FIFO at the file", Plant::fifo, false, Kind::notARegularFile, false},
+        {"a socket at the file", Plant::socket, false, Kind::notARegularFile, false},
+        {"a link to nothing at the file", Plant::danglingLink, false, Kind::linkToNothing, true},
+        {"a FIFO at the lock", Plant::fifo, true, Kind::notALockFile, false},
+        {"a socket at the lock", Plant::socket, true, Kind::notALockFile, false},
+        {"a link to nothing at the lock", Plant::danglingLink, true, Kind::symbolicLink, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path file = dir.path() / "config.json";
+        const fs::path at = c.atLock ? dir.path() / ".config.json.lock" : file;
+        // A link to nothing beside it: one through the shared temp folder would be refused for that.
+        if (c.plant == Plant::danglingLink)
+            fs::create_symlink("absent.json", at);
+        else
+            ASSERT_TRUE(VedeRirurTest::plant(c.plant, at, dir.path() / "outside"));
+        const ToolsConfigSave result = ToolsStorageService(file).saveChange(
+            withIndent(8), [](ToolsConfig& config) { config.defaultJSONIndent = 8; },
+            std::chrono::milliseconds(0));
+        EXPECT_FALSE(result.saved);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->fault.kind, c.kind) << result.error;
+        EXPECT_EQ(result.failure->path, at);
+        EXPECT_EQ(result.error, result.failure->text());
+        EXPECT_EQ(result.refusal.has_value(), c.refused);
+        if (result.refusal) {
+            EXPECT_EQ(result.refusal->path, at);
+            EXPECT_EQ(result.refusal->fault, result.failure->fault);
+        }
+    }
+}
+
 // A file over the size limit is judged from its size alone: the defaults load, and the first save keeps it
 // aside byte for byte and writes the record.
 TEST(ToolsStorageService, AFileOverTheLimitIsKeptAsideUnread) {

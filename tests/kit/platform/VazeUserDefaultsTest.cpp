@@ -1,4 +1,5 @@
 #include "../KitTestSupport.h"
+#include "FullDisk.h"
 
 #include "localization/VazeLanguage.h"
 #include "platform/VazeUserDefaults.h"
@@ -16,7 +17,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +82,59 @@ TEST_F(VazeUserDefaultsTest, APickAnswersWithTheFileOrItsLockPlanted) {
             EXPECT_EQ(::lstat(place.at.c_str(), &info), 0) << "the plant was replaced or removed";
             EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_uid == user.uid());
         }
+    }
+}
+
+// What is planted at the file or at a lock fails a pick with a code that says what it is, at the path where
+// it was found; where the rule refused the file, its refusal says the same.
+TEST_F(VazeUserDefaultsTest, AFailedPickSaysWhyByCode) {
+    using VedeRirurTest::Plant;
+    using Kind = VazeFileFault::Kind;
+    const fs::path ownLock = folder() / ("." + defaultsFile().filename().string() + ".lock");
+    const struct {
+        const char* name;
+        Plant plant;
+        fs::path at;
+        Kind kind;
+        bool refused;
+    } cases[] = {
+        {"a FIFO at the file", Plant::fifo, defaultsFile(), Kind::notARegularFile, true},
+        {"a link to nothing at the file", Plant::danglingLink, defaultsFile(), Kind::linkToNothing, true},
+        {"a FIFO at Qt's lock", Plant::fifo, lockFile(), Kind::notARegularFile, true},
+        {"a FIFO at the studios' lock", Plant::fifo, ownLock, Kind::notARegularFile, false},
+        {"a link to nothing at the studios' lock", Plant::danglingLink, ownLock, Kind::linkToNothing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder());
+        for (const fs::path& file : {defaultsFile(), lockFile(), ownLock})
+            fs::remove(file);
+        // A link to nothing beside it: one through the shared temp folder would be refused for that.
+        if (c.plant == Plant::danglingLink)
+            fs::create_symlink("absent.conf", c.at);
+        else
+            ASSERT_TRUE(VedeRirurTest::plant(c.plant, c.at, path() / "outside"));
+        VazeLanguage::setCurrent(VazeLanguage::fr);
+        QObject context;
+        std::optional<std::optional<VazeFileFailure>> outcome;
+        VazeUserDefaults::whenSaved(
+            VazeLanguage::defaultsKey, &context,
+            [&outcome](std::optional<VazeFileFailure> failure) { outcome = failure; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(*outcome);
+        const VazeFileFailure& failure = **outcome;
+        EXPECT_EQ(failure.fault.kind, c.kind) << failure.text().toStdString();
+        EXPECT_EQ(failure.path.toStdString(), c.at.string());
+        const auto refusal = VazeUserDefaults::refusal();
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->path, failure.path);
+            EXPECT_EQ(refusal->fault, failure.fault);
+        }
+        fs::remove(c.at);
+        // Written once the file can take it, the pick fails no more.
+        VazeLanguage::setCurrent(VazeLanguage::en);
+        EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
     }
 }
 
@@ -159,8 +212,10 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
                 ::close(std::exchange(holder, -1));
         };
         QObject context;
-        std::optional<std::optional<QString>> outcome;
-        const auto record = [&outcome](std::optional<QString> failure) { outcome = failure; };
+        std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
+        const auto record = [&outcome](std::optional<VevoZov::VazeFileFailure> failure) {
+            outcome = failure;
+        };
         std::vector<std::pair<QStringList, QString>> told;
         VazeUserDefaults::setWaitingObserver(
             [&told](const QStringList& keys, const QString& lock) { told.emplace_back(keys, lock); });
@@ -237,11 +292,12 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
             ASSERT_EQ(::flock(holder, LOCK_EX), 0);
         }
         QObject context;
-        std::optional<std::optional<QString>> outcome;
+        std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
         const VazeLanguage pick = VazeLanguage::it;
         VazeLanguage::setCurrent(pick);
-        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
-                                    [&outcome](std::optional<QString> failure) { outcome = failure; });
+        VazeUserDefaults::whenSaved(
+            VazeLanguage::defaultsKey, &context,
+            [&outcome](std::optional<VevoZov::VazeFileFailure> failure) { outcome = failure; });
         const bool written = VedeRirurTest::readFile(defaultsFile())
                                  .find(VazeLanguage::defaultsKey.toStdString() + "=" +
                                        pick.rawValue().toStdString()) != std::string::npos;
@@ -259,17 +315,15 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
 TEST_F(VazeUserDefaultsTest, AFullDiskFailsThePickAtOnce) {
     fs::create_directories(folder());
     QObject context;
-    std::optional<std::optional<QString>> outcome;
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit tight{1, limit.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    VazeLanguage::setCurrent(VazeLanguage::ja);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
-                                [&outcome](std::optional<QString> failure) { outcome = failure; });
+    std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
+    ASSERT_TRUE(VedeRirurTest::withFullDisk([] { VazeLanguage::setCurrent(VazeLanguage::ja); }));
+    VazeUserDefaults::whenSaved(
+        VazeLanguage::defaultsKey, &context,
+        [&outcome](std::optional<VevoZov::VazeFileFailure> failure) { outcome = failure; });
     ASSERT_TRUE(outcome && *outcome);
-    EXPECT_TRUE((*outcome)->contains(QStringLiteral("could not be written"))) << (*outcome)->toStdString();
+    EXPECT_EQ((*outcome)->fault.kind, VevoZov::VazeFileFault::Kind::notWritten)
+        << (*outcome)->text().toStdString();
+    EXPECT_EQ((*outcome)->path.toStdString(), defaultsFile().string());
     EXPECT_EQ(VazeLanguage::current(), VazeLanguage::ja);
     EXPECT_EQ(VedeRirurTest::readFile(defaultsFile()).find("=ja"), std::string::npos);
 }
