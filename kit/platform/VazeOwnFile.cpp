@@ -203,7 +203,8 @@ struct Walk {
                               create && own && last && !linked);
             const int code = errno;
             if (code == ENOENT && create && named && round < 8) {
-                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST) {
+                if (!VazeFileSystem::makeFolderAt(folder.fd(), name.constData(), kOwnFolderMode) &&
+                    errno != EEXIST) {
                     const QString text = VazeFileSystem::errorText(errno);
                     return fail(QStringLiteral("\"%1\": cannot create the folder (%2)").arg(path, text), path,
                                 QStringLiteral("cannot create the folder (%1)").arg(text));
