@@ -1,4 +1,5 @@
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "viewmodel/StudioAccountLookup.h"
 
 #include "base/UnicodeText.h"
 #include "base/VedeRirurError.h"
@@ -208,9 +209,20 @@ void ToolsStudioViewModel::observeApplicationActivation() {
                     self->refreshClipboardSuggestion();
                     // A folder made private meanwhile gives the box back without a restart.
                     self->refreshLaunchAtLogin();
+                    self->readAccountsAgain();
                 },
                 Qt::QueuedConnection);
     });
+}
+
+// Who shares a group may have changed since the accounts were read (an account joined or left it): they are
+// read again, off this thread and at most every accountsRereadInterval, and the login item is judged again
+// once they are in; the choices made from then on are judged by them too.
+void ToolsStudioViewModel::readAccountsAgain() {
+    if (!accountsReadAgain_.hasExpired())
+        return;
+    accountsReadAgain_.setRemainingTime(accountsRereadInterval);
+    StudioAccountLookup::read(this, [this] { refreshLaunchAtLogin(); });
 }
 
 void ToolsStudioViewModel::runStudioDetectHotkey() {
@@ -443,6 +455,8 @@ bool ToolsStudioViewModel::trySavingConfigChanges() {
 // The lock is only ever tried, never waited on: while another program holds it the save is tried again from
 // a timer until it is saved, and the user is told once that it waits.
 void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+    if (savesStopped_)
+        return;
     if (trySavingConfigChanges())
         return;
     if (configLockBusy_) {
@@ -484,7 +498,8 @@ void ToolsStudioViewModel::tellWaiting(const QString& lockPath) {
             .arg(path),
         std::nullopt, language_);
     logger_->log(VazeLogLevel::warn, QStringLiteral("settings"), VevoZov::vazeWithoutDirectionMarks(message));
-    presentToast(message, false, refusalToastDurationMs);
+    // Nothing is saved yet: the warning look, not the success mark.
+    presentToast(message, true, refusalToastDurationMs);
 }
 
 bool ToolsStudioViewModel::savesWaiting() const {
@@ -546,6 +561,11 @@ QStringList ToolsStudioViewModel::saveBeforeQuit(QDeadlineTimer deadline) {
             trySavingConfigChanges();
         VevoZov::VazeUserDefaults::writeWaitingNow();
     }
+    // What is named now is the last word on it: no later try may save it behind the message that says so.
+    savesStopped_ = true;
+    if (configSaveRetry_)
+        configSaveRetry_->stop();
+    VevoZov::VazeUserDefaults::stopWriting();
     return unkeptChoices();
 }
 

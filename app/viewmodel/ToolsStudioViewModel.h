@@ -70,6 +70,8 @@ public:
     static constexpr int slowConfigSaveRetryMs = 1000;
     // How long quitting gives what is unsaved to be saved.
     static constexpr std::chrono::milliseconds quitSaveWait{2000};
+    // How often at most the window's activation reads the system's accounts and groups again.
+    static constexpr std::chrono::seconds accountsRereadInterval{5};
     static constexpr std::size_t maximumRecentSwatches = 12;
 
     // Runs the whole start-up over the given services; never fails.
@@ -155,7 +157,7 @@ public:
     QStringList unkeptChoices() const;
     // The last try before quitting: what is unsaved is tried at once, then every 20 ms while a lock holds
     // it, this thread's events running meanwhile, until it is saved or `deadline` passes. Returns
-    // unkeptChoices().
+    // unkeptChoices(); nothing is saved after it, by this view model or the user defaults.
     QStringList saveBeforeQuit(QDeadlineTimer deadline);
 
     // ---- Tool actions ----
@@ -252,6 +254,7 @@ private:
     void seedInitialOutputs();
     void registerGlobalHotkeys();
     void observeApplicationActivation();
+    void readAccountsAgain();
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
@@ -298,6 +301,10 @@ private:
     QTimer* configSaveRetry_ = nullptr;
     QDeadlineTimer configSaveDeadline_;
     bool configWaitTold_ = false;
+    // Set by the last try at quit.
+    bool savesStopped_ = false;
+    // When the window's activation may read the accounts again.
+    QDeadlineTimer accountsReadAgain_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();

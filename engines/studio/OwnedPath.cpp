@@ -41,13 +41,30 @@ std::optional<std::string> readLink(int folder, const std::string& name) {
     return target;
 }
 
+// Makes the folder `name` in `at` (AT_FDCWD: a path) 0700 whatever the umask: mkdirat applies it, and 0277
+// would leave 0500, in which nothing can be made. The mode is set through a descriptor that needs none of
+// the folder's bits (O_PATH) by its /proc name, so it is the folder made and no link put in its place. False
+// (errno EEXIST where something was there already) when it was not made.
+bool makeOwnFolder(int at, const char* name) {
+    if (::mkdirat(at, name, ownFolderMode) != 0)
+        return false;
+    const OwnedDescriptor made(
+        again([&] { return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+    struct stat info {};
+    if (!made || ::fstat(made.fd(), &info) != 0)
+        return false;
+    if ((info.st_mode & 0777) == ownFolderMode)
+        return true;
+    return ::chmod(("/proc/self/fd/" + std::to_string(made.fd())).c_str(), ownFolderMode) == 0;
+}
+
 // A missing base (a fresh ~/.config) is made private like the studio's own folders, not with the umask's
 // mode; folders that exist are left as they are. A failure shows when the base is opened.
 void makeMissingFolders(const std::filesystem::path& path) {
     std::filesystem::path at;
     for (const std::filesystem::path& part : path) {
         at /= part;
-        if (::mkdir(at.c_str(), ownFolderMode) != 0 && errno != EEXIST)
+        if (!makeOwnFolder(AT_FDCWD, at.c_str()) && errno != EEXIST)
             return;
     }
 }
@@ -117,7 +134,7 @@ public:
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             });
             if (fd < 0 && errno == ENOENT && create && part.named) {
-                if (::mkdirat(at.fd.fd(), part.name.c_str(), ownFolderMode) != 0 && errno != EEXIST)
+                if (!makeOwnFolder(at.fd.fd(), part.name.c_str()) && errno != EEXIST)
                     return refuse(shown, {Fault::cannotCreateFolder, errno});
                 fd = again([&] {
                     return ::openat(at.fd.fd(), part.name.c_str(),

@@ -215,7 +215,8 @@ struct Walk {
                               create && own && last && !linked);
             const int code = errno;
             if (code == ENOENT && create && named && round < 8) {
-                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST)
+                if (!VazeFileSystem::makeFolderAt(folder.fd(), name.constData(), kOwnFolderMode) &&
+                    errno != EEXIST)
                     return fail(path, {Fault::cannotCreateFolder, errno});
                 continue;
             }

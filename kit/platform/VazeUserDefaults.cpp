@@ -99,6 +99,7 @@ struct Kept {
     std::vector<Waiter> waiters;
     QString lastLogged;
     std::optional<VazeFileRefusal> refused;
+    bool stopped = false;
 };
 
 Kept& kept();
@@ -356,6 +357,8 @@ void writeWaiting(const QString& path) {
         {
             Kept& memory = kept();
             const std::lock_guard lock(memory.mutex);
+            if (memory.stopped)
+                return;
             for (const QString& key : memory.waiting.value(path))
                 written.insert(key, memory.values[path].value(key));
         }
@@ -461,6 +464,21 @@ std::vector<VazeUnsavedValue> unsaved() {
         if (!memory.waiting.value(path).contains(it.key()))
             values.push_back({it.key(), it->why, {}, false, it->refused});
     return values;
+}
+
+void stopWriting() {
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    memory.stopped = true;
+}
+
+void resumeWriting() {
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        memory.stopped = false;
+    }
+    writeWaitingNow();
 }
 
 void writeWaitingNow() {

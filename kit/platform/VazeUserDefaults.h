@@ -60,6 +60,12 @@ struct VazeUnsavedValue {
 std::vector<VazeUnsavedValue> unsaved();
 // Tries at once every write waiting for a lock (at quit, where no later try comes).
 void writeWaitingNow();
+// At quit, once what still waits has been told as not kept: from then on nothing is written (a waiting
+// write's timer and writeWaitingNow do nothing, a value set later stays in memory), so nothing told as not
+// kept is saved behind that message. resumeWriting() undoes it and tries what waits at once, for a process
+// that goes on (a test).
+void stopWriting();
+void resumeWriting();
 
 } // namespace VazeUserDefaults
 } // namespace VevoZov

@@ -36,7 +36,9 @@ class StudioQuitTest : public VedeRirurTest::StudioViewTest {};
 
 // Quitting with a pin or a language pick still waiting for its lock: freed within the last try, the choice is
 // saved and nothing is shown; held through it, standard error has one line naming the choice and the lock,
-// and so has a message window with OK only, unless the session is ending (SIGTERM), which shows none.
+// and so has a message window with OK only, unless a signal ended the run (a session ending, Ctrl+C, a
+// closed terminal), which shows none. What is named not kept is not saved after, though the lock frees
+// while the events still run (behind the window).
 TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardError) {
     enum class Choice {
         pin,
@@ -46,20 +48,27 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
         const char* name;
         Choice choice;
         bool freedWithinTheTry;
-        bool sessionEnding;
+        std::optional<int> signal;
     } cases[] = {
-        {"pin, lock held", Choice::pin, false, false},
-        {"pin, lock freed within the try", Choice::pin, true, false},
-        {"pin, lock held, session ending", Choice::pin, false, true},
-        {"language, lock held", Choice::language, false, false},
-        {"language, lock freed within the try", Choice::language, true, false},
+        {"pin, lock held", Choice::pin, false, std::nullopt},
+        {"pin, lock freed within the try", Choice::pin, true, std::nullopt},
+        {"pin, lock held, SIGTERM", Choice::pin, false, SIGTERM},
+        {"pin, lock held, SIGINT", Choice::pin, false, SIGINT},
+        {"pin, lock held, SIGHUP", Choice::pin, false, SIGHUP},
+        {"language, lock held", Choice::language, false, std::nullopt},
+        {"language, lock freed within the try", Choice::language, true, std::nullopt},
     };
+    const std::filesystem::path settingsFile = path() / "config" / "config.json";
     const std::filesystem::path settingsLock = path() / "config" / ".config.json.lock";
+    const std::filesystem::path languageFile =
+        path() / "config" / "ZivurerOr" / (QCoreApplication::applicationName().toStdString() + ".conf");
     const std::filesystem::path languageLock =
         path() / "config" / "ZivurerOr" /
         ("." + QCoreApplication::applicationName().toStdString() + ".conf.lock");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a run of its own: the last one's end saves nothing more.
+        makeViewModel();
         const std::filesystem::path& lock = c.choice == Choice::pin ? settingsLock : languageLock;
         std::filesystem::create_directories(lock.parent_path());
         int holder = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -73,10 +82,10 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
             viewModel->setLanguage(VazeLanguage::de);
         }
         StudioTermination termination;
-        if (c.sessionEnding) {
+        if (c.signal) {
             QSignalSpy requested(&termination, &StudioTermination::requested);
-            ASSERT_EQ(::raise(SIGTERM), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, 5000);
+            ASSERT_EQ(::raise(*c.signal), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return requested.size() == 1; }, 5000));
         }
         if (c.freedWithinTheTry)
             QTimer::singleShot(300, viewModel.get(), [&holder] { ::close(std::exchange(holder, -1)); });
@@ -92,6 +101,15 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
         const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
         if (holder >= 0)
             ::close(std::exchange(holder, -1));
+        // The lock is free now: a retry still running would come within this.
+        if (!c.freedWithinTheTry)
+            QTest::qWait(ToolsStudioViewModel::slowConfigSaveRetryMs * 3 / 2);
+        const bool pinSaved =
+            std::ranges::count(VedeRirurCore::ToolsStorageService(settingsFile).loadConfig().favoriteTools,
+                               ToolIdentifier::textDiff) != (pinned ? 1 : 0);
+        const bool languageSaved = VedeRirurTest::readFile(languageFile).find("=de") != std::string::npos;
+        EXPECT_EQ(c.choice == Choice::pin ? pinSaved : languageSaved, c.freedWithinTheTry)
+            << "saved only within the try";
 
         const QString line = c.choice == Choice::pin ? QStringLiteral("Not kept: %1 — ")
                                                            .arg(pinned ? QStringLiteral("Unpinning Line Diff")
@@ -108,7 +126,7 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
                                           (c.choice == Choice::pin ? line : QString())))
                 << errors.toStdString();
             EXPECT_TRUE(errors.contains(QString::fromStdString(lock.string()))) << errors.toStdString();
-            EXPECT_EQ(shown.has_value(), !c.sessionEnding);
+            EXPECT_EQ(shown.has_value(), !c.signal);
             if (shown) {
                 EXPECT_FALSE(shown->first.isEmpty());
                 EXPECT_TRUE(shown->second.contains(QString::fromStdString(lock.string())))
@@ -120,9 +138,10 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
                         << shown->second.toStdString();
             }
         }
-        // What waited is saved now that the lock is free, before the next case.
-        QTRY_VERIFY_WITH_TIMEOUT(viewModel->unkeptChoices().isEmpty(), 10000);
+        // The next case starts from what is stored, in English.
+        VevoZov::VazeUserDefaults::resumeWriting();
         viewModel->setLanguage(VazeLanguage::en);
+        VazeLanguage::setCurrent(VazeLanguage::en);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OwnedPathCases.h"
 #include "TestSupport.h"
 #include "base/StructuredValue.h"
 #include "studio/PrivateGroups.h"
@@ -130,27 +131,29 @@ TEST(ToolsStorageService, AMissingConfigurationFolderIsMadePrivateUnderAnyUmask)
         {"there, writable by the user's private group", 0775, 0775},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        VedeRirurTest::TempDir dir;
-        const fs::path home = dir.path() / "home";
-        const fs::path base = home / ".config";
-        if (c.existing) {
-            fs::create_directories(base);
-            ::chmod(home.c_str(), 0700);
-            ::chmod(base.c_str(), *c.existing);
+        for (const mode_t mask : VedeRirurTest::ownFolderUmasks) {
+            SCOPED_TRACE(std::string(c.name) + ", umask " + std::to_string(mask));
+            VedeRirurTest::TempDir dir;
+            const fs::path home = dir.path() / "home";
+            const fs::path base = home / ".config";
+            if (c.existing) {
+                fs::create_directories(base);
+                ::chmod(home.c_str(), 0700);
+                ::chmod(base.c_str(), *c.existing);
+            }
+            const ScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
+            useAccountDirectoryForTesting(
+                AccountDirectory{{{"me", ::geteuid(), ::getegid()}}, {{"me", ::getegid(), {}}}});
+            const mode_t previous = ::umask(mask);
+            std::string error;
+            const bool saved = ToolsStorageService().saveConfig(withIndent(8), &error);
+            ::umask(previous);
+            useAccountDirectoryForTesting(std::nullopt);
+            ASSERT_TRUE(saved) << error;
+            EXPECT_EQ(fs::status(base).permissions(), fs::perms(c.expected));
+            EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
+            EXPECT_EQ(fs::status(base / "VedeRirur").permissions(), fs::perms(0700));
         }
-        const ScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
-        useAccountDirectoryForTesting(
-            AccountDirectory{{{"me", ::geteuid(), ::getegid()}}, {{"me", ::getegid(), {}}}});
-        const mode_t umask = ::umask(002);
-        std::string error;
-        const bool saved = ToolsStorageService().saveConfig(withIndent(8), &error);
-        ::umask(umask);
-        useAccountDirectoryForTesting(std::nullopt);
-        ASSERT_TRUE(saved) << error;
-        EXPECT_EQ(fs::status(base).permissions(), fs::perms(c.expected));
-        EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
-        EXPECT_EQ(fs::status(base / "VedeRirur").permissions(), fs::perms(0700));
     }
 }
 

@@ -230,13 +230,13 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
         EXPECT_FALSE(outcome) << "told before the wait";
         if (c.freedDuringTheWait) {
             release();
-            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
             EXPECT_EQ(*outcome, std::nullopt);
             EXPECT_TRUE(written("fr"));
             EXPECT_TRUE(told.empty());
             continue;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1u, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 1u; }, 10000));
         EXPECT_EQ(told[0].first, QStringList{VazeLanguage::defaultsKey});
         EXPECT_EQ(told[0].second.toStdString(), (c.qtLock ? lockFile() : ownLock).string());
         EXPECT_FALSE(outcome) << "a pick waiting for a lock has not failed";
@@ -248,13 +248,46 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
         EXPECT_FALSE(fs::exists(defaultsFile()));
 
         release();
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
         EXPECT_EQ(*outcome, std::nullopt);
         EXPECT_TRUE(written("fr"));
         EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
         EXPECT_EQ(told.size(), 1u) << "told once";
         VazeUserDefaults::setWaitingObserver({});
     }
+}
+
+// Once writes stop (the last try at quit has told what was not kept), a pick waiting for a lock stays
+// unwritten when the lock frees: neither its timer, nor a try out of turn, nor a later pick writes it.
+// Resumed, it is written.
+TEST_F(VazeUserDefaultsTest, APickToldAsNotKeptIsNeverWrittenAfterWritesStop) {
+    fs::create_directories(folder());
+    const fs::path ownLock = folder() / ("." + defaultsFile().filename().string() + ".lock");
+    int holder = ::open(ownLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto written = [this](const std::string& line) {
+        return VedeRirurTest::readFile(defaultsFile()).find(line) != std::string::npos;
+    };
+    const std::string language = VazeLanguage::defaultsKey.toStdString() + "=fr";
+
+    VazeLanguage::setCurrent(VazeLanguage::fr);
+    ASSERT_EQ(VazeUserDefaults::unsaved().size(), 1u);
+    VazeUserDefaults::stopWriting();
+    ::close(std::exchange(holder, -1));
+    // The retry set before the stop comes within this.
+    QTest::qWait(200);
+    VazeUserDefaults::writeWaitingNow();
+    VazeUserDefaults::setValue(QStringLiteral("later"), 1);
+    EXPECT_FALSE(written(language));
+    EXPECT_FALSE(written("later=1"));
+    EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr) << "still kept in memory";
+    EXPECT_EQ(VazeUserDefaults::unsaved().size(), 2u);
+
+    VazeUserDefaults::resumeWriting();
+    EXPECT_TRUE(written(language));
+    EXPECT_TRUE(written("later=1"));
+    EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
 }
 
 // A lock file of QSettings' that no live process holds is no lock: one left empty by `flock FILE true`, one
@@ -306,7 +339,7 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
         if (holder >= 0)
             ::close(holder);
         fs::remove(lockFile());
-        QTRY_VERIFY_WITH_TIMEOUT(VazeUserDefaults::unsaved().empty(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return VazeUserDefaults::unsaved().empty(); }, 10000));
     }
 }
 
