@@ -17,7 +17,9 @@ PACKAGES=(
     # build and run
     cmake ninja-build ccache g++ pkg-config
     libicu-dev libssl-dev libqrencode-dev libpng-dev
-    qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins libglib2.0-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libglib2.0-dev
+    # Qt's VNC platform, to run the studio headless (QT_QPA_PLATFORM=vnc); the xcb platform is libqt6gui6's
+    qt6-qpa-plugins
     # TIFF (and other) images read from the clipboard
     qt6-image-formats-plugins
     # Qt's own texts (dialog buttons, the file dialog) in the studio's language

@@ -2,7 +2,8 @@
 # Runs a test script that starts the studio as an ordinary user ("nobody" when run as root, else the caller),
 # wherever the checkout lies: a build tree in root's 0700 home folder is out of that user's reach, so the
 # studio runs from a copy laid out as an installed tree, in a fresh folder under /tmp removed at exit:
-#   bin/vederirur, <libdir>/vederirur/<network module>, share/vederirur (the language packs), tests/*.sh and *.py
+#   bin/vederirur, <libdir>/vederirur/<network module>, share/vederirur (the language packs), tests/*.sh and *.py,
+#   and bin/x11_nothing_held where $VEDERIRUR_NOTHING_HELD names that check (the variable then names the copy)
 #
 #   as-other-user.sh <studio binary> <network module> <script in tests/> [argument...]
 #
@@ -87,6 +88,11 @@ cp "$studio" "$stage/bin/vederirur"
 cp "$module" "$stage/${module#"$prefix"/}"
 cp -R "$prefix/share/vederirur" "$stage/share/vederirur"
 cp "$here"/*.sh "$here"/*.py "$stage/tests/"
+# The check for keys and buttons left down, which the scripts run at their end.
+if [ -n "${VEDERIRUR_NOTHING_HELD:-}" ]; then
+    cp "$VEDERIRUR_NOTHING_HELD" "$stage/bin/x11_nothing_held"
+    export VEDERIRUR_NOTHING_HELD="$stage/bin/x11_nothing_held"
+fi
 # The sanitizers' suppressions live in the checkout too.
 if [ -n "${LSAN_OPTIONS:-}" ]; then
     options=

@@ -27,7 +27,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+if ! /usr/bin/python3 -B -c 'import pyatspi' 2>/dev/null; then
     echo "SKIP: python3-pyatspi is not installed"
     exit 77
 fi
@@ -56,7 +56,10 @@ if [ -z "$(timeout 30 xdotool search --sync --onlyvisible --name '^VedeRirur —
     exit 1
 fi
 status=0
-/usr/bin/python3 "$(dirname "$0")/studio-accessibility-tree.py" "$studio" || status=$?
+/usr/bin/python3 -B "$(dirname "$0")/studio-accessibility-tree.py" "$studio" || status=$?
+if ! "$VEDERIRUR_NOTHING_HELD" && [ "$status" -eq 0 ]; then
+    status=1
+fi
 if [ "$status" -eq 1 ]; then
     echo "--- studio output" >&2
     cat "$work/studio.out" >&2

@@ -40,6 +40,7 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
         kill "$studio" 2>/dev/null
         wait "$studio" 2>/dev/null
     done
+    "$VEDERIRUR_NOTHING_HELD" || failures=$((failures + 1))
     exit "$failures"
 fi
 
@@ -56,7 +57,7 @@ printf '{}\n' >"$outside/config.json"
 plant() {
     case $1 in
     fifo) mkfifo "$2" ;;
-    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    socket) python3 -B -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
     device) [ "$(id -u)" = 0 ] && mknod "$2" c 1 3 ;;
     dangling) ln -s "$3.absent" "$2" ;;
     link) ln -s "$3" "$2" ;;

@@ -607,6 +607,8 @@ def main():
         waits(folder)
     else:
         refused(folder, *sys.argv[3:])
+    if subprocess.run([os.environ["VEDERIRUR_NOTHING_HELD"]], check=False).returncode != 0:
+        fail("a key or button is left down")
     return 1 if failures else 0
 
 

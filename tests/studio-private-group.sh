@@ -27,7 +27,7 @@ if ! command -v useradd >/dev/null 2>&1 || ! command -v setpriv >/dev/null 2>&1 
     echo "skipped: no useradd or setpriv, or useradd makes no private groups here (USERGROUPS_ENAB)"
     exit 77
 fi
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+if ! /usr/bin/python3 -B -c 'import pyatspi' 2>/dev/null; then
     echo "skipped: python3-pyatspi is not installed"
     exit 77
 fi
@@ -113,7 +113,7 @@ drive() {
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u DESKTOP_STARTUP_ID \
         -u XDG_ACTIVATION_TOKEN HOME="$dir/home" XDG_RUNTIME_DIR="$root/run-$case" $settings \
         VEDERIRUR_AS_ACCOUNT="$account" "$VEDERIRUR_TESTS/as-other-user.sh" --as-user sh -c 'umask 002 && exec "$@"' \
-        sh dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" /usr/bin/python3 \
+        sh dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" /usr/bin/python3 -B \
         "$VEDERIRUR_TESTS/studio-private-group.py" "$@" || result=$?
     if [ "$result" = 77 ]; then
         exit 77
@@ -158,7 +158,7 @@ shipped=$(dirname "$VEDERIRUR_STUDIO")/../share/vederirur/Localizations/fr.json
 (
     umask 002
     mkdir -p "$dir/data/ZivurerOr/Localizations/Custom"
-    /usr/bin/python3 -c '
+    /usr/bin/python3 -B -c '
 import json, sys
 pack = json.load(open(sys.argv[1], encoding="utf-8"))
 pack["strings"]["Launch at login"] = "Lancer à la connexion (pack perso)"

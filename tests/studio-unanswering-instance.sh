@@ -73,7 +73,7 @@ kill -0 "$launch" 2>/dev/null || fail "the launch ended while its message shows"
 
 # Return presses the window's one button: the launch ends, unsuccessfully, and no studio window came.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" Return
+xdotool key Return
 await_launch_end 200 "the launch did not end after its window was closed"
 [ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
 grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
@@ -163,4 +163,5 @@ stopped_studio_takes_over() {
     xdotool search --onlyvisible --pid "$owner" >/dev/null 2>&1 || fail "the studio's window is not shown"
 }
 stopped_studio_takes_over
+"$VEDERIRUR_NOTHING_HELD" || fail "a key or button is left down"
 echo "unanswering instance: all checks passed"

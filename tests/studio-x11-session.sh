@@ -105,6 +105,7 @@ wait "$studio"
 status=$?
 studio=
 [ "$status" -eq 0 ] || fail "the studio exited $status"
+"$VEDERIRUR_NOTHING_HELD" || fail "a key or button is left down"
 
 if [ "$failures" -ne 0 ]; then
     echo "--- studio output" >&2

@@ -71,17 +71,17 @@ inline QStringList xy(QPoint global) {
 }
 
 // Presses at a point, nudges the pointer 15 pixels right, drags on to point + delta and releases, letting the
-// application take the press (and start what it starts) before the pointer moves on.
+// application take the press (and start what it starts) before the pointer moves on. The button is released
+// whatever failed on the way, so no later test meets it held.
 inline bool xdotoolDrag(QWindow* window, QPoint from, QPoint delta) {
     PressObserver observer(window);
     if (!xdotool(QStringList{QStringLiteral("mousemove")} + xy(from)) ||
         !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
         return false;
-    if (!QTest::qWaitFor([&] { return observer.presses > 0; }, 5000))
-        return false;
-    return xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + QPoint(15, 0))) &&
-           xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + delta)) &&
-           xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const bool dragged = QTest::qWaitFor([&] { return observer.presses > 0; }, 5000) &&
+                         xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + QPoint(15, 0))) &&
+                         xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + delta));
+    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && dragged;
 }
 
 inline bool xdotoolClick(QPoint global, int repeat = 1) {
