@@ -706,6 +706,9 @@ void GlassTextEditor::ensureCaretVisible() {
         pendingOffset_ = position_;
         return;
     }
+    // The caret placed last is what shows: a place still waiting for its row (an earlier caret's, or the
+    // top row kept through a re-index) would take the view away from it once indexed.
+    pendingOffset_ = -1;
     const qsizetype row = rows_.rowOf(position_);
     QScrollBar* vertical = verticalScrollBar();
     const qsizetype page = std::max(1, (viewport()->height() - 2 * margin) / rowHeight_);
