@@ -331,18 +331,24 @@ TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChange
             side += QChar(u'a' + static_cast<char16_t>((seed >> 16) % 26)) + QStringLiteral("\n");
         }
     auto* notice = findControl<QLabel>(view.get(), QStringLiteral("diffTooManyDifferences"));
+    // Both pairs are short enough for the window's thread; only the long search goes to the worker.
+    auto pooled = std::make_shared<std::atomic<int>>(0);
+    view->diffWorker().setJobStartHook([pooled] { ++*pooled; });
     texts(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
     EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(pooled->load(), 0);
     texts(sides[0], sides[1]);
     EXPECT_TRUE(notice->isVisible());
-    // The rows scroll inside their card as any long result does: the view asks no page for their height.
+    EXPECT_EQ(pooled->load(), 1) << "the search given up on the window's thread is done on the worker";
+    // The rows scroll inside their card as any long result does (once laid out, a turn after a result from
+    // the worker): the view asks no page for their height.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->verticalScrollBar()->maximum() > 0; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int wanted =
         view->hasHeightForWidth() ? view->heightForWidth(view->width()) : view->minimumSizeHint().height();
     EXPECT_LE(wanted, view->height());
     const QRect inPage(list()->mapTo(view.get(), QPoint(0, 0)), list()->size());
     EXPECT_LE(inPage.bottom(), view->rect().bottom());
-    EXPECT_GT(list()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(notice->text(),
               QStringLiteral("Too many differences to align; showing the whole range as changed"));
     viewModel->setLanguage(VazeLanguage::tr);
