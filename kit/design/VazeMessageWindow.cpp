@@ -35,6 +35,10 @@ QLabel* textLabel(const QString& text, VazeTextStyle style, const QColor& color,
     return label;
 }
 
+bool closesTheWindow(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
 } // namespace
 
 VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& heading, const QString& detail,
@@ -72,14 +76,6 @@ VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& headin
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setAccessibleName(heading);
 }
-
-namespace {
-
-bool closesTheWindow(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
-} // namespace
 
 // The press is only noted: a key that was down before the window came reaches it as auto-repeats alone, and
 // its release without a press of the window's own does nothing. X sends a repeat as a release and a press
