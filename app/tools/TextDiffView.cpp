@@ -183,10 +183,14 @@ void TextDiffView::refresh() {
             return std::nullopt;
         return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(std::move(*result)));
     };
-    // Short texts whose alignment takes a long search go to the worker too, once the search is over budget.
+    // Short texts of many lines, or whose alignment takes a long search, go to the worker too.
     diffWorker_->run<Rows>(
         request.left.text.size() + request.right.text.size(),
-        [rowsWithin] { return rowsWithin(inlineSearchSteps); },
+        [request, rowsWithin]() -> std::optional<Rows> {
+            if (request.left.text.count(u'\n') + request.right.text.count(u'\n') > inlineLines)
+                return std::nullopt;
+            return rowsWithin(inlineSearchSteps);
+        },
         [rowsWithin] { return *rowsWithin(VedeRirurCore::InspectAndTestEngine::diffSearchSteps); },
         [this](const Rows& rows) {
             list_->setRows(rows);
