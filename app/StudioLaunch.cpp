@@ -2,6 +2,7 @@
 #include "StudioQuit.h"
 #include "shell/StudioWindow.h"
 #include "tray/StudioMenuBarExtra.h"
+#include "viewmodel/StudioAccountLookup.h"
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "chrome/VazeAppActivationDelegate.h"
@@ -14,9 +15,8 @@
 #include "foundation/VazeLaunchAtLogin.h"
 #include "localization/VazeLanguage.h"
 #include "localization/VazeLocalizationStore.h"
-#include "platform/VazeAccountGroups.h"
+#include "localization/VazeQtTranslations.h"
 #include "platform/VazeSingleInstance.h"
-#include "studio/PrivateGroups.h"
 
 #include <QApplication>
 
@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <thread>
 
@@ -43,6 +42,8 @@ int reportUnansweringStudio(VevoZov::VazeSingleInstance& instance, const QString
     VevoZov::VazeAppLogger::shared(QApplication::applicationName())
         ->error(QStringLiteral("Already running but did not answer: ") + reason, QStringLiteral("lifecycle"));
     const VevoZov::VazeLanguage language = VevoZov::VazeLanguage::current();
+    // No studio window has given the application its language's direction (and Qt's texts) in this run.
+    VevoZov::vazeApplyQtLanguage(language);
     VevoZov::VazeMessageWindow window(
         QApplication::applicationName(),
         VevoZov::vazeText(QStringLiteral("VedeRirur is already running but does not answer."),
@@ -94,20 +95,13 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
     if (outcome == VevoZov::VazeSingleInstance::Outcome::activationFailed)
         return reportUnansweringStudio(instance, error);
 
-    // The accounts and groups that tell a user private group from a shared one, read once on a worker for
-    // both sides of the rule of ownership (one after the other: the system's enumeration is one per
-    // process); a check that meets a group-writable folder before then waits for it. A slow account
-    // directory does not hold the studio's end: the worker holds only what it owns, and where it still runs
-    // at the end, the process ends without running static destructors under it.
-    auto lookupDone = std::make_shared<std::promise<void>>();
-    std::future<void> lookupFinished = lookupDone->get_future();
-    std::thread([engines = VedeRirurCore::accountLookupTask(), kit = VevoZov::vazeAccountLookupTask(),
-                 lookupDone] {
-        engines();
-        kit();
-        lookupDone->set_value();
-    }).detach();
-    // A session ending (SIGTERM) ends the event loop, and the end below runs without a window.
+    // The accounts and groups that tell a user private group from a shared one, read on a worker (again at
+    // the window's activation); a check that meets a group-writable folder before the first read is in
+    // waits for it. A slow account directory does not hold the studio's end: where a read still runs at the
+    // end, the process ends without running static destructors under it.
+    StudioAccountLookup::read();
+    // A session ending, Ctrl+C or a closed terminal (SIGTERM, SIGINT, SIGHUP) ends the event loop, and the
+    // end below runs without a window.
     StudioTermination termination;
     QObject::connect(&termination, &StudioTermination::requested, qApp, &QCoreApplication::quit);
 
@@ -143,7 +137,7 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
                          [](VevoZov::VazeMessageWindow& window) { window.exec(); });
     const auto end = deadline.deadline<std::chrono::steady_clock>();
     VevoZov::VazeAppLogger::finishAll(end);
-    if (lookupFinished.wait_until(end) != std::future_status::ready) {
+    if (!StudioAccountLookup::finishedBy(end)) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -2,6 +2,7 @@
 #include "viewmodel/ToolsStudioViewModel.h"
 
 #include "design/VazeMessageWindow.h"
+#include "localization/VazeLanguageEnvironment.h"
 #include "localization/VazeLocalizationStore.h"
 
 #include <QApplication>
@@ -19,8 +20,10 @@ namespace {
 
 int terminationPipe[2] = {-1, -1};
 volatile std::sig_atomic_t terminationAsked = 0;
+// A session ending, Ctrl+C in the terminal, the terminal closed.
+constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// A second SIGTERM ends the process as the default would: a studio whose event loop no longer turns still
+// A second signal ends the process as the default would: a studio whose event loop no longer turns still
 // ends when asked twice.
 void onTerminationSignal(int signal) {
     if (terminationAsked) {
@@ -53,13 +56,15 @@ StudioTermination::StudioTermination(QObject* parent) : QObject(parent) {
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : terminationSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 StudioTermination::~StudioTermination() {
     if (!notifier_)
         return;
-    ::signal(SIGTERM, SIG_DFL);
+    for (const int signal : terminationSignals)
+        ::signal(signal, SIG_DFL);
     delete notifier_;
     for (int& end : terminationPipe)
         ::close(std::exchange(end, -1));
@@ -71,9 +76,11 @@ bool studioSaveBeforeExit(ToolsStudioViewModel& viewModel, QDeadlineTimer deadli
     const QStringList unkept = viewModel.saveBeforeQuit(deadline);
     if (unkept.isEmpty())
         return false;
+    // The isolates steer only how a line is drawn.
     for (const QString& line : unkept) {
-        std::fprintf(stderr, "VedeRirur: %s\n", line.toUtf8().constData());
-        viewModel.logger().error(line, QStringLiteral("settings"));
+        const QString plain = VevoZov::vazeWithoutDirectionMarks(line);
+        std::fprintf(stderr, "VedeRirur: %s\n", plain.toUtf8().constData());
+        viewModel.logger().error(plain, QStringLiteral("settings"));
     }
     if (termination.received())
         return true;
@@ -85,7 +92,7 @@ bool studioSaveBeforeExit(ToolsStudioViewModel& viewModel, QDeadlineTimer deadli
         text(QStringLiteral("Some choices were not kept"), QStringLiteral("Bazı seçimler kaydedilmedi")),
         unkept.join(u'\n'), text(QStringLiteral("OK"), QStringLiteral("Tamam")));
     window.setObjectName(QStringLiteral("unkeptChoices"));
-    // A session ending meanwhile closes it.
+    // A signal meanwhile (a session ending) closes it.
     QObject::connect(&termination, &StudioTermination::requested, &window, &QDialog::reject);
     show(window);
     return true;

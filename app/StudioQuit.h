@@ -12,9 +12,10 @@ namespace VevoZov {
 class VazeMessageWindow;
 }
 
-// SIGTERM (a session ending) ends the event loop instead of the process, so that what is unsaved gets its
-// last try; a second one ends the process. Installed for the object's life, one at a time; the handler only
-// writes to a pipe that the GUI thread reads.
+// SIGTERM (a session ending), SIGINT (Ctrl+C in the terminal) and SIGHUP (the terminal closed) end the event
+// loop instead of the process, so that what is unsaved gets its last try; a second one ends the process.
+// Installed for the object's life, one at a time; the handler only writes to a pipe that the GUI thread
+// reads.
 class StudioTermination : public QObject {
     Q_OBJECT
 
@@ -33,9 +34,9 @@ private:
 };
 
 // The end of a run, after the event loop: what is unsaved is tried until `deadline`; each choice still not
-// kept goes to standard error and the log as one line, and, unless the session is ending, to a message
-// window in the studio's language with OK only, handed to `show` (which runs it). True when something was
-// not kept.
+// kept goes to standard error and the log as one line, and, unless a signal ended the run, to a message
+// window in the studio's language with OK only, handed to `show` (which runs it). Nothing is saved after
+// it. True when something was not kept.
 bool studioSaveBeforeExit(ToolsStudioViewModel& viewModel, QDeadlineTimer deadline,
                           const StudioTermination& termination,
                           const std::function<void(VevoZov::VazeMessageWindow&)>& show);

@@ -56,6 +56,39 @@ void BM_InspectAndTest_DiffLinesText100kOneBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_InspectAndTest_DiffLinesText100kOneBlock)->Unit(benchmark::kMillisecond);
 
+// The search held to a budget of steps over two texts too far apart to align (30,000 one-letter lines in
+// unrelated orders, after a shared first line): the time it takes to give up, which a caller on the GUI
+// thread spends before it hands the texts on. Sizes the text diff view's inline budget.
+void BM_InspectAndTest_DiffLinesGivingUp(benchmark::State& state) {
+    std::string texts[2];
+    std::mt19937 random(5);
+    for (std::string& text : texts) {
+        text = "same\n";
+        for (int k = 0; k < 30'000; ++k)
+            text += std::string(1, static_cast<char>('a' + random() % 26)) + "\n";
+    }
+    const auto steps = static_cast<std::uint64_t>(state.range(0));
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = InspectAndTestEngine::diffLinesWithin(texts[0], texts[1], steps);
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (result)
+            state.SkipWithError("the search fitted the budget");
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["steps_per_ms"] =
+        static_cast<double>(steps) * static_cast<double>(state.iterations()) / totalMs;
+}
+BENCHMARK(BM_InspectAndTest_DiffLinesGivingUp)
+    ->ArgName("steps")
+    ->Arg(1'000'000)
+    ->Arg(2'000'000)
+    ->Arg(4'000'000)
+    ->Arg(8'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- Long texts with few differences, against `diff -u` over the same files in the same run.
 
 // Service-log lines, each distinct: a time, a level, a worker, a request and an id.

@@ -1,7 +1,9 @@
-// Two texts (split at the first NUL byte) diffed: counts add up and unchanged lines pair in order.
+// Two texts (split at the first NUL byte) diffed: counts add up and unchanged lines pair in order, and a
+// search held to fewer steps gives the same diff or none.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "inspect/InspectAndTestEngine.h"
@@ -34,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               : unchanged)++;
     }
     if (added != result.addedCount || removed != result.removedCount || unchanged != result.unchangedCount)
+        std::abort();
+    const std::optional<DiffResult> within = InspectAndTestEngine::diffLinesWithin(left, right, size);
+    if (within && *within != result)
         std::abort();
     return 0;
 }

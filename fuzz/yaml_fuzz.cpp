@@ -1,13 +1,14 @@
-// The YAML writer and reader: any JSON value written as YAML reads back as the same value, and any text the
-// YAML reader accepts gives a value that also survives a write and a read. Bad input only ever fails with
-// the engines' error. A one-line text after a key reads the same on a line long enough to be read in the
-// walk that scans it.
+// The YAML writer and reader: any JSON value, and the input as a string in each place, written as YAML reads
+// back as the same value, and any text the YAML reader accepts gives a value that also survives a write and
+// a read. Bad input only ever fails with the engines' error. A one-line text after a key reads the same on a
+// line long enough to be read in the walk that scans it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/UnicodeText.h"
 #include "base/VedeRirurError.h"
 #include "format/YAMLCodec.h"
 #include "format/YAMLParser.h"
@@ -35,6 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(YAMLParser::parse(YAMLCodec::serializeYAML(value, 0)) == value))
             std::abort();
     } catch (const VedeRirurError&) {
+    }
+    // The text as a string in every place the writer puts one: a value, a list item, a key (a long one is
+    // explicit) and the whole document.
+    if (UnicodeText::isValidUTF8(text)) {
+        const StructuredValue string = StructuredValue::string(std::string(text));
+        const StructuredValue placed = StructuredValue::array(
+            {StructuredValue::object({{std::string(text), string}, {"v", string}}), string,
+             StructuredValue::object(
+                 {{"k", StructuredValue::object({{std::string(text), StructuredValue::array({string})}})}})});
+        for (const StructuredValue* value : {&placed, &string})
+            if (!(YAMLParser::parse(YAMLCodec::serializeYAML(*value, 0)) == *value))
+                std::abort();
     }
     try {
         // Values read from YAML may hold NaN, which never equals itself: compare the written texts.

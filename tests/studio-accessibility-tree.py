@@ -8,8 +8,10 @@ a name, no name lost an "&", outputs read their text back, a picker's chosen seg
 the language menu and the command menu show their items while open. Every text of every page, of the
 sidebar search, the version sheet and the tray popover (opened through the stand-in tray host) is asked
 for its characters, words, sentences, lines and paragraphs at its start, middle, end and one past it, as a
-screen reader moving through it does; each answer must come within a second. Exits 77 when the
-accessibility bus or pyatspi is missing, 1 on a failed check.
+screen reader moving through it does; each answer must come within a second. Long lines, emoji among them,
+are walked piece by piece. Each secret field is cleared, typed into, pasted into, undone and set while the
+signals it sends on the bus are heard: no event, answer or name carries a character of a secret. Exits 77
+when the accessibility bus or pyatspi is missing, 1 on a failed check.
 """
 import subprocess
 import sys
@@ -260,28 +262,43 @@ def minified_json(length):
     return '{"items":[' + "".join(parts)[:-1] + "]}"
 
 
+def utf16_length(text):
+    """A text's length as Qt counts it."""
+    return len(text.encode("utf-16-le")) // 2
+
+
 def walk_lines(reader, node, text, what):
-    """Walks "line after" from the line at 0: each line starts where the one before ended and holds what
-    the text holds there, and the last one ends at the end."""
+    """Walks "line after" from the line at 0: each line starts where the one before ended, holds what the
+    text holds there and no half of a character, and the last one ends at the end. Offsets count UTF-16
+    units, as Qt's do."""
+    units = text.encode("utf-16-le")
+    size = utf16_length(text)
+
+    def unit(at):
+        return int.from_bytes(units[2 * at:2 * at + 2], "little")
+
     count = reader.character_count(node)
-    if count != len(text):
-        fail("%s: the editor holds %d characters, not %d" % (what, count, len(text)))
+    if count != size:
+        fail("%s: the editor holds %d characters, not %d" % (what, count, size))
         return
     line, start, end = reader.call(node, "org.a11y.atspi.Text", "GetTextAtOffset", "(iu)", (0, LINE_START), what)
     reached = 0
     lines = 0
     while start >= 0 and end > start:
-        if start != reached or line != text[start:end]:
+        if start != reached or line != units[2 * start:2 * end].decode("utf-16-le", "replace"):
             fail("%s: after the line ending at %d came %d..%d" % (what, reached, start, end))
+            return
+        if 0xDC00 <= unit(start) <= 0xDFFF or (unit(start) == 0x0A and start > 0 and unit(start - 1) == 0x0D):
+            fail("%s: the line at %d..%d starts inside a character" % (what, start, end))
             return
         reached = end
         lines += 1
-        if lines > len(text):
+        if lines > size:
             break
         line, start, end = reader.call(node, "org.a11y.atspi.Text", "GetTextAfterOffset", "(iu)",
                                        (start, LINE_START), what)
-    if reached != len(text):
-        fail("%s: walking line after line stopped at %d of %d characters" % (what, reached, len(text)))
+    if reached != size:
+        fail("%s: walking line after line stopped at %d of %d characters" % (what, reached, size))
 
 
 def read_long_lines(reader, frame):
@@ -295,9 +312,10 @@ def read_long_lines(reader, frame):
         fail("no editor named JSON Input")
         return
     megabyte = "".join(chr(ord("a") + i % 26) if i % 23 else " " for i in range(1 << 20))
-    for name, text in (("an 11 KB minified JSON", minified_json(11181)), ("a 1 MB line", megabyte)):
+    for name, text in (("an 11 KB minified JSON", minified_json(11181)), ("a 1 MB line", megabyte),
+                       ("an emoji line", "a\U0001F600b\U0001F600" * 2000)):
         editor.queryEditableText().setTextContents(text)
-        if not await_(lambda: reader.character_count(editor) == len(text), 20):
+        if not await_(lambda: reader.character_count(editor) == utf16_length(text), 20):
             fail("JSON Input does not hold %s" % name)
             continue
         walk_lines(reader, editor, text, "JSON Input holding " + name)
@@ -314,23 +332,140 @@ def read_long_lines(reader, frame):
     print("GetRangeExtents over a 1 MB line: %.0f ms" % ((time.monotonic() - asked) * 1000))
     editor.queryEditableText().setTextContents("")
 
-    # A secret field reads as its masks: as many as it counts, none of the secret.
-    hash_row = named(walk(frame), "push button", "Hash & HMAC")
-    if hash_row is None:
-        fail("no Hash & HMAC row")
-        return
-    press(hash_row)
-    secret = await_(lambda: next((n for n in walk(frame) if n.getRoleName() == "password text"), None))
-    if secret is None:
-        fail("Hash & HMAC: no secret field")
-        return
-    secret.queryEditableText().setTextContents("hunter2-hunter2-secret")
-    if not await_(lambda: reader.character_count(secret) == 22, 5):
-        fail("the secret field does not count what was typed into it")
-        return
-    shown = reader.call(secret, "org.a11y.atspi.Text", "GetText", "(ii)", (0, -1), "the secret field")[0]
-    if len(shown) != 22 or len(set(shown)) != 1 or set(shown) & set("hunter2-secret"):
-        fail("the secret field reads %r, not 22 masks" % shown)
+
+# ---- Secret fields ----
+# Each secret field as (its tool, the picker segment that shows it, its name).
+SECRET_FIELDS = [
+    ("Hash & HMAC", None, "HMAC Secret (optional):"),
+    ("JWT Inspector", "Inspect & Verify", "HS256 Secret:"),
+    ("JWT Inspector", "Sign HS256 JWT", "HS256 Signing Secret:"),
+]
+# The samples the fields start with, and what is typed, pasted and set.
+SAMPLES = ["an-example-pepper", "quietgrove-demo-keyval"]
+TYPED = "xyz"
+PASTED = "PastedSecretValue42"
+SET = "hunter2-hunter2-secret"
+SECRETS = SAMPLES + [TYPED, PASTED, SET]
+SECRET_CHARACTERS = set("".join(SECRETS))
+
+
+def pump():
+    """Delivers the signals heard so far."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+class Heard:
+    """The signals one node of the studio sends on the accessibility bus, as any listener there gets them."""
+
+    def __init__(self, reader, node):
+        self.bus = reader.bus
+        self.signals = []
+        self.subscription = self.bus.signal_subscribe(node.app.bus_name, None, None, node.path, None,
+                                                      Gio.DBusSignalFlags.NONE, self.heard)
+
+    def heard(self, _connection, _sender, _path, interface, member, parameters):
+        self.signals.append((interface, member, parameters.unpack()))
+
+    def close(self):
+        pump()
+        self.bus.signal_unsubscribe(self.subscription)
+
+
+def masks_only(text, count=None):
+    """Whether a text is masks alone (all alike, none a secret's character), `count` of them if given."""
+    return (len(set(text)) <= 1 and not set(text) & SECRET_CHARACTERS
+            and (count is None or utf16_length(text) == count))
+
+
+def check_secret_answers(reader, node, name, count, what):
+    if clean(node.name) != name or any(secret in (node.description or "") for secret in SECRETS):
+        fail("%s: the field is named %r, described %r" % (what, node.name, node.description))
+    shown = reader.call(node, "org.a11y.atspi.Text", "GetText", "(ii)", (0, -1), what)[0]
+    if not masks_only(shown, count):
+        fail("%s: the field reads %r, not %d masks" % (what, shown, count))
+    for method in ("GetTextBeforeOffset", "GetTextAtOffset", "GetTextAfterOffset"):
+        for boundary, boundary_name in BOUNDARIES.items():
+            for offset in sorted({0, count // 2, max(0, count - 1), count}):
+                text = reader.call(node, "org.a11y.atspi.Text", method, "(iu)", (offset, boundary), what)[0]
+                if not masks_only(text):
+                    fail("%s: %s(%d, %s) answers %r" % (what, method, offset, boundary_name, text))
+
+
+def read_secret_fields(reader, frame):
+    """Clears, types into, erases in, pastes into, undoes and sets each secret field from the keyboard and
+    the bus while hearing everything it sends: its events, answers and name carry masks alone."""
+    steps = [("cleared", ["ctrl+a", "BackSpace"], 0),
+             ("typed", list(TYPED), len(TYPED)),
+             ("erased", ["BackSpace"], len(TYPED) - 1),
+             ("pasted", ["ctrl+v"], len(TYPED) - 1 + len(PASTED)),
+             ("undone", ["ctrl+z"], 0),
+             ("set", None, len(SET)),
+             ("cleared again", ["ctrl+a", "BackSpace"], 0)]
+    for tool, segment, name in SECRET_FIELDS:
+        what = "%s: %s" % (tool, name)
+        row = named(walk(frame), "push button", tool)
+        if row is None:
+            fail("no %s row" % tool)
+            continue
+        press(row)
+        if segment is not None:
+            picker = await_(lambda: named(walk(frame), "radio button", segment))
+            if picker is None:
+                fail("%s: no %s segment" % (tool, segment))
+                continue
+            press(picker)
+        field = await_(lambda: named(walk(frame), "password text", name))
+        if field is None:
+            fail("%s: no secret field" % what)
+            continue
+        heard = Heard(reader, field)
+        field.queryComponent().grabFocus()
+        if not await_(lambda: states(field).contains(pyatspi.STATE_FOCUSED), 5):
+            fail("%s: the field does not take the focus" % what)
+            heard.close()
+            continue
+
+        def counted(count):
+            pump()
+            return reader.character_count(field) == count
+
+        for step, keys, count in steps:
+            clipboard = None
+            if step == "pasted":
+                clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                clipboard.stdin.write(PASTED.encode())
+                clipboard.stdin.close()
+                await_(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                              timeout=5).stdout == PASTED.encode(), 5)
+            if keys is None:
+                field.queryEditableText().setTextContents(SET)
+            else:
+                subprocess.run(["xdotool", "key"] + keys, check=False)
+            if not await_(lambda: counted(count), 10):
+                fail("%s, %s: the field counts %d characters, not %d"
+                     % (what, step, reader.character_count(field), count))
+            check_secret_answers(reader, field, name, reader.character_count(field), "%s, %s" % (what, step))
+            if clipboard is not None:
+                clipboard.terminate()
+                clipboard.wait()
+        heard.close()
+
+        inserted = 0
+        for interface, member, args in heard.signals:
+            # An event's arguments: its kind ("insert", "accessible-name", ...), two numbers and its data.
+            kind, data = args[0], args[3]
+            if member == "TextChanged":
+                if kind == "insert":
+                    inserted += args[2]
+                if not masks_only(data, args[2]):
+                    fail("%s: %s %s at %d carries %r" % (what, member, kind, args[1], data))
+            elif isinstance(data, str) and data != name and set(data) & SECRET_CHARACTERS:
+                fail("%s: %s.%s %s carries %r" % (what, interface, member, kind, data))
+        if inserted < len(TYPED) + len(PASTED) + len(SET):
+            fail("%s: listeners heard %d inserted characters, fewer than were put in" % (what, inserted))
 
 
 def main():
@@ -344,6 +479,8 @@ def main():
         fail("the studio's window is not in the tree")
         return 1
     reader = Reader()
+    # The studio sends text changes only while a listener has registered for them.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:text-changed")
 
     # The sidebar rows, named with "&" as shown.
     def rows():
@@ -368,6 +505,7 @@ def main():
             reader.ask_all(tool, check_page(tool, frame))
         read_texts(reader, app, frame)
         read_long_lines(reader, frame)
+        read_secret_fields(reader, frame)
     except Stuck as stuck:
         fail("no answer within %d ms to %s; the studio answers nothing more" % (ANSWER_MS, stuck))
         return 1

@@ -523,7 +523,8 @@ def waits(folder):
                  % (pinned_on_disk("sqlFormatter"), language_on_disk("de")))
 
         # (a) The settings lock held 10 s, Ctrl+Q 0.3 s after a pin: a message window names the pin, and
-        # standard error has the same line.
+        # standard error has the same line; the lock freed while the window shows, the pin is still not
+        # saved.
         holders = [hold_lock(settings_lock, 10)]
         title = german["Line Diff"]
         if not pin_tool(studio, title, german["Pin tool to favorites"]):
@@ -538,6 +539,12 @@ def waits(folder):
             print("message window: " + line)
             if not await_(lambda: ("VedeRirur: " + line) in read_text(studio.output), 5):
                 fail("standard error does not have the line %r" % line)
+            # The other program lets go while the window shows: what it names stays unsaved.
+            for holder in holders:
+                free_lock(holder)
+            time.sleep(2)  # past the once-a-second retries the studio no longer makes
+            if pinned_on_disk("textDiff"):
+                fail("the pin named as not kept was saved behind the message window")
             ok = await_(lambda: label_button(studio.app, german["OK"]), 5)
             if ok is None:
                 fail("the message window has no %r button" % german["OK"])

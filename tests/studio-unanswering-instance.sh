@@ -78,6 +78,70 @@ await_launch_end 200 "the launch did not end after its window was closed"
 [ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
 grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
 
+# --- An Arabic launch: its message is laid out right to left, and only a Return pressed in it closes it ---
+# The button stands left of the texts, as AT-SPI places them (where pyatspi and the accessibility bus are
+# there). A Return already down when the message appears (still held from starting the launch) does not close
+# it when it is let go; a fresh Return does.
+message_mirrored() {
+    if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1; then
+        echo "the accessibility bus does not start: the layout is not checked"
+        return 0
+    fi
+    /usr/bin/python3 - "$1" "$(dirname "$0")" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+try:
+    import pyatspi
+    import studio_atspi as atspi
+except ImportError:
+    print("pyatspi is missing: the layout is not checked")
+    sys.exit(0)
+
+def centre(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width / 2.0
+
+def nodes():
+    app = atspi.find_app(int(sys.argv[1]))
+    if app is None:
+        return None
+    found = list(atspi.walk(app))
+    buttons = [n for n in found if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    texts = [n for n in found if n.getRole() == pyatspi.ROLE_LABEL and atspi.clean(n.name)]
+    return (buttons[0], texts) if buttons and texts else None
+
+found = atspi.await_(nodes, 30)
+if found is None:
+    print("the message's button and texts are not in the accessibility tree")
+    sys.exit(1)
+button, texts = found
+wrong = [atspi.clean(t.name) for t in texts if centre(button) >= centre(t)]
+if wrong:
+    print("the button is not left of %r" % wrong)
+    sys.exit(1)
+PY
+}
+arabic_message_takes_only_its_own_return() {
+    xdotool keydown Return
+    LANGUAGE=ar QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$work/launch.out" 2>&1 &
+    launch=$!
+    message=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
+    [ -n "$message" ] && xdotool windowactivate --sync "$message" 2>/dev/null
+    # Held a while with the message in front: the key's repeats reach it.
+    sleep 1
+    xdotool keyup Return
+    [ -n "$message" ] || fail "no Arabic message window appeared"
+    sleep 1
+    kill -0 "$launch" 2>/dev/null || fail "a Return held since before the message closed it"
+    why=$(message_mirrored "$launch") || fail "the Arabic message is not laid out right to left: $why"
+    [ -n "$why" ] && echo "$why"
+    xdotool key Return
+    await_launch_end 200 "a Return pressed in the Arabic message did not close it"
+    [ "$status" -eq 1 ] || fail "the Arabic launch exited $status, not 1"
+}
+arabic_message_takes_only_its_own_return
+
 # A studio that was stopped and goes on again answers the launch that gave up on it: the launch's message
 # closes itself and the launch ends successfully, leaving the studio in front.
 stopped_studio_takes_over() {

@@ -1,6 +1,7 @@
 #include "shell/MainToolsStudioView.h"
 
 #include "shell/PasteAndDetectHeaderButton.h"
+#include "shell/SidebarToolRow.h"
 #include "shell/StudioShortcuts.h"
 #include "shell/StudioSidebar.h"
 #include "shell/StudioToast.h"
@@ -108,6 +109,7 @@ MainToolsStudioView::MainToolsStudioView(ToolsStudioViewModel& viewModel,
     connect(&viewModel_, &ToolsStudioViewModel::selectedToolChanged, this, [this] {
         scroll_->setAccessibleName(toolTitle(viewModel_.selectedTool(), viewModel_.language()));
     });
+    connect(&viewModel_, &ToolsStudioViewModel::toolLoaded, this, &MainToolsStudioView::followLoadedTool);
     connect(&viewModel_, &ToolsStudioViewModel::clipboardSuggestionChanged, this,
             &MainToolsStudioView::applySuggestion);
     connect(&viewModel_, &ToolsStudioViewModel::toastMessageChanged, this, &MainToolsStudioView::applyToast);
@@ -340,6 +342,21 @@ void MainToolsStudioView::applySheet() {
     sheet->present();
 }
 
+// A keyboard focus left on another tool's sidebar row goes to the loaded tool's row, or to its page while
+// the search hides the row: Space and Return then act on the tool shown. A focus anywhere else stays. The
+// window's own focus is read, so that a hotkey finds it while the window is not active yet.
+void MainToolsStudioView::followLoadedTool() {
+    auto* row = qobject_cast<SidebarToolRow*>(window()->focusWidget());
+    const VedeRirurCore::ToolIdentifier tool = viewModel_.selectedTool();
+    if (!row || !sidebar_->isAncestorOf(row) || row->tool() == tool)
+        return;
+    QWidget* next = sidebar_->shownRow(tool, row);
+    if (!next)
+        next = workspace_->firstControl();
+    if (next)
+        next->setFocus(VazeFocusRing::inputReason());
+}
+
 void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     viewModel_.setLanguage(language);
     VazeLanguage::setCurrent(language);
@@ -352,11 +369,12 @@ void MainToolsStudioView::chooseLanguage(VazeLanguage language) {
     }
     // A choice that could not be stored holds for this session only, and the user is told so (at once on
     // a full disk, after the lock's wait while another program holds the file).
-    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, this, [this](std::optional<QString> failure) {
-        if (!failure)
-            return;
-        const QString reason = studioFailureReason(*failure, viewModel_.language());
-        viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + reason,
-                             QString::fromUtf8("Dil seçimi kaydedilemedi: ") + reason, true);
-    });
+    VazeUserDefaults::whenSaved(
+        VazeLanguage::defaultsKey, this, [this](std::optional<VazeFileFailure> failure) {
+            if (!failure)
+                return;
+            const QString reason = studioFailureText(*failure, viewModel_.language());
+            viewModel_.showToast(QStringLiteral("Could not save the language choice: ") + reason,
+                                 QString::fromUtf8("Dil seçimi kaydedilemedi: ") + reason, true);
+        });
 }

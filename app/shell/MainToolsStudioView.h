@@ -92,6 +92,7 @@ private:
     QString suggestionSummary(const VedeRirurCore::SmartDetectMatch& suggestion) const;
     void applyToast();
     void applySheet();
+    void followLoadedTool();
     void chooseLanguage(VevoZov::VazeLanguage language);
     QString text(const QString& en, const QString& tr) const;
 

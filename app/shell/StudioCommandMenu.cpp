@@ -84,7 +84,7 @@ void StudioCommandMenu::addToolCommand(const char* objectName, ToolIdentifier to
                                        const QKeySequence& chord) {
     // Only the selection: a tool's chord never opens or fronts the window.
     ToolsStudioViewModel* model = &viewModel_;
-    addCommand(objectName, nullptr, nullptr, chord, [model, tool] { model->setSelectedTool(tool); });
+    addCommand(objectName, nullptr, nullptr, chord, [model, tool] { model->loadTool(tool); });
     commands_.back().tool = tool;
 }
 

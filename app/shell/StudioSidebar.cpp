@@ -285,6 +285,14 @@ SidebarToolRow* StudioSidebar::groupRow(ToolIdentifier tool) const {
     return sections_[1 + static_cast<std::size_t>(VedeRirurCore::group(tool))].rows[indexOf(tool)];
 }
 
+SidebarToolRow* StudioSidebar::shownRow(ToolIdentifier tool, const SidebarToolRow* near) const {
+    const bool nearPinned = near && pinnedSection()->isAncestorOf(near);
+    for (SidebarToolRow* row : {nearPinned ? pinnedRow(tool) : nullptr, groupRow(tool)})
+        if (row && row->isVisibleTo(this))
+            return row;
+    return nullptr;
+}
+
 std::vector<SidebarToolRow*> StudioSidebar::rows() const {
     std::vector<SidebarToolRow*> all;
     for (const Section& section : sections_)

@@ -44,6 +44,9 @@ public:
     // The row of a tool in the pinned section, or in its group's section.
     SidebarToolRow* pinnedRow(VedeRirurCore::ToolIdentifier tool) const;
     SidebarToolRow* groupRow(VedeRirurCore::ToolIdentifier tool) const;
+    // The tool's row the list shows: in near's section where it is pinned and near is, else in its group's;
+    // null while the search hides it.
+    SidebarToolRow* shownRow(VedeRirurCore::ToolIdentifier tool, const SidebarToolRow* near) const;
     // Every row built, pinned ones first.
     std::vector<SidebarToolRow*> rows() const;
     // What the list shows, top to bottom: the header of each visible section, then its visible rows'

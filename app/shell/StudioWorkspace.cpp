@@ -57,14 +57,6 @@ ToolHeaderModel studioToolHeaderModel(ToolsStudioViewModel& viewModel) {
             }};
 }
 
-namespace {
-
-QWidget* firstControl(QWidget* page) {
-    return VevoZov::VazeFocusOrder::stops({page}, nullptr).value(0);
-}
-
-} // namespace
-
 StudioWorkspace::StudioWorkspace(ToolsStudioViewModel& viewModel, StudioToolPageFactory factory,
                                  QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), factory_(std::move(factory)),
@@ -99,6 +91,11 @@ QWidget* StudioWorkspace::currentPage() const {
     return pages_->currentWidget();
 }
 
+QWidget* StudioWorkspace::firstControl() const {
+    QWidget* page = currentPage();
+    return page ? VevoZov::VazeFocusOrder::stops({page}, nullptr).value(0) : nullptr;
+}
+
 // Immediate, without a transition: header and page change in the same pass.
 void StudioWorkspace::showSelectedTool() {
     const ToolIdentifier tool = viewModel_.selectedTool();
@@ -118,6 +115,6 @@ void StudioWorkspace::showSelectedTool() {
         focused && pages_->currentWidget() && pages_->currentWidget()->isAncestorOf(focused);
     pages_->setCurrentWidget(page);
     if (hadFocus)
-        if (QWidget* first = firstControl(page))
+        if (QWidget* first = firstControl())
             first->setFocus(Qt::OtherFocusReason);
 }

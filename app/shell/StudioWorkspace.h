@@ -27,6 +27,8 @@ public:
     // The tool's page, or null before its first selection.
     QWidget* page(VedeRirurCore::ToolIdentifier tool) const;
     QWidget* currentPage() const;
+    // The first control Tab reaches on the page shown, or null.
+    QWidget* firstControl() const;
 
 private:
     void showSelectedTool();

@@ -1,6 +1,7 @@
 #include "tools/CronParserView.h"
 
 #include "tools/StudioCronDescription.h"
+#include "tools/ToolTitles.h"
 #include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassLabel.h"
 #include "widgets/GlassWell.h"
@@ -189,6 +190,9 @@ void CronParserView::refresh() {
         const QSignalBlocker blocker(field_);
         field_->setText(expression);
     }
+    // No label of its own: the field is read by the page's title, the heading above its card. Its
+    // placeholder, a sample expression, would read as a value.
+    field_->setAccessibleName(toolTitle(VedeRirurCore::ToolIdentifier::cronParser, language()));
     for (std::size_t i = 0; i < presets_.size(); ++i)
         presetButtons_[i]->setText(text(presets_[i].labelEN, presets_[i].labelTR));
     summaryHeading_->setText(

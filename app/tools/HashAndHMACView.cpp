@@ -129,7 +129,8 @@ void HashAndHMACView::refresh() {
     secretCaption_->setText(
         text(QStringLiteral("HMAC Secret (optional):"), QStringLiteral("HMAC Anahtarı (opsiyonel):")));
     secret_->field()->setPlaceholderText(text(QStringLiteral("secret key"), QStringLiteral("gizli anahtar")));
-    secret_->setLabels(text(QStringLiteral("HMAC Secret"), QStringLiteral("HMAC Anahtarı")), language());
+    // Read by its caption; the placeholder is its description.
+    secret_->setLabels(secretCaption_->text(), language());
     secret_->setText(model.hashHMACSecret());
     uppercase_->setText(text(QStringLiteral("UPPERCASE"), QStringLiteral("BÜYÜK HARF")));
     {

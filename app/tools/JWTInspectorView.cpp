@@ -280,8 +280,8 @@ void JWTInspectorView::refresh() {
                             text(QStringLiteral("Sign HS256 JWT"), QStringLiteral("HS256 JWT İmzala"))});
     modePicker_->setCurrentIndex(signer ? 1 : 0);
     verifyCaption_->setText(text(QStringLiteral("HS256 Secret:"), QStringLiteral("HS256 Gizli Anahtar:")));
-    verifySecret_->setLabels(text(QStringLiteral("HS256 Secret"), QStringLiteral("HS256 Gizli Anahtar")),
-                             language());
+    // Each secret field is read by its caption.
+    verifySecret_->setLabels(verifyCaption_->text(), language());
     verifySecret_->setText(model.jwtVerifySecret());
     verifyRow_->setVisible(!signer);
     inspector_->setVisible(!signer);
@@ -295,8 +295,7 @@ void JWTInspectorView::refresh() {
 
     signCaption_->setText(
         text(QStringLiteral("HS256 Signing Secret:"), QStringLiteral("HS256 İmzalama Anahtarı:")));
-    signSecret_->setLabels(
-        text(QStringLiteral("HS256 Signing Secret"), QStringLiteral("HS256 İmzalama Anahtarı")), language());
+    signSecret_->setLabels(signCaption_->text(), language());
     signSecret_->setText(model.jwtSignSecret());
     generateButton_->setText(text(QStringLiteral("Generate HS256 JWT"), QStringLiteral("HS256 JWT Üret")));
     signedOutput_->setTitle(

@@ -61,18 +61,32 @@ void LatestOnlyWorker::submit(Job job) {
         markTimer_->start();
 }
 
+void LatestOnlyWorker::submitSized(qsizetype inputSize, Job job) {
+    pooledInput_ = std::max(pooledInput_, inputSize);
+    submit(std::move(job));
+}
+
 void LatestOnlyWorker::runNow(const Job& job) {
+    runHere([&job] { return std::optional<Show>(job()); });
+}
+
+bool LatestOnlyWorker::runHere(const std::function<std::optional<Show>()>& job) {
     ++generation_;
     waiting_.reset();
-    Show show;
+    std::optional<Show> show;
     try {
         show = job();
+        if (!show)
+            return false;
     } catch (...) {
         // A computation reports its own errors; one that throws anyway shows nothing.
     }
-    if (show)
-        show();
+    if (show && *show)
+        (*show)();
     settle();
+    if (pooledInput_ >= bigInput)
+        giveBackWorkerMemory();
+    return true;
 }
 
 void LatestOnlyWorker::giveBackWorkerMemory() {

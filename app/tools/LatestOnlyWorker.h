@@ -52,18 +52,27 @@ public:
     // latest request by then. compute runs where the size says; show always on the GUI thread.
     template <typename Result>
     void run(qsizetype inputSize, std::function<Result()> compute, std::function<void(const Result&)> show) {
-        Job job = [compute = std::move(compute), show = std::move(show)]() -> Show {
-            auto result = std::make_shared<const Result>(compute());
-            return [show, result] { show(*result); };
-        };
-        if (inputSize > threshold_) {
-            pooledInput_ = std::max(pooledInput_, inputSize);
-            submit(std::move(job));
-        } else {
+        Job job = makeJob(std::move(compute), std::move(show));
+        if (inputSize > threshold_)
+            submitSized(inputSize, std::move(job));
+        else
             runNow(job);
-            if (pooledInput_ >= bigInput)
-                giveBackWorkerMemory();
-        }
+    }
+
+    // As run, but input at or below the threshold is first tried inline by tryNow, which gives up (returns
+    // nothing) when the input turns out to cost more than a turn: compute then runs on the pool, as it does
+    // for big input. What tryNow gives is shown as compute's result would be.
+    template <typename Result>
+    void run(qsizetype inputSize, std::function<std::optional<Result>()> tryNow,
+             std::function<Result()> compute, std::function<void(const Result&)> show) {
+        if (inputSize <= threshold_ && runHere([&]() -> std::optional<Show> {
+                auto result = std::make_shared<std::optional<Result>>(tryNow());
+                if (!*result)
+                    return std::nullopt;
+                return Show([&show, result] { show(**result); });
+            }))
+            return;
+        submitSized(inputSize, makeJob(std::move(compute), std::move(show)));
     }
 
     // Always on the pool / always inline; either makes every earlier request stale.
@@ -89,6 +98,17 @@ Q_SIGNALS:
     void settled();
 
 private:
+    template <typename Result>
+    static Job makeJob(std::function<Result()> compute, std::function<void(const Result&)> show) {
+        return [compute = std::move(compute), show = std::move(show)]() -> Show {
+            auto result = std::make_shared<const Result>(compute());
+            return [show, result] { show(*result); };
+        };
+    }
+    void submitSized(qsizetype inputSize, Job job);
+    // Computes inline and shows the result, making every earlier request stale; false when the computation
+    // gave up (nothing shown, nothing settled: the caller hands the request on).
+    bool runHere(const std::function<std::optional<Show>()>& job);
     // On the worker's thread, after what is running there: lets go of what the engines keep warm for a
     // next big input, and hands the freed memory back to the system.
     void giveBackWorkerMemory();

@@ -1,6 +1,7 @@
 #include "tools/NumberBaseView.h"
 
 #include "tools/LatestOnlyWorker.h"
+#include "tools/ToolTitles.h"
 #include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassCopyRow.h"
@@ -153,6 +154,8 @@ void NumberBaseView::refresh() {
     asciiEditor_->setTitle(text(QStringLiteral("ASCII / UTF-8 Text for Hex Dump"),
                                 QStringLiteral("Hex Dökümü İçin ASCII / UTF-8 Metin")));
     dump_->setCopyLabel(text(QStringLiteral("Copy"), QStringLiteral("Kopyala")));
+    // No label of its own: read by the page's title, not by its sample placeholder.
+    field_->setAccessibleName(toolTitle(VedeRirurCore::ToolIdentifier::numberBase, language()));
 
     const NumberBase base = model.numberInputBase();
     for (std::size_t i = 0; i < VedeRirurCore::allNumberBases.size(); ++i)

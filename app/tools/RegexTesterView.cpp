@@ -3,6 +3,7 @@
 #include "tools/LatestOnlyWorker.h"
 #include "tools/ToolCheckBox.h"
 #include "tools/ToolPanelRow.h"
+#include "tools/ToolTitles.h"
 #include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassGrowingListView.h"
@@ -546,6 +547,8 @@ void RegexTesterView::refresh() {
     replaceCaption_->setText(
         text(QStringLiteral("Replace Template:"), QStringLiteral("Değiştirme Şablonu:")));
     replacementField_->setAccessibleName(replaceCaption_->text());
+    // No label of its own: read by the page's title.
+    patternField_->setAccessibleName(toolTitle(VedeRirurCore::ToolIdentifier::regexTester, language()));
     if (auto* strip = findChild<QWidget*>(QStringLiteral("presetStrip")))
         strip->setAccessibleName(presetsCaption_->text());
     countPill_->setLabel(text(QStringLiteral("Matches"), QStringLiteral("Eşleşme")));

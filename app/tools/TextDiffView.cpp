@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 using VevoZov::VazeButton;
@@ -169,16 +171,28 @@ void TextDiffView::refresh() {
     Request request{{viewModel().diffLeftText()}, {viewModel().diffRightText()}};
     if (!requested_.changeTo(request))
         return;
-    // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread.
-    diffWorker_->run<std::shared_ptr<const DiffRows>>(
+    // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread when
+    // the texts are long.
+    using Rows = std::shared_ptr<const DiffRows>;
+    const auto rowsWithin = [request](std::uint64_t searchSteps) -> std::optional<Rows> {
+        const std::string left = request.left.text.toStdString();
+        const std::string right = request.right.text.toStdString();
+        std::optional<VedeRirurCore::DiffResult> result =
+            VedeRirurCore::InspectAndTestEngine::diffLinesWithin(left, right, searchSteps);
+        if (!result)
+            return std::nullopt;
+        return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(std::move(*result)));
+    };
+    // Short texts of many lines, or whose alignment takes a long search, go to the worker too.
+    diffWorker_->run<Rows>(
         request.left.text.size() + request.right.text.size(),
-        [request] {
-            const std::string left = request.left.text.toStdString();
-            const std::string right = request.right.text.toStdString();
-            return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(
-                VedeRirurCore::InspectAndTestEngine::diffLines(left, right)));
+        [request, rowsWithin]() -> std::optional<Rows> {
+            if (request.left.text.count(u'\n') + request.right.text.count(u'\n') > inlineLines)
+                return std::nullopt;
+            return rowsWithin(inlineSearchSteps);
         },
-        [this](const std::shared_ptr<const DiffRows>& rows) {
+        [rowsWithin] { return *rowsWithin(VedeRirurCore::InspectAndTestEngine::diffSearchSteps); },
+        [this](const Rows& rows) {
             list_->setRows(rows);
             showResult(rows->result);
         });

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class GlassCodeEditor;
@@ -30,6 +31,16 @@ public:
     // about 8 ms up to 512 Ki characters on a busy machine; half that leaves room for texts whose changed
     // middle costs the longest-common-subsequence walk more.
     static constexpr qsizetype defaultWorkerThreshold = 256 * 1024;
+    // Such texts are aligned inside the refresh only while the engine's search takes at most this many
+    // steps; a comparison that needs more is dropped there and done again on the worker. Counted in steps,
+    // the same on every machine: from the benchmark (BM_InspectAndTest_DiffLinesGivingUp), 30,000 lines
+    // each side give up after these in about 6 ms on a busy machine, their splitting and numbering included.
+    static constexpr std::uint64_t inlineSearchSteps = 2'000'000;
+    // Rows cost the refresh more than characters do: texts holding more lines than this together go to the
+    // worker however short. From the X11 benchmark (BM_BigValuesX11_LineDiff, case 4), 30,000 one-letter
+    // lines took the refresh 12 to 56 ms of processor time on a busy machine, about a millisecond for each
+    // thousand rows; this many keep it near the 8 ms above.
+    static constexpr qsizetype inlineLines = 8192;
 
     explicit TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent = nullptr);
     ~TextDiffView() override;

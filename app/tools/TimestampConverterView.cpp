@@ -1,5 +1,6 @@
 #include "tools/TimestampConverterView.h"
 
+#include "tools/ToolTitles.h"
 #include "widgets/GlassCopyRow.h"
 #include "widgets/GlassElidedLabel.h"
 #include "widgets/StatusBadgePill.h"
@@ -127,6 +128,8 @@ void TimestampConverterView::refresh() {
         const QSignalBlocker blocker(field_);
         field_->setText(input);
     }
+    // No label of its own: read by the page's title, not by its sample placeholder.
+    field_->setAccessibleName(toolTitle(VedeRirurCore::ToolIdentifier::timestampConverter, language()));
     nowSeconds_->setText(text(QStringLiteral("Now (s)"), QStringLiteral("Şimdi (sn)")));
     nowMilliseconds_->setText(text(QStringLiteral("Now (ms)"), QStringLiteral("Şimdi (ms)")));
     for (std::size_t i = 0; i < rows_.size(); ++i)

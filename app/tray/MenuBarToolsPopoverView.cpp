@@ -213,7 +213,7 @@ void MenuBarToolsPopoverView::copySwatch(const ColorValue& swatch) {
 }
 
 void MenuBarToolsPopoverView::openTool(ToolIdentifier tool) {
-    viewModel_.setSelectedTool(tool);
+    viewModel_.loadTool(tool);
     openStudio();
 }
 

@@ -4,7 +4,6 @@
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeFileSystem.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -20,56 +19,156 @@ auto textIn(VazeLanguage language) {
     };
 }
 
+// The system's errors a file layer meets, by their meaning; others by number and the system's own words.
+QString systemErrorText(int code, VazeLanguage language) {
+    const auto text = textIn(language);
+    switch (code) {
+    case ENOSPC:
+        return text(QStringLiteral("no space is left on the disk"), QStringLiteral("diskte yer kalmadı"));
+    case EFBIG:
+        return text(QStringLiteral("the file is too large"), QStringLiteral("dosya çok büyük"));
+    case EACCES:
+        return text(QStringLiteral("permission is denied"), QStringLiteral("izin verilmedi"));
+    case EPERM:
+        return text(QStringLiteral("the operation is not permitted"),
+                    QStringLiteral("bu işleme izin verilmiyor"));
+    case EROFS:
+        return text(QStringLiteral("the file system is read-only"),
+                    QStringLiteral("dosya sistemi salt okunur"));
+    case EDQUOT:
+        return text(QStringLiteral("the disk quota is used up"), QStringLiteral("disk kotası doldu"));
+    case EIO:
+        return text(QStringLiteral("the disk reported an input/output error"),
+                    QStringLiteral("disk bir giriş/çıkış hatası bildirdi"));
+    case ENOENT:
+        return text(QStringLiteral("does not exist"), QStringLiteral("mevcut değil"));
+    case ELOOP:
+        return studioFaultText({VevoZov::VazeFileFault::Kind::tooManyLinks}, language);
+    case ENOTDIR:
+        return studioFaultText({VevoZov::VazeFileFault::Kind::notAFolder}, language);
+    case EISDIR:
+        return studioFaultText({VevoZov::VazeFileFault::Kind::isAFolder}, language);
+    default:
+        break;
+    }
+    const QString number = QString::number(code);
+    const QString system = VevoZov::VazeFileSystem::errorText(code);
+    return text(QStringLiteral("system error %1 (%2)").arg(number, system),
+                QStringLiteral("sistem hatası %1 (%2)").arg(number, system));
+}
+
 } // namespace
 
-QString studioFailureDetail(const QString& detail, VazeLanguage language) {
+QString studioFaultText(const VevoZov::VazeFileFault& fault, VazeLanguage language) {
+    using Kind = VevoZov::VazeFileFault::Kind;
     const auto text = textIn(language);
-    if (detail == u"is held by another program")
-        return text(QStringLiteral("is held by another program"),
-                    QStringLiteral("başka bir program tarafından tutuluyor"));
-    if (detail == u"is not a regular file")
+    switch (fault.kind) {
+    case Kind::systemError:
+        return systemErrorText(fault.code, language);
+    case Kind::cannotCreateFolder: {
+        const QString why = systemErrorText(fault.code, language);
+        return text(QStringLiteral("cannot create the folder: %1").arg(why),
+                    QStringLiteral("klasör oluşturulamıyor: %1").arg(why));
+    }
+    case Kind::notAFolder:
+        return text(QStringLiteral("is not a folder"), QStringLiteral("bir klasör değil"));
+    case Kind::isAFolder:
+        return text(QStringLiteral("is a folder, not a file"), QStringLiteral("bir dosya değil, bir klasör"));
+    case Kind::notARegularFile:
         return text(QStringLiteral("is not a regular file"), QStringLiteral("normal bir dosya değil"));
-    if (detail == u"could not be written")
-        return text(QStringLiteral("could not be written"), QStringLiteral("yazılamadı"));
-    static const QRegularExpression larger(QStringLiteral("^is larger than the (\\d+) bytes allowed$"));
-    if (const auto match = larger.match(detail); match.hasMatch()) {
-        const QString limit = match.captured(1);
+    case Kind::symbolicLink:
+        return text(QStringLiteral("is a symbolic link"), QStringLiteral("sembolik bir bağlantı"));
+    case Kind::linkToNothing:
+        return text(QStringLiteral("is a link to nothing"),
+                    QStringLiteral("hiçbir şeye götürmeyen bir bağlantı"));
+    case Kind::tooManyLinks:
+        return text(QStringLiteral("leads through too many links"),
+                    QStringLiteral("çok fazla bağlantının içinden geçiyor"));
+    case Kind::otherOwner:
+        return text(QStringLiteral("belongs to another user"), QStringLiteral("başka bir kullanıcıya ait"));
+    case Kind::othersMayChange:
+        return text(QStringLiteral("may be changed by other users"),
+                    QStringLiteral("başka kullanıcılar tarafından değiştirilebilir"));
+    case Kind::tooLarge: {
+        const QString limit = QString::number(fault.limit);
         return text(QStringLiteral("is larger than the %1 bytes allowed").arg(limit),
                     QStringLiteral("izin verilen %1 bayttan büyük").arg(limit));
     }
-    // The errors a save meets, as the system words them in this process.
-    using VevoZov::VazeFileSystem::errorText;
-    if (detail == errorText(ENOSPC))
-        return text(QStringLiteral("no space is left on the disk"), QStringLiteral("diskte yer kalmadı"));
-    if (detail == errorText(EFBIG))
-        return text(QStringLiteral("the file is too large"), QStringLiteral("dosya çok büyük"));
-    if (detail == errorText(EACCES))
-        return text(QStringLiteral("permission is denied"), QStringLiteral("izin verilmedi"));
-    if (detail == errorText(EROFS))
-        return text(QStringLiteral("the file system is read-only"),
-                    QStringLiteral("dosya sistemi salt okunur"));
-    if (detail == errorText(EDQUOT))
-        return text(QStringLiteral("the disk quota is used up"), QStringLiteral("disk kotası doldu"));
-    return detail;
+    case Kind::noSettingsRecord:
+        return text(QStringLiteral("does not hold a settings record"),
+                    QStringLiteral("bir ayar kaydı içermiyor"));
+    case Kind::cannotKeepAside: {
+        const QString why = systemErrorText(fault.code, language);
+        return text(QStringLiteral("cannot be kept aside: %1").arg(why),
+                    QStringLiteral("kenara alınamıyor: %1").arg(why));
+    }
+    case Kind::notALockFile:
+        return text(QStringLiteral("is not a lock file of yours"),
+                    QStringLiteral("size ait bir kilit dosyası değil"));
+    case Kind::heldByAnotherProgram:
+        return text(QStringLiteral("is held by another program"),
+                    QStringLiteral("başka bir program tarafından tutuluyor"));
+    case Kind::colourNotFinite:
+        return text(QStringLiteral("a colour is not a finite number"),
+                    QStringLiteral("bir renk sonlu bir sayı değil"));
+    case Kind::notWritten:
+        return text(QStringLiteral("could not be written"), QStringLiteral("yazılamadı"));
+    case Kind::noName:
+        return text(QStringLiteral("has no name"), QStringLiteral("adı yok"));
+    }
+    return systemErrorText(fault.code, language);
 }
 
-QString studioFailureReason(const QString& failure, VazeLanguage language) {
-    // The kit quotes the path; the engines do not, so their path ends before the reason the studio knows.
-    if (failure.startsWith(u'"')) {
-        const qsizetype end = failure.indexOf(QStringLiteral("\": "), 1);
-        if (end > 0)
-            return VevoZov::vazeIsolated(failure.mid(1, end - 1)) + QStringLiteral(": ") +
-                   studioFailureDetail(failure.mid(end + 3), language);
-    }
-    for (qsizetype colon = failure.indexOf(QStringLiteral(": ")); colon > 0;
-         colon = failure.indexOf(QStringLiteral(": "), colon + 1)) {
-        const QString detail = failure.mid(colon + 2);
-        // A reason the studio knows has its Turkish words.
-        if (studioFailureDetail(detail, VazeLanguage::tr) != detail)
-            return VevoZov::vazeIsolated(failure.left(colon)) + QStringLiteral(": ") +
-                   studioFailureDetail(detail, language);
-    }
-    return failure;
+QString studioFailureText(const VevoZov::VazeFileFailure& failure, VazeLanguage language) {
+    const QString why = studioFaultText(failure.fault, language);
+    return failure.path.isEmpty() ? why : VevoZov::vazeIsolated(failure.path) + QStringLiteral(": ") + why;
+}
+
+VevoZov::VazeFileFault studioFileFault(const VedeRirurCore::OwnedFault& fault) {
+    using From = VedeRirurCore::OwnedFault::Kind;
+    using To = VevoZov::VazeFileFault::Kind;
+    const auto kind = [](From from) {
+        switch (from) {
+        case From::systemError:
+            return To::systemError;
+        case From::cannotCreateFolder:
+            return To::cannotCreateFolder;
+        case From::notAFolder:
+            return To::notAFolder;
+        case From::isAFolder:
+            return To::isAFolder;
+        case From::notARegularFile:
+            return To::notARegularFile;
+        case From::symbolicLink:
+            return To::symbolicLink;
+        case From::linkToNothing:
+            return To::linkToNothing;
+        case From::tooManyLinks:
+            return To::tooManyLinks;
+        case From::otherOwner:
+            return To::otherOwner;
+        case From::othersMayChange:
+            return To::othersMayChange;
+        case From::tooLarge:
+            return To::tooLarge;
+        case From::noSettingsRecord:
+            return To::noSettingsRecord;
+        case From::cannotKeepAside:
+            return To::cannotKeepAside;
+        case From::notALockFile:
+            return To::notALockFile;
+        case From::heldByAnotherProgram:
+            return To::heldByAnotherProgram;
+        case From::colourNotFinite:
+            return To::colourNotFinite;
+        }
+        return To::systemError;
+    };
+    return {kind(fault.kind), fault.code, static_cast<qint64>(fault.limit)};
+}
+
+VevoZov::VazeFileFailure studioFileFailure(const VedeRirurCore::OwnedFailure& failure) {
+    return {QString::fromStdString(failure.path.string()), studioFileFault(failure.fault)};
 }
 
 VazeFileRefusal studioFileRefusal(const VedeRirurCore::OwnedRefusal& refusal) {
@@ -83,7 +182,7 @@ VazeFileRefusal studioFileRefusal(const VedeRirurCore::OwnedRefusal& refusal) {
     converted.group = QString::fromStdString(refusal.group);
     for (const std::string& other : refusal.others)
         converted.others.append(QString::fromStdString(other));
-    converted.detail = QString::fromStdString(refusal.detail);
+    converted.fault = studioFileFault(refusal.fault);
     converted.userUnlisted = refusal.userUnlisted;
     return converted;
 }
@@ -109,11 +208,11 @@ QString studioRefusalReason(const VazeFileRefusal& refusal, VazeLanguage languag
                                "shares that group: your account is not in the system's account list. Take "
                                "the group's write access away (chmod g-w) and the studio can keep your "
                                "choice.")
-                    .arg(path, refusal.group),
+                    .arg(path, group),
                 QStringLiteral("“%1” klasörü “%2” grubu üzerinden değiştirilebilir ve stüdyo bu grubu "
                                "kimlerin paylaştığını bilemiyor: hesabınız sistemin hesap listesinde yok. "
                                "Grubun yazma iznini kaldırın (chmod g-w), stüdyo seçiminizi saklayabilsin.")
-                    .arg(path, refusal.group));
+                    .arg(path, group));
         if (refusal.others.isEmpty())
             return text(
                 QStringLiteral("“%1” may be changed through its group “%2”, which is not yours alone. "
@@ -147,7 +246,7 @@ QString studioRefusalReason(const VazeFileRefusal& refusal, VazeLanguage languag
     case VazeFileRefusal::Reason::unusable:
         break;
     }
-    const QString detail = studioFailureDetail(refusal.detail, language);
+    const QString detail = studioFaultText(refusal.fault, language);
     return text(QStringLiteral("The studio cannot use “%1”: %2").arg(path, detail),
                 QStringLiteral("Stüdyo “%1” yolunu kullanamıyor: %2").arg(path, detail));
 }

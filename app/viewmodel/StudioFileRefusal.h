@@ -24,15 +24,16 @@ enum class StudioKeptChoice {
     customPack
 };
 
-// The engines' refusal in the kit's terms.
+// The engines' refusal, fault and failure in the kit's terms.
 VevoZov::VazeFileRefusal studioFileRefusal(const VedeRirurCore::OwnedRefusal& refusal);
+VevoZov::VazeFileFault studioFileFault(const VedeRirurCore::OwnedFault& fault);
+VevoZov::VazeFileFailure studioFileFailure(const VedeRirurCore::OwnedFailure& failure);
 
-// One of the file layer's reasons (its English words, as in its log lines: "is held by another program", a
-// system error's text) in the language; a reason it does not know stays as it is.
-QString studioFailureDetail(const QString& detail, VevoZov::VazeLanguage language);
-// A failure of the file layer, "<path>: <reason>" or "\"<path>\": <reason>", with its reason in the language
-// and its path isolated.
-QString studioFailureReason(const QString& failure, VevoZov::VazeLanguage language);
+// Why a file layer could not use a path, in the language: "is held by another program", a system error by
+// its meaning, or one the studio has no words for by its number and the system's text.
+QString studioFaultText(const VevoZov::VazeFileFault& fault, VevoZov::VazeLanguage language);
+// "<path>: <why>" in the language, its path isolated; the reason alone where it names no path.
+QString studioFailureText(const VevoZov::VazeFileFailure& failure, VevoZov::VazeLanguage language);
 
 // Why, in the language: which folder, who else may change it and what gives the studio its choice back.
 QString studioRefusalReason(const VevoZov::VazeFileRefusal& refusal, VevoZov::VazeLanguage language);

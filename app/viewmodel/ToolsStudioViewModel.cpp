@@ -1,4 +1,5 @@
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "viewmodel/StudioAccountLookup.h"
 
 #include "base/UnicodeText.h"
 #include "base/VedeRirurError.h"
@@ -208,14 +209,23 @@ void ToolsStudioViewModel::observeApplicationActivation() {
                     self->refreshClipboardSuggestion();
                     // A folder made private meanwhile gives the box back without a restart.
                     self->refreshLaunchAtLogin();
+                    self->readAccountsAgain();
                 },
                 Qt::QueuedConnection);
     });
 }
 
+// Who shares a group may have changed since the accounts were read (an account joined or left it): they are
+// read again, off this thread and at most every accountsRereadInterval, and the login item is judged again
+// once they are in; the choices made from then on are judged by them too.
+void ToolsStudioViewModel::readAccountsAgain() {
+    if (!accountsReadAgain_.hasExpired())
+        return;
+    accountsReadAgain_.setRemainingTime(accountsRereadInterval);
+    StudioAccountLookup::read(this, [this] { refreshLaunchAtLogin(); });
+}
+
 void ToolsStudioViewModel::runStudioDetectHotkey() {
-    // The tool it loads must not sit hidden behind the version sheet.
-    setIsVersionLogsSheetPresented(false);
     openStudioWindow();
     detectClipboard(true);
 }
@@ -310,6 +320,9 @@ const std::size_t ToolsStudioViewModel::clipboardDetectByteLimit =
     SmartClipboardDetector::maximumCharacters * 4;
 
 void ToolsStudioViewModel::detectClipboard(bool autoRoute) {
+    // Its toast, like the tool it loads, must not sit hidden behind the version sheet.
+    if (autoRoute)
+        setIsVersionLogsSheetPresented(false);
     services_.clipboard->readText(
         clipboardDetectByteLimit, this,
         [this, autoRoute](VevoZov::VazeClipboardText read) { finishDetect(std::move(read), autoRoute); });
@@ -344,6 +357,12 @@ void ToolsStudioViewModel::finishDetect(VevoZov::VazeClipboardText read, bool au
     }
 }
 
+void ToolsStudioViewModel::loadTool(ToolIdentifier tool) {
+    setIsVersionLogsSheetPresented(false);
+    setSelectedTool(tool);
+    Q_EMIT toolLoaded();
+}
+
 void ToolsStudioViewModel::refreshClipboardSuggestion() {
     detectClipboard(false);
 }
@@ -374,7 +393,7 @@ void ToolsStudioViewModel::finishColorPick(const std::optional<ColorValue>& colo
     logger_->log(VazeLogLevel::info, QStringLiteral("eyedropper"),
                  QStringLiteral("Sampled screen color ") + hex);
     if (openStudio) {
-        setSelectedTool(ToolIdentifier::colorAndWCAG);
+        loadTool(ToolIdentifier::colorAndWCAG);
         openStudioWindow();
     }
     showToast(QStringLiteral("Picked %1 · copied to clipboard").arg(hex),
@@ -425,7 +444,7 @@ bool ToolsStudioViewModel::trySavingConfigChanges() {
         std::chrono::milliseconds(0));
     configLockBusy_ = result.lockBusy;
     configSaveRefusal_ = std::move(result.refusal);
-    configSaveFailure_ = QString::fromStdString(result.error);
+    configSaveFailure_ = std::move(result.failure);
     if (!result.saved)
         return false;
     unsavedConfigChanges_.clear();
@@ -436,6 +455,8 @@ bool ToolsStudioViewModel::trySavingConfigChanges() {
 // The lock is only ever tried, never waited on: while another program holds it the save is tried again from
 // a timer until it is saved, and the user is told once that it waits.
 void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+    if (savesStopped_)
+        return;
     if (trySavingConfigChanges())
         return;
     if (configLockBusy_) {
@@ -453,14 +474,14 @@ void ToolsStudioViewModel::saveUnsavedConfigChanges() {
         configSaveRetry_->start(slow ? slowConfigSaveRetryMs : configSaveRetryMs);
         return;
     }
-    const QString& reason = configSaveFailure_;
+    const VedeRirurCore::OwnedFailure failure = configSaveFailure_.value_or(VedeRirurCore::OwnedFailure{});
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
-                 QStringLiteral("Could not save settings: ") + reason);
+                 QStringLiteral("Could not save settings: ") + QString::fromStdString(failure.text()));
     if (configSaveRefusal_) {
         tellRefusal(configChoice_, studioFileRefusal(*configSaveRefusal_), configChoiceSubject_);
         return;
     }
-    const QString shown = studioFailureReason(reason, language_);
+    const QString shown = studioFailureText(studioFileFailure(failure), language_);
     showToast(QStringLiteral("Could not save settings: ") + shown,
               QStringLiteral("Ayarlar kaydedilemedi: ") + shown, true);
 }
@@ -477,7 +498,8 @@ void ToolsStudioViewModel::tellWaiting(const QString& lockPath) {
             .arg(path),
         std::nullopt, language_);
     logger_->log(VazeLogLevel::warn, QStringLiteral("settings"), VevoZov::vazeWithoutDirectionMarks(message));
-    presentToast(message, false, refusalToastDurationMs);
+    // Nothing is saved yet: the warning look, not the success mark.
+    presentToast(message, true, refusalToastDurationMs);
 }
 
 bool ToolsStudioViewModel::savesWaiting() const {
@@ -497,13 +519,16 @@ QStringList ToolsStudioViewModel::unkeptChoices() const {
                     QStringLiteral("Kaydedilmedi: %1 — %2").arg(choice, why));
     };
     const auto lockHeld = [&text](const QString& lockPath) {
-        return text(QStringLiteral("another program holds “%1”").arg(lockPath),
-                    QStringLiteral("“%1” başka bir programın elinde").arg(lockPath));
+        const QString path = VevoZov::vazeIsolated(lockPath);
+        return text(QStringLiteral("another program holds “%1”").arg(path),
+                    QStringLiteral("“%1” başka bir programın elinde").arg(path));
     };
     QStringList lines;
     if (!unsavedConfigChanges_.empty() && !configSaveRefusal_) {
         const QString why = configLockBusy_ ? lockHeld(settingsLockPath(storage_.fileURL()))
-                                            : studioFailureReason(configSaveFailure_, language_);
+                            : configSaveFailure_
+                                ? studioFailureText(studioFileFailure(*configSaveFailure_), language_)
+                                : QString();
         QStringList named;
         for (auto it = unsavedConfigChanges_.rbegin(); it != unsavedConfigChanges_.rend(); ++it) {
             if (named.contains(it->key))
@@ -517,7 +542,8 @@ QStringList ToolsStudioViewModel::unkeptChoices() const {
             continue;
         const QString choice = text(QStringLiteral("Your language choice (%1)").arg(language_.nativeName()),
                                     QStringLiteral("Dil seçiminiz (%1)").arg(language_.nativeName()));
-        lines.append(line(choice, value.waiting ? lockHeld(value.heldLock) : value.why));
+        lines.append(
+            line(choice, value.waiting ? lockHeld(value.heldLock) : studioFailureText(value.why, language_)));
     }
     return lines;
 }
@@ -535,6 +561,11 @@ QStringList ToolsStudioViewModel::saveBeforeQuit(QDeadlineTimer deadline) {
             trySavingConfigChanges();
         VevoZov::VazeUserDefaults::writeWaitingNow();
     }
+    // What is named now is the last word on it: no later try may save it behind the message that says so.
+    savesStopped_ = true;
+    if (configSaveRetry_)
+        configSaveRetry_->stop();
+    VevoZov::VazeUserDefaults::stopWriting();
     return unkeptChoices();
 }
 
@@ -658,7 +689,7 @@ void ToolsStudioViewModel::toggleLaunchAtLogin(bool enabled) {
 // ---- Tool actions ----
 
 void ToolsStudioViewModel::applySmartMatch(const SmartDetectMatch& match) {
-    setSelectedTool(match.tool);
+    loadTool(match.tool);
     const QString raw = fromUtf8(match.rawInput);
     // An identifier already in its batch moves to the front instead of appearing twice.
     const auto movedToFront = [&raw](QStringList list) {

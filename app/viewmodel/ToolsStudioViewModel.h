@@ -70,6 +70,8 @@ public:
     static constexpr int slowConfigSaveRetryMs = 1000;
     // How long quitting gives what is unsaved to be saved.
     static constexpr std::chrono::milliseconds quitSaveWait{2000};
+    // How often at most the window's activation reads the system's accounts and groups again.
+    static constexpr std::chrono::seconds accountsRereadInterval{5};
     static constexpr std::size_t maximumRecentSwatches = 12;
 
     // Runs the whole start-up over the given services; never fails.
@@ -111,6 +113,10 @@ public:
     // clipboardSuggestion and, when routing, logs, then fills the matching tool or says why nothing was
     // recognised.
     void detectClipboard(bool autoRoute);
+    // Shows the tool from anywhere but its own sidebar row (Paste & Detect, a chord, the popover, a colour
+    // picked for the studio): an open version sheet closes first, so nothing covers the tool, then the tool
+    // is selected and toolLoaded tells the views, also when it was shown already.
+    void loadTool(VedeRirurCore::ToolIdentifier tool);
     // Recomputes clipboardSuggestion from the clipboard's text once it arrives, without routing, toasting or
     // logging.
     void refreshClipboardSuggestion();
@@ -151,7 +157,7 @@ public:
     QStringList unkeptChoices() const;
     // The last try before quitting: what is unsaved is tried at once, then every 20 ms while a lock holds
     // it, this thread's events running meanwhile, until it is saved or `deadline` passes. Returns
-    // unkeptChoices().
+    // unkeptChoices(); nothing is saved after it, by this view model or the user defaults.
     QStringList saveBeforeQuit(QDeadlineTimer deadline);
 
     // ---- Tool actions ----
@@ -206,6 +212,8 @@ Q_SIGNALS:
     VEDERIRUR_STUDIO_TOOL_PROPERTIES(VEDERIRUR_STUDIO_SIGNAL)
 #undef VEDERIRUR_STUDIO_SIGNAL
     void launchAtLoginRefusalChanged();
+    // After loadTool, with selectedTool the tool loaded.
+    void toolLoaded();
 
 private:
     // Kept out of line: inlined into a setter given a temporary empty optional, g++ 12 warns of the empty
@@ -246,6 +254,7 @@ private:
     void seedInitialOutputs();
     void registerGlobalHotkeys();
     void observeApplicationActivation();
+    void readAccountsAgain();
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
@@ -286,12 +295,16 @@ private:
     // Why their last save failed: a held lock, the rule of ownership, or another failure.
     bool configLockBusy_ = false;
     std::optional<VedeRirurCore::OwnedRefusal> configSaveRefusal_;
-    QString configSaveFailure_;
+    std::optional<VedeRirurCore::OwnedFailure> configSaveFailure_;
     // Tries the save again while another program holds the settings lock; often until the deadline, then
     // about once a second, said once.
     QTimer* configSaveRetry_ = nullptr;
     QDeadlineTimer configSaveDeadline_;
     bool configWaitTold_ = false;
+    // Set by the last try at quit.
+    bool savesStopped_ = false;
+    // When the window's activation may read the accounts again.
+    QDeadlineTimer accountsReadAgain_;
     std::shared_ptr<StudioColorSampler> sampler_ = services_.makeColorSampler();
     std::shared_ptr<StudioHotkeyRegistrar> hotkeyManager_ = services_.makeHotkeyRegistrar();
     std::optional<VevoZov::VazeFileRefusal> launchAtLoginRefusal_ = services_.loginItem->refusal();

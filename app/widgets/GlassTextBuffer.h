@@ -71,9 +71,14 @@ public:
     std::uint64_t startSpare();
     void adoptSpare(QString copy, std::uint64_t version);
 
+    // Blocks of this many bytes and more glibc always maps on their own (its highest mmap threshold on
+    // 64-bit) and unmaps as they are freed; smaller ones stay in its heaps until handed back.
+    static constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
+
     // Characters of strings let go of since the last call as the text went (a new text, the whole text
-    // replaced, history dropped): freed once nobody else holds them. A spare swapped for a fresh one while
-    // typing is not counted; the next one reuses its memory.
+    // replaced, history dropped) that stay in glibc's heaps once nobody else holds them: a string mapped on
+    // its own goes back to the system as it is freed, so it is not counted. A spare swapped for a fresh one
+    // while typing is not counted either; the next one reuses its memory.
     qsizetype takeReleased() { return std::exchange(released_, 0); }
 
 private:
@@ -105,7 +110,10 @@ private:
     // Drops the oldest steps of all buffers until their histories are within the budget; `kept` stays.
     void keepHistoriesWithinBudget(const Step& kept);
     class Tally;
-    void release(const QString& text) { released_ += text.capacity(); }
+    void release(const QString& text) {
+        if (text.capacity() * static_cast<qsizetype>(sizeof(QChar)) < ownMappingFrom)
+            released_ += text.capacity();
+    }
     // Whether an edit can go into the spare now: nobody else reads it and the text fits in it.
     bool isFree(const Spare& spare) const;
 

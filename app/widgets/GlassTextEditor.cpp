@@ -54,8 +54,6 @@ int clampedInt(qsizetype value) {
 constexpr qsizetype spareFrom = 1 << 20;
 // Strings let go of together that are worth handing back to the system.
 constexpr qsizetype releaseFrom = 1 << 20;
-// Blocks glibc always maps on their own (its highest mmap threshold on 64-bit), unmapped when freed.
-constexpr qsizetype ownMappingFrom = qsizetype(32) << 20;
 
 // The editor's text as a reader sees it, editable unless read-only.
 class GlassTextEditorAccessible final : public GlassTextAccessible<GlassTextEditor>,
@@ -324,7 +322,7 @@ void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTex
     // one is taken here and only filled on the worker.
     const qsizetype room = text.size() + text.size() / 8 + 8192;
     QString copy;
-    if (room * static_cast<qsizetype>(sizeof(QChar)) < ownMappingFrom)
+    if (room * static_cast<qsizetype>(sizeof(QChar)) < GlassTextBuffer::ownMappingFrom)
         copy.reserve(room);
     QThreadPool::globalInstance()->start(
         [text, room, copy = std::move(copy), done = std::move(done), self]() mutable {
@@ -706,6 +704,9 @@ void GlassTextEditor::ensureCaretVisible() {
         pendingOffset_ = position_;
         return;
     }
+    // The caret placed last is what shows: a place still waiting for its row (an earlier caret's, or the
+    // top row kept through a re-index) would take the view away from it once indexed.
+    pendingOffset_ = -1;
     const qsizetype row = rows_.rowOf(position_);
     QScrollBar* vertical = verticalScrollBar();
     const qsizetype page = std::max(1, (viewport()->height() - 2 * margin) / rowHeight_);

@@ -1,18 +1,24 @@
 // Tools over one big value on a real X server (./dev.sh bench runs this executable under its own Xvfb): a
 // regex group chip hovered over a group of 200,000 characters and of 20 MB, Base64 encoding and decoding
-// of 20 MB against the URL conversion of the same text, and the line diff with one 20 MB line on a side.
-// The figure is the longest single GUI-thread turn from the action until its result is on the screen
-// (target 50 ms).
+// of 20 MB against the URL conversion of the same text, the line diff with one 20 MB line on a side and
+// with 30,000 short lines in unrelated orders, YAML → JSON of 20 MB of YAML and Format In-Place of 20 MB of
+// JSON. The figure is the longest single GUI-thread turn from the action until its result is on the screen
+// (target 50 ms); the idle page's longest turn over the same time is the reference.
 
 #include "X11BenchSupport.h"
 #include "design/VazeGlassToolTip.h"
 #include "tools/EncodersView.h"
 #include "tools/GlassDiffList.h"
+#include "tools/JSONStudioView.h"
+#include "tools/LatestOnlyWorker.h"
 #include "tools/RegexTesterView.h"
 #include "tools/TextDiffView.h"
+#include "tools/YAMLJSONConverterView.h"
 #include "viewmodel/ToolsStudioViewModel.h"
+#include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassCodeOutput.h"
 #include "widgets/GlassGrowingListView.h"
+#include "widgets/GlassTextEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -193,29 +202,51 @@ void BM_BigValuesX11_URLConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_BigValuesX11_URLConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The line diff given its two texts one after the other, each a text of its own as a paste gives it: one
-// 20 MB line on each side differing in the middle (case 0), the same without spaces (1), one 20 MB line
-// against a short text (2), 20 MB of lines on each side differing in one line (3). From the first text's
-// change until the rows show the diff.
+// A line after "same", then 30,000 one-letter lines in an order of the seed's (about 60 KB): two seeds give
+// texts too far apart to align.
+QString shuffledLetters(unsigned seed) {
+    std::mt19937 random(seed);
+    QString text = QStringLiteral("same\n");
+    for (int k = 0; k < 30'000; ++k)
+        text += QChar(u'a' + static_cast<char16_t>(random() % 26)) + QStringLiteral("\n");
+    return text;
+}
+
+// The line diff given its texts one after the other, each a text of its own as a paste gives it: one 20 MB
+// line on each side differing in the middle (case 0), the same without spaces (1), one 20 MB line against a
+// short text (2), 20 MB of lines on each side differing in one line (3); 30,000 short lines pasted into
+// both sides, then 30,000 in an unrelated order into the right (4). From the first paste until the rows
+// show the last diff.
 void BM_BigValuesX11_LineDiff(benchmark::State& state) {
-    QString left;
-    QString right;
+    struct Paste {
+        bool right;
+        QString text;
+    };
+    std::vector<Paste> pastes;
     switch (state.range(0)) {
     case 0:
-    case 1:
-        left = state.range(0) == 0 ? oneLine(twentyMB) : QString(twentyMB, u'x');
-        right = left;
+    case 1: {
+        const QString left = state.range(0) == 0 ? oneLine(twentyMB) : QString(twentyMB, u'x');
+        QString right = left;
         right[right.size() / 2] = u'#';
+        pastes = {{false, left}, {true, right}};
         break;
+    }
     case 2:
-        left = oneLine(twentyMB);
-        right = QStringLiteral("a short text");
+        pastes = {{false, oneLine(twentyMB)}, {true, QStringLiteral("a short text")}};
         break;
-    default:
-        left = QString::fromLatin1(textOfSize(twentyMB));
-        right = left;
+    case 3: {
+        const QString left = QString::fromLatin1(textOfSize(twentyMB));
+        QString right = left;
         right[right.size() / 2] = u'#';
+        pastes = {{false, left}, {true, right}};
         break;
+    }
+    default: {
+        const QString one = shuffledLetters(5);
+        pastes = {{false, one}, {true, one}, {true, shuffledLetters(6)}};
+        break;
+    }
     }
     ToolPage<TextDiffView> page;
     if (!page.open(state, [](ToolsStudioViewModel& model) {
@@ -232,14 +263,18 @@ void BM_BigValuesX11_LineDiff(benchmark::State& state) {
         model.setDiffRightText(QString());
         runTurnsUntil([&view] { return view.isSettled(); });
         runTurnsUntil([] { return false; }, 100);
-        const QString leftPasted(left.constData(), left.size());
-        const QString rightPasted(right.constData(), right.size());
         QElapsedTimer since;
         since.start();
-        worst.add(timeTurn([&] { model.setDiffLeftText(leftPasted); }));
-        worst.add(runTurnsUntil(shown, 60000));
-        worst.add(timeTurn([&] { model.setDiffRightText(rightPasted); }));
-        worst.add(runTurnsUntil(shown, 60000));
+        for (const Paste& paste : pastes) {
+            const QString pasted(paste.text.constData(), paste.text.size());
+            worst.add(timeTurn([&] {
+                if (paste.right)
+                    model.setDiffRightText(pasted);
+                else
+                    model.setDiffLeftText(pasted);
+            }));
+            worst.add(runTurnsUntil(shown, 60000));
+        }
         // The rows' layout and paint after the result.
         worst.add(runTurnsUntil([] { return false; }, 300));
         state.SetIterationTime(since.nsecsElapsed() / 1e9);
@@ -247,14 +282,125 @@ void BM_BigValuesX11_LineDiff(benchmark::State& state) {
             state.SkipWithError("the diff did not show");
     }
     const char* const cases[] = {"a 20 MB line each side", "a 20 MB line without spaces each side",
-                                 "a 20 MB line and a short text", "20 MB of lines each side"};
+                                 "a 20 MB line and a short text", "20 MB of lines each side",
+                                 "30,000 short lines, then another order on the right"};
     reportTurns(state, worst, 50, QString::fromLatin1(cases[state.range(0)]));
 }
 BENCHMARK(BM_BigValuesX11_LineDiff)
     ->ArgName("case")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// An editor that holds the text whole, every row indexed.
+bool shows(GlassCodeEditor* panel, const QString& text) {
+    GlassTextEditor* editor = panel->editor();
+    return editor->text().size() == text.size() && !editor->isIndexing();
+}
+
+// How long a big result is watched after it shows: past the worker's rest, when it hands its memory back.
+constexpr int watchedAfterMs = LatestOnlyWorker::restMs + 1000;
+
+// YAML → JSON of 20 MB of YAML (records of nested mappings and lists; about 33 million characters of JSON
+// come out): from the button's click until the JSON panel shows every row of the result, and on while the
+// worker rests. The first round replaces the sample JSON, the others the JSON of the round before (the
+// indent width changes each round).
+void BM_BigValuesX11_YAMLToJSON(benchmark::State& state) {
+    QString yaml;
+    yaml.reserve(twentyMB + 256);
+    for (int k = 0; yaml.size() < twentyMB; ++k)
+        yaml += QStringLiteral("- id: %1\n  name: Deep Sea Glass\n  ok: true\n  size:\n    width: 640\n"
+                               "    height: 480\n  tags:\n    - glass\n    - sea\n")
+                    .arg(k);
+    ToolPage<YAMLJSONConverterView> page;
+    if (!page.open(state, [&yaml](ToolsStudioViewModel& model) { model.setYamlJsonRight(yaml); }))
+        return;
+    YAMLJSONConverterView& view = *page.view;
+    ToolsStudioViewModel& model = *page.model;
+    auto* button = view.findChild<QAbstractButton*>(QStringLiteral("yamlToJsonButton"));
+    const auto shown = [&](qsizetype before) {
+        return model.yamlJsonLeft().size() != before && view.isSettled() &&
+               shows(view.jsonEditor(), model.yamlJsonLeft());
+    };
+    Turns worst;
+    qsizetype characters = 0;
+    int round = 0;
+    for (auto _ : state) {
+        model.setJsonIndentSpaces(round++ % 2 == 0 ? 2 : 4);
+        runTurnsUntil([] { return false; }, 100);
+        const qsizetype before = model.yamlJsonLeft().size();
+        QElapsedTimer since;
+        since.start();
+        worst.add(timeTurn([button] { button->click(); }));
+        worst.add(runTurnsUntil([&] { return shown(before); }, 120000));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        worst.add(runTurnsUntil([] { return false; }, watchedAfterMs));
+        characters = model.yamlJsonLeft().size();
+        if (!shown(before) || model.yamlJsonError())
+            state.SkipWithError("the JSON did not show");
+    }
+    state.counters["json_characters"] = static_cast<double>(characters);
+    reportTurns(state, worst, 50);
+}
+BENCHMARK(BM_BigValuesX11_YAMLToJSON)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Format In-Place of 20 MB of JSON on one line, the caret at its end as a paste leaves it: from the button's
+// click until the input shows every row of the formatted text, and on while the worker rests. first_row is
+// the input's first row in view then (0: the top).
+void BM_BigValuesX11_FormatInPlace(benchmark::State& state) {
+    QString json = QStringLiteral("[");
+    json.reserve(twentyMB + 256);
+    while (json.size() < twentyMB)
+        json += QStringLiteral(R"({"id":1,"name":"Deep","ok":true,"tags":["a","b"]},)");
+    json += QStringLiteral("{}]");
+    ToolPage<JSONStudioView> page;
+    if (!page.open(state, [](ToolsStudioViewModel& model) { model.setJsonInput(QString()); }))
+        return;
+    JSONStudioView& view = *page.view;
+    ToolsStudioViewModel& model = *page.model;
+    GlassTextEditor* editor = view.editor()->editor();
+    auto* button = view.findChild<QAbstractButton*>(QStringLiteral("formatInPlaceButton"));
+    const auto shown = [&] {
+        return model.jsonInput().size() != json.size() && view.isSettled() &&
+               shows(view.editor(), model.jsonInput());
+    };
+    Turns worst;
+    qsizetype firstRow = 0;
+    for (auto _ : state) {
+        model.setJsonInput(json);
+        runTurnsUntil([&] { return view.isSettled() && shows(view.editor(), json); }, 120000);
+        editor->setCursorPosition(json.size());
+        runTurnsUntil([] { return false; }, 300);
+        QElapsedTimer since;
+        since.start();
+        worst.add(timeTurn([button] { button->click(); }));
+        worst.add(runTurnsUntil(shown, 120000));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        worst.add(runTurnsUntil([] { return false; }, watchedAfterMs));
+        firstRow = std::max(firstRow, editor->firstVisibleRow());
+        if (!shown())
+            state.SkipWithError("the formatted text did not show");
+    }
+    state.counters["first_row"] = static_cast<double>(firstRow);
+    reportTurns(state, worst, 50);
+}
+BENCHMARK(BM_BigValuesX11_FormatInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference: the line diff's page with its seeded texts, left alone for three seconds.
+void BM_BigValuesX11_Idle(benchmark::State& state) {
+    ToolPage<TextDiffView> page;
+    if (!page.open(state, [](ToolsStudioViewModel&) {}))
+        return;
+    Turns worst;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        since.start();
+        worst.add(runTurnsUntil([] { return false; }, 3000));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+    }
+    reportTurns(state, worst, 50);
+}
+BENCHMARK(BM_BigValuesX11_Idle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "format/YAMLCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -171,41 +172,71 @@ bool readsAsAnotherTypeElsewhere(std::string_view text) {
     return text == "=" || text == "<<" || readsAsNumber(text) || readsAsTimestamp(text);
 }
 
+// Characters that YAML readers refuse raw or take for a line break, beyond the C0 controls the JSON escaper
+// handles: DEL, the C1 controls (NEL among them), the line and paragraph separators, the byte-order mark and
+// U+FFFE and U+FFFF. Written as \u escapes, which YAML's double-quoted style shares with JSON.
+bool isEscapedInYAMLOnly(char32_t c) {
+    return c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF ||
+           c == 0xFFFE || c == 0xFFFF;
+}
+
+// The first byte of such a character from `from` on, or text.size(); `next` is set past it. Only DEL and
+// the lead bytes C2, E2 and EF can start one.
+std::size_t nextEscapedInYAMLOnly(std::string_view text, std::size_t from, std::size_t& next) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b != 0x7F && b != 0xC2 && b != 0xE2 && b != 0xEF)
+            continue;
+        next = i;
+        if (isEscapedInYAMLOnly(UnicodeText::decodeScalar(text, next)))
+            return i;
+    }
+    next = text.size();
+    return text.size();
+}
+
+// "---" or "..." followed by a blank or the end: a document marker to a reader that meets it at a line's
+// start.
+bool startsWithDocumentMarker(std::string_view text) {
+    return (text.starts_with("---") || text.starts_with("...")) &&
+           (text.size() == 3 || text[3] == ' ' || text[3] == '\t');
+}
+
 bool needsScalarQuoting(std::string_view text) {
     if (text.front() == '#' || text.back() == ':')
         return true;
     if (yamlLeadingQuoteChars.find(text.front()) != std::string_view::npos)
         return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-        case '\n':
-        case '"':
-        case '\'':
-        // A tab may start a comment (" \t#") or end a key (":\t") when read back.
-        case '\t':
+        const char c = text[i];
+        // Control characters are escaped; a tab may start a comment (" \t#") or end a key (":\t") when read
+        // back, and a carriage return is a line break to other readers.
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\'')
             return true;
-        case ':':
-            if (i + 1 < text.size() && text[i + 1] == ' ')
-                return true;
-            break;
-        case ' ':
-            if (i + 1 < text.size() && text[i + 1] == '#')
-                return true;
-            break;
-        default:
-            break;
-        }
+        if ((c == ':' && i + 1 < text.size() && text[i + 1] == ' ') ||
+            (c == ' ' && i + 1 < text.size() && text[i + 1] == '#'))
+            return true;
     }
-    // A line holding only "..." is a document marker and would be skipped.
-    if (text == "...")
-        return true;
-    return startsOrEndsWithWhitespace(text) || isScalarKeyword(text) || YAMLParser::parseInteger(text) ||
+    std::size_t next = 0;
+    return nextEscapedInYAMLOnly(text, 0, next) != text.size() || startsWithDocumentMarker(text) ||
+           startsOrEndsWithWhitespace(text) || isScalarKeyword(text) || YAMLParser::parseInteger(text) ||
            YAMLParser::parseCLocaleNumber(text) || readsAsAnotherTypeElsewhere(text);
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
     out.push_back('"');
-    JSONCodec::appendEscaped(out, text);
+    std::size_t done = 0;
+    std::size_t next = 0;
+    for (std::size_t at; (at = nextEscapedInYAMLOnly(text, done, next)) < text.size(); done = next) {
+        JSONCodec::appendEscaped(out, text.substr(done, at - done));
+        std::size_t pos = at;
+        const char32_t c = UnicodeText::decodeScalar(text, pos);
+        static constexpr char hex[] = "0123456789abcdef";
+        out.append("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out.push_back(hex[(c >> shift) & 0xF]);
+    }
+    JSONCodec::appendEscaped(out, text.substr(done));
     out.push_back('"');
 }
 
@@ -221,8 +252,20 @@ void appendNumber(std::string& out, double value) {
         out.append("nan");
     else if (std::isinf(value))
         out.append(value < 0 ? "-inf" : "inf");
-    else
+    else {
+        // A YAML 1.1 float needs a full stop in its mantissa: 1e-05 is written 1.0e-05.
+        const std::size_t start = out.size();
         JSONCodec::appendNumber(out, value);
+        const std::size_t exponent = out.find('e', start);
+        if (exponent != std::string::npos && out.find('.', start) == std::string::npos)
+            out.insert(exponent, ".0");
+    }
+}
+
+// Scalars of valid UTF-8: the bytes that are not continuation bytes.
+std::size_t scalarCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 inline bool isNonEmptyContainer(const StructuredValue& value) {
@@ -303,10 +346,7 @@ private:
             if (!(first && firstKeyPlaced))
                 out_.append(indent, ' ');
             first = false;
-            if (needsYAMLKeyQuoting(key))
-                appendQuoted(out_, key);
-            else
-                out_.append(key);
+            this->key(key, indent);
             if (isNonEmptyContainer(member)) {
                 out_.append(":\n");
                 if (member.isArray())
@@ -318,6 +358,26 @@ private:
                 value(member, indent + 2);
             }
         }
+    }
+
+    // Other readers take an implicit key of at most 1024 characters, quotes included: a longer one is
+    // written as an explicit key, "? " and the quoted key on its line, the ": " of its value starting the
+    // next.
+    void key(std::string_view text, std::size_t indent) {
+        const std::size_t start = out_.size();
+        if (needsYAMLKeyQuoting(text))
+            appendQuoted(out_, text);
+        else
+            out_.append(text);
+        constexpr std::size_t longestImplicitKey = 1024;
+        if (out_.size() - start <= longestImplicitKey ||
+            scalarCount(std::string_view(out_).substr(start)) <= longestImplicitKey)
+            return;
+        out_.resize(start);
+        out_.append("? ");
+        appendQuoted(out_, text);
+        out_.push_back('\n');
+        out_.append(indent, ' ');
     }
 
     std::string& out_;
@@ -338,15 +398,10 @@ std::string formatYAMLScalarString(std::string_view text) {
 }
 
 bool needsYAMLKeyQuoting(std::string_view key) {
-    if (key.empty() || startsOrEndsWithWhitespace(key))
+    // Whatever a value of the same text needs, so other readers take the key for the same string.
+    if (key.empty() || needsScalarQuoting(key))
         return true;
-    if (key.find_first_of(yamlForbiddenKeyChars) != std::string_view::npos)
-        return true;
-    // Other readers take a bare "<<" for a merge and a bare "=" for the value marker, even as keys.
-    if (key == "<<" || key == "=")
-        return true;
-    // A bare "- a" key would read back as a sequence item.
-    return key.size() >= 2 && key[0] == '-' && key[1] == ' ';
+    return key.find_first_of(yamlForbiddenKeyChars) != std::string_view::npos;
 }
 
 } // namespace VedeRirurCore::YAMLCodec

@@ -209,6 +209,12 @@ inline bool isSequenceLine(std::string_view content) {
     return content == "-" || (content.size() >= 2 && content[0] == '-' && content[1] == ' ');
 }
 
+// Whether a text (a line's content or a sequence item's text) starts a mapping pair: it has a key-value
+// separator, or it is an explicit key, "?" and a blank before a key alone on its line.
+inline bool startsPair(std::string_view text, std::size_t separator) {
+    return separator != npos || (text.size() >= 2 && text[0] == '?' && isBlank(text[1]));
+}
+
 // A block scalar's header: "|" (literal) or ">" (folded), then in either order an optional chomping
 // indicator ("-" strips the final line breaks, "+" keeps them all, none keeps one) and an optional
 // indentation indicator (1 to 9 spaces more than the parent's indentation).
@@ -613,7 +619,7 @@ private:
             return {};
         if (isSequenceLine(line_.content))
             return parseSequence(line_.indent, depth + 1);
-        if (line_.separator != npos)
+        if (startsPair(line_.content, line_.separator))
             return parseMapping(line_.indent, depth + 1);
         const std::string_view content = line_.content;
         advance();
@@ -628,17 +634,31 @@ private:
                 break;
             if (line_.indent > base)
                 failIndentation();
-            if (line_.separator == npos)
+            if (!startsPair(line_.content, line_.separator))
                 break;
             appendPair(members, line_.content, line_.separator, base, depth);
         }
         return StructuredValue::object(std::move(members));
     }
 
-    // Consumes the line holding `text` (its separator at `separator`) and appends the pair.
+    // Consumes the line holding `text` (its separator at `separator`, or none for an explicit key) and
+    // appends the pair. An explicit key's value follows on a line at the mapping's indentation that starts
+    // with ":" (the separator at 0); without one the value is null.
     void appendPair(StructuredValue::Object& members, std::string_view text, std::size_t separator,
                     std::size_t parentIndent, int depth) {
-        std::string key = keyText(text.substr(0, separator));
+        std::string key;
+        if (separator == npos) {
+            key = keyText(text.substr(2));
+            advance();
+            if (!has_ || line_.indent != parentIndent || line_.separator != 0) {
+                members.emplace_back(std::move(key), StructuredValue());
+                return;
+            }
+            text = line_.content;
+            separator = 0;
+        } else {
+            key = keyText(text.substr(0, separator));
+        }
         const std::string_view rawValue = trimWhitespace(text.substr(separator + 1));
         advance();
         StructuredValue value = resolveMappingValue(rawValue, parentIndent, depth);
@@ -657,14 +677,16 @@ private:
                 break;
             const std::string_view itemText =
                 line_.content == "-" ? std::string_view{} : trimWhitespace(line_.content.substr(2));
-            if (!itemText.empty() && line_.separator != npos) {
-                // The dash prefix holds no quote, bracket or colon: the content's separator is the item's.
-                const std::size_t separator =
-                    line_.separator - static_cast<std::size_t>(itemText.data() - line_.content.data());
+            // The dash prefix holds no quote, bracket or colon: the content's separator is the item's.
+            const std::size_t separator =
+                line_.separator == npos
+                    ? npos
+                    : line_.separator - static_cast<std::size_t>(itemText.data() - line_.content.data());
+            if (!itemText.empty() && startsPair(itemText, separator)) {
                 enter(depth + 1, line_.number);
                 StructuredValue::Object members;
                 appendPair(members, itemText, separator, base + 2, depth + 1);
-                while (has_ && line_.indent == base + 2 && line_.separator != npos)
+                while (has_ && line_.indent == base + 2 && startsPair(line_.content, line_.separator))
                     appendPair(members, line_.content, line_.separator, base + 2, depth + 1);
                 items.push_back(StructuredValue::object(std::move(members)));
             } else if (!itemText.empty()) {

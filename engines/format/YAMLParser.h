@@ -9,8 +9,9 @@
 // The reader of the YAML/JSON converter: a line-oriented subset of YAML. Block mappings and sequences by
 // indentation, one-line flow collections, plain, single- and double-quoted scalars, literal and folded
 // block scalars as mapping values and sequence items ("|" or ">" with "-" or "+" chomping and an indentation
-// digit; their lines kept as written), "#" comments; "---" and "..." lines are skipped. Anchors, tags and
-// multi-line plain or quoted scalars are read as plain text.
+// digit; their lines kept as written), explicit keys alone on their line ("? key", the value on the next
+// line after ":"), "#" comments; "---" and "..." lines are skipped. Anchors, tags and multi-line plain or
+// quoted scalars are read as plain text.
 namespace VedeRirurCore::YAMLParser {
 
 // The value of the whole text. Throws VedeRirurError::invalidYAML ("YAML input is empty.",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/Date.h"
@@ -16,10 +17,19 @@ namespace VedeRirurCore::InspectAndTestEngine {
 CronSummary parseCron(std::string_view expression, Date from, std::int64_t count,
                       std::string_view timeZone = {});
 
-// Compares two texts line by line (CR LF read as LF): common leading and trailing lines are unchanged,
-// the middle goes through a longest-common-subsequence walk up to 2,000,000 line pairs and is reported
-// as removed-then-added above that.
+// The line diff's search budget in steps (diagonals visited plus lines compared), the same on every machine.
+inline constexpr std::uint64_t diffSearchSteps = 200'000'000;
+
+// Compares two texts line by line (CR LF read as LF): common leading and trailing lines are unchanged;
+// the middle is aligned by a longest-common-subsequence table up to 2,000,000 line pairs, above that by a
+// search of at most diffSearchSteps steps, and reported as removed-then-added (tooManyDifferences) when
+// the search needs more.
 DiffResult diffLines(std::string_view left, std::string_view right);
+
+// diffLines when its search needs at most maxSearchSteps steps, else nothing (a budget from
+// diffSearchSteps on gives diffLines' result): a caller that must answer at once tries this first.
+std::optional<DiffResult> diffLinesWithin(std::string_view left, std::string_view right,
+                                          std::uint64_t maxSearchSteps);
 
 // Reads an instant from trimmed text: a Unix epoch number (seconds; milliseconds from 1e11, microseconds
 // from 1e15; no "-" or ":"), ISO-8601 internet date-time with or without fractional seconds, RFC 2822 or

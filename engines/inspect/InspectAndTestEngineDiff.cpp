@@ -3,6 +3,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +17,6 @@ namespace {
 // Up to this many line pairs the middle is aligned with a table of longest common subsequences; above it
 // with Myers' O(ND) search, whose work grows with the number of differences.
 constexpr std::size_t kMaxTableCells = 2'000'000;
-// The search's budget in steps (diagonals visited plus lines compared), the same on every machine: when a
-// difference is so large that the search would take longer, the whole middle is shown as changed.
-constexpr std::uint64_t kMaxSearchSteps = 200'000'000;
 
 struct SideLines {
     std::string text;                        // the input with CR LF read as LF
@@ -124,8 +122,9 @@ void alignByTable(const std::vector<std::int32_t>& x, const std::vector<std::int
 class MyersSearch {
 public:
     MyersSearch(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y,
-                std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added)
-        : x_(x), y_(y), removed_(removed), added_(added), offset_(static_cast<std::ptrdiff_t>(y.size()) + 1),
+                std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added, std::uint64_t maxSteps)
+        : x_(x), y_(y), removed_(removed), added_(added), maxSteps_(maxSteps),
+          offset_(static_cast<std::ptrdiff_t>(y.size()) + 1),
           // Left uninitialised: only the diagonals near the ones searched are ever touched.
           forward_(new std::ptrdiff_t[x.size() + y.size() + 3]),
           backward_(new std::ptrdiff_t[x.size() + y.size() + 3]) {}
@@ -133,7 +132,7 @@ public:
     // False when the budget ran out before the alignment was complete.
     bool run() {
         compare(0, static_cast<std::ptrdiff_t>(x_.size()), 0, static_cast<std::ptrdiff_t>(y_.size()));
-        return steps_ <= kMaxSearchSteps;
+        return steps_ <= maxSteps_;
     }
 
 private:
@@ -156,7 +155,7 @@ private:
             if (!middleSnake(xBegin, xEnd, yBegin, yEnd, xMiddle, yMiddle))
                 return;
             compare(xBegin, xMiddle, yBegin, yMiddle);
-            if (steps_ <= kMaxSearchSteps)
+            if (steps_ <= maxSteps_)
                 compare(xMiddle, xEnd, yMiddle, yEnd);
         }
     }
@@ -225,7 +224,7 @@ private:
                     return true;
                 }
             }
-            if (steps_ > kMaxSearchSteps)
+            if (steps_ > maxSteps_)
                 return false;
         }
     }
@@ -234,6 +233,7 @@ private:
     const std::vector<std::int32_t>& y_;
     std::vector<std::uint8_t>& removed_;
     std::vector<std::uint8_t>& added_;
+    const std::uint64_t maxSteps_;
     const std::ptrdiff_t offset_; // diagonal k is at index k + offset_ (k runs from -|y| - 1 to |x| + 1)
     std::unique_ptr<std::ptrdiff_t[]> forward_;  // furthest x reached forward on each diagonal
     std::unique_ptr<std::ptrdiff_t[]> backward_; // furthest (smallest) x reached backward on each diagonal
@@ -243,7 +243,8 @@ private:
 // Aligns x and y by the search. Lines found on one side only can never be kept, so they are marked
 // before the search, which then sees only lines both sides share. False when out of budget.
 bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y, std::size_t codes,
-                   std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added) {
+                   std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added,
+                   std::uint64_t maxSteps) {
     std::vector<std::uint8_t> onSide(codes, 0); // bit 1: on the left, bit 2: on the right
     for (std::int32_t c : x)
         onSide[static_cast<std::size_t>(c)] |= 1;
@@ -267,7 +268,7 @@ bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::in
     keepShared(x, xs, xAt, removed);
     keepShared(y, ys, yAt, added);
     std::vector<std::uint8_t> keptRemoved(xs.size(), 0), keptAdded(ys.size(), 0);
-    if (!MyersSearch(xs, ys, keptRemoved, keptAdded).run())
+    if (!MyersSearch(xs, ys, keptRemoved, keptAdded, maxSteps).run())
         return false;
     for (std::size_t i = 0; i < xs.size(); ++i)
         removed[xAt[i]] |= keptRemoved[i];
@@ -276,9 +277,10 @@ bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::in
     return true;
 }
 
-} // namespace
-
-DiffResult diffLines(std::string_view leftText, std::string_view rightText) {
+// The diff with the search held to maxSteps; nothing when it ran out before diffSearchSteps, whose
+// end shows the middle as changed.
+std::optional<DiffResult> diff(std::string_view leftText, std::string_view rightText,
+                               std::uint64_t maxSteps) {
     SideLines left, right;
     splitSide(leftText, left);
     splitSide(rightText, right);
@@ -324,7 +326,9 @@ DiffResult diffLines(std::string_view leftText, std::string_view rightText) {
             alignByTable(x, y, prefix, left, right, emit);
         } else {
             std::vector<std::uint8_t> removed(middleA, 0), added(middleB, 0);
-            if (!alignBySearch(x, y, numbers.size(), removed, added)) {
+            if (!alignBySearch(x, y, numbers.size(), removed, added, maxSteps)) {
+                if (maxSteps < diffSearchSteps)
+                    return std::nullopt;
                 // Too many differences to align in the budget: the whole middle as removed, then added.
                 result.tooManyDifferences = true;
                 std::fill(removed.begin(), removed.end(), 1);
@@ -351,6 +355,17 @@ DiffResult diffLines(std::string_view leftText, std::string_view rightText) {
     for (std::size_t k = 0; k < suffix; ++k)
         emit.unchanged(a.size() - suffix + k, b.size() - suffix + k, left.lines[a.size() - suffix + k]);
     return result;
+}
+
+} // namespace
+
+DiffResult diffLines(std::string_view left, std::string_view right) {
+    return *diff(left, right, diffSearchSteps);
+}
+
+std::optional<DiffResult> diffLinesWithin(std::string_view left, std::string_view right,
+                                          std::uint64_t maxSearchSteps) {
+    return diff(left, right, std::min(maxSearchSteps, diffSearchSteps));
 }
 
 } // namespace VedeRirurCore::InspectAndTestEngine

@@ -17,6 +17,12 @@ namespace {
 constexpr mode_t ownFolderMode = 0700;
 constexpr int linkBudget = 40;
 
+using Fault = OwnedFault::Kind;
+
+OwnedFault systemFault(int code) {
+    return {Fault::systemError, code};
+}
+
 template <typename Call>
 int again(Call call) {
     int result = -1;
@@ -35,13 +41,30 @@ std::optional<std::string> readLink(int folder, const std::string& name) {
     return target;
 }
 
+// Makes the folder `name` in `at` (AT_FDCWD: a path) 0700 whatever the umask: mkdirat applies it, and 0277
+// would leave 0500, in which nothing can be made. The mode is set through a descriptor that needs none of
+// the folder's bits (O_PATH) by its /proc name, so it is the folder made and no link put in its place. False
+// (errno EEXIST where something was there already) when it was not made.
+bool makeOwnFolder(int at, const char* name) {
+    if (::mkdirat(at, name, ownFolderMode) != 0)
+        return false;
+    const OwnedDescriptor made(
+        again([&] { return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+    struct stat info {};
+    if (!made || ::fstat(made.fd(), &info) != 0)
+        return false;
+    if ((info.st_mode & 0777) == ownFolderMode)
+        return true;
+    return ::chmod(("/proc/self/fd/" + std::to_string(made.fd())).c_str(), ownFolderMode) == 0;
+}
+
 // A missing base (a fresh ~/.config) is made private like the studio's own folders, not with the umask's
 // mode; folders that exist are left as they are. A failure shows when the base is opened.
 void makeMissingFolders(const std::filesystem::path& path) {
     std::filesystem::path at;
     for (const std::filesystem::path& part : path) {
         at /= part;
-        if (::mkdir(at.c_str(), ownFolderMode) != 0 && errno != EEXIST)
+        if (!makeOwnFolder(AT_FDCWD, at.c_str()) && errno != EEXIST)
             return;
     }
 }
@@ -73,7 +96,7 @@ struct Pending {
 class Resolver {
 public:
     OwnedFolder at;
-    std::string error;
+    OwnedFailure failure;
     OwnedRefusal refusal;
     int linksLeft = linkBudget;
 
@@ -85,7 +108,7 @@ public:
             fd = again([&] { return ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         }
         if (fd < 0)
-            return refuse(base, ownedErrorText(errno));
+            return refuse(base, systemFault(errno));
         return judge(OwnedDescriptor(fd), base, Tighten::never);
     }
 
@@ -100,7 +123,7 @@ public:
                 const int fd =
                     again([&] { return ::openat(at.fd.fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
                 if (fd < 0)
-                    return refuse(at.resolved / "..", ownedErrorText(errno));
+                    return refuse(at.resolved / "..", systemFault(errno));
                 if (!judge(OwnedDescriptor(fd), at.resolved.parent_path(), Tighten::never))
                     return false;
                 continue;
@@ -111,8 +134,8 @@ public:
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             });
             if (fd < 0 && errno == ENOENT && create && part.named) {
-                if (::mkdirat(at.fd.fd(), part.name.c_str(), ownFolderMode) != 0 && errno != EEXIST)
-                    return refuse(shown, "cannot create the folder: " + ownedErrorText(errno));
+                if (!makeOwnFolder(at.fd.fd(), part.name.c_str()) && errno != EEXIST)
+                    return refuse(shown, {Fault::cannotCreateFolder, errno});
                 fd = again([&] {
                     return ::openat(at.fd.fd(), part.name.c_str(),
                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -131,10 +154,10 @@ public:
             }
             const int code = errno;
             if (code != ELOOP && code != ENOTDIR)
-                return refuse(shown, ownedErrorText(code));
+                return refuse(shown, systemFault(code));
             const auto target = readLink(at.fd.fd(), part.name);
             if (!target)
-                return refuse(shown, "is not a folder");
+                return refuse(shown, {Fault::notAFolder});
             if (!enterLink(*target, shown))
                 return false;
             auto parts = componentsOf(*target);
@@ -147,9 +170,9 @@ public:
     // Notes a link to follow; an absolute one starts again at the root.
     bool enterLink(const std::string& target, const std::filesystem::path& shown) {
         if (--linksLeft < 0)
-            return refuse(shown, "leads through too many links");
+            return refuse(shown, {Fault::tooManyLinks});
         if (target.empty())
-            return refuse(shown, "is a link to nothing");
+            return refuse(shown, {Fault::linkToNothing});
         at.linked = true;
         return target.front() != '/' || start("/", false);
     }
@@ -161,17 +184,18 @@ private:
         exact
     };
 
-    bool refuse(const std::filesystem::path& path, const std::string& what,
+    bool refuse(const std::filesystem::path& path, OwnedFault fault,
                 OwnedRefusal::Reason reason = OwnedRefusal::Reason::unusable) {
-        error = path.string() + ": " + what;
-        refusal = {reason, path, false, {}, {}, what};
+        failure = {path, fault};
+        refusal = {reason, path, false, {}, {}, fault};
         return false;
     }
 
     // Who besides this user may write the folder: nothing when no one.
     static std::optional<OwnedRefusal> othersWriting(const struct stat& info) {
         if ((info.st_mode & S_IWOTH) != 0)
-            return OwnedRefusal{OwnedRefusal::Reason::othersMayChange, {}, true, {}, {}, {}};
+            return OwnedRefusal{
+                OwnedRefusal::Reason::othersMayChange, {}, true, {}, {}, {Fault::othersMayChange}};
         if ((info.st_mode & S_IWGRP) == 0)
             return std::nullopt;
         GroupWriters writers = groupWritersOf(info.st_gid);
@@ -182,32 +206,31 @@ private:
                             false,
                             std::move(writers.group),
                             std::move(writers.others),
-                            {},
+                            {Fault::othersMayChange},
                             writers.userUnlisted};
     }
 
     bool judge(OwnedDescriptor next, const std::filesystem::path& shown, Tighten tighten) {
         struct stat info {};
         if (::fstat(next.fd(), &info) != 0)
-            return refuse(shown, ownedErrorText(errno));
+            return refuse(shown, systemFault(errno));
         if (!S_ISDIR(info.st_mode))
-            return refuse(shown, "is not a folder");
+            return refuse(shown, {Fault::notAFolder});
         if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            return refuse(shown, "belongs to another user", OwnedRefusal::Reason::otherOwner);
+            return refuse(shown, {Fault::otherOwner}, OwnedRefusal::Reason::otherOwner);
         const bool mine = tighten != Tighten::never && info.st_uid == ::geteuid();
         if (mine && tighten == Tighten::exact && (info.st_mode & 077) != 0) {
             if (::fchmod(next.fd(), info.st_mode & 0700) != 0)
-                return refuse(shown, ownedErrorText(errno));
+                return refuse(shown, systemFault(errno));
         } else if (auto others = othersWriting(info)) {
             if (!mine) {
-                refuse(shown, "may be changed by other users");
+                refuse(shown, {Fault::othersMayChange});
                 others->path = shown;
-                others->detail = refusal.detail;
                 refusal = std::move(*others);
                 return false;
             }
             if (::fchmod(next.fd(), info.st_mode & 0700) != 0)
-                return refuse(shown, ownedErrorText(errno));
+                return refuse(shown, systemFault(errno));
         }
         at.fd = std::move(next);
         at.resolved = shown;
@@ -251,13 +274,55 @@ std::string ownedErrorText(int code) {
     return strerror_r(code, buffer, sizeof buffer);
 }
 
+std::string ownedFaultText(const OwnedFault& fault) {
+    switch (fault.kind) {
+    case Fault::systemError:
+        return ownedErrorText(fault.code);
+    case Fault::cannotCreateFolder:
+        return "cannot create the folder: " + ownedErrorText(fault.code);
+    case Fault::notAFolder:
+        return "is not a folder";
+    case Fault::isAFolder:
+        return "is a folder, not a file";
+    case Fault::notARegularFile:
+        return "is not a regular file";
+    case Fault::symbolicLink:
+        return "is a symbolic link";
+    case Fault::linkToNothing:
+        return "is a link to nothing";
+    case Fault::tooManyLinks:
+        return "leads through too many links";
+    case Fault::otherOwner:
+        return "belongs to another user";
+    case Fault::othersMayChange:
+        return "may be changed by other users";
+    case Fault::tooLarge:
+        return "is larger than the " + std::to_string(fault.limit) + " bytes allowed";
+    case Fault::noSettingsRecord:
+        return "does not hold a settings record";
+    case Fault::cannotKeepAside:
+        return "cannot be kept aside: " + ownedErrorText(fault.code);
+    case Fault::notALockFile:
+        return "is not a lock file of yours";
+    case Fault::heldByAnotherProgram:
+        return "is held by another program";
+    case Fault::colourNotFinite:
+        return "a colour is not a finite number";
+    }
+    return ownedErrorText(fault.code);
+}
+
+std::string OwnedFailure::text() const {
+    return path.empty() ? ownedFaultText(fault) : path.string() + ": " + ownedFaultText(fault);
+}
+
 std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
                                            const std::filesystem::path& folder, bool create,
-                                           std::string& error, OwnedRefusal* refusal) {
+                                           OwnedFailure& failure, OwnedRefusal* refusal) {
     auto [start, parts] = split(base, folder);
     Resolver resolver;
     if (!resolver.start(start, create) || !resolver.walk(std::move(parts), create, true)) {
-        error = resolver.error;
+        failure = resolver.failure;
         if (refusal)
             *refusal = resolver.refusal;
         return std::nullopt;
@@ -267,80 +332,76 @@ std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
 
 std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
                                           const std::filesystem::path& file, bool createFolders,
-                                          std::string& error, OwnedRefusal* refusal) {
+                                          OwnedFailure& failure, OwnedRefusal* refusal) {
     auto [start, parts] = split(base, file);
-    if (parts.empty()) {
-        error = file.string() + ": is a folder, not a file";
-        return std::nullopt;
-    }
-    OwnedEntry entry;
-    entry.name = std::move(parts.back().name);
-    parts.pop_back();
     Resolver resolver;
-    if (!resolver.start(start, createFolders) || !resolver.walk(std::move(parts), createFolders, false)) {
-        error = resolver.error;
+    const auto refused = [&] {
+        failure = resolver.failure;
         if (refusal)
             *refusal = resolver.refusal;
         return std::nullopt;
-    }
+    };
+    // The entry the way ends at cannot be used.
+    const auto unusable = [&](const std::filesystem::path& path, OwnedFault fault) {
+        resolver.failure = {path, fault};
+        resolver.refusal = {OwnedRefusal::Reason::unusable, path, false, {}, {}, fault};
+        return refused();
+    };
+    if (parts.empty())
+        return unusable(file, {Fault::isAFolder});
+    OwnedEntry entry;
+    entry.name = std::move(parts.back().name);
+    parts.pop_back();
+    if (!resolver.start(start, createFolders) || !resolver.walk(std::move(parts), createFolders, false))
+        return refused();
     // A link in the file's place: its folders by the same rule, then the entry it names.
     while (const auto target = readLink(resolver.at.fd.fd(), entry.name)) {
         const std::filesystem::path shown = resolver.at.resolved / entry.name;
         auto targetParts = componentsOf(*target);
         entry.linked = true;
         if (targetParts.empty() || targetParts.back() == "." || targetParts.back() == ".." ||
-            target->back() == '/') {
-            error = shown.string() + ": is not a regular file";
-            return std::nullopt;
-        }
+            target->back() == '/')
+            return unusable(shown, {Fault::notARegularFile});
         entry.name = std::move(targetParts.back());
         targetParts.pop_back();
         std::deque<Pending> folders;
         for (auto& name : targetParts)
             folders.push_back({std::move(name), false});
-        if (!resolver.enterLink(*target, shown) || !resolver.walk(std::move(folders), false, false)) {
-            error = resolver.error;
-            if (refusal)
-                *refusal = resolver.refusal;
-            return std::nullopt;
-        }
+        if (!resolver.enterLink(*target, shown) || !resolver.walk(std::move(folders), false, false))
+            return refused();
         struct stat info {};
-        if (::fstatat(resolver.at.fd.fd(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            error = shown.string() + ": is a link to nothing";
-            return std::nullopt;
-        }
+        if (::fstatat(resolver.at.fd.fd(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return unusable(shown, {Fault::linkToNothing});
     }
     entry.folder = std::move(resolver.at);
     return entry;
 }
 
 OwnedDescriptor openOwnedEntry(int folder, const std::string& name, const std::filesystem::path& shown,
-                               int flags, std::string& error) {
+                               int flags, OwnedFailure& failure) {
     OwnedDescriptor file(again([&] {
         return ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }));
     if (!file) {
         const int code = errno;
         // O_NOFOLLOW answers ELOOP for a link; a FIFO without a reader or a socket answers ENXIO.
-        if (code != ENOENT)
-            error = shown.string() + ": " +
-                    (code == ELOOP   ? std::string("is a symbolic link")
-                     : code == ENXIO ? std::string("is not a regular file")
-                                     : ownedErrorText(code));
+        failure = {shown, code == ELOOP   ? OwnedFault{Fault::symbolicLink}
+                          : code == ENXIO ? OwnedFault{Fault::notARegularFile}
+                                          : systemFault(code)};
         errno = code;
         return file;
     }
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0) {
-        error = shown.string() + ": " + ownedErrorText(errno);
+        failure = {shown, systemFault(errno)};
         return OwnedDescriptor();
     }
     if (!S_ISREG(info.st_mode)) {
-        error = shown.string() + ": is not a regular file";
+        failure = {shown, {Fault::notARegularFile}};
         return OwnedDescriptor();
     }
     if (info.st_uid != ::geteuid()) {
-        error = shown.string() + ": belongs to another user";
+        failure = {shown, {Fault::otherOwner}};
         return OwnedDescriptor();
     }
     // Reads of a regular file never wait anyway; clearing the flag keeps them ordinary.
@@ -349,15 +410,12 @@ OwnedDescriptor openOwnedEntry(int folder, const std::string& name, const std::f
 }
 
 OwnedDescriptor openOwnedFile(const std::filesystem::path& base, const std::filesystem::path& file,
-                              std::string& error) {
-    const auto entry = locateOwnedFile(base, file, false, error);
+                              OwnedFailure& failure) {
+    const auto entry = locateOwnedFile(base, file, false, failure);
     if (!entry)
         return OwnedDescriptor();
-    OwnedDescriptor opened = openOwnedEntry(entry->folder.fd.fd(), entry->name,
-                                            entry->folder.resolved / entry->name, O_RDONLY, error);
-    if (!opened && error.empty())
-        error = file.string() + ": " + ownedErrorText(ENOENT);
-    return opened;
+    return openOwnedEntry(entry->folder.fd.fd(), entry->name, entry->folder.resolved / entry->name, O_RDONLY,
+                          failure);
 }
 
 } // namespace VedeRirurCore

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +27,76 @@ private:
     int fd_;
 };
 
+// Why the store could not use a path, as a code beside the English words of its log lines, so the studio can
+// say it in the user's language without reading the words.
+struct OwnedFault {
+    enum class Kind {
+        // A system call failed: `code` holds its errno.
+        systemError,
+        // Making a missing folder failed: `code`.
+        cannotCreateFolder,
+        notAFolder,
+        isAFolder,
+        notARegularFile,
+        symbolicLink,
+        linkToNothing,
+        tooManyLinks,
+        otherOwner,
+        othersMayChange,
+        // `limit` holds the bytes allowed.
+        tooLarge,
+        noSettingsRecord,
+        // Moving an unusable file out of the way failed: `code`.
+        cannotKeepAside,
+        notALockFile,
+        heldByAnotherProgram,
+        colourNotFinite
+    };
+    Kind kind = Kind::systemError;
+    int code = 0;
+    std::uintmax_t limit = 0;
+    bool operator==(const OwnedFault&) const = default;
+};
+
+inline constexpr std::array allOwnedFaultKinds{
+    OwnedFault::Kind::systemError,
+    OwnedFault::Kind::cannotCreateFolder,
+    OwnedFault::Kind::notAFolder,
+    OwnedFault::Kind::isAFolder,
+    OwnedFault::Kind::notARegularFile,
+    OwnedFault::Kind::symbolicLink,
+    OwnedFault::Kind::linkToNothing,
+    OwnedFault::Kind::tooManyLinks,
+    OwnedFault::Kind::otherOwner,
+    OwnedFault::Kind::othersMayChange,
+    OwnedFault::Kind::tooLarge,
+    OwnedFault::Kind::noSettingsRecord,
+    OwnedFault::Kind::cannotKeepAside,
+    OwnedFault::Kind::notALockFile,
+    OwnedFault::Kind::heldByAnotherProgram,
+    OwnedFault::Kind::colourNotFinite,
+};
+// Every kind in the order declared, without a gap; a kind added at the end goes here too.
+static_assert([] {
+    for (std::size_t i = 0; i < allOwnedFaultKinds.size(); ++i)
+        if (static_cast<std::size_t>(allOwnedFaultKinds[i]) != i)
+            return false;
+    return true;
+}());
+
+// The fault in English, as the log says it: "is not a folder", "cannot be kept aside: Permission denied".
+std::string ownedFaultText(const OwnedFault& fault);
+
+// A path and why it could not be used.
+struct OwnedFailure {
+    // Empty where the fault is about no path.
+    std::filesystem::path path;
+    OwnedFault fault;
+    // "<path>: <fault>", for logs.
+    std::string text() const;
+    bool operator==(const OwnedFailure&) const = default;
+};
+
 // The settings store's side of the rule of ownership (the kit keeps its own): a path is resolved one
 // component at a time from its base folder, never following a link by name; every folder on the resolved
 // path, the base included, belongs to this user or root and is writable by no one else: world-writable
@@ -40,13 +113,13 @@ struct OwnedFolder {
     bool linked = false;
 };
 
-// Why the rule refused the way, for a message the user can act on (`error` says it in English for logs).
+// Why the rule refused the way, for a message the user can act on (`failure` says it in English for logs).
 struct OwnedRefusal {
     enum class Reason {
         // A folder others may write: every user (`everyone`), or the group `group` with `others` in it.
         othersMayChange,
         otherOwner,
-        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `detail`.
+        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `fault`.
         unusable
     };
     Reason reason = Reason::unusable;
@@ -54,20 +127,21 @@ struct OwnedRefusal {
     bool everyone = false;
     std::string group;
     std::vector<std::string> others;
-    std::string detail;
+    OwnedFault fault;
     // Who shares `group` cannot be told: the user's own account is not in the system's account listing.
     bool userUnlisted = false;
 };
 
 // Opens `folder`, which lies in `base`. With `create`, missing folders the path names (never those a link
-// names) are made 0700 and the folder itself loses group and other permissions. Nothing (and `error`, and
+// names) are made 0700 and the folder itself loses group and other permissions. Nothing (and `failure`, and
 // `refusal` when given) when the rule refuses the way.
 std::optional<OwnedFolder> openOwnedFolder(const std::filesystem::path& base,
                                            const std::filesystem::path& folder, bool create,
-                                           std::string& error, OwnedRefusal* refusal = nullptr);
+                                           OwnedFailure& failure, OwnedRefusal* refusal = nullptr);
 
 // The entry that holds the file's bytes: its folder opened and its name there. A link in the file's place
-// is followed by the rule (`linked`); the entry it ends at exists. An absent file is an entry too.
+// is followed by the rule (`linked`); the entry it ends at exists. An absent file is an entry too. Every
+// failure is a refusal of the way: `refusal`, when given, says why.
 struct OwnedEntry {
     OwnedFolder folder;
     std::string name;
@@ -75,17 +149,17 @@ struct OwnedEntry {
 };
 std::optional<OwnedEntry> locateOwnedFile(const std::filesystem::path& base,
                                           const std::filesystem::path& file, bool createFolders,
-                                          std::string& error, OwnedRefusal* refusal = nullptr);
+                                          OwnedFailure& failure, OwnedRefusal* refusal = nullptr);
 
 // Opens an existing file by the rule for reading, without waiting on a FIFO or a device: only a regular
-// file of this user's. -1 (and `error`) for anything else; an absent file says so in `error` too.
+// file of this user's. -1 (and `failure`) for anything else; an absent file says so in `failure` too.
 OwnedDescriptor openOwnedFile(const std::filesystem::path& base, const std::filesystem::path& file,
-                              std::string& error);
+                              OwnedFailure& failure);
 
 // Opens `name` in an opened folder without following a link or waiting on a FIFO, keeping only a regular
-// file of this user's; a missing file is an invalid descriptor with `errno` ENOENT and `error` empty.
+// file of this user's; a missing file is an invalid descriptor with `failure` the system's ENOENT.
 OwnedDescriptor openOwnedEntry(int folder, const std::string& name, const std::filesystem::path& shown,
-                               int flags, std::string& error);
+                               int flags, OwnedFailure& failure);
 
 std::string ownedErrorText(int code);
 

@@ -1,6 +1,8 @@
 #include "studio/PrivateGroups.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <mutex>
 
@@ -30,16 +32,23 @@ AccountDirectory readSystemDirectory() {
     return directory;
 }
 
+// The directory the lookups answer from, for the user it was read for. A test's reader stands in for the
+// system's; setting one begins a new generation, which a read begun before does not overwrite.
 struct Lookup {
     std::mutex mutex;
     std::optional<uid_t> forUser;
     std::shared_future<AccountDirectory> directory;
-    std::optional<AccountDirectory> fake;
+    std::function<AccountDirectory()> reader;
+    std::uint64_t generation = 0;
 };
 
 Lookup& lookup() {
     static Lookup shared;
     return shared;
+}
+
+AccountDirectory readDirectory(const std::function<AccountDirectory()>& reader) {
+    return reader ? reader() : readSystemDirectory();
 }
 
 } // namespace
@@ -79,11 +88,11 @@ GroupWriters groupWritersOf(gid_t gid) {
     {
         Lookup& state = lookup();
         const std::lock_guard lock(state.mutex);
-        if (state.fake)
-            return groupWriters(gid, uid, *state.fake);
         if (!state.directory.valid() || state.forUser != uid) {
             state.forUser = uid;
-            state.directory = std::async(std::launch::deferred, readSystemDirectory).share();
+            state.directory = std::async(std::launch::deferred, [reader = state.reader] {
+                                  return readDirectory(reader);
+                              }).share();
         }
         directory = state.directory;
     }
@@ -91,26 +100,50 @@ GroupWriters groupWritersOf(gid_t gid) {
 }
 
 std::function<void()> accountLookupTask() {
+    const uid_t uid = ::geteuid();
     auto promise = std::make_shared<std::promise<AccountDirectory>>();
+    std::shared_future<AccountDirectory> next = promise->get_future().share();
+    std::function<AccountDirectory()> reader;
+    std::uint64_t generation = 0;
     {
         Lookup& state = lookup();
         const std::lock_guard lock(state.mutex);
-        state.forUser = ::geteuid();
-        state.directory = promise->get_future().share();
+        reader = state.reader;
+        generation = state.generation;
+        // A directory already read for this user answers until the new one is in: no lookup waits on a
+        // read again. Without one, the lookups wait for this read.
+        const bool read = state.directory.valid() && state.forUser == uid &&
+                          state.directory.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!read) {
+            state.forUser = uid;
+            state.directory = next;
+        }
     }
-    return [promise] {
+    return [promise, next, reader, generation, uid] {
         try {
-            promise->set_value(readSystemDirectory());
+            promise->set_value(readDirectory(reader));
         } catch (...) {
             promise->set_value({});
         }
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        if (state.generation == generation && state.forUser == uid)
+            state.directory = next;
     };
 }
 
-void useAccountDirectoryForTesting(std::optional<AccountDirectory> directory) {
+void useAccountReaderForTesting(std::function<AccountDirectory()> reader) {
     Lookup& state = lookup();
     const std::lock_guard lock(state.mutex);
-    state.fake = std::move(directory);
+    state.reader = std::move(reader);
+    state.directory = {};
+    ++state.generation;
+}
+
+void useAccountDirectoryForTesting(std::optional<AccountDirectory> directory) {
+    useAccountReaderForTesting(directory
+                                   ? std::function<AccountDirectory()>([directory] { return *directory; })
+                                   : std::function<AccountDirectory()>());
 }
 
 } // namespace VedeRirurCore

@@ -45,16 +45,22 @@ struct GroupWriters {
 };
 GroupWriters groupWriters(gid_t gid, uid_t uid, const AccountDirectory& directory);
 
-// The same against the system's directory, read once per run for the running user (again only when the
-// effective user changes). Waits for a lookup begun with accountLookupTask(); without one, reads the
+// The same against the system's directory as last read for the running user (read again when the effective
+// user changes). Waits for the first lookup begun with accountLookupTask(); without one, reads the
 // directory in the calling thread.
 GroupWriters groupWritersOf(gid_t gid);
 
-// Readies the once-per-run lookup and answers the work that reads the directory, for the caller to run on
-// a worker; calls of groupWritersOf() wait for it instead of reading themselves.
+// Begins a lookup and answers the work that reads the directory, for the caller to run on a worker, one at
+// a time (the system's enumeration is one per process). The first of a run makes groupWritersOf() wait for
+// it; a later one (the groups may have changed) leaves it answering from the directory read before until
+// this read is in.
 std::function<void()> accountLookupTask();
 
-// Answers every later lookup from `directory` instead of the system's (nothing: the system's again).
+// Reads through `reader` in place of the system's directory, as the system's is read (at the first lookup
+// and at each lookup task); an empty function: the system's again. Either way the directory read before is
+// forgotten.
+void useAccountReaderForTesting(std::function<AccountDirectory()> reader);
+// The same with a directory that never changes (nothing: the system's again).
 void useAccountDirectoryForTesting(std::optional<AccountDirectory> directory);
 
 } // namespace VedeRirurCore

@@ -38,8 +38,10 @@ constexpr time_t staleTemporarySeconds = 60;
 // The random part of a temporary name.
 constexpr std::size_t temporaryRandomLength = 6;
 
-std::string describe(const std::filesystem::path& path, const std::string& what) {
-    return path.string() + ": " + what;
+using Fault = OwnedFault::Kind;
+
+OwnedFailure systemFailure(const std::filesystem::path& path, int code) {
+    return {path, {Fault::systemError, code}};
 }
 
 // Files written past RLIMIT_FSIZE fail with EFBIG instead of killing the process.
@@ -86,7 +88,7 @@ struct Stored {
         unusable
     } state = State::absent;
     std::optional<ToolsConfig> config;
-    std::string problem;
+    std::optional<OwnedFailure> problem;
 };
 
 std::optional<ToolsConfig> decodeFile(const std::string& bytes) {
@@ -100,20 +102,19 @@ std::optional<ToolsConfig> decodeFile(const std::string& bytes) {
 Stored readStored(const OwnedEntry& where) {
     using enum Stored::State;
     const std::filesystem::path shown = where.folder.resolved / where.name;
-    std::string error;
-    const OwnedDescriptor file = openOwnedEntry(where.folder.fd.fd(), where.name, shown, O_RDONLY, error);
+    OwnedFailure failure;
+    const OwnedDescriptor file = openOwnedEntry(where.folder.fd.fd(), where.name, shown, O_RDONLY, failure);
     if (!file) {
-        if (error.empty())
+        if (failure.fault == OwnedFault{Fault::systemError, ENOENT})
             return {};
-        return {unusable, std::nullopt, error};
+        return {unusable, std::nullopt, failure};
     }
+    const OwnedFailure tooLarge{shown, {Fault::tooLarge, 0, toolsSettingsFileLimit}};
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0)
-        return {unusable, std::nullopt, describe(shown, ownedErrorText(errno))};
+        return {unusable, std::nullopt, systemFailure(shown, errno)};
     if (static_cast<std::uintmax_t>(info.st_size) > toolsSettingsFileLimit)
-        return {unusable, std::nullopt,
-                describe(shown,
-                         "is larger than the " + std::to_string(toolsSettingsFileLimit) + " bytes allowed")};
+        return {unusable, std::nullopt, tooLarge};
     std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t total = 0;
     // One byte over the limit at most, should the file grow after fstat.
@@ -124,17 +125,17 @@ Stored readStored(const OwnedEntry& where) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {unusable, std::nullopt, describe(shown, ownedErrorText(errno))};
+            return {unusable, std::nullopt, systemFailure(shown, errno)};
         if (n == 0)
             break;
         total += static_cast<std::size_t>(n);
     }
     if (total > toolsSettingsFileLimit)
-        return {unusable, std::nullopt, describe(shown, "is larger than allowed")};
+        return {unusable, std::nullopt, tooLarge};
     bytes.resize(total);
     if (auto config = decodeFile(bytes))
         return {usable, std::move(config), {}};
-    return {unusable, std::nullopt, describe(shown, "does not hold a settings record")};
+    return {unusable, std::nullopt, OwnedFailure{shown, {Fault::noSettingsRecord}}};
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -186,11 +187,11 @@ std::optional<std::pair<int, std::string>> temporaryBeside(int folder, const std
 // temporary file beside it, flushed to disk, then renamed over it; the folder is flushed too. A file it
 // replaces keeps its permissions; a new one is 0600.
 bool writeAtomically(const OwnedFolder& folder, const std::string& name, const std::string& bytes,
-                     std::string& error) {
+                     std::optional<OwnedFailure>& failure) {
     const std::filesystem::path shown = folder.resolved / name;
     auto temporary = temporaryBeside(folder.fd.fd(), name);
     if (!temporary) {
-        error = describe(folder.resolved, ownedErrorText(errno));
+        failure = systemFailure(folder.resolved, errno);
         return false;
     }
     const auto& [fd, temporaryName] = *temporary;
@@ -211,7 +212,7 @@ bool writeAtomically(const OwnedFolder& folder, const std::string& name, const s
     }
     if (!ok) {
         ::unlinkat(folder.fd.fd(), temporaryName.c_str(), 0);
-        error = describe(shown, ownedErrorText(code));
+        failure = systemFailure(shown, code);
         return false;
     }
     ::fsync(folder.fd.fd());
@@ -221,7 +222,7 @@ bool writeAtomically(const OwnedFolder& folder, const std::string& name, const s
 // Moves the entry at the settings file's place (the file itself, or the link in its place, never the
 // link's target) out of the way, to the first free "<name>.invalid" name. False when it could not be moved:
 // the save must then not write over it.
-bool keepAside(const OwnedFolder& folder, const std::string& name, std::string& error) {
+bool keepAside(const OwnedFolder& folder, const std::string& name, std::optional<OwnedFailure>& failure) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string kept = name + ".invalid";
         if (attempt > 1)
@@ -231,7 +232,7 @@ bool keepAside(const OwnedFolder& folder, const std::string& name, std::string& 
         if (errno != EEXIST)
             break;
     }
-    error = describe(folder.resolved / name, "cannot be kept aside: " + ownedErrorText(errno));
+    failure = OwnedFailure{folder.resolved / name, {Fault::cannotKeepAside, errno}};
     return false;
 }
 
@@ -239,19 +240,28 @@ bool keepAside(const OwnedFolder& folder, const std::string& name, std::string& 
 // Tried without blocking and again every few milliseconds until `wait` has passed: a studio stopped mid-save
 // (or a slow network home) costs a bounded wait, then `busy` and nothing written.
 std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std::string& name,
-                                            std::chrono::milliseconds wait, bool& busy, std::string& error) {
+                                            std::chrono::milliseconds wait, bool& busy,
+                                            std::optional<OwnedFailure>& failure) {
     const std::string lockName = hiddenName(name, ".lock");
     const std::filesystem::path shown = folder.resolved / lockName;
     OwnedDescriptor created(::openat(folder.fd.fd(), lockName.c_str(),
                                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                                      settingsFileMode));
     if (!created) {
-        error = describe(shown, errno == ELOOP ? "is a symbolic link" : ownedErrorText(errno));
+        // O_NOFOLLOW answers ELOOP for a link; a socket answers ENXIO.
+        const int code = errno;
+        failure = code == ELOOP   ? OwnedFailure{shown, {Fault::symbolicLink}}
+                  : code == ENXIO ? OwnedFailure{shown, {Fault::notALockFile}}
+                                  : systemFailure(shown, code);
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(created.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        error = describe(shown, "is not a lock file of yours");
+    if (::fstat(created.fd(), &info) != 0) {
+        failure = systemFailure(shown, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        failure = OwnedFailure{shown, {Fault::notALockFile}};
         return std::nullopt;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -260,13 +270,13 @@ std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
-            error = describe(shown, ownedErrorText(errno));
+            failure = systemFailure(shown, errno);
             return std::nullopt;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             busy = true;
-            error = describe(shown, "is held by another program");
+            failure = OwnedFailure{shown, {Fault::heldByAnotherProgram}};
             return std::nullopt;
         }
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
@@ -305,38 +315,50 @@ ToolsConfig ToolsStorageService::defaultConfig() {
 
 ToolsConfig ToolsStorageService::loadConfig(std::string* problem,
                                             std::optional<OwnedRefusal>* refusal) const {
-    std::string error;
+    OwnedFailure failure;
     OwnedRefusal refused;
-    const auto where = locateOwnedFile(baseFolderOf(fileURL_), fileURL_, false, error, &refused);
-    Stored stored = where ? readStored(*where) : Stored{Stored::State::unusable, std::nullopt, error};
+    const auto where = locateOwnedFile(baseFolderOf(fileURL_), fileURL_, false, failure, &refused);
+    Stored stored = where ? readStored(*where) : Stored{Stored::State::unusable, std::nullopt, failure};
     // A folder not made yet is no problem: nothing was saved.
     if (!where && !std::filesystem::exists(std::filesystem::symlink_status(folderOf(fileURL_))))
         stored = {};
     if (problem)
-        *problem = stored.problem;
+        *problem = stored.problem ? stored.problem->text() : std::string();
     if (refusal)
-        *refusal = !where && !stored.problem.empty() ? std::optional(std::move(refused)) : std::nullopt;
+        *refusal = !where && stored.problem ? std::optional(std::move(refused)) : std::nullopt;
     return stored.config ? std::move(*stored.config) : defaultConfig();
 }
 
 ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
                                                 const std::function<void(ToolsConfig&)>& change,
                                                 std::chrono::milliseconds lockWait) const {
+    ToolsConfigSave result = saveInto(current, change, lockWait);
+    if (result.failure)
+        result.error = result.failure->text();
+    return result;
+}
+
+ToolsConfigSave ToolsStorageService::saveInto(const ToolsConfig& current,
+                                              const std::function<void(ToolsConfig&)>& change,
+                                              std::chrono::milliseconds lockWait) const {
     ignoreFileSizeSignal();
     ToolsConfigSave result;
     const std::filesystem::path base = baseFolderOf(fileURL_);
     OwnedRefusal refused;
-    const auto folder = openOwnedFolder(base, folderOf(fileURL_), true, result.error, &refused);
+    OwnedFailure failure;
+    const auto folder = openOwnedFolder(base, folderOf(fileURL_), true, failure, &refused);
     if (!folder) {
+        result.failure = std::move(failure);
         result.refusal = std::move(refused);
         return result;
     }
     const std::string name = fileURL_.filename().string();
-    const auto lock = lockSettings(*folder, name, lockWait, result.lockBusy, result.error);
+    const auto lock = lockSettings(*folder, name, lockWait, result.lockBusy, result.failure);
     if (!lock)
         return result;
-    auto where = locateOwnedFile(base, fileURL_, false, result.error, &refused);
+    auto where = locateOwnedFile(base, fileURL_, false, failure, &refused);
     if (!where) {
+        result.failure = std::move(failure);
         result.refusal = std::move(refused);
         return result;
     }
@@ -348,7 +370,7 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
     }
     // JSON has no text for NaN or infinities: such a record is not encoded, as an encoder would refuse it.
     if (!isFinite(next)) {
-        result.error = "a colour is not a finite number";
+        result.failure = OwnedFailure{{}, {Fault::colourNotFinite}};
         return result;
     }
     const std::string text = JSONCodec::serialize(next.encoded(), 2, true, 0, true);
@@ -360,14 +382,14 @@ ToolsConfigSave ToolsStorageService::saveChange(const ToolsConfig& current,
         struct stat info {};
         if (::fstatat(folder->fd.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-            result.error = stored.problem;
+            result.failure = stored.problem;
             return result;
         }
-        if (!keepAside(*folder, name, result.error))
+        if (!keepAside(*folder, name, result.failure))
             return result;
     }
-    if (aside ? writeAtomically(*folder, name, text, result.error)
-              : writeAtomically(where->folder, where->name, text, result.error))
+    if (aside ? writeAtomically(*folder, name, text, result.failure)
+              : writeAtomically(where->folder, where->name, text, result.failure))
         result.saved = std::move(next);
     return result;
 }
@@ -380,7 +402,7 @@ bool ToolsStorageService::saveConfig(const ToolsConfig& config, std::string* err
 }
 
 int ToolsStorageService::removeStaleTemporaryFiles() const {
-    std::string ignored;
+    OwnedFailure ignored;
     const auto folder = openOwnedFolder(baseFolderOf(fileURL_), folderOf(fileURL_), false, ignored);
     const int listed = folder ? ::dup(folder->fd.fd()) : -1;
     DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;

@@ -18,9 +18,11 @@ inline constexpr std::uintmax_t toolsSettingsFileLimit = 1024 * 1024;
 // How long a save waits at most for another studio's lock on the settings file.
 inline constexpr std::chrono::milliseconds toolsSettingsLockWait{2000};
 
-// The answer of a save: the record now stored, or why nothing was written.
+// The answer of a save: the record now stored, or why nothing was written (`failure`, and in English for logs
+// `error`).
 struct ToolsConfigSave {
     std::optional<ToolsConfig> saved;
+    std::optional<OwnedFailure> failure;
     std::string error;
     // Where the rule of ownership refused the way to the file: what the user can act on.
     std::optional<OwnedRefusal> refusal;
@@ -62,7 +64,7 @@ public:
     // destroys settings the user may want back; a link whose target is no settings record is kept aside
     // itself, its target never renamed or written. Where it cannot be kept aside, or the rule of ownership
     // refuses the way (a link into a folder others can write, to another user's file, to nothing), nothing
-    // is written and `error` says why. Another studio's lock is waited for at most `lockWait` (zero: tried
+    // is written and `failure` says why. Another studio's lock is waited for at most `lockWait` (zero: tried
     // once); held longer, the save fails with `lockBusy`.
     ToolsConfigSave saveChange(const ToolsConfig& current, const std::function<void(ToolsConfig&)>& change,
                                std::chrono::milliseconds lockWait = toolsSettingsLockWait) const;
@@ -75,6 +77,9 @@ public:
     int removeStaleTemporaryFiles() const;
 
 private:
+    ToolsConfigSave saveInto(const ToolsConfig& current, const std::function<void(ToolsConfig&)>& change,
+                             std::chrono::milliseconds lockWait) const;
+
     std::filesystem::path fileURL_;
 };
 

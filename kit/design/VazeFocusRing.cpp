@@ -23,6 +23,7 @@ namespace {
 constexpr char kRadius[] = "vazeFocusRingRadius";
 constexpr char kFrame[] = "vazeFocusRingFrame";
 constexpr char kHidden[] = "vazeFocusRingHidden";
+constexpr char kOwnReturn[] = "vazeFocusRingOwnReturn";
 // The glass button's corners.
 constexpr qreal kDefaultRadius = 8;
 // Room around the control for the widest ring.
@@ -284,7 +285,8 @@ private:
     bool pressesButton(QKeyEvent* key) {
         auto* button = qobject_cast<QAbstractButton*>(control_);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!button || !enter || (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+        if (!button || !enter || (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat() ||
+            button->property(kOwnReturn).toBool())
             return false;
         if (button->isEnabled())
             button->click();
@@ -390,6 +392,10 @@ void setFrame(QWidget* control, QWidget* frame) {
 
 void setShown(QWidget* control, bool shown) {
     control->setProperty(kHidden, !shown);
+}
+
+void leaveReturnTo(QWidget* control) {
+    control->setProperty(kOwnReturn, true);
 }
 
 QPainterPath path(const QRectF& shape, qreal cornerRadius) {

@@ -43,6 +43,9 @@ void setShape(QWidget* control, qreal cornerRadius);
 void setFrame(QWidget* control, QWidget* frame);
 // A control that takes the focus but shows no ring (a panel that holds the focus for its children).
 void setShown(QWidget* control, bool shown);
+// A button whose window takes Return and Enter itself (a message window, which acts at the key's release):
+// the ring does not press it on them.
+void leaveReturnTo(QWidget* control);
 
 // The ring's outline around a shape (its centre line), for painting and for tests.
 QPainterPath path(const QRectF& shape, qreal cornerRadius);

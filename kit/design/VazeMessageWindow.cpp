@@ -3,6 +3,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
 #include "design/VazeDialogStyle.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
 #include "design/VazeSymbolLabel.h"
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace VevoZov {
 
@@ -32,6 +35,10 @@ QLabel* textLabel(const QString& text, VazeTextStyle style, const QColor& color,
     return label;
 }
 
+bool closesTheWindow(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
 } // namespace
 
 VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& heading, const QString& detail,
@@ -50,6 +57,7 @@ VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& headin
     detail_->setVisible(!detail.isEmpty());
     button_ = new VazeButton(buttonText, VazePrimaryButtonStyle{}, this);
     button_->setObjectName(QStringLiteral("messageButton"));
+    VazeFocusRing::leaveReturnTo(button_);
     button_->setFocus();
     connect(button_, &QAbstractButton::clicked, this, &QDialog::accept);
 
@@ -69,12 +77,43 @@ VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& headin
     setAccessibleName(heading);
 }
 
+// The press is only noted: a key that was down before the window came reaches it as auto-repeats alone, and
+// its release without a press of the window's own does nothing. X sends a repeat as a release and a press
+// with one timestamp; Qt marks them only when the press has already arrived as it reads the release, so the
+// timestamp tells the rest.
 void VazeMessageWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        button_->click();
+    if (!closesTheWindow(event->key())) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    const bool repeat = event->isAutoRepeat() || (event->key() == releasedKey_ && event->timestamp() != 0 &&
+                                                  event->timestamp() == releasedAt_);
+    if (!repeat)
+        pressedKey_ = event->key();
+    event->accept();
+}
+
+void VazeMessageWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!closesTheWindow(event->key())) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    releasedKey_ = event->key();
+    releasedAt_ = event->timestamp();
+    if (event->isAutoRepeat() || event->key() != std::exchange(pressedKey_, 0))
+        return;
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        button_->click();
+}
+
+// A press whose release goes to another window is not this one's any more.
+void VazeMessageWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        pressedKey_ = 0;
+    QDialog::changeEvent(event);
 }
 
 QString VazeMessageWindow::heading() const {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -53,9 +55,19 @@ struct Span {
     qsizetype to = -1;
 };
 
+// Whether a cut before `at` would part a character: a surrogate pair or a CR LF.
+bool partsCharacter(QStringView text, qsizetype at) {
+    if (at <= 0 || at >= text.size())
+        return false;
+    const QChar before = text.at(at - 1);
+    const QChar after = text.at(at);
+    return (before.isHighSurrogate() && after.isLowSurrogate()) || (before == u'\r' && after == u'\n');
+}
+
 // The line holding `at` (inside the text), or, for a line longer than reach, the piece of it holding `at`.
-// A long line is cut at the multiples of half the reach that stand at least that far past its start, so a
-// piece's bounds do not depend on the offset asked and no search goes further than reach from it.
+// A long line is cut at the multiples of half the reach that stand at least that far past its start, or one
+// unit before such a multiple where a cut there would part a character, so a piece's bounds do not depend on
+// the offset asked and no search goes further than reach from it.
 Span lineOrPieceAt(QStringView text, qsizetype at, qsizetype reach) {
     const qsizetype size = text.size();
     const qsizetype step = reach / 2;
@@ -75,12 +87,20 @@ Span lineOrPieceAt(QStringView text, qsizetype at, qsizetype reach) {
         end = size;
     if (start >= 0 && end >= 0 && end - start <= reach)
         return {start, end};
-    // An unknown start lies more than reach back, an unknown end more than reach ahead.
+    // An unknown start lies more than reach back, an unknown end more than reach ahead. A multiple at or past
+    // the end cuts nothing: the end stands there.
     auto isCut = [start, step](qsizetype multiple) { return start < 0 || multiple >= start + step; };
-    const qsizetype low = isCut(at / step * step) ? at / step * step : start;
-    qsizetype high = (at / step + 1) * step;
-    if (!isCut(high))
-        high += step;
+    auto cutAt = [text](qsizetype multiple) {
+        return partsCharacter(text, multiple) ? multiple - 1 : multiple;
+    };
+    const qsizetype below = at / step * step;
+    qsizetype low = isCut(below) ? cutAt(below) : start;
+    if (isCut(below + step) && cutAt(below + step) <= at)
+        low = cutAt(below + step);
+    qsizetype above = below + step;
+    while (!isCut(above) || cutAt(above) <= at)
+        above += step;
+    qsizetype high = cutAt(above);
     if (end >= 0)
         high = std::min(high, end);
     return {low, high};
@@ -196,8 +216,8 @@ QString VazeTextLookup::near(int offset, QAccessible::TextBoundaryType type, Vaz
         return shownSlice(0, size);
     }
     // vazeTextNear reads at most two reaches to either side of the offset: a third keeps every answer the
-    // one the whole text gives. The stretch starts at a multiple of half the reach, where the pieces of a
-    // long line are cut.
+    // one the whole text gives. The stretch starts at a multiple of half the reach, so the multiples where
+    // the pieces of a long line are cut stay those of the whole text.
     const qsizetype step = vazeTextReach / 2;
     const qsizetype from = std::max<qsizetype>(0, at - 3 * vazeTextReach) / step * step;
     const qsizetype to = std::min(size, at + 3 * vazeTextReach);
@@ -584,9 +604,86 @@ QAccessibleInterface* textAccessible(const QString&, QObject* object) {
 
 } // namespace
 
+namespace {
+
+// The handler that took events before the kit's; none when Qt's platform bridge took them.
+QAccessible::UpdateHandler earlierUpdateHandler = nullptr;
+
+void handOn(QAccessibleEvent* event) {
+    if (earlierUpdateHandler) {
+        earlierUpdateHandler(event);
+        return;
+    }
+    // Qt gave a table its model change before calling the handler, and would give it again (moving its
+    // cells twice); this Qt's Linux bridge does nothing with the event.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    // Qt hands an event to its platform bridge while no handler is installed.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}
+
+// Qt's line field announces what is typed, pasted, dropped, cut, undone or set as it is, whatever it shows.
+void maskSecretEvents(QAccessibleEvent* event) {
+    const std::unique_ptr<QAccessibleEvent> masked = vazeMaskedSecretEvent(*event);
+    handOn(masked ? masked.get() : event);
+}
+
+} // namespace
+
+std::unique_ptr<QAccessibleEvent> vazeMaskedSecretEvent(const QAccessibleEvent& event) {
+    auto* field = qobject_cast<QLineEdit*>(event.object());
+    if (!field || field->echoMode() == QLineEdit::Normal)
+        return nullptr;
+    QStyleOption option;
+    option.initFrom(field);
+    const auto mask = static_cast<char16_t>(
+        field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, field));
+    const bool shows = field->echoMode() != QLineEdit::NoEcho;
+    auto masks = [mask, shows](const QString& text) {
+        return shows ? QString(text.size(), mask) : QString();
+    };
+    std::unique_ptr<QAccessibleEvent> masked;
+    switch (event.type()) {
+    case QAccessible::TextInserted: {
+        const auto& inserted = static_cast<const QAccessibleTextInsertEvent&>(event);
+        masked = std::make_unique<QAccessibleTextInsertEvent>(field, inserted.changePosition(),
+                                                              masks(inserted.textInserted()));
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto& removed = static_cast<const QAccessibleTextRemoveEvent&>(event);
+        masked = std::make_unique<QAccessibleTextRemoveEvent>(field, removed.changePosition(),
+                                                              masks(removed.textRemoved()));
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto& updated = static_cast<const QAccessibleTextUpdateEvent&>(event);
+        masked = std::make_unique<QAccessibleTextUpdateEvent>(
+            field, updated.changePosition(), masks(updated.textRemoved()), masks(updated.textInserted()));
+        break;
+    }
+    case QAccessible::ValueChanged: {
+        const QVariant value = static_cast<const QAccessibleValueChangeEvent&>(event).value();
+        if (value.metaType() != QMetaType::fromType<QString>())
+            return nullptr;
+        masked = std::make_unique<QAccessibleValueChangeEvent>(field, masks(value.toString()));
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    if (auto* cursor = dynamic_cast<QAccessibleTextCursorEvent*>(masked.get()))
+        cursor->setCursorPosition(static_cast<const QAccessibleTextCursorEvent&>(event).cursorPosition());
+    masked->setChild(event.child());
+    return masked;
+}
+
 void vazeInstallTextAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(textAccessible);
+        earlierUpdateHandler = QAccessible::installUpdateHandler(maskSecretEvents);
         return true;
     }();
     Q_UNUSED(installed);

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace VevoZov {
@@ -13,8 +15,9 @@ inline constexpr qsizetype vazeTextReach = 4096;
 // The character, word (or blank between words), sentence or line before, at or after an offset of a text,
 // looked for only in the lines within `reach` characters of it; none (empty, offsets -1) past either end.
 // A line longer than reach is answered as pieces cut at the multiples of half the reach (counted from the
-// text's start) that lie at least half the reach into it, so every offset of a piece gets the same piece
-// and a reader going from piece to piece passes each character once. Offset -1 is the end of the text.
+// text's start) that lie at least half the reach into it, a cut that would part a surrogate pair or a CR LF
+// one unit earlier, so every offset of a piece gets the same piece, a reader going from piece to piece passes
+// each character once and never hears half of one. Offset -1 is the end of the text.
 enum class VazeTextSide {
     before,
     at,
@@ -49,6 +52,12 @@ private:
 // (names, roles, states, editing) but for the neighbourhood queries; a label offers the text interface while
 // its text is selectable. Installed once, with the kit's other accessibility (vazeInstallAccessibility).
 void vazeInstallTextAccessibility();
+
+// The copy of an accessibility event that listeners hear in its place when it comes from a line field whose
+// echo mode is not Normal and carries text (inserted, removed or replaced text, a text value): that text as
+// masks of the same length, or none in NoEcho. None for any other event, which listeners hear as it is. The
+// kit's update handler (installed with its text interfaces) sends every secret field's events this way.
+std::unique_ptr<QAccessibleEvent> vazeMaskedSecretEvent(const QAccessibleEvent& event);
 
 // Whether a widget that offers a reader its text answers through the kit's lookup (true for one that offers
 // none).

@@ -1,5 +1,7 @@
 #include "platform/VazeAccountGroups.h"
 
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -32,16 +34,23 @@ VazeAccountDirectory readSystemDirectory() {
     return directory;
 }
 
+// The directory the lookups answer from, for the user it was read for. A test's reader stands in for the
+// system's; setting one begins a new generation, which a read begun before does not overwrite.
 struct Lookup {
     std::mutex mutex;
     std::optional<uid_t> forUser;
     std::shared_future<VazeAccountDirectory> directory;
-    std::optional<VazeAccountDirectory> fake;
+    std::function<VazeAccountDirectory()> reader;
+    std::uint64_t generation = 0;
 };
 
 Lookup& lookup() {
     static Lookup shared;
     return shared;
+}
+
+VazeAccountDirectory readDirectory(const std::function<VazeAccountDirectory()>& reader) {
+    return reader ? reader() : readSystemDirectory();
 }
 
 } // namespace
@@ -82,11 +91,11 @@ VazeGroupWriters vazeGroupWritersOf(gid_t gid) {
     {
         Lookup& state = lookup();
         const std::lock_guard lock(state.mutex);
-        if (state.fake)
-            return vazeGroupWriters(gid, uid, *state.fake);
         if (!state.directory.valid() || state.forUser != uid) {
             state.forUser = uid;
-            state.directory = std::async(std::launch::deferred, readSystemDirectory).share();
+            state.directory = std::async(std::launch::deferred, [reader = state.reader] {
+                                  return readDirectory(reader);
+                              }).share();
         }
         directory = state.directory;
     }
@@ -94,26 +103,50 @@ VazeGroupWriters vazeGroupWritersOf(gid_t gid) {
 }
 
 std::function<void()> vazeAccountLookupTask() {
+    const uid_t uid = ::geteuid();
     auto promise = std::make_shared<std::promise<VazeAccountDirectory>>();
+    std::shared_future<VazeAccountDirectory> next = promise->get_future().share();
+    std::function<VazeAccountDirectory()> reader;
+    std::uint64_t generation = 0;
     {
         Lookup& state = lookup();
         const std::lock_guard lock(state.mutex);
-        state.forUser = ::geteuid();
-        state.directory = promise->get_future().share();
+        reader = state.reader;
+        generation = state.generation;
+        // A directory already read for this user answers until the new one is in: no lookup waits on a
+        // read again. Without one, the lookups wait for this read.
+        const bool read = state.directory.valid() && state.forUser == uid &&
+                          state.directory.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!read) {
+            state.forUser = uid;
+            state.directory = next;
+        }
     }
-    return [promise] {
+    return [promise, next, reader, generation, uid] {
         try {
-            promise->set_value(readSystemDirectory());
+            promise->set_value(readDirectory(reader));
         } catch (...) {
             promise->set_value({});
         }
+        Lookup& state = lookup();
+        const std::lock_guard lock(state.mutex);
+        if (state.generation == generation && state.forUser == uid)
+            state.directory = next;
     };
 }
 
-void vazeUseAccountDirectoryForTesting(std::optional<VazeAccountDirectory> directory) {
+void vazeUseAccountReaderForTesting(std::function<VazeAccountDirectory()> reader) {
     Lookup& state = lookup();
     const std::lock_guard lock(state.mutex);
-    state.fake = std::move(directory);
+    state.reader = std::move(reader);
+    state.directory = {};
+    ++state.generation;
+}
+
+void vazeUseAccountDirectoryForTesting(std::optional<VazeAccountDirectory> directory) {
+    vazeUseAccountReaderForTesting(
+        directory ? std::function<VazeAccountDirectory()>([directory] { return *directory; })
+                  : std::function<VazeAccountDirectory()>());
 }
 
 } // namespace VevoZov

@@ -30,18 +30,31 @@ constexpr mode_t kOwnFolderMode = 0700;
 // As the kernel's own limit on links in one lookup.
 constexpr int kMaxLinks = 40;
 
-void setError(QString* error, const QString& path, const QString& what) {
-    if (error)
-        *error = QStringLiteral("\"%1\": %2").arg(path, what);
+using Fault = VazeFileFault::Kind;
+
+VazeFileFault systemFault(int code) {
+    return {Fault::systemError, code};
 }
 
-QString openFailure(int code) {
+void setError(QString* error, const QString& path, const VazeFileFault& fault) {
+    if (error)
+        *error = VazeFileFailure{path, fault}.text();
+}
+
+// The path itself cannot be used: `error` and, when given, `refusal` say why.
+void setFailure(QString* error, VazeFileRefusal* refusal, const QString& path, const VazeFileFault& fault) {
+    setError(error, path, fault);
+    if (refusal)
+        *refusal = {VazeFileRefusal::Reason::unusable, path, false, {}, {}, fault};
+}
+
+VazeFileFault openFailure(int code) {
     // O_NOFOLLOW answers ELOOP for a link; a FIFO without a reader or a socket answers ENXIO.
     if (code == ELOOP)
-        return QStringLiteral("is a symbolic link");
+        return {Fault::symbolicLink};
     if (code == ENXIO)
-        return QStringLiteral("is not a regular file");
-    return VazeFileSystem::errorText(code);
+        return {Fault::notARegularFile};
+    return systemFault(code);
 }
 
 int retrying(auto call) {
@@ -83,9 +96,9 @@ QString joined(const QString& folder, const QByteArray& name) {
 
 // Who besides this user may write the entry: nothing when no one.
 std::optional<VazeFileRefusal> othersWriting(const struct stat& info, const QString& path) {
-    const QString detail = QStringLiteral("may be changed by other users");
+    const VazeFileFault fault{Fault::othersMayChange};
     if ((info.st_mode & S_IWOTH) != 0)
-        return VazeFileRefusal{VazeFileRefusal::Reason::othersMayChange, path, true, {}, {}, detail};
+        return VazeFileRefusal{VazeFileRefusal::Reason::othersMayChange, path, true, {}, {}, fault};
     if ((info.st_mode & S_IWGRP) == 0)
         return std::nullopt;
     VazeGroupWriters writers = vazeGroupWritersOf(info.st_gid);
@@ -96,7 +109,7 @@ std::optional<VazeFileRefusal> othersWriting(const struct stat& info, const QStr
                            false,
                            std::move(writers.group),
                            std::move(writers.others),
-                           detail,
+                           fault,
                            writers.userUnlisted};
 }
 
@@ -121,17 +134,15 @@ struct Walk {
     // The failure is a folder the path itself names that does not exist (no link on the way).
     bool missing = false;
 
-    bool fail(const QString& what, const QString& path = {}, const QString& detail = {},
+    // `message` for the log, where it says more than "<path>: <fault>".
+    bool fail(const QString& path, const VazeFileFault& fault, const QString& message = {},
               VazeFileRefusal::Reason reason = VazeFileRefusal::Reason::unusable) {
-        failure = what;
-        refusal = {reason, path, false, {}, {}, detail.isEmpty() ? what : detail};
+        failure = message.isEmpty() ? VazeFileFailure{path, fault}.text() : message;
+        refusal = {reason, path, false, {}, {}, fault};
         return false;
     }
 
-    bool systemFailure(const QString& path, int code) {
-        const QString text = VazeFileSystem::errorText(code);
-        return fail(QStringLiteral("\"%1\": %2").arg(path, text), path, text);
-    }
+    bool systemFailure(const QString& path, int code) { return fail(path, systemFault(code)); }
 
     // The rule for every folder on the way; `own` (a folder of the studio's that it reached without a link)
     // is tightened instead of refused; `exact` (the folder prepared for the studio) loses every group and
@@ -141,11 +152,11 @@ struct Walk {
         if (::fstat(next.fd(), &info) != 0)
             return systemFailure(path, errno);
         if (!S_ISDIR(info.st_mode))
-            return fail(QStringLiteral("\"%1\" is not a folder").arg(path), path,
-                        QStringLiteral("is not a folder"));
+            return fail(path, {Fault::notAFolder});
         if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            return fail(QStringLiteral("leads through \"%1\", which belongs to another user").arg(path), path,
-                        QStringLiteral("belongs to another user"), VazeFileRefusal::Reason::otherOwner);
+            return fail(path, {Fault::otherOwner},
+                        QStringLiteral("leads through \"%1\", which belongs to another user").arg(path),
+                        VazeFileRefusal::Reason::otherOwner);
         const bool mine = own && info.st_uid == ::geteuid();
         const mode_t mode = info.st_mode & 07777;
         if (mine && exact && (mode & 077) != 0) {
@@ -153,7 +164,8 @@ struct Walk {
                 return systemFailure(path, errno);
         } else if (auto others = othersWriting(info, path)) {
             if (!mine) {
-                fail(QStringLiteral("leads through \"%1\", which other users may change%2")
+                fail(path, others->fault,
+                     QStringLiteral("leads through \"%1\", which other users may change%2")
                          .arg(path, writersText(*others)));
                 refusal = std::move(*others);
                 return false;
@@ -170,8 +182,8 @@ struct Walk {
         const QByteArray native = QFile::encodeName(path);
         int fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         if (fd < 0 && errno == ENOENT && create) {
-            if (auto failure = VazeFileSystem::createDirectories(path, kOwnFolderMode))
-                return fail(*failure, path);
+            if (const auto failed = VazeFileSystem::createDirectories(path, kOwnFolderMode))
+                return fail(path, {Fault::cannotCreateFolder, errno}, *failed);
             fd = retrying([&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         }
         if (fd < 0) {
@@ -203,11 +215,9 @@ struct Walk {
                               create && own && last && !linked);
             const int code = errno;
             if (code == ENOENT && create && named && round < 8) {
-                if (::mkdirat(folder.fd(), name.constData(), kOwnFolderMode) != 0 && errno != EEXIST) {
-                    const QString text = VazeFileSystem::errorText(errno);
-                    return fail(QStringLiteral("\"%1\": cannot create the folder (%2)").arg(path, text), path,
-                                QStringLiteral("cannot create the folder (%1)").arg(text));
-                }
+                if (!VazeFileSystem::makeFolderAt(folder.fd(), name.constData(), kOwnFolderMode) &&
+                    errno != EEXIST)
+                    return fail(path, {Fault::cannotCreateFolder, errno});
                 continue;
             }
             missing = code == ENOENT && named && !linked;
@@ -215,8 +225,7 @@ struct Walk {
                 return systemFailure(path, code);
             const auto target = linkTarget(folder.fd(), name);
             if (!target)
-                return fail(QStringLiteral("\"%1\" is not a folder").arg(path), path,
-                            QStringLiteral("is not a folder"));
+                return fail(path, {Fault::notAFolder});
             return follow(*target, path);
         }
     }
@@ -224,12 +233,10 @@ struct Walk {
     // Goes where a link at `path` points: every component a folder, by the same rule.
     bool follow(const QByteArray& target, const QString& path) {
         if (++links > kMaxLinks)
-            return fail(QStringLiteral("\"%1\" leads through too many links").arg(path), path,
-                        QStringLiteral("leads through too many links"));
+            return fail(path, {Fault::tooManyLinks});
         linked = true;
         if (target.isEmpty())
-            return fail(QStringLiteral("\"%1\" is a link to nothing").arg(path), path,
-                        QStringLiteral("is a link to nothing"));
+            return fail(path, {Fault::linkToNothing});
         if (target.startsWith('/') && !startAt(QStringLiteral("/"), false))
             return false;
         for (const QByteArray& part : target.split('/'))
@@ -335,7 +342,7 @@ QString vazeOwnBaseFolder(const QString& path) {
 std::optional<VazeOwnFolder> vazeOpenOwnFolder(const QString& folder, bool create, QString* error,
                                                const QString& base, VazeFileRefusal* refusal) {
     if (folder.isEmpty()) {
-        setError(error, folder, QStringLiteral("no folder name"));
+        setFailure(error, refusal, folder, {Fault::noName});
         return std::nullopt;
     }
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -350,13 +357,13 @@ std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool
                                    const QString& base, VazeFileRefusal* refusal, bool* missing = nullptr) {
     const QFileInfo info(path);
     if (path.isEmpty() || info.fileName().isEmpty()) {
-        setError(error, path, QStringLiteral("no file name"));
+        setFailure(error, refusal, path, {Fault::noName});
         return std::nullopt;
     }
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     Split split = splitFromBase(absolute, base.isEmpty() ? vazeOwnBaseFolder(absolute) : base);
     if (split.parts.isEmpty()) {
-        setError(error, path, QStringLiteral("is a base folder, not a file"));
+        setFailure(error, refusal, path, {Fault::isAFolder});
         return std::nullopt;
     }
     QByteArray name = split.parts.takeLast();
@@ -367,6 +374,14 @@ std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool
     if (keepLink)
         return entry;
     Walk walk{std::move(entry.folder.handle), entry.folder.resolvedPath, entry.folder.linked};
+    // The link at `shown` cannot be used; the log names the path asked for too.
+    const auto refuseLink = [&](const QString& shown, const VazeFileFault& fault) {
+        if (error)
+            *error = QStringLiteral("\"%1\": \"%2\" %3").arg(path, shown, vazeFileFaultText(fault));
+        if (refusal)
+            *refusal = {VazeFileRefusal::Reason::unusable, shown, false, {}, {}, fault};
+        return std::nullopt;
+    };
     for (;;) {
         const auto target = linkTarget(walk.folder.fd(), entry.name);
         if (!target)
@@ -375,22 +390,19 @@ std::optional<VazeOwnEntry> locate(const QString& path, bool createFolders, bool
         const qsizetype slash = target->lastIndexOf('/');
         const QByteArray last = target->mid(slash + 1);
         entry.linked = true;
-        if (last.isEmpty() || last == "." || last == "..") {
-            setError(error, path, QStringLiteral("\"%1\" is not a regular file").arg(shown));
-            return std::nullopt;
-        }
+        if (last.isEmpty() || last == "." || last == "..")
+            return refuseLink(shown, {Fault::notARegularFile});
         if (!walk.follow(slash < 0 ? QByteArray(".") : target->left(std::max<qsizetype>(slash, 1)), shown)) {
-            setError(error, path, walk.failure);
+            if (error)
+                *error = QStringLiteral("\"%1\": %2").arg(path, walk.failure);
             if (refusal)
                 *refusal = walk.refusal;
             return std::nullopt;
         }
         entry.name = last;
         struct stat info {};
-        if (::fstatat(walk.folder.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            setError(error, path, QStringLiteral("\"%1\" is a link to nothing").arg(shown));
-            return std::nullopt;
-        }
+        if (::fstatat(walk.folder.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return refuseLink(shown, {Fault::linkToNothing});
     }
     entry.folder = VazeOwnFolder{std::move(walk.folder), walk.resolvedPath, walk.linked};
     return entry;
@@ -409,11 +421,12 @@ VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeO
     if (!entry)
         return {};
     // Every refusal past the folders, with why.
-    const auto refuse = [&](const QString& what, VazeFileRefusal::Reason reason =
-                                                     VazeFileRefusal::Reason::unusable) -> VazeFileHandle {
-        setError(error, path, what);
+    const auto refuse = [&](const VazeFileFault& fault,
+                            VazeFileRefusal::Reason reason =
+                                VazeFileRefusal::Reason::unusable) -> VazeFileHandle {
+        setError(error, path, fault);
         if (options.refusal)
-            *options.refusal = {reason, path, false, {}, {}, what};
+            *options.refusal = {reason, path, false, {}, {}, fault};
         return {};
     };
     const int at = entry->folder.handle.fd();
@@ -438,14 +451,15 @@ VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeO
     VazeFileHandle handle(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return refuse(VazeFileSystem::errorText(errno));
+        return refuse(systemFault(errno));
     if (!S_ISREG(info.st_mode))
-        return refuse(QStringLiteral("is not a regular file"));
+        return refuse({Fault::notARegularFile});
     if (info.st_uid != ::geteuid() && !(options.acceptSystemFiles && info.st_uid == 0))
-        return refuse(QStringLiteral("belongs to another user"), VazeFileRefusal::Reason::otherOwner);
+        return refuse({Fault::otherOwner}, VazeFileRefusal::Reason::otherOwner);
     if (options.refuseSharedWritable) {
         if (auto others = othersWriting(info, path)) {
-            setError(error, path, QStringLiteral("may be changed by other users") + writersText(*others));
+            if (error)
+                *error = VazeFileFailure{path, others->fault}.text() + writersText(*others);
             if (options.refusal)
                 *options.refusal = std::move(*others);
             return {};
@@ -453,7 +467,7 @@ VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeO
     }
     // The umask may have narrowed the mode further; a private file is exactly 0600.
     if (created && (info.st_mode & 07777) != kOwnFileMode && ::fchmod(fd, kOwnFileMode) != 0)
-        return refuse(VazeFileSystem::errorText(errno));
+        return refuse(systemFault(errno));
     // Reads and writes of a regular file never wait anyway; clearing the flag keeps them ordinary.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return handle;
@@ -462,12 +476,11 @@ VazeFileHandle vazeOpenOwnFile(const QString& path, int accessFlags, const VazeO
 std::optional<QByteArray> vazeReadOpenFile(int fd, qsizetype limit, const QString& path, QString* error) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        setError(error, path, VazeFileSystem::errorText(errno));
+        setError(error, path, systemFault(errno));
         return std::nullopt;
     }
     const auto tooLarge = [&] {
-        setError(error, path,
-                 QStringLiteral("is larger than the %1 bytes allowed").arg(QString::number(limit)));
+        setError(error, path, {Fault::tooLarge, 0, limit});
         return std::nullopt;
     };
     if (info.st_size > limit)
@@ -486,7 +499,7 @@ std::optional<QByteArray> vazeReadOpenFile(int fd, qsizetype limit, const QStrin
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            setError(error, path, VazeFileSystem::errorText(errno));
+            setError(error, path, systemFault(errno));
             return std::nullopt;
         }
         if (got == 0)
@@ -502,7 +515,8 @@ std::optional<QByteArray> vazeReadOpenFile(int fd, qsizetype limit, const QStrin
 std::optional<QByteArray> vazeReadOwnFile(const QString& path, qsizetype limit,
                                           const VazeOwnFileOptions& options, QString* error) {
     if (limit < 0) {
-        setError(error, path, QStringLiteral("no size allowed"));
+        if (error)
+            *error = QStringLiteral("\"%1\": no size allowed").arg(path);
         return std::nullopt;
     }
     VazeOwnFileOptions reading = options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/VazeFileFault.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,7 @@ struct VazeFileRefusal {
         // A folder (or file) others may write: every user (`everyone`), or the group `group` with `others`.
         othersMayChange,
         otherOwner,
-        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `detail`.
+        // Not a folder or regular file of the kind needed, a link to nothing, a system error: `fault`.
         unusable
     };
     Reason reason = Reason::unusable;
@@ -44,7 +46,7 @@ struct VazeFileRefusal {
     bool everyone = false;
     QString group;
     QStringList others;
-    QString detail;
+    VazeFileFault fault;
     // Who shares `group` cannot be told: the user's own account is not in the system's account listing.
     bool userUnlisted = false;
     bool operator==(const VazeFileRefusal&) const = default;
@@ -60,7 +62,8 @@ struct VazeOwnFileOptions {
     bool refuseSharedWritable = false;
     // The folder the path is resolved from; empty: vazeOwnBaseFolder(path).
     QString base = {};
-    // Where given, why the rule refused the way (left as it was when it did not).
+    // Where given, why the file was refused (left as it was when it was not): every failure of an open fills
+    // it.
     VazeFileRefusal* refusal = nullptr;
 };
 

@@ -14,7 +14,6 @@
 #include <QSysInfo>
 #include <QTimer>
 
-#include "platform/VazeFileSystem.h"
 #include "platform/VazeOwnFile.h"
 
 #include <algorithm>
@@ -58,10 +57,10 @@ std::optional<QString> checkBeforeQt(const QString& path, qsizetype limit, VazeF
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_size <= limit)
         return std::nullopt;
-    const QString detail = QStringLiteral("is larger than the %1 bytes allowed").arg(limit);
+    const VazeFileFault tooLarge{VazeFileFault::Kind::tooLarge, 0, limit};
     if (refusal)
-        *refusal = {VazeFileRefusal::Reason::unusable, path, false, {}, {}, detail};
-    return QStringLiteral("\"%1\": %2").arg(path, detail);
+        *refusal = {VazeFileRefusal::Reason::unusable, path, false, {}, {}, tooLarge};
+    return VazeFileFailure{path, tooLarge}.text();
 }
 
 enum class Use {
@@ -77,11 +76,11 @@ struct Waiter {
     QString path;
     QString key;
     QPointer<QObject> context;
-    std::function<void(std::optional<QString>)> done;
+    std::function<void(std::optional<VazeFileFailure>)> done;
 };
 
 struct Failure {
-    QString why;
+    VazeFileFailure why;
     bool refused = false;
 };
 
@@ -100,13 +99,20 @@ struct Kept {
     std::vector<Waiter> waiters;
     QString lastLogged;
     std::optional<VazeFileRefusal> refused;
+    bool stopped = false;
 };
 
 Kept& kept();
 
+// A refusal met: its line for the log, and why in the studio's terms.
+struct Refused {
+    QString message;
+    VazeFileFailure failure;
+};
+
 // Reads never take the lock; writes do, and make the folder first: the studio's own, 0700, before Qt makes
 // it with the umask's mode.
-std::optional<QString> refusal(const QString& path, Use use) {
+std::optional<Refused> refusal(const QString& path, Use use) {
     VazeFileRefusal refused;
     refused.path = path;
     std::optional<QString> failure;
@@ -119,7 +125,9 @@ std::optional<QString> refusal(const QString& path, Use use) {
     Kept& memory = kept();
     const std::lock_guard lock(memory.mutex);
     memory.refused = failure ? std::optional(refused) : std::nullopt;
-    return failure;
+    if (!failure)
+        return std::nullopt;
+    return Refused{*failure, {refused.path, refused.fault}};
 }
 
 Kept& kept() {
@@ -150,7 +158,7 @@ std::optional<std::optional<QVariant>> keptValue(const QString& path, const QStr
     return *entry;
 }
 
-void callWaiter(const Waiter& waiter, const std::optional<QString>& failure) {
+void callWaiter(const Waiter& waiter, const std::optional<VazeFileFailure>& failure) {
     if (!waiter.context)
         return;
     QMetaObject::invokeMethod(waiter.context.data(), [done = waiter.done, failure] { done(failure); });
@@ -200,7 +208,7 @@ struct LockTry {
     VazeFileHandle handle;
     bool busy = false;
     QString busyLock;
-    std::optional<QString> failure;
+    std::optional<VazeFileFailure> failure;
 };
 
 // Whether a live process holds QSettings' lock file. QLockFile counts a file without a live holder as held
@@ -227,20 +235,21 @@ LockTry tryLocks(const QString& path) {
     const QString ownLock =
         file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".lock");
     LockTry result;
-    QString failure;
-    result.handle = vazeOpenOwnFile(ownLock, O_RDWR, {.create = true}, &failure);
+    VazeFileRefusal refused;
+    result.handle = vazeOpenOwnFile(ownLock, O_RDWR, {.create = true, .refusal = &refused});
     if (!result.handle) {
-        result.failure = failure;
+        result.failure = VazeFileFailure{refused.path, refused.fault};
         return result;
     }
     while (::flock(result.handle.fd(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
+        const int code = errno;
+        if (code == EINTR)
             continue;
-        result.busy = errno == EWOULDBLOCK;
+        result.busy = code == EWOULDBLOCK;
         result.busyLock = ownLock;
-        result.failure = QStringLiteral("\"%1\": %2")
-                             .arg(ownLock, result.busy ? QStringLiteral("is held by another program")
-                                                       : VazeFileSystem::errorText(errno));
+        result.failure =
+            VazeFileFailure{ownLock, result.busy ? VazeFileFault{VazeFileFault::Kind::heldByAnotherProgram}
+                                                 : VazeFileFault{VazeFileFault::Kind::systemError, code}};
         result.handle = {};
         return result;
     }
@@ -255,7 +264,7 @@ LockTry tryLocks(const QString& path) {
     if (!taken() && qtLock.error() == QLockFile::LockFailedError && (qtLockHeld(qtLock) || !taken())) {
         result.busy = true;
         result.busyLock = qtLockPath;
-        result.failure = QStringLiteral("\"%1\": is held by another program").arg(qtLockPath);
+        result.failure = VazeFileFailure{qtLockPath, {VazeFileFault::Kind::heldByAnotherProgram}};
         result.handle = {};
     }
     return result;
@@ -307,12 +316,12 @@ bool retryLater(const QString& path, const QString& heldLock) {
 std::optional<Failure> writeNow(const QString& path, const QHash<QString, std::optional<QVariant>>& written,
                                 bool& retrying) {
     if (auto refused = refusal(path, Use::writing)) {
-        logOnce(QStringLiteral("User defaults refused: ") + *refused);
-        return Failure{*refused, true};
+        logOnce(QStringLiteral("User defaults refused: ") + refused->message);
+        return Failure{refused->failure, true};
     }
     // Past the file size limit the write fails as on a full disk, instead of the process being killed.
     vazeIgnoreFileSizeSignal();
-    std::optional<QString> failure;
+    std::optional<VazeFileFailure> failure;
     const LockTry locks = tryLocks(path);
     if (locks.busy) {
         retrying = retryLater(path, locks.busyLock);
@@ -331,13 +340,13 @@ std::optional<Failure> writeNow(const QString& path, const QHash<QString, std::o
         }
         settings.sync();
         if (settings.status() == QSettings::AccessError)
-            failure = QStringLiteral("\"%1\": could not be written").arg(path);
+            failure = VazeFileFailure{path, {VazeFileFault::Kind::notWritten}};
         else if (settings.status() == QSettings::FormatError)
-            failure = QStringLiteral("\"%1\": is not a settings file").arg(path);
+            failure = VazeFileFailure{path, {VazeFileFault::Kind::noSettingsRecord}};
     }
     if (!failure)
         return std::nullopt;
-    logOnce(QStringLiteral("User defaults not saved: ") + *failure);
+    logOnce(QStringLiteral("User defaults not saved: ") + failure->text());
     return Failure{*failure, false};
 }
 
@@ -348,6 +357,8 @@ void writeWaiting(const QString& path) {
         {
             Kept& memory = kept();
             const std::lock_guard lock(memory.mutex);
+            if (memory.stopped)
+                return;
             for (const QString& key : memory.waiting.value(path))
                 written.insert(key, memory.values[path].value(key));
         }
@@ -387,7 +398,7 @@ QVariant value(const QString& key) {
     if (const auto inMemory = keptValue(path, key))
         return inMemory->value_or(QVariant());
     if (const auto refused = refusal(path, Use::reading)) {
-        logOnce(QStringLiteral("User defaults refused: ") + *refused);
+        logOnce(QStringLiteral("User defaults refused: ") + refused->message);
         return {};
     }
     return openDefaults().value(key);
@@ -414,10 +425,11 @@ std::optional<VazeFileRefusal> refusal() {
     return memory.refused;
 }
 
-void whenSaved(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done) {
+void whenSaved(const QString& key, QObject* context,
+               std::function<void(std::optional<VazeFileFailure>)> done) {
     const QString path = defaultsPath();
     Waiter waiter{path, key, context, std::move(done)};
-    std::optional<QString> failure;
+    std::optional<VazeFileFailure> failure;
     {
         Kept& memory = kept();
         const std::lock_guard lock(memory.mutex);
@@ -444,7 +456,7 @@ std::vector<VazeUnsavedValue> unsaved() {
     const std::lock_guard lock(memory.mutex);
     std::vector<VazeUnsavedValue> values;
     const QString heldLock = memory.heldLocks.value(path);
-    const QString held = QStringLiteral("\"%1\": is held by another program").arg(heldLock);
+    const VazeFileFailure held{heldLock, {VazeFileFault::Kind::heldByAnotherProgram}};
     for (const QString& key : memory.waiting.value(path))
         values.push_back({key, held, heldLock, true, false});
     const QHash<QString, Failure> failed = memory.failures.value(path);
@@ -452,6 +464,21 @@ std::vector<VazeUnsavedValue> unsaved() {
         if (!memory.waiting.value(path).contains(it.key()))
             values.push_back({it.key(), it->why, {}, false, it->refused});
     return values;
+}
+
+void stopWriting() {
+    Kept& memory = kept();
+    const std::lock_guard lock(memory.mutex);
+    memory.stopped = true;
+}
+
+void resumeWriting() {
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        memory.stopped = false;
+    }
+    writeWaitingNow();
 }
 
 void writeWaitingNow() {

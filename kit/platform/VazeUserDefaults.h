@@ -41,7 +41,7 @@ std::optional<VazeFileRefusal> refusal();
 // file (nothing) or could not be written (why; it is then kept in memory): at once when no write of it
 // is under way. A write waiting for a lock is under way until it is written.
 void whenSaved(const QString& key, QObject* context,
-               std::function<void(std::optional<QString> failure)> done);
+               std::function<void(std::optional<VazeFileFailure> failure)> done);
 
 // Called in the application's thread once a write has waited lockWait for a lock another program holds: the
 // keys waiting and that lock's path. One observer for the process; an empty function removes it.
@@ -50,7 +50,7 @@ void setWaitingObserver(std::function<void(const QStringList& keys, const QStrin
 // A value set in this process that is not in its file: still waiting for a lock, or not written (why).
 struct VazeUnsavedValue {
     QString key;
-    QString why;
+    VazeFileFailure why;
     // While it waits: the lock another program holds.
     QString heldLock;
     bool waiting = false;
@@ -60,6 +60,12 @@ struct VazeUnsavedValue {
 std::vector<VazeUnsavedValue> unsaved();
 // Tries at once every write waiting for a lock (at quit, where no later try comes).
 void writeWaitingNow();
+// At quit, once what still waits has been told as not kept: from then on nothing is written (a waiting
+// write's timer and writeWaitingNow do nothing, a value set later stays in memory), so nothing told as not
+// kept is saved behind that message. resumeWriting() undoes it and tries what waits at once, for a process
+// that goes on (a test).
+void stopWriting();
+void resumeWriting();
 
 } // namespace VazeUserDefaults
 } // namespace VevoZov

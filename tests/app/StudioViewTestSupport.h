@@ -33,6 +33,12 @@ class StudioViewTest : public VevoZovTest::KitEnvironment {
 protected:
     void SetUp() override {
         KitEnvironment::SetUp();
+        makeViewModel();
+    }
+
+    // A fresh view model in place of the one there (a run after the last one's end).
+    void makeViewModel() {
+        viewModel.reset();
         viewModel =
             std::make_unique<ToolsStudioViewModel>(desktop.services(path() / "config" / "config.json"));
         viewModel->setLanguage(VevoZov::VazeLanguage::en);

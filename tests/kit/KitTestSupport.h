@@ -4,6 +4,7 @@
 
 #include "localization/VazeLocalizationStore.h"
 #include "platform/VazeBundle.h"
+#include "platform/VazeUserDefaults.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -48,6 +49,8 @@ protected:
     }
 
     void TearDown() override {
+        // A test that ended a run's saves leaves the next one saving again.
+        VevoZov::VazeUserDefaults::resumeWriting();
         resetSharedStore();
         VevoZov::VazeBundle::resetLayout();
         for (const auto& [name, value] : saved_)

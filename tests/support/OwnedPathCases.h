@@ -280,6 +280,10 @@ inline const std::vector<OwnedPathCase> ownedPathCases = {
      "home/settings.json", false, GroupLookup::privateGroup},
 };
 
+// Umasks under which both implementations make their own folders, and the missing folders of a base, 0700,
+// so that more can be made inside: the usual one, and one that takes the owner's own write bit.
+inline constexpr mode_t ownFolderUmasks[] = {022, 0277};
+
 // The studio's file every case opens, below the case's folder; the base is "base".
 inline constexpr char ownedCaseFile[] = "base/app/settings.json";
 

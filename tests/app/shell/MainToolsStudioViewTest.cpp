@@ -345,9 +345,10 @@ TEST_F(MainToolsStudioViewTest, ChoosingALanguageAnswersWithAFIFOAtTheDefaultsOr
     }
 }
 
-// A pick the user-defaults file cannot take is told in the language picked, as a failed settings save is:
-// at once on a full disk (the process's file size limit stands in for one here, and holds as root too), and
-// after the lock's wait while another program holds the file's lock. The pick holds for the session.
+// A pick the user-defaults file cannot take is told in the language picked, as a failed settings save is,
+// at once on a full disk (the process's file size limit stands in for one here, and holds as root too); one
+// that meets the file's lock held by another program is told, after the lock's wait, to be waiting, with the
+// warning look. The pick holds for the session.
 TEST_F(MainToolsStudioViewTest, ALanguagePickThatCannotBeSavedShowsTheFailureToast) {
     show();
     const std::filesystem::path folder = path() / "config" / VevoZov::VazeUserDefaults::organizationName;
@@ -360,9 +361,8 @@ TEST_F(MainToolsStudioViewTest, ALanguagePickThatCannotBeSavedShowsTheFailureToa
         const char* code;
         VazeLanguage language;
         QString expected;
-    } cases[] = {
-        {"full disk", true, "tr", VazeLanguage::tr, QString::fromUtf8("Dil seçimi kaydedilemedi: ")},
-        {"lock held", false, "en", VazeLanguage::en, QStringLiteral("Could not save the language choice: ")}};
+    } cases[] = {{"full disk", true, "tr", VazeLanguage::tr, QString::fromUtf8("Dil seçimi kaydedilemedi: ")},
+                 {"lock held", false, "en", VazeLanguage::en, QStringLiteral("Another program holds ")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rlimit limit{};
@@ -380,7 +380,7 @@ TEST_F(MainToolsStudioViewTest, ALanguagePickThatCannotBeSavedShowsTheFailureToa
         ::setrlimit(RLIMIT_FSIZE, &limit);
         EXPECT_EQ(viewModel->language(), c.language);
         EXPECT_EQ(VazeLanguage::current(), c.language) << "kept for the session";
-        QTRY_VERIFY_WITH_TIMEOUT(viewModel->toastIsError(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel->toastIsError(); }, 10000));
         ASSERT_TRUE(viewModel->toastMessage());
         EXPECT_TRUE(viewModel->toastMessage()->startsWith(c.expected))
             << viewModel->toastMessage()->toStdString();

@@ -1,3 +1,4 @@
+#include "../../kit/chrome/ChromeTestSupport.h"
 #include "../StudioViewTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -6,6 +7,7 @@
 #include "shell/PasteAndDetectHeaderButton.h"
 #include "shell/SidebarToolRow.h"
 #include "shell/StudioSidebar.h"
+#include "shell/StudioToast.h"
 #include "shell/StudioWindow.h"
 #include "shell/StudioWorkspace.h"
 #include "studio/ToolCatalog.h"
@@ -589,6 +591,206 @@ TEST_F(StudioKeyboardTest, TheStudioStartsOnTheSelectedToolsRowWithNoRingUntilAK
     settle();
     EXPECT_EQ(QApplication::focusWidget(), row);
     expectRing();
+}
+
+// A tool loaded by Paste & Detect, a hotkey or a chord, from a keyboard focus placed first.
+class StudioToolLoadTest : public StudioKeyboardTest {
+protected:
+    enum class Load {
+        pasteAndDetect,
+        hotkey,
+        hotkeyFromAnotherWindow,
+        hotkeyWithTheWindowClosed,
+        ctrl1,
+        ctrl3
+    };
+    // A tool's row in its group's section or among the pinned, or a control of the page shown.
+    struct Place {
+        enum {
+            group,
+            pinned,
+            page
+        } where;
+        ToolIdentifier tool;
+        const char* control;
+    };
+    static Place row(ToolIdentifier tool) { return {Place::group, tool, nullptr}; }
+    static Place pinnedRow(ToolIdentifier tool) { return {Place::pinned, tool, nullptr}; }
+    static Place onPage(const char* control) { return {Place::page, {}, control}; }
+
+    QWidget* widget(const Place& place) const {
+        StudioSidebar* sidebar = window->studio()->sidebar();
+        switch (place.where) {
+        case Place::group:
+            return sidebar->groupRow(place.tool);
+        case Place::pinned:
+            return sidebar->pinnedRow(place.tool);
+        case Place::page:
+            return window->studio()->workspace()->currentPage()->findChild<QWidget*>(
+                QString::fromLatin1(place.control));
+        }
+        return nullptr;
+    }
+
+    void load(Load how) {
+        QWidget other;
+        switch (how) {
+        case Load::pasteAndDetect:
+            desktop.clipboard->text = QStringLiteral("*/5 * * * *");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case Load::hotkeyFromAnotherWindow:
+            // As when the hotkey is pressed in another program: the studio is not the active window.
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_FALSE(window->isActiveWindow());
+            [[fallthrough]];
+        case Load::hotkeyWithTheWindowClosed:
+            if (how == Load::hotkeyWithTheWindowClosed) {
+                // Closed to the tray: hidden, not destroyed.
+                window->close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+            }
+            [[fallthrough]];
+        case Load::hotkey:
+            desktop.clipboard->text = QStringLiteral("#FFAA00");
+            desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+            break;
+        case Load::ctrl1:
+        case Load::ctrl3:
+            QTest::keyClick(QApplication::focusWidget(), how == Load::ctrl1 ? Qt::Key_1 : Qt::Key_3,
+                            Qt::ControlModifier);
+            break;
+        }
+        desktop.clipboard->answerReads();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<ToolIdentifier> favorites;
+        const char* search;
+        ToolIdentifier shown;
+        Place focused;
+        Load how;
+        ToolIdentifier loaded;
+        Place lands;
+    };
+
+    // From the focus placed, the tool loaded: the focus is where the case says, and Space on a row it
+    // landed on keeps the tool shown.
+    void expectLanding(const Case& c) {
+        SCOPED_TRACE(c.name);
+        setFavorites(c.favorites);
+        viewModel->setSearchText(QString::fromLatin1(c.search));
+        viewModel->setSelectedTool(c.shown);
+        settle();
+        QWidget* focused = widget(c.focused);
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused->isVisible());
+        focused->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        load(c.how);
+        settle();
+        EXPECT_EQ(viewModel->selectedTool(), c.loaded);
+        QWidget* lands = widget(c.lands);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_EQ(now, lands) << (now ? nameOf(now) : "no focus");
+        if (auto* landed = qobject_cast<SidebarToolRow*>(lands); landed && landed->hasFocus()) {
+            EXPECT_TRUE(landed->isSelected());
+            QTest::keyClick(landed, Qt::Key_Space);
+            EXPECT_EQ(viewModel->selectedTool(), c.loaded) << "Space keeps the tool shown";
+        }
+    }
+};
+
+// Under a window manager, which activates the studio in its own time.
+using StudioToolLoadX11Test = StudioToolLoadTest;
+
+using T = ToolIdentifier;
+
+// A tool loaded by Paste & Detect, a hotkey or a chord takes a keyboard focus left on a sidebar row to its
+// own row (among the pinned ones when the focus was there and it is pinned), or to its page while the
+// search hides its row, so that Space and Return act on the tool shown; a focus inside the page of the tool
+// that stays is left alone.
+TEST_F(StudioToolLoadTest, AFocusOnASidebarRowGoesToTheLoadedToolsRow) {
+    const auto pins = [](auto... tools) { return std::vector<T>{tools...}; };
+    const Case cases[] = {
+        {"Paste & Detect", pins(), "", T::jsonStudio, row(T::jsonStudio), Load::pasteAndDetect, T::cronParser,
+         row(T::cronParser)},
+        {"the Super+Alt+T hotkey", pins(), "", T::jsonStudio, row(T::jsonStudio), Load::hotkey,
+         T::colorAndWCAG, row(T::colorAndWCAG)},
+        {"the Super+Alt+T hotkey in another window", pins(), "", T::jsonStudio, row(T::jsonStudio),
+         Load::hotkeyFromAnotherWindow, T::colorAndWCAG, row(T::colorAndWCAG)},
+        {"the Super+Alt+T hotkey with the window closed", pins(), "", T::jsonStudio, row(T::jsonStudio),
+         Load::hotkeyWithTheWindowClosed, T::colorAndWCAG, row(T::colorAndWCAG)},
+        {"Ctrl+3", pins(), "", T::jsonStudio, row(T::jsonStudio), Load::ctrl3, T::regexTester,
+         row(T::regexTester)},
+        {"Ctrl+1 loading the tool shown, from another tool's row", pins(), "", T::jsonStudio,
+         row(T::sqlFormatter), Load::ctrl1, T::jsonStudio, row(T::jsonStudio)},
+        {"Ctrl+3 from a pinned row, the tool pinned", pins(T::jsonStudio, T::regexTester), "", T::jsonStudio,
+         pinnedRow(T::jsonStudio), Load::ctrl3, T::regexTester, pinnedRow(T::regexTester)},
+        {"Ctrl+3 from a pinned row, the tool not pinned", pins(T::jsonStudio), "", T::jsonStudio,
+         pinnedRow(T::jsonStudio), Load::ctrl3, T::regexTester, row(T::regexTester)},
+        {"Ctrl+3 with the search hiding the tool's row", pins(), "yaml", T::jsonStudio,
+         row(T::yamlJsonConverter), Load::ctrl3, T::regexTester, onPage("patternField")},
+        {"Paste & Detect of the tool shown, the focus in its page", pins(), "", T::cronParser,
+         onPage("cronPreset2"), Load::pasteAndDetect, T::cronParser, onPage("cronPreset2")},
+    };
+    for (const Case& c : cases)
+        expectLanding(c);
+}
+
+// The hotkey pressed while the studio is in the background or closed: once the window manager has brought
+// it forward, the focus is on the loaded tool's row.
+TEST_F(StudioToolLoadX11Test, TheHotkeyBringsTheStudioForwardOnTheLoadedToolsRow) {
+    VEDERIRUR_REQUIRE_X11_WINDOW_MANAGER();
+    const std::pair<const char*, Load> cases[] = {
+        {"with another window active", Load::hotkeyFromAnotherWindow},
+        {"with the studio closed", Load::hotkeyWithTheWindowClosed},
+    };
+    for (const auto& [name, how] : cases)
+        expectLanding(
+            {name, {}, "", T::jsonStudio, row(T::jsonStudio), how, T::colorAndWCAG, row(T::colorAndWCAG)});
+}
+
+// A chord that loads a tool while the version sheet is open closes the sheet first: the tool, and the toast
+// of Paste & Detect, show in front of the user.
+TEST_F(StudioKeyboardTest, AChordThatLoadsAToolClosesTheVersionSheetFirst) {
+    MainToolsStudioView* studio = window->studio();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ToolIdentifier loaded;
+        bool toast;
+    } cases[] = {
+        {"Ctrl+Shift+V", Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, ToolIdentifier::cronParser,
+         true},
+        {"Super+Alt+T in the window", Qt::Key_T, Qt::MetaModifier | Qt::AltModifier,
+         ToolIdentifier::cronParser, true},
+        {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, ToolIdentifier::regexTester, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setSelectedTool(ToolIdentifier::jsonStudio);
+        viewModel->setToastMessage(std::nullopt);
+        studio->versionButton()->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(studio->versionButton(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio->sheet() && studio->sheet()->isVisible(); }));
+        ASSERT_TRUE(studio->sheet()->isAncestorOf(QApplication::focusWidget()));
+        desktop.clipboard->text = QStringLiteral("*/5 * * * *");
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_FALSE(viewModel->isVersionLogsSheetPresented());
+        desktop.clipboard->answerReads();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !studio->sheet(); }));
+        EXPECT_EQ(viewModel->selectedTool(), c.loaded);
+        EXPECT_EQ(viewModel->toastMessage().has_value(), c.toast);
+        EXPECT_EQ(studio->toast()->isPresented(), c.toast);
+    }
 }
 
 // A click that makes the studio move the focus, or that lands on another segment, leaves no ring: the focus

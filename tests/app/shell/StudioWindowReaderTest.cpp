@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 #include "shell/MainToolsStudioView.h"
 #include "shell/StudioWorkspace.h"
+#include "tools/ToolWorkspaceView.h"
 #include "widgets/GlassCopyRow.h"
 #include "widgets/GlassElidedLabel.h"
 #include "widgets/GlassSegmentedPicker.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 using VedeRirurCore::ToolIdentifier;
 using VevoZov::VazeLanguage;
@@ -101,6 +105,56 @@ TEST_F(StudioWindowReaderTest, NoNameAReaderIsGivenCarriesDirectionMarks) {
     auto* indent = VedeRirurTest::findControl<GlassSegmentedPicker>(page(), QStringLiteral("indentPicker"));
     EXPECT_EQ(accessibleName(indent->segment(0)), QStringLiteral("2 Spaces"));
     EXPECT_TRUE(hasDirectionMark(indent->segment(0)->text())) << "drawn isolated";
+}
+
+// Every line field of every page is read by the text the eye reads as its label: its caption, or, with none
+// of its own, the page's title above its card; never by its placeholder, a sample value. In a left-to-right
+// and a right-to-left language.
+TEST_F(StudioWindowReaderTest, EveryLineFieldIsNamedByItsLabel) {
+    // A field by its own object name, or a secret field by its holder's; its caption, or the page's title.
+    const std::map<QString, QString> labels = {
+        {QStringLiteral("rootTypeField"), QStringLiteral("rootTypeCaption")},
+        {QStringLiteral("verifySecret"), QStringLiteral("verifySecretCaption")},
+        {QStringLiteral("signSecret"), QStringLiteral("signSecretCaption")},
+        {QStringLiteral("hmacSecret"), QStringLiteral("hmacSecretCaption")},
+        {QStringLiteral("patternField"), QStringLiteral("toolTitle")},
+        {QStringLiteral("replacementField"), QStringLiteral("replaceCaption")},
+        {QStringLiteral("cronExpressionField"), QStringLiteral("toolTitle")},
+        {QStringLiteral("timestampField"), QStringLiteral("toolTitle")},
+        {QStringLiteral("foregroundField"), QStringLiteral("foregroundCaption")},
+        {QStringLiteral("backgroundField"), QStringLiteral("backgroundCaption")},
+        {QStringLiteral("numberField"), QStringLiteral("toolTitle")},
+    };
+    for (const VazeLanguage language : {VazeLanguage::en, VazeLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        viewModel->setLanguage(language);
+        std::set<QString> named;
+        for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
+            SCOPED_TRACE(VedeRirurCore::rawValue(tool));
+            open(tool);
+            QTRY_VERIFY(qobject_cast<ToolWorkspaceView*>(page())->isSettled());
+            // The page's title stands in the workspace's header, above the page.
+            QWidget* around = window->studio()->workspace();
+            for (QLineEdit* field : page()->findChildren<QLineEdit*>()) {
+                const QString name = field->objectName() == QStringLiteral("secretText")
+                                         ? field->parentWidget()->objectName()
+                                         : field->objectName();
+                SCOPED_TRACE(name.toStdString());
+                const auto label = labels.find(name);
+                ASSERT_NE(label, labels.end()) << "a line field with no label listed";
+                named.insert(name);
+                auto* shown = VedeRirurTest::findControl<QLabel>(around, label->second);
+                ASSERT_NE(shown, nullptr);
+                ASSERT_FALSE(shown->text().isEmpty());
+                const std::string read = accessibleName(field).toStdString();
+                EXPECT_EQ(read, shown->text().toStdString());
+                if (!field->placeholderText().isEmpty()) {
+                    EXPECT_NE(read, field->placeholderText().toStdString());
+                }
+            }
+        }
+        EXPECT_EQ(named.size(), labels.size()) << "a field listed is on no page";
+    }
 }
 
 // The header's menu button opens the command menu, whose title is the studio's name in every language: the

@@ -198,36 +198,49 @@ TEST_F(JSONStudioViewTest, MinifyCopiesAndFormatInPlaceRewritesTheInput) {
     EXPECT_EQ(view->editor()->editor()->text(), viewModel->jsonInput());
 }
 
-// Format In-Place lays the whole text out anew: the caret and the view start at its top, and one undo brings
-// the old text back. Any other rewrite of the input keeps the caret's offset.
+// Format In-Place lays the whole text out anew: the caret and the view start at its top, also once a result
+// too long to index at once has all its rows, and one undo brings the old text back. Any other rewrite of
+// the input keeps the caret's offset.
 TEST_F(JSONStudioViewTest, FormatInPlaceStartsAtTheTopAndIsOneUndoStep) {
-    QStringList items;
-    for (int i = 0; i < 200; ++i)
-        items << QStringLiteral("{\"key\": %1, \"list\": [%1, %1]}").arg(i);
-    const QString json = u'[' + items.join(QStringLiteral(",\n")) + u']';
-    input(json);
+    struct Case {
+        const char* name;
+        int items;
+    };
+    const Case cases[] = {
+        {"indexed in the click's turn", 200},
+        {"a megabyte, indexed over later turns", 26'000},
+    };
     GlassTextEditor* editor = view->editor()->editor();
-    ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->isIndexing(); }, 10000));
-    editor->setCursorPosition(json.size());
-    ASSERT_GT(editor->verticalScrollBar()->value(), 0) << "the end of the text is in view";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList items;
+        for (int i = 0; i < c.items; ++i)
+            items << QStringLiteral("{\"key\": %1, \"list\": [%1, %1]}").arg(i);
+        const QString json = u'[' + items.join(QStringLiteral(",\n")) + u']';
+        input(json);
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->isIndexing(); }, 10000));
+        editor->setCursorPosition(json.size());
+        ASSERT_GT(editor->verticalScrollBar()->value(), 0) << "the end of the text is in view";
 
-    VedeRirurTest::click(control("formatInPlaceButton"));
-    ASSERT_TRUE(waitSettled());
-    ASSERT_EQ(editor->text(), formatted(json, 2));
-    EXPECT_EQ(editor->cursorPosition(), 0);
-    EXPECT_FALSE(editor->hasSelection());
-    EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(editor->firstVisibleRow(), 0);
+        VedeRirurTest::click(control("formatInPlaceButton"));
+        ASSERT_TRUE(waitSettled());
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->isIndexing(); }, 10000));
+        ASSERT_EQ(editor->text(), formatted(json, 2));
+        EXPECT_EQ(editor->cursorPosition(), 0);
+        EXPECT_FALSE(editor->hasSelection());
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(editor->firstVisibleRow(), 0);
 
-    editor->undo();
-    EXPECT_EQ(editor->text(), json);
-    EXPECT_EQ(viewModel->jsonInput(), json);
+        editor->undo();
+        EXPECT_EQ(editor->text(), json);
+        EXPECT_EQ(viewModel->jsonInput(), json);
 
-    // A rewrite from elsewhere (the view model) leaves the caret where it was.
-    editor->setCursorPosition(json.size() / 2);
-    viewModel->setJsonInput(json + u' ');
-    EXPECT_EQ(editor->text(), json + u' ');
-    EXPECT_EQ(editor->cursorPosition(), json.size() / 2);
+        // A rewrite from elsewhere (the view model) leaves the caret where it was.
+        editor->setCursorPosition(json.size() / 2);
+        viewModel->setJsonInput(json + u' ');
+        EXPECT_EQ(editor->text(), json + u' ');
+        EXPECT_EQ(editor->cursorPosition(), json.size() / 2);
+    }
 }
 
 TEST_F(JSONStudioViewTest, IndentFourRendersOnTheNextTurn) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +35,23 @@ struct Journal {
         const std::lock_guard lock(mutex);
         return computed;
     }
+
+    // A request whose inline try answers (input * 10) or gives up, as the size lets it be tried.
+    std::vector<int> tried;
+    void tryRequest(LatestOnlyWorker& worker, int input, qsizetype size, bool answers) {
+        worker.run<int>(
+            size,
+            [this, input, answers]() -> std::optional<int> {
+                tried.push_back(input);
+                return answers ? std::optional<int>(input * 10) : std::nullopt;
+            },
+            [this, input] {
+                const std::lock_guard lock(mutex);
+                computed.push_back(input);
+                return input * 10;
+            },
+            [this](const int& result) { shown.push_back(result); });
+    }
 };
 
 TEST(LatestOnlyWorker, SmallInputIsComputedInsideTheCall) {
@@ -44,6 +62,65 @@ TEST(LatestOnlyWorker, SmallInputIsComputedInsideTheCall) {
     EXPECT_EQ(journal.shown, std::vector<int>{10});
     EXPECT_FALSE(worker.isPending());
     EXPECT_EQ(settled.count(), 1);
+}
+
+// A small request is tried inside the call; a try that gives up hands the request to the pool without
+// showing or settling anything, and a big request is never tried.
+TEST(LatestOnlyWorker, AnInlineTryShowsAtOnceOrHandsTheRequestToThePool) {
+    struct Case {
+        const char* name;
+        qsizetype size;
+        bool answers;
+        std::vector<int> tried;
+        std::vector<int> shownAtOnce;
+        std::vector<int> computedOnThePool;
+    };
+    const Case cases[] = {
+        {"a try that answers", 100, true, {1}, {10}, {}},
+        {"a try that gives up", 100, false, {1}, {}, {1}},
+        {"big input, never tried", 1000, true, {}, {}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LatestOnlyWorker worker(100);
+        Journal journal;
+        QSignalSpy settled(&worker, &LatestOnlyWorker::settled);
+        journal.tryRequest(worker, 1, c.size, c.answers);
+        EXPECT_EQ(journal.tried, c.tried);
+        EXPECT_EQ(journal.shown, c.shownAtOnce);
+        EXPECT_EQ(worker.isPending(), c.shownAtOnce.empty());
+        EXPECT_EQ(settled.count(), c.shownAtOnce.empty() ? 0 : 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isPending() && !worker.isRunning(); }));
+        EXPECT_EQ(journal.computedSoFar(), c.computedOnThePool);
+        EXPECT_EQ(journal.shown, std::vector<int>{10});
+        EXPECT_EQ(settled.count(), 1);
+    }
+}
+
+TEST(LatestOnlyWorker, AGivenUpTryWaitsBehindTheRunningOneAndANewerRequestStillWins) {
+    LatestOnlyWorker worker(100);
+    ToolWorkerLatch latch(worker);
+    Journal journal;
+    journal.tryRequest(worker, 1, 10, false);
+    ASSERT_TRUE(latch.waitUntilHeld());
+    journal.tryRequest(worker, 2, 10, false);
+    EXPECT_TRUE(worker.isPending());
+    latch.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isPending(); }));
+    EXPECT_EQ(journal.computedSoFar(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(journal.shown, std::vector<int>{20}) << "the first result was stale by the time it came";
+
+    // A newer request answered inline drops a given-up one still on the pool.
+    ToolWorkerLatch second(worker);
+    journal.tryRequest(worker, 3, 10, false);
+    ASSERT_TRUE(second.waitUntilHeld());
+    journal.tryRequest(worker, 4, 10, true);
+    EXPECT_EQ(journal.shown, (std::vector<int>{20, 40}));
+    EXPECT_FALSE(worker.isPending());
+    second.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(journal.shown, (std::vector<int>{20, 40}));
 }
 
 TEST(LatestOnlyWorker, OneRunsOneWaitsAndOnlyTheNewestWaitingOneRuns) {

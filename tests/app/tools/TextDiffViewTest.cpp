@@ -15,6 +15,7 @@
 #include "design/VazeButton.h"
 #include "design/VazeFonts.h"
 #include "design/VazeGlassTokens.h"
+#include "inspect/InspectAndTestEngine.h"
 #include "studio/ToolCatalog.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using VedeRirurCore::DiffLineKind;
@@ -321,28 +323,66 @@ TEST_F(TextDiffViewTest, TurkishLabelsWithTheSameValuesAndMarkers) {
     }
 }
 
-TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChanged) {
-    // The same 26 lines in two unrelated long orders: more differences than the engine aligns.
+// Two texts of the same 26 lines in unrelated orders, `lines` each.
+std::pair<QString, QString> unrelatedOrders(int lines) {
     QString sides[2];
     unsigned seed = 7;
     for (QString& side : sides)
-        for (int k = 0; k < 30'000; ++k) {
+        for (int k = 0; k < lines; ++k) {
             seed = seed * 1103515245u + 12345u;
             side += QChar(u'a' + static_cast<char16_t>((seed >> 16) % 26)) + QStringLiteral("\n");
         }
+    return {sides[0], sides[1]};
+}
+
+// Texts short enough for the window's thread are compared there unless they hold many lines or their
+// alignment needs a long search: those are compared on the worker, to the same result.
+TEST_F(TextDiffViewTest, ShortTextsOfManyLinesOrALongSearchAreComparedOnTheWorker) {
+    auto pooled = std::make_shared<std::atomic<int>>(0);
+    view->diffWorker().setJobStartHook([pooled] { ++*pooled; });
+    struct Case {
+        const char* name;
+        std::pair<QString, QString> texts;
+        bool onTheWorker;
+    };
+    const Case cases[] = {
+        {"two lines", {QStringLiteral("a\nb"), QStringLiteral("a\nc")}, false},
+        {"a search past the window's budget", unrelatedOrders(2000), true},
+        {"one text of many lines",
+         {QString(), QStringLiteral("x\n").repeated(TextDiffView::inlineLines + 1)},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = pooled->load();
+        texts(c.texts.first, c.texts.second);
+        EXPECT_EQ(pooled->load() - before, c.onTheWorker ? 1 : 0);
+        const VedeRirurCore::DiffResult expected = VedeRirurCore::InspectAndTestEngine::diffLines(
+            c.texts.first.toStdString(), c.texts.second.toStdString());
+        EXPECT_EQ(pills(), (std::vector<QString>{QStringLiteral("+%1").arg(expected.addedCount),
+                                                 QStringLiteral("-%1").arg(expected.removedCount),
+                                                 QString::number(expected.unchangedCount)}));
+        EXPECT_EQ(rows()->rowCount(), static_cast<int>(expected.lines.size()));
+    }
+}
+
+TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChanged) {
+    // The same 26 lines in two unrelated long orders: more differences than the engine aligns.
+    const auto [left, right] = unrelatedOrders(30'000);
     auto* notice = findControl<QLabel>(view.get(), QStringLiteral("diffTooManyDifferences"));
     texts(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
     EXPECT_FALSE(notice->isVisible());
-    texts(sides[0], sides[1]);
+    texts(left, right);
     EXPECT_TRUE(notice->isVisible());
-    // The rows scroll inside their card as any long result does: the view asks no page for their height.
+    // The rows scroll inside their card as any long result does (once laid out, a turn after a result from
+    // the worker): the view asks no page for their height.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->verticalScrollBar()->maximum() > 0; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int wanted =
         view->hasHeightForWidth() ? view->heightForWidth(view->width()) : view->minimumSizeHint().height();
     EXPECT_LE(wanted, view->height());
     const QRect inPage(list()->mapTo(view.get(), QPoint(0, 0)), list()->size());
     EXPECT_LE(inPage.bottom(), view->rect().bottom());
-    EXPECT_GT(list()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(notice->text(),
               QStringLiteral("Too many differences to align; showing the whole range as changed"));
     viewModel->setLanguage(VazeLanguage::tr);

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <vector>
 
 using VevoZov::VazeFileRefusal;
 using VevoZov::VazeLanguage;
@@ -35,74 +36,123 @@ protected:
 const QString isolateStart(QChar(0x2068));
 const QString isolateEnd(QChar(0x2069));
 
-// Each reason the file layer gives, in Turkish and through a pack; a reason it does not know stays as given.
-TEST_F(StudioFileRefusalTest, TheFileLayersReasonsAreTheStudiosWords) {
+using FaultKind = VevoZov::VazeFileFault::Kind;
+
+// Every fault of every file layer, each system error the studio names by its meaning and one it does not
+// know: in Turkish and in every pack the studio's own words, never the English.
+TEST_F(StudioFileRefusalTest, EveryFaultTheFileLayersGiveIsSaidInEveryLanguage) {
+    std::vector<VevoZov::VazeFileFault> faults;
+    for (const FaultKind kind : VevoZov::vazeFileFaultKinds)
+        faults.push_back({kind, EACCES, 1048576});
+    for (const int code : {ENOSPC, EFBIG, EPERM, EROFS, EDQUOT, EIO, ENOENT, ELOOP, ENOTDIR, EISDIR, EBUSY})
+        faults.push_back({FaultKind::systemError, code});
+    for (const auto& fault : faults) {
+        const QString en = studioFaultText(fault, VazeLanguage::en);
+        SCOPED_TRACE(en.toStdString());
+        EXPECT_FALSE(en.isEmpty());
+        for (const VazeLanguage language : VazeLanguage::allCases()) {
+            if (language == VazeLanguage::en)
+                continue;
+            const QString said = studioFaultText(fault, language);
+            EXPECT_NE(said, en) << "in " << language.rawValue().toStdString();
+            EXPECT_FALSE(said.contains(u"{0}"_qs) || said.contains(u"{1}"_qs)) << said.toStdString();
+        }
+    }
+}
+
+// The words of a few, and a system error the studio has no words for, named by its number and the system's
+// text rather than dropped.
+TEST_F(StudioFileRefusalTest, AFaultIsSaidInTheStudiosWords) {
     using VevoZov::VazeFileSystem::errorText;
     const struct {
-        QString detail;
+        VevoZov::VazeFileFault fault;
         VazeLanguage language;
         QString expected;
     } cases[] = {
-        {u"is held by another program"_qs, VazeLanguage::tr, u"başka bir program tarafından tutuluyor"_qs},
-        {u"is not a regular file"_qs, VazeLanguage::tr, u"normal bir dosya değil"_qs},
-        {u"could not be written"_qs, VazeLanguage::tr, u"yazılamadı"_qs},
-        {u"is larger than the 1048576 bytes allowed"_qs, VazeLanguage::tr,
-         u"izin verilen 1048576 bayttan büyük"_qs},
-        {errorText(ENOSPC), VazeLanguage::tr, u"diskte yer kalmadı"_qs},
-        {errorText(EFBIG), VazeLanguage::tr, u"dosya çok büyük"_qs},
-        {errorText(EACCES), VazeLanguage::tr, u"izin verilmedi"_qs},
-        {errorText(EROFS), VazeLanguage::tr, u"dosya sistemi salt okunur"_qs},
-        {errorText(EDQUOT), VazeLanguage::tr, u"disk kotası doldu"_qs},
-        {errorText(ENOSPC), VazeLanguage::en, u"no space is left on the disk"_qs},
-        {u"is held by another program"_qs, VazeLanguage::de, u"wird von einem anderen Programm gehalten"_qs},
-        {u"is larger than the 4096 bytes allowed"_qs, VazeLanguage::fr,
-         u"dépasse les 4096 octets autorisés"_qs},
-        {errorText(EROFS), VazeLanguage::ja, u"ファイルシステムが読み取り専用です"_qs},
-        {u"is a link to nothing"_qs, VazeLanguage::tr, u"is a link to nothing"_qs},
+        {{FaultKind::heldByAnotherProgram}, VazeLanguage::tr, u"başka bir program tarafından tutuluyor"_qs},
+        {{FaultKind::tooLarge, 0, 1048576}, VazeLanguage::tr, u"izin verilen 1048576 bayttan büyük"_qs},
+        {{FaultKind::systemError, ENOSPC}, VazeLanguage::en, u"no space is left on the disk"_qs},
+        {{FaultKind::heldByAnotherProgram}, VazeLanguage::de, u"wird von einem anderen Programm gehalten"_qs},
+        {{FaultKind::tooLarge, 0, 4096}, VazeLanguage::fr, u"dépasse les 4096 octets autorisés"_qs},
+        {{FaultKind::systemError, EROFS}, VazeLanguage::ja, u"ファイルシステムが読み取り専用です"_qs},
+        {{FaultKind::systemError, EBUSY},
+         VazeLanguage::en,
+         u"system error %1 (%2)"_qs.arg(EBUSY).arg(errorText(EBUSY))},
+        {{FaultKind::cannotKeepAside, EPERM},
+         VazeLanguage::tr,
+         u"kenara alınamıyor: bu işleme izin verilmiyor"_qs},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.detail.toStdString() + " in " + c.language.rawValue().toStdString());
-        EXPECT_EQ(studioFailureDetail(c.detail, c.language), c.expected);
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(studioFaultText(c.fault, c.language), c.expected);
     }
 }
 
-// A whole failure keeps its path, isolated, before the reason in the language: the kit quotes the path, the
-// engines do not (and a path may hold ": " itself).
+// The engines' settings store gives its own codes: each becomes the kit's code with the same meaning, so the
+// studio's words for it are those of the same fault told by the kit.
+TEST_F(StudioFileRefusalTest, EveryFaultOfTheSettingsStoreIsTheKitsFaultOfTheSameMeaning) {
+    for (const auto kind : VedeRirurCore::allOwnedFaultKinds) {
+        const VedeRirurCore::OwnedFault fault{kind, EACCES, 1048576};
+        SCOPED_TRACE(VedeRirurCore::ownedFaultText(fault));
+        EXPECT_EQ(VevoZov::vazeFileFaultText(studioFileFault(fault)),
+                  QString::fromStdString(VedeRirurCore::ownedFaultText(fault)));
+    }
+}
+
+// A whole failure keeps its path, isolated, before the reason in the language (a path may hold ": " itself);
+// one about no path is its reason alone.
 TEST_F(StudioFileRefusalTest, AFailuresPathIsIsolatedBeforeItsReason) {
-    const QString space = VevoZov::VazeFileSystem::errorText(ENOSPC);
     const struct {
-        QString failure;
+        VedeRirurCore::OwnedFailure failure;
         QString expected;
     } cases[] = {
-        {u"\"/home/a/.config/ZivurerOr/VedeRirur.conf.lock\": is held by another program"_qs,
-         isolateStart + u"/home/a/.config/ZivurerOr/VedeRirur.conf.lock"_qs + isolateEnd +
-             u": başka bir program tarafından tutuluyor"_qs},
-        {u"/home/a/odd: name/config.json: "_qs + space,
+        {{"/home/a/.config/VedeRirur/.config.json.lock", {VedeRirurCore::OwnedFault::Kind::notALockFile}},
+         isolateStart + u"/home/a/.config/VedeRirur/.config.json.lock"_qs + isolateEnd +
+             u": size ait bir kilit dosyası değil"_qs},
+        {{"/home/a/odd: name/config.json", {VedeRirurCore::OwnedFault::Kind::systemError, ENOSPC}},
          isolateStart + u"/home/a/odd: name/config.json"_qs + isolateEnd + u": diskte yer kalmadı"_qs},
-        {u"something else went wrong"_qs, u"something else went wrong"_qs},
+        {{{}, {VedeRirurCore::OwnedFault::Kind::colourNotFinite}}, u"bir renk sonlu bir sayı değil"_qs},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failure.toStdString());
-        EXPECT_EQ(studioFailureReason(c.failure, VazeLanguage::tr), c.expected);
+        SCOPED_TRACE(c.failure.text());
+        EXPECT_EQ(studioFailureText(studioFileFailure(c.failure), VazeLanguage::tr), c.expected);
     }
 }
 
-// In a right-to-left language the paths and names inside the sentence are isolated; the text for the log and
-// screen readers carries none of the marks.
+// In a right-to-left language the paths and names inside the sentence are isolated, the group too where the
+// user's own account is missing from the listing; the text for the log and screen readers carries none of the
+// marks.
 TEST_F(StudioFileRefusalTest, PathsAndNamesAreIsolatedInTheDrawnTextOnly) {
-    VazeFileRefusal refusal;
-    refusal.reason = VazeFileRefusal::Reason::othersMayChange;
-    refusal.path = u"/tmp/home/.config"_qs;
-    refusal.group = u"staff"_qs;
-    refusal.others = {u"bob"_qs};
-    for (const VazeLanguage language : {VazeLanguage::ar, VazeLanguage::he, VazeLanguage::fa}) {
-        SCOPED_TRACE(language.rawValue().toStdString());
-        const QString drawn = studioRefusalMessage(StudioKeptChoice::pin, refusal, language);
-        for (const QString& name : {refusal.path, refusal.group, u"bob"_qs})
-            EXPECT_TRUE(drawn.contains(isolateStart + name + isolateEnd)) << drawn.toStdString();
-        const QString read = VevoZov::vazeWithoutDirectionMarks(drawn);
-        EXPECT_FALSE(read.contains(isolateStart) || read.contains(isolateEnd)) << read.toStdString();
-        EXPECT_TRUE(read.contains(refusal.path));
+    VazeFileRefusal shared;
+    shared.reason = VazeFileRefusal::Reason::othersMayChange;
+    shared.path = u"/tmp/home/.config"_qs;
+    shared.group = u"staff"_qs;
+    shared.others = {u"bob"_qs};
+    VazeFileRefusal unlisted = shared;
+    unlisted.others = {};
+    unlisted.userUnlisted = true;
+    VazeFileRefusal unusable;
+    unusable.path = u"/tmp/home/.config/VedeRirur"_qs;
+    unusable.fault = {VevoZov::VazeFileFault::Kind::systemError, EPERM};
+    const struct {
+        const char* name;
+        VazeFileRefusal refusal;
+        QStringList names;
+    } cases[] = {
+        {"others named", shared, {shared.path, shared.group, u"bob"_qs}},
+        {"the user unlisted", unlisted, {unlisted.path, unlisted.group}},
+        {"a system error", unusable, {unusable.path}},
+    };
+    for (const auto& c : cases) {
+        for (const VazeLanguage language : {VazeLanguage::ar, VazeLanguage::he, VazeLanguage::fa}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.rawValue().toStdString());
+            const QString drawn = studioRefusalMessage(StudioKeptChoice::pin, c.refusal, language);
+            for (const QString& name : c.names)
+                EXPECT_TRUE(drawn.contains(isolateStart + name + isolateEnd)) << drawn.toStdString();
+            const QString read = VevoZov::vazeWithoutDirectionMarks(drawn);
+            EXPECT_FALSE(read.contains(isolateStart) || read.contains(isolateEnd)) << read.toStdString();
+            EXPECT_TRUE(read.contains(c.refusal.path));
+        }
     }
 }
 

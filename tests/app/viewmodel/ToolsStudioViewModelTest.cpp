@@ -3,8 +3,11 @@
 
 #include "../QRCodeReader.h"
 #include "chrome/VazeWindowActivation.h"
+#include "desktop/StudioDesktopServices.h"
 #include "localization/VazeLanguageEnvironment.h"
 
+#include "../../engines/studio/FakedAccountDirectory.h"
+#include "../../kit/FakedAccountGroups.h"
 #include "../../kit/KitTestSupport.h"
 
 #include "base/VedeRirurError.h"
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <fstream>
 #include <functional>
@@ -339,20 +343,75 @@ TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyOpensTheStudioThenRoutesTheCl
     EXPECT_EQ(logLines(), expectedLog);
 }
 
-// The hotkey's tool is loaded in front of the user: a version sheet open over the studio closes first.
-TEST_F(ToolsStudioViewModelTest, StudioDetectHotkeyClosesTheVersionSheetBeforeLoadingATool) {
-    const auto vm = make();
-    vm->bindStudioWindowOpener([] {});
-    vm->setIsVersionLogsSheetPresented(true);
-    bool sheetOpenWhenLoaded = true;
-    QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
-                     [&] { sheetOpenWhenLoaded = vm->isVersionLogsSheetPresented(); });
-    desktop.clipboard->text = QStringLiteral("#FFAA00");
-    desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
-    desktop.clipboard->answerReads();
-    EXPECT_EQ(vm->selectedTool(), ToolIdentifier::colorAndWCAG);
-    EXPECT_FALSE(sheetOpenWhenLoaded);
-    EXPECT_FALSE(vm->isVersionLogsSheetPresented());
+// Whatever loads a tool loads it in front of the user: a version sheet open over the studio closes before the
+// tool is selected, and before Paste & Detect's toast when it recognises nothing. Each load is told, also
+// of the tool already shown.
+TEST_F(ToolsStudioViewModelTest, LoadingAToolClosesTheVersionSheetFirst) {
+    const auto pasteAndDetect = [&](const char* clipboard) {
+        return [&, clipboard](ToolsStudioViewModel& vm) {
+            desktop.clipboard->text = QString::fromLatin1(clipboard);
+            vm.detectClipboard(true);
+            desktop.clipboard->answerReads();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(ToolsStudioViewModel&)> load;
+        // What is shown after it: a tool loaded, else a toast.
+        std::optional<ToolIdentifier> tool;
+    } cases[] = {
+        {"the Super+Alt+T hotkey",
+         [&](ToolsStudioViewModel&) {
+             desktop.clipboard->text = QStringLiteral("#FFAA00");
+             desktop.hotkeys->press(ToolsStudioViewModel::studioDetectHotkey);
+             desktop.clipboard->answerReads();
+         },
+         ToolIdentifier::colorAndWCAG},
+        {"Paste & Detect", pasteAndDetect("*/5 * * * *"), ToolIdentifier::cronParser},
+        {"Paste & Detect recognising nothing", pasteAndDetect("just words"), std::nullopt},
+        {"a tool chosen by a chord or the popover",
+         [](ToolsStudioViewModel& vm) { vm.loadTool(ToolIdentifier::regexTester); },
+         ToolIdentifier::regexTester},
+        {"the tool already shown", [](ToolsStudioViewModel& vm) { vm.loadTool(ToolIdentifier::jsonStudio); },
+         ToolIdentifier::jsonStudio},
+        {"a colour picked for the studio",
+         [&](ToolsStudioViewModel& vm) {
+             vm.pickColorFromScreen(true);
+             ASSERT_EQ(desktop.sampler->pending.size(), 1u);
+             const auto pick = std::move(desktop.sampler->pending.front());
+             desktop.sampler->pending.clear();
+             pick(ColorValue(1, 0, 0, 1));
+         },
+         ToolIdentifier::colorAndWCAG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto vm = make();
+        vm->bindStudioWindowOpener([] {});
+        ASSERT_EQ(vm->selectedTool(), ToolIdentifier::jsonStudio);
+        vm->setIsVersionLogsSheetPresented(true);
+        std::vector<std::string> seen;
+        const auto sheet = [&] { return vm->isVersionLogsSheetPresented() ? " under the sheet" : ""; };
+        QObject::connect(vm.get(), &ToolsStudioViewModel::selectedToolChanged, vm.get(),
+                         [&] { seen.push_back(std::string("selected") + sheet()); });
+        QObject::connect(vm.get(), &ToolsStudioViewModel::toolLoaded, vm.get(), [&] {
+            seen.push_back("loaded " + std::string(rawValue(vm->selectedTool())) + sheet());
+        });
+        QObject::connect(vm.get(), &ToolsStudioViewModel::toastMessageChanged, vm.get(), [&] {
+            if (vm->toastMessage() && seen.empty())
+                seen.push_back(std::string("toast") + sheet());
+        });
+        c.load(*vm);
+        EXPECT_FALSE(vm->isVersionLogsSheetPresented());
+        std::vector<std::string> expected;
+        if (!c.tool)
+            expected = {"toast"};
+        else if (*c.tool == ToolIdentifier::jsonStudio)
+            expected = {"loaded jsonStudio"};
+        else
+            expected = {"selected", "loaded " + std::string(rawValue(*c.tool))};
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(ToolsStudioViewModelTest, ReopenRequestsUseTheLatestOpener) {
@@ -563,10 +622,10 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndTheChoic
         // The window's thread is free: its own timers keep firing meanwhile.
         bool turned = false;
         QTimer::singleShot(0, vm.get(), [&turned] { turned = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(turned, 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }, 1000));
         if (!c.freedDuringTheWait) {
-            QTRY_VERIFY_WITH_TIMEOUT(vm->toastMessage().has_value(), 10000);
-            EXPECT_FALSE(vm->toastIsError());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vm->toastMessage().has_value(); }, 10000));
+            EXPECT_TRUE(vm->toastIsError()) << "nothing is saved yet: the warning look";
             EXPECT_EQ(VevoZov::vazeWithoutDirectionMarks(*vm->toastMessage()),
                       QStringLiteral("Another program holds “%1”: your choice is waiting and "
                                      "will be saved as soon as it is free")
@@ -575,7 +634,7 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndTheChoic
             vm->toggleFavorite(ToolIdentifier::cronParser);
         }
         release();
-        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(configFile()), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(configFile()); }, 10000));
         const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
         EXPECT_EQ(stored, vm->config());
         for (const ToolIdentifier tool : {ToolIdentifier::textDiff, ToolIdentifier::svgOptimizer})
@@ -587,7 +646,8 @@ TEST_F(ToolsStudioViewModelTest, AHeldSettingsLockNeverStopsTheWindowAndTheChoic
 }
 
 // The last try at quit: a lock freed within it lets the choices be saved and nothing is unkept; held through
-// it, each choice is named once (its last change) with the lock that kept it out.
+// it, each choice is named once (its last change) with the lock that kept it out, and stays unsaved when the
+// lock frees after (behind the message that names it).
 TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNamesWhatWasNotKept) {
     const struct {
         const char* name;
@@ -614,8 +674,9 @@ TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNames
             EXPECT_EQ(std::ranges::count(stored.favoriteTools, ToolIdentifier::textDiff), 1);
             continue;
         }
-        const QString why =
-            QStringLiteral(" — another program holds “%1”").arg(QString::fromStdString(lockFile.string()));
+        // The lock's path is isolated in the drawn line.
+        const QString why = QStringLiteral(" — another program holds “%1”")
+                                .arg(VevoZov::vazeIsolated(QString::fromStdString(lockFile.string())));
         const auto title = [](ToolIdentifier tool) { return QString::fromUtf8(titleEN(tool)); };
         EXPECT_EQ(unkept,
                   (QStringList{
@@ -624,6 +685,11 @@ TEST_F(ToolsStudioViewModelTest, SavingBeforeQuitTriesWhileTheLockIsHeldAndNames
                       QStringLiteral("Not kept: Your list of recent swatches") + why}));
         EXPECT_FALSE(std::filesystem::exists(configFile()));
         ::close(std::exchange(holder, -1));
+        // A retry still running would come within this; so would a change made meanwhile.
+        vm->toggleFavorite(ToolIdentifier::cronParser);
+        QTest::qWait(ToolsStudioViewModel::slowConfigSaveRetryMs * 3 / 2);
+        EXPECT_FALSE(std::filesystem::exists(configFile())) << "saved behind the message";
+        EXPECT_EQ(vm->unkeptChoices().mid(0, unkept.size()), unkept);
     }
 }
 
@@ -1457,7 +1523,7 @@ TEST_F(ToolsStudioViewModelTest, ARefusalInterruptedByAnOrdinaryToastComesBack) 
     const auto vm = make();
     VevoZov::VazeFileRefusal refusal;
     refusal.path = u"/tmp/shared"_qs;
-    refusal.detail = u"is not a regular file"_qs;
+    refusal.fault = {VevoZov::VazeFileFault::Kind::notARegularFile};
     vm->tellRefusal(StudioKeptChoice::language, refusal);
     ASSERT_TRUE(vm->toastMessage());
     const QString told = *vm->toastMessage();
@@ -1488,6 +1554,69 @@ TEST_F(ToolsStudioViewModelTest, RefusalsFoundAtStartSayWhatTheyMean) {
     ::chmod(folder.c_str(), 0700);
 }
 
+// A change of who shares the user's group is seen at the window's next activation, without a restart: the
+// accounts are read again then, off the window's thread, and launch at login and pins are judged by them from
+// then on (the settings folder and the autostart folder are writable by that group). Until then the accounts
+// read before still answer.
+TEST_F(ToolsStudioViewModelTest, AChangeOfGroupMembershipIsSeenAtTheNextActivation) {
+    using VedeRirurTest::GroupLookup;
+    const struct {
+        const char* name;
+        GroupLookup before;
+        GroupLookup after;
+    } cases[] = {
+        {"the other account leaves the group", GroupLookup::sharedGroup, GroupLookup::privateGroup},
+        {"another account joins the group", GroupLookup::privateGroup, GroupLookup::sharedGroup},
+    };
+    const std::filesystem::path autostart = path() / "config" / "autostart";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(configFile().parent_path());
+        for (const auto& folder : {autostart, configFile().parent_path()}) {
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+        }
+        // The system's listing as the readers find it, changed under the studio.
+        const auto listing = std::make_shared<std::atomic<GroupLookup>>(c.before);
+        const auto fake = [listing] {
+            return VedeRirurTest::fakeDirectory(listing->load(), ::geteuid(), ::getegid());
+        };
+        VedeRirurCore::useAccountReaderForTesting(
+            [fake] { return VedeRirurTest::accountDirectoryOf(fake()); });
+        VevoZov::vazeUseAccountReaderForTesting([fake] { return VevoZovTest::directoryOf(fake()); });
+        StudioServices services = desktop.services(configFile());
+        services.loginItem = makeStudioDesktopServices().loginItem;
+        ToolsStudioViewModel vm(std::move(services));
+        // Each time another tool, so that a refused pin is never undone by the next.
+        std::vector<ToolIdentifier> tools = {ToolIdentifier::textDiff, ToolIdentifier::jsonStudio,
+                                             ToolIdentifier::cronParser};
+        const auto pinKept = [&vm, &tools, this] {
+            const ToolIdentifier tool = tools.back();
+            tools.pop_back();
+            vm.toggleFavorite(tool);
+            const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+            return (std::ranges::count(stored.favoriteTools, tool) == 1) == vm.isFavorite(tool);
+        };
+        const bool sharedBefore = c.before == GroupLookup::sharedGroup;
+        EXPECT_EQ(vm.launchAtLoginRefusal().has_value(), sharedBefore);
+        EXPECT_EQ(pinKept(), !sharedBefore);
+
+        listing->store(c.after);
+        vm.refreshLaunchAtLogin();
+        EXPECT_EQ(vm.launchAtLoginRefusal().has_value(), sharedBefore) << "read again before the activation";
+        EXPECT_EQ(pinKept(), !sharedBefore) << "read again before the activation";
+
+        desktop.activeSource->activate();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return vm.launchAtLoginRefusal().has_value() == !sharedBefore; }, 10000));
+        EXPECT_EQ(pinKept(), sharedBefore);
+
+        VedeRirurCore::useAccountReaderForTesting({});
+        VevoZov::vazeUseAccountReaderForTesting({});
+    }
+    ::chmod(configFile().parent_path().c_str(), 0700);
+}
+
 // Where the user's own account is missing from the system's listing (a directory that does not enumerate),
 // who shares a group-writable folder cannot be told: the refusal says so instead of naming no one.
 TEST_F(ToolsStudioViewModelTest, ARefusalWithoutTheUsersAccountInTheListingSaysWhoSharesCannotBeTold) {
@@ -1502,7 +1631,9 @@ TEST_F(ToolsStudioViewModelTest, ARefusalWithoutTheUsersAccountInTheListingSaysW
     ::chmod(folder.c_str(), 0700);
     ASSERT_TRUE(vm->toastMessage());
     const QString shown = *vm->toastMessage();
-    EXPECT_TRUE(shown.contains(QStringLiteral("through its group “staff”, and the studio cannot tell who "
-                                              "shares that group")))
+    // The group is isolated in the drawn text, as every name in it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("through its group “%1”, and the studio cannot tell who "
+                                              "shares that group")
+                                   .arg(VevoZov::vazeIsolated(u"staff"))))
         << shown.toStdString();
 }

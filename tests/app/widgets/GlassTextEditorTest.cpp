@@ -366,6 +366,15 @@ TEST(GlassTextBuffer, SaysHowMuchItLetGoOfSoTheMemoryCanBeHandedBack) {
              b.adoptSpare(std::move(late), version);
          },
          spareRoom, spareRoom + 64},
+        // glibc unmaps a block that size as it is freed: nothing stays to hand back, and asking for it would
+        // hold the heaps' locks while other threads wait for them.
+        {"a text mapped on its own",
+         [](GlassTextBuffer& b) {
+             b.setText(QString(GlassTextBuffer::ownMappingFrom / qsizetype(sizeof(QChar)), u'x'));
+             (void)b.takeReleased();
+             b.setText(QStringLiteral("new"));
+         },
+         0, 1},
     };
     for (const ReleaseCase& c : cases) {
         GlassTextBuffer buffer;

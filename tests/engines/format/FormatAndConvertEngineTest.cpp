@@ -39,7 +39,8 @@ TEST(FormatAndConvertEngine, MinifiesAndSorts) {
 TEST(FormatAndConvertEngine, ConvertsBetweenJSONAndYAML) {
     const std::string json = R"({"name":"x","tags":["a","true"],"n":1.0,"nested":{"k":null}})";
     const std::string yaml = FormatAndConvertEngine::jsonToYAML(json);
-    EXPECT_EQ(yaml, "name: x\ntags:\n  - a\n  - \"true\"\nn: 1.0\nnested:\n  k: null");
+    // "n" is a YAML 1.1 boolean, so as a key it is quoted like the value.
+    EXPECT_EQ(yaml, "name: x\ntags:\n  - a\n  - \"true\"\n\"n\": 1.0\nnested:\n  k: null");
     EXPECT_EQ(FormatAndConvertEngine::minifyJSON(FormatAndConvertEngine::yamlToJSON(yaml, 2, false), false),
               json);
 }

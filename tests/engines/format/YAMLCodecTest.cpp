@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "base/UnicodeText.h"
 #include "base/VedeRirurError.h"
 #include "format/YAMLCodec.h"
 #include "format/YAMLParser.h"
@@ -29,6 +30,13 @@ StructuredValue json(std::string_view text) {
 
 std::string show(const StructuredValue& value) {
     return JSONCodec::serialize(value, 0, false, 0, false);
+}
+
+std::string repeated(std::string_view piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
 }
 
 TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
@@ -75,7 +83,14 @@ TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
         {"a #b", R"("a #b")"},
         {" lead", R"(" lead")"},
         {"trail ", R"("trail ")"},
-        {"a\u2028", "\"a\u2028\""},
+        // Characters other readers refuse raw or take for a line break are escaped.
+        {"a\u2028", R"("a\u2028")"},
+        {"a\u0085b", R"("a\u0085b")"},
+        {"a\u007fb", R"("a\u007fb")"},
+        {"\u009f\ufeff\uffff", R"("\u009f\ufeff\uffff")"},
+        {"a\rb", R"("a\rb")"},
+        {"\x1b", R"("\u001b")"},
+        {"\U0010FFFF\u00A0x", "\U0010FFFF\u00A0x"},
         {"a\nb", R"("a\nb")"},
         {"it's", R"("it's")"},
         {"say \"hi\"", R"("say \"hi\"")"},
@@ -83,6 +98,10 @@ TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
         {"a\t#b", R"("a\t#b")"},
         {"a:\tb", R"("a:\tb")"},
         {"...", R"("...")"},
+        {"... x", R"("... x")"},
+        {"...\tx", R"("...\tx")"},
+        {"...x", "...x"},
+        {"a ... x", "a ... x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,16 +111,20 @@ TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
     }
 }
 
+// A key is quoted wherever a value of its text is (keywords, numbers, dates, tags, document markers...),
+// so other readers take it for the same string, and where its characters would end or bracket it.
 TEST(YAMLCodec, QuotesKeysThatWouldReadBackAsSomethingElse) {
     const struct {
         std::string key;
         bool quoted;
     } cases[] = {
-        {"name", false}, {"true", false}, {"1", false},          {"x y", false},  {"-a", false},
-        {"a-b", false},  {"", true},      {" a", true},          {"a ", true},    {"a:b", true},
-        {"a#", true},    {"[x]", true},   {"a\"b", true},        {"it's", true},  {"a\tb", true},
-        {"a\nb", true},  {"@x", true},    {"- a", true},         {"-", false},    {"a\\b", false},
-        {"<<", true},    {"=", true},     {"2026-01-02", false}, {".inf", false}, {"1_000", false},
+        {"name", false}, {"x y", false},       {"a-b", false}, {"a\\b", false}, {"a!b", false},
+        {"...x", false}, {"", true},           {" a", true},   {"a ", true},    {"a:b", true},
+        {"a#", true},    {"[x]", true},        {"a\"b", true}, {"it's", true},  {"a\tb", true},
+        {"a\nb", true},  {"@x", true},         {"- a", true},  {"<<", true},    {"=", true},
+        {"true", true},  {"Null", true},       {"~", true},    {"1", true},     {"+12", true},
+        {"0x1A", true},  {"2026-01-02", true}, {".inf", true}, {"1_000", true}, {"on", true},
+        {"-a", true},    {"-", true},          {"!tag", true}, {"... x", true}, {"a\u007fb", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -118,8 +141,8 @@ TEST(YAMLCodec, WritesBlockStructure) {
         std::string json;
         std::string yaml;
     } cases[] = {
-        {"scalars", R"([1, -2, 3.0, 0.5, 1e-05, 1.5e300, true, false, null, "s"])",
-         "- 1\n- -2\n- 3.0\n- 0.5\n- 1e-05\n- 1.5e+300\n- true\n- false\n- null\n- s"},
+        {"scalars", R"([1, -2, 3.0, 0.5, 1e-05, 1.5e300, -1e20, true, false, null, "s"])",
+         "- 1\n- -2\n- 3.0\n- 0.5\n- 1.0e-05\n- 1.5e+300\n- -1.0e+20\n- true\n- false\n- null\n- s"},
         {"empty containers", R"([{}, [], {"a": {}, "b": []}])", "- {}\n- []\n- a: {}\n  b: []"},
         {"top-level empties", "{}", "{}"},
         {"nested", R"({"a": 1, "b": [true, null], "c": {"d": "x", "e": {}}})",
@@ -128,6 +151,24 @@ TEST(YAMLCodec, WritesBlockStructure) {
         {"array of objects", R"([{"h": 1, "i": [2], "j": {"k": 3}}, {"l": 4}])",
          "- h: 1\n  i:\n    - 2\n  j:\n    k: 3\n- l: 4"},
         {"duplicate keys in stored order", R"({"b": 1, "a": 2, "b": 3})", "b: 1\na: 2\nb: 3"},
+        // A key longer than 1024 characters as written is explicit.
+        {"a key of 1024 characters", "{\"" + repeated("k", 1024) + "\": 1}", repeated("k", 1024) + ": 1"},
+        {"a longer key with a scalar", "{\"" + repeated("k", 1025) + "\": 1, \"b\": 2}",
+         "? \"" + repeated("k", 1025) + "\"\n: 1\nb: 2"},
+        {"longer keys with containers",
+         "{\"a\": {\"" + repeated("k", 1025) + "\": [1], \"" + repeated("k", 1026) + "\": {\"c\": 2}}}",
+         "a:\n  ? \"" + repeated("k", 1025) + "\"\n  :\n    - 1\n  ? \"" + repeated("k", 1026) +
+             "\"\n  :\n    c: 2"},
+        {"a longer key first in a list item", "[{\"" + repeated("k", 1025) + "\": {}, \"b\": 2}]",
+         "- ? \"" + repeated("k", 1025) + "\"\n  : {}\n  b: 2"},
+        {"quotes and escapes count",
+         "{\"" + repeated(" ", 1022) + "\": 1, \"" + repeated(" ", 1023) + "\": 2, \"" +
+             repeated("\\t", 512) + "\": 3}",
+         "\"" + repeated(" ", 1022) + "\": 1\n? \"" + repeated(" ", 1023) + "\"\n: 2\n? \"" +
+             repeated("\\t", 512) + "\"\n: 3"},
+        {"characters count, not bytes",
+         "{\"" + repeated("é", 1024) + "\": 1, \"" + repeated("é", 1025) + "\": 2}",
+         repeated("é", 1024) + ": 1\n? \"" + repeated("é", 1025) + "\"\n: 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,9 +349,46 @@ bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vecto
     return true;
 }
 
-// Strings that YAML 1.1 or 1.2 readers would take for a timestamp, a number or a merge or value marker
-// when bare: every other reader reads the written text back as the same string, as a value, as a sequence
-// item and, for the markers, as a key. The studio's own reader does too.
+// Writes each document and has every other reader (python3-yaml for YAML 1.1, ruamel.yaml for 1.2 and 1.1)
+// read it back: each must read the same keys, strings and numbers, and so must the studio's own reader.
+// Returns the readers that are not installed.
+std::vector<std::string> expectOtherReadersReadBack(const std::vector<StructuredValue>& documents) {
+    const VedeRirurTest::TempDir dir;
+    std::vector<std::filesystem::path> files;
+    for (std::size_t k = 0; k < documents.size(); ++k) {
+        const std::string yaml = YAMLCodec::serializeYAML(documents[k], 0);
+        try {
+            EXPECT_EQ(show(YAMLParser::parse(yaml)), show(documents[k])) << yaml;
+        } catch (const VedeRirurError& error) {
+            ADD_FAILURE() << error.what() << " reading " << yaml;
+        }
+        files.push_back(dir.path() / ("case-" + std::to_string(k) + ".yaml"));
+        std::ofstream(files.back(), std::ios::binary) << yaml << '\n';
+    }
+    std::vector<std::string> missing;
+    for (const char* reader : {"pyyaml", "ruamel", "ruamel-1.1"}) {
+        std::vector<StructuredValue> read;
+        if (!pythonYAMLReads(files, read, reader)) {
+            missing.push_back(reader);
+            continue;
+        }
+        for (std::size_t k = 0; k < documents.size(); ++k)
+            EXPECT_EQ(show(read[k]), show(documents[k]))
+                << reader << " read " << VedeRirurTest::readFile(files[k]);
+    }
+    return missing;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// Strings that other readers would take for another type, a marker, an indicator or a line break, or that
+// hold characters they refuse raw: each reads back as the same string as a value, as a sequence item, as
+// a key (first in a list item) and as the whole document.
 TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
     const struct {
         const char* kind;
@@ -327,38 +405,73 @@ TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
         {"sexagesimal numbers", {"1:20", "12:30:00", "190:20:30.15", "1:2", "-1:20", "0:20.5", "1_0:05"}},
         {"the merge and value markers", {"=", "<<"}},
         {"YAML 1.1 booleans", {"y", "N", "yes", "No", "ON", "off", "oFf"}},
+        {"null, booleans and numbers",
+         {"null", "Null", "NULL", "~",   "true", "True", "FALSE", "0x1A",    "26",  "+12",
+          "012",  "-0",   "1e5",  "1.5", ".5",   "5.",   "1e-07", "1.0e+20", "inf", "nan"}},
+        {"document markers", {"---", "--- x", "---\tx", "...", "... x", "...\tx", "...x", "----", "a ... x"}},
+        {"indicators and tags", {"!tag", "!!str x", "! x",  "&a",    "*a", "? x", "?x",  "%YAML", "@x", "`x",
+                                 "|",    ">-",      "- x",  "-x",    "[x", "]x",  "{x",  "}x",    ",x", "#x",
+                                 "x #y", "x\t#y",   "x: y", "x:\ty", "x:", "x:y", "'x'", "\"x\""}},
+        {"white space", {" x", "x ", "\tx", "x\t", "\u00A0x", "x\u3000", "a\u00A0b", "a\u3000b"}},
+        {"line breaks", {"a\nb", "a\rb", "a\r\nb", "\n", "a\u0085b", "a\u2028b", "a\u2029b"}},
+        {"plain text", {"hello world", "x-1", "a#b", "a\\b", "é ü", "鈴木", "😀", "e\u0301"}},
+    };
+    std::vector<std::string> texts;
+    for (const auto& c : cases)
+        texts.insert(texts.end(), c.texts.begin(), c.texts.end());
+    // Every control character, and a character of every other class a reader tells apart, alone and
+    // between letters.
+    std::vector<char32_t> characters;
+    for (char32_t c = 0; c < 0x20; ++c)
+        characters.push_back(c);
+    for (char32_t c = 0x7F; c < 0xA0; ++c)
+        characters.push_back(c);
+    for (char32_t c : {0xA0, 0xFF, 0x2028, 0x2029, 0x3000, 0xD7FF, 0xE000, 0xFDD0, 0xFEFF, 0xFFFD, 0xFFFE,
+                       0xFFFF, 0x10000, 0x1FFFE, 0x10FFFF})
+        characters.push_back(c);
+    for (char32_t c : characters) {
+        std::string alone;
+        UnicodeText::appendUTF8(alone, c);
+        texts.push_back(alone);
+        texts.push_back("a" + alone + "b");
+    }
+
+    std::vector<StructuredValue> documents;
+    for (const std::string& text : texts) {
+        const StructuredValue string = StructuredValue::string(text);
+        documents.push_back(StructuredValue::object(
+            {{"v", string},
+             {"in a list", StructuredValue::array({string})},
+             {"as a key", StructuredValue::array({StructuredValue::object({{text, string}})})}}));
+        documents.push_back(string);
+    }
+    const std::vector<std::string> missing = expectOtherReadersReadBack(documents);
+    if (!missing.empty())
+        GTEST_SKIP() << "not installed, not compared: " << joined(missing);
+}
+
+// Whole documents: keys that other readers would take for equal values of another type, exponent numbers,
+// and keys too long to be implicit, in every place a key can stand.
+TEST(YAMLCodec, DocumentsReadBackAsTheSameJSONInOtherReaders) {
+    const std::string longKey = repeated("k", 10000);
+    const std::string cases[] = {
+        R"({"null": 1, "Null": 2, "~": 3, "NULL": 4, "true": 5, "True": 6, "0x1A": 7, "26": 8})",
+        R"({"2026-01-02": 1, ".inf": 2, "0b101": 3, "1_000": 4, "+12": 5, "012": 6, "yes": 7, "on": 8})",
+        R"({"!tag": 1, "... x": 2, "a\u007fb": 3, "a\u2028b": 4, "<<": 5, "=": 6})",
+        R"([1e-7, 1e20, -2.5e-300, 5e-324, 1.7976931348623157e308, 1e15, 1e16, 0.1, -0.0, 12345678901234567890])",
+        "{\"" + repeated("k", 1024) + "\": 1, \"" + repeated("k", 1025) + "\": 2}",
+        "{\"" + repeated(" ", 1022) + "\": 1, \"" + repeated(" ", 1023) + "\": 2}",
+        "{\"" + repeated("\\t", 600) + "\": 1, \"" + repeated("é", 1025) + "\": 2}",
+        "{\"" + longKey + "\": 1, \"b\": {\"" + longKey + "\": [1, {\"" + longKey + "\": {}}], \"c\": [[]]}}",
+        "[{\"" + longKey + "\": {\"" + longKey + "x\": \"v\"}, \"b\": 2}, {\"" + longKey + "\": []}]",
+        "{\"a\\u2028" + longKey + "\": null}",
     };
     std::vector<StructuredValue> documents;
-    for (const auto& c : cases)
-        for (const std::string& text : c.texts)
-            documents.push_back(StructuredValue::object(
-                {{"v", StructuredValue::string(text)},
-                 {"in a list", StructuredValue::array({StructuredValue::string(text)})}}));
-    for (const char* key : {"<<", "="})
-        documents.push_back(StructuredValue::object({{key, StructuredValue::string("x")}}));
-
-    const VedeRirurTest::TempDir dir;
-    std::vector<std::filesystem::path> files;
-    for (std::size_t k = 0; k < documents.size(); ++k) {
-        const std::string yaml = YAMLCodec::serializeYAML(documents[k], 0);
-        EXPECT_EQ(YAMLParser::parse(yaml), documents[k]) << yaml;
-        files.push_back(dir.path() / ("case-" + std::to_string(k) + ".yaml"));
-        std::ofstream(files.back(), std::ios::binary) << yaml << '\n';
-    }
-    std::vector<std::string> missing;
-    for (const char* reader : {"pyyaml", "ruamel"}) {
-        std::vector<StructuredValue> read;
-        if (!pythonYAMLReads(files, read, reader)) {
-            missing.push_back(reader);
-            continue;
-        }
-        for (std::size_t k = 0; k < documents.size(); ++k)
-            EXPECT_EQ(show(read[k]), show(documents[k]))
-                << reader << " read " << VedeRirurTest::readFile(files[k]);
-    }
+    for (const std::string& text : cases)
+        documents.push_back(json(text));
+    const std::vector<std::string> missing = expectOtherReadersReadBack(documents);
     if (!missing.empty())
-        GTEST_SKIP() << "not installed, not compared: " << missing.front()
-                     << (missing.size() > 1 ? " and " + missing.back() : std::string());
+        GTEST_SKIP() << "not installed, not compared: " << joined(missing);
 }
 
 // Block scalars read as every YAML reader reads them: literal lines kept as written, folded lines joined,

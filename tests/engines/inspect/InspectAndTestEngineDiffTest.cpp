@@ -1,8 +1,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,16 @@ std::string numberedLines(const char* prefix, int count) {
     return text;
 }
 
+// Two long texts of the same 26 lines in unrelated orders, each after the same first line.
+std::pair<std::string, std::string> unrelatedOrders() {
+    std::mt19937 random(5);
+    std::string texts[2];
+    for (std::string& text : texts)
+        for (int k = 0; k < 30'000; ++k)
+            text += std::string(1, static_cast<char>('a' + random() % 26)) + "\n";
+    return {"same\n" + texts[0], "same\n" + texts[1]};
+}
+
 TEST(InspectAndTestEngineDiff, LargeTextsAreAlignedBySearchUnlessTheyDifferTooMuch) {
     // 1,500 x 1,500 lines is over the table's bound: the search finds the shared lines all the same.
     const DiffResult searched =
@@ -130,18 +143,53 @@ TEST(InspectAndTestEngineDiff, LargeTextsAreAlignedBySearchUnlessTheyDifferTooMu
 
     // Two long texts of the same 26 lines in unrelated orders: aligning them would take too long, so the
     // whole range is shown as changed and the result says so.
-    std::mt19937 random(5);
-    std::string texts[2];
-    for (std::string& text : texts)
-        for (int k = 0; k < 30'000; ++k)
-            text += std::string(1, static_cast<char>('a' + random() % 26)) + "\n";
-    const DiffResult tooMany = InspectAndTestEngine::diffLines("same\n" + texts[0], "same\n" + texts[1]);
+    const auto [left, right] = unrelatedOrders();
+    const DiffResult tooMany = InspectAndTestEngine::diffLines(left, right);
     EXPECT_TRUE(tooMany.tooManyDifferences);
     EXPECT_EQ(tooMany.unchangedCount, 2); // the common first and last lines
     EXPECT_EQ(tooMany.removedCount, 30'000);
     EXPECT_EQ(tooMany.addedCount, 30'000);
     EXPECT_EQ(tooMany.lines[30'000].kind, Kind::removed);
     EXPECT_EQ(tooMany.lines[30'001].kind, Kind::added);
+}
+
+// A caller in a hurry gives the search fewer steps: within them it gets diffLines' own result, beyond them
+// nothing (never the changed-middle result, which only the whole budget may give).
+TEST(InspectAndTestEngineDiff, ASmallerSearchBudgetGivesTheSameDiffOrNothing) {
+    const auto [unrelatedLeft, unrelatedRight] = unrelatedOrders();
+    // 1,500 lines each side, the shared ones in opposite orders: a short search over them.
+    std::string reversed;
+    for (int k = 0; k < 1500; ++k)
+        reversed +=
+            (k % 100 == 50 ? "shared " + std::to_string(1500 - k) : "right " + std::to_string(k)) + "\n";
+    struct Case {
+        const char* name;
+        std::string left;
+        std::string right;
+        std::uint64_t steps;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"equal texts need no search", "a\nb", "a\nb", 0, true},
+        {"a middle within the table needs no search", numberedLines("left ", 1414),
+         numberedLines("right ", 1414), 0, true},
+        {"a short search within its budget", numberedLines("left ", 1500), reversed, 100'000, true},
+        {"the same search without a step", numberedLines("left ", 1500), reversed, 0, false},
+        {"unrelated orders spend a frame's budget", unrelatedLeft, unrelatedRight, 2'000'000, false},
+        {"the whole budget shows them as changed", unrelatedLeft, unrelatedRight,
+         InspectAndTestEngine::diffSearchSteps, true},
+        {"a bigger budget is the whole budget", unrelatedLeft, unrelatedRight,
+         std::numeric_limits<std::uint64_t>::max(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DiffResult> within =
+            InspectAndTestEngine::diffLinesWithin(c.left, c.right, c.steps);
+        ASSERT_EQ(within.has_value(), c.answers);
+        if (within) {
+            EXPECT_EQ(*within, InspectAndTestEngine::diffLines(c.left, c.right));
+        }
+    }
 }
 
 // The result's changed rows in `diff`'s normal-format commands ("12c12", "40a41", "70,71d70").

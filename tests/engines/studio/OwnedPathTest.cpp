@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "FakedAccountDirectory.h"
 #include "OwnedPathCases.h"
 #include "studio/OwnedPath.h"
 #include "studio/PrivateGroups.h"
@@ -16,18 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AccountDirectory directoryOf(const VedeRirurTest::FakeDirectory& fake) {
-    AccountDirectory directory;
-    for (const auto& account : fake.accounts)
-        directory.accounts.push_back({account.name, account.uid, account.gid});
-    for (const auto& group : fake.groups)
-        directory.groups.push_back({group.name, group.gid, group.members});
-    return directory;
-}
-
 TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
     for (const auto& c : VedeRirurTest::groupRuleCases) {
-        const GroupWriters writers = groupWriters(c.gid, 1000, directoryOf(c.directory));
+        const GroupWriters writers =
+            groupWriters(c.gid, 1000, VedeRirurTest::accountDirectoryOf(c.directory));
         EXPECT_EQ(writers.privateToUser, c.privateToUser) << c.name;
         EXPECT_EQ(writers.others, c.others) << c.name;
         EXPECT_EQ(writers.userUnlisted, c.userUnlisted) << c.name;
@@ -39,9 +32,9 @@ VEDERIRUR_TEST_CHILD(SettingsStoreTakesAnOwnedPathCase) {
     return VedeRirurTest::ownedPathCaseChild(
         args,
         [](const fs::path& file) -> std::optional<std::string> {
-            std::string error;
-            const OwnedDescriptor fd =
-                openOwnedFile(ToolsStorageService::defaultFileURL().parent_path().parent_path(), file, error);
+            OwnedFailure failure;
+            const OwnedDescriptor fd = openOwnedFile(
+                ToolsStorageService::defaultFileURL().parent_path().parent_path(), file, failure);
             if (!fd)
                 return std::nullopt;
             std::string bytes(4096, '\0');
@@ -55,7 +48,8 @@ VEDERIRUR_TEST_CHILD(SettingsStoreTakesAnOwnedPathCase) {
             return ToolsStorageService(file).saveConfig(config);
         },
         [](const std::optional<VedeRirurTest::FakeDirectory>& fake) {
-            useAccountDirectoryForTesting(fake ? std::optional(directoryOf(*fake)) : std::nullopt);
+            useAccountDirectoryForTesting(fake ? std::optional(VedeRirurTest::accountDirectoryOf(*fake))
+                                               : std::nullopt);
         });
 }
 

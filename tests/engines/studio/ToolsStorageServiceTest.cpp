@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "OwnedPathCases.h"
 #include "TestSupport.h"
 #include "base/StructuredValue.h"
 #include "studio/PrivateGroups.h"
@@ -128,27 +129,29 @@ TEST(ToolsStorageService, AMissingConfigurationFolderIsMadePrivateUnderAnyUmask)
         {"there, writable by the user's private group", 0775, 0775},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        VedeRirurTest::TempDir dir;
-        const fs::path home = dir.path() / "home";
-        const fs::path base = home / ".config";
-        if (c.existing) {
-            fs::create_directories(base);
-            ::chmod(home.c_str(), 0700);
-            ::chmod(base.c_str(), *c.existing);
+        for (const mode_t mask : VedeRirurTest::ownFolderUmasks) {
+            SCOPED_TRACE(std::string(c.name) + ", umask " + std::to_string(mask));
+            VedeRirurTest::TempDir dir;
+            const fs::path home = dir.path() / "home";
+            const fs::path base = home / ".config";
+            if (c.existing) {
+                fs::create_directories(base);
+                ::chmod(home.c_str(), 0700);
+                ::chmod(base.c_str(), *c.existing);
+            }
+            const ScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
+            useAccountDirectoryForTesting(
+                AccountDirectory{{{"me", ::geteuid(), ::getegid()}}, {{"me", ::getegid(), {}}}});
+            const mode_t previous = ::umask(mask);
+            std::string error;
+            const bool saved = ToolsStorageService().saveConfig(withIndent(8), &error);
+            ::umask(previous);
+            useAccountDirectoryForTesting(std::nullopt);
+            ASSERT_TRUE(saved) << error;
+            EXPECT_EQ(fs::status(base).permissions(), fs::perms(c.expected));
+            EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
+            EXPECT_EQ(fs::status(base / "VedeRirur").permissions(), fs::perms(0700));
         }
-        const ScopedEnv xdg("XDG_CONFIG_HOME", base.c_str());
-        useAccountDirectoryForTesting(
-            AccountDirectory{{{"me", ::geteuid(), ::getegid()}}, {{"me", ::getegid(), {}}}});
-        const mode_t umask = ::umask(002);
-        std::string error;
-        const bool saved = ToolsStorageService().saveConfig(withIndent(8), &error);
-        ::umask(umask);
-        useAccountDirectoryForTesting(std::nullopt);
-        ASSERT_TRUE(saved) << error;
-        EXPECT_EQ(fs::status(base).permissions(), fs::perms(c.expected));
-        EXPECT_EQ(fs::status(home).permissions(), fs::perms(0700));
-        EXPECT_EQ(fs::status(base / "VedeRirur").permissions(), fs::perms(0700));
     }
 }
 
@@ -482,6 +485,51 @@ TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
         EXPECT_EQ(user.run("RefusesThePlant", {file.string(), foreign ? "foreign" : "refused"}), 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), storedRecord);
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
+    }
+}
+
+// What is planted at the settings file or at its lock fails a save with a code that says what it is, at the
+// path where it was found: a refusal of the way says the same.
+TEST(ToolsStorageService, ASaveThatCannotGoAheadSaysWhyByCode) {
+    using VedeRirurTest::Plant;
+    using Kind = OwnedFault::Kind;
+    const struct {
+        const char* name;
+        Plant plant;
+        bool atLock;
+        Kind kind;
+        bool refused;
+    } cases[] = {
+        {"a FIFO at the file", Plant::fifo, false, Kind::notARegularFile, false},
+        {"a socket at the file", Plant::socket, false, Kind::notARegularFile, false},
+        {"a link to nothing at the file", Plant::danglingLink, false, Kind::linkToNothing, true},
+        {"a FIFO at the lock", Plant::fifo, true, Kind::notALockFile, false},
+        {"a socket at the lock", Plant::socket, true, Kind::notALockFile, false},
+        {"a link to nothing at the lock", Plant::danglingLink, true, Kind::symbolicLink, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VedeRirurTest::TempDir dir;
+        const fs::path file = dir.path() / "config.json";
+        const fs::path at = c.atLock ? dir.path() / ".config.json.lock" : file;
+        // A link to nothing beside it: one through the shared temp folder would be refused for that.
+        if (c.plant == Plant::danglingLink)
+            fs::create_symlink("absent.json", at);
+        else
+            ASSERT_TRUE(VedeRirurTest::plant(c.plant, at, dir.path() / "outside"));
+        const ToolsConfigSave result = ToolsStorageService(file).saveChange(
+            withIndent(8), [](ToolsConfig& config) { config.defaultJSONIndent = 8; },
+            std::chrono::milliseconds(0));
+        EXPECT_FALSE(result.saved);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->fault.kind, c.kind) << result.error;
+        EXPECT_EQ(result.failure->path, at);
+        EXPECT_EQ(result.error, result.failure->text());
+        EXPECT_EQ(result.refusal.has_value(), c.refused);
+        if (result.refusal) {
+            EXPECT_EQ(result.refusal->path, at);
+            EXPECT_EQ(result.refusal->fault, result.failure->fault);
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "design/VazeButton.h"
 #include "design/VazeDialogStyle.h"
+#include "design/VazeFocusRing.h"
 #include "design/VazeMessageWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +41,14 @@ TEST(VazeMessageWindow, Screenshot) {
                                                QStringLiteral("message-window")));
 }
 
+// A message window opened, and how it ended.
+struct OpenedMessage {
+    VazeMessageWindow window{QStringLiteral("VedeRirur"), QStringLiteral("Heading"), QString(),
+                             QStringLiteral("OK")};
+    QSignalSpy finished{&window, &QDialog::finished};
+    OpenedMessage() { window.open(); }
+};
+
 // The button, Return and Enter end the window as accepted; Escape as rejected.
 TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
     const struct {
@@ -53,15 +64,62 @@ TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        VazeMessageWindow window(QStringLiteral("VedeRirur"), QStringLiteral("Heading"), QString(),
-                                 QStringLiteral("OK"));
-        QSignalSpy finished(&window, &QDialog::finished);
-        window.open();
+        OpenedMessage opened;
+        VazeMessageWindow& window = opened.window;
+        const QSignalSpy& finished = opened.finished;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         c.close(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
         EXPECT_EQ(finished.first().first().toInt(), c.result);
         EXPECT_FALSE(window.isVisible());
+    }
+}
+
+// Return, Enter and Escape act only at the release of a press the window received itself: a release alone
+// (the key was pressed in another window, or was down before the window came) and the auto-repeats of a key
+// held since before, whether Qt marked them or not, leave it open, and a fresh press acts at its release,
+// not before. As in the studio, the focus ring is there, which presses a focused button on Return elsewhere.
+TEST(VazeMessageWindow, OnlyAKeyPressedInItClosesItAtItsRelease) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int result;
+    } cases[] = {
+        {"Return", Qt::Key_Return, QDialog::Accepted},
+        {"Enter", Qt::Key_Enter, QDialog::Accepted},
+        {"Escape", Qt::Key_Escape, QDialog::Rejected},
+    };
+    QObject ringOwner;
+    VazeFocusRing::install(QColor(Qt::blue), &ringOwner);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedMessage opened;
+        VazeMessageWindow& window = opened.window;
+        const QSignalSpy& finished = opened.finished;
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::focusWidget(), window.button());
+        // X's events and the times it gives them; a repeat is a release and a press at one time, which Qt
+        // marks as repeats only when it has read both at once.
+        const auto send = [&](QEvent::Type type, bool markedRepeat, quint64 time) {
+            QKeyEvent event(type, c.key, Qt::NoModifier, QString(), markedRepeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(window.button(), &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::KeyRelease, false, 100);
+        EXPECT_TRUE(finished.isEmpty()) << "a release alone";
+        send(QEvent::KeyRelease, true, 140);
+        send(QEvent::KeyPress, true, 140);
+        send(QEvent::KeyRelease, false, 180);
+        send(QEvent::KeyPress, false, 180);
+        send(QEvent::KeyRelease, false, 220);
+        EXPECT_TRUE(finished.isEmpty()) << "a key held since before, its repeats marked or not";
+        send(QEvent::KeyPress, false, 300);
+        EXPECT_TRUE(finished.isEmpty()) << "at the press";
+        send(QEvent::KeyRelease, false, 380);
+        ASSERT_EQ(finished.size(), 1) << "at its release";
+        EXPECT_EQ(finished.first().first().toInt(), c.result);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -210,6 +211,117 @@ TEST(VazeTextAccessible, QtTextWidgetsAnswerLinesPieceByPiece) {
     }
 }
 
+namespace {
+
+// Whether a piece ending before `at` would leave half a character: a surrogate pair or a CR LF.
+bool partsCharacter(const QString& text, qsizetype at) {
+    return at > 0 && at < text.size() &&
+           ((text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate()) ||
+            (text.at(at - 1) == u'\r' && text.at(at) == u'\n'));
+}
+
+// Where the pieces of the text's lines end: a line no longer than the reach is whole, a longer one is cut
+// at each multiple of half the reach at least that far into it, one unit earlier where the cut would part
+// a character.
+std::vector<int> pieceEnds(const QString& text, qsizetype reach) {
+    std::vector<int> ends;
+    const qsizetype step = reach / 2;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        const qsizetype end = newline < 0 ? text.size() : newline + 1;
+        if (end - start > reach)
+            for (qsizetype cut = (start + step + step - 1) / step * step; cut < end; cut += step)
+                ends.push_back(static_cast<int>(partsCharacter(text, cut) ? cut - 1 : cut));
+        ends.push_back(static_cast<int>(end));
+        start = end;
+    }
+    return ends;
+}
+
+// Varied characters up to one unit before `cut`, then `pair` across it.
+void appendAcross(QString& text, qsizetype cut, const QString& pair) {
+    text += varied(cut - 1 - text.size()) + pair;
+}
+
+// The offsets beside each multiple of half the reach and those around the walked lines' bounds.
+std::vector<int> offsetsAroundCuts(const std::vector<AskedLine>& lines, const QString& text) {
+    std::vector<int> offsets = offsetsAroundLines(lines, text);
+    for (qsizetype cut = vazeTextReach / 2; cut - 2 < text.size(); cut += vazeTextReach / 2)
+        for (qsizetype offset = cut - 2; offset <= std::min(cut + 1, text.size()); ++offset)
+            offsets.push_back(static_cast<int>(offset));
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+}
+
+} // namespace
+
+// A surrogate pair or a CR LF across a cut of a long line moves that cut one unit back: the pieces join back
+// to the text, none ends in half a character, and every offset gets the same piece, asked of the whole text
+// or of a stretch of it as Qt's widgets ask.
+TEST(VazeTextAccessible, LinePiecesKeepWholeCharacters) {
+    const qsizetype step = vazeTextReach / 2;
+    const QString emoji = QString::fromUtf8("😀");
+    const QString crlf = QStringLiteral("\r\n");
+    QString emojiLine;
+    for (int i = 0; i < 2000; ++i)
+        emojiLine += QString::fromUtf8("a😀b😀");
+    QString pairAtEveryCut;
+    for (qsizetype k = 1; k <= 6; ++k)
+        appendAcross(pairAtEveryCut, k * step, emoji);
+    pairAtEveryCut += varied(100);
+    // Each long line ends in a CR LF across a cut; a short line's CR LF across one leaves it whole.
+    QString crlfAtCuts;
+    appendAcross(crlfAtCuts, 2 * step, crlf);
+    appendAcross(crlfAtCuts, 5 * step, crlf);
+    appendAcross(crlfAtCuts, 6 * step, crlf);
+    appendAcross(crlfAtCuts, 9 * step, emoji);
+    appendAcross(crlfAtCuts, 10 * step, crlf);
+    QString pairsByCuts;
+    for (qsizetype k = 1; k <= 4; ++k) {
+        appendAcross(pairsByCuts, k * step - 1, emoji);
+        pairsByCuts += varied(1) + emoji;
+    }
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"\"a😀b😀\" two thousand times", emojiLine},
+        {"a surrogate pair across every cut", pairAtEveryCut},
+        {"CR LFs across cuts", crlfAtCuts},
+        {"surrogate pairs just before and after cuts", pairsByCuts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineAsker whole = [&c](VazeTextSide side, int offset) {
+            AskedLine line;
+            line.text = vazeTextNear(c.text, offset, QAccessible::LineBoundary, side, &line.start, &line.end);
+            return line;
+        };
+        const std::unique_ptr<QWidget> label = textWidget(Kind::label, c.text);
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(label.get())->textInterface();
+        ASSERT_NE(read, nullptr);
+        const struct {
+            const char* name;
+            LineAsker ask;
+        } askers[] = {
+            {"the whole text", whole},
+            {"a selectable label", linesOf(read)},
+        };
+        for (const auto& asker : askers) {
+            SCOPED_TRACE(asker.name);
+            const std::vector<AskedLine> lines =
+                walkLines(asker.ask, c.text, static_cast<int>(vazeTextReach));
+            std::vector<int> ends;
+            for (const AskedLine& line : lines)
+                ends.push_back(line.end);
+            EXPECT_EQ(ends, pieceEnds(c.text, vazeTextReach));
+            expectLinesFollowTheWalk(asker.ask, c.text, lines, offsetsAroundCuts(lines, c.text));
+        }
+    }
+}
+
 // The texts Qt's own lookup never answers for (the end of a field, a leading symbol) and the other edges,
 // asked of Qt's widgets as a reader asks them; a secret field answers with its masks.
 TEST(VazeTextAccessible, QtTextWidgetsAnswerAtTheEdgesOfTheirText) {
@@ -322,6 +434,115 @@ TEST(VazeTextAccessible, ASecretFieldReadsAsItsMasksThroughout) {
             }
         }
         EXPECT_TRUE(read->characterRect(static_cast<int>(shown.size())).isEmpty());
+    }
+}
+
+// The events a line field sends as its text changes carry masks of the text's length while it is a secret
+// (none in NoEcho), with the same positions; shown text, an event that carries none and another widget's
+// events go on as they are.
+TEST(VazeTextAccessible, ASecretFieldsEventsCarryMasksOnly) {
+    vazeInstallAccessibility();
+    const QString secret = QString::fromUtf8("xyz😀");
+    const QString earlier = QStringLiteral("an-example-pepper");
+    QLineEdit shown(QStringLiteral("x"));
+    shown.setEchoMode(QLineEdit::Password);
+    const QChar mask = shown.displayText().at(0);
+    ASSERT_NE(mask, u'x');
+
+    // What a listener hears of an event: its texts, change position and caret.
+    struct Heard {
+        QAccessible::Event type = QAccessible::InvalidEvent;
+        QObject* object = nullptr;
+        QStringList texts;
+        int position = -1;
+        int cursor = -1;
+        bool operator==(const Heard&) const = default;
+    };
+    auto heard = [](const QAccessibleEvent& event) {
+        Heard got{event.type(), event.object(), {}, -1, -1};
+        switch (event.type()) {
+        case QAccessible::TextInserted: {
+            const auto& inserted = static_cast<const QAccessibleTextInsertEvent&>(event);
+            got.texts = {inserted.textInserted()};
+            got.position = inserted.changePosition();
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            const auto& removed = static_cast<const QAccessibleTextRemoveEvent&>(event);
+            got.texts = {removed.textRemoved()};
+            got.position = removed.changePosition();
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto& updated = static_cast<const QAccessibleTextUpdateEvent&>(event);
+            got.texts = {updated.textRemoved(), updated.textInserted()};
+            got.position = updated.changePosition();
+            break;
+        }
+        case QAccessible::ValueChanged:
+            got.texts = {static_cast<const QAccessibleValueChangeEvent&>(event).value().toString()};
+            break;
+        default:
+            break;
+        }
+        if (const auto* cursor = dynamic_cast<const QAccessibleTextCursorEvent*>(&event))
+            got.cursor = cursor->cursorPosition();
+        return got;
+    };
+    using Make = std::function<std::unique_ptr<QAccessibleEvent>(QObject*)>;
+    struct EventCase {
+        const char* name;
+        Make make;
+        // Whether it carries the secret's text.
+        bool carries;
+    };
+    const EventCase events[] = {
+        {"typed",
+         [&](QObject* o) { return std::make_unique<QAccessibleTextInsertEvent>(o, 3, secret.sliced(0, 1)); },
+         true},
+        {"pasted", [&](QObject* o) { return std::make_unique<QAccessibleTextInsertEvent>(o, 0, secret); },
+         true},
+        {"erased",
+         [&](QObject* o) { return std::make_unique<QAccessibleTextRemoveEvent>(o, 4, secret.sliced(3)); },
+         true},
+        {"set",
+         [&](QObject* o) {
+             auto event = std::make_unique<QAccessibleTextUpdateEvent>(o, 0, earlier, secret);
+             event->setCursorPosition(2);
+             return event;
+         },
+         true},
+        {"a text value", [&](QObject* o) { return std::make_unique<QAccessibleValueChangeEvent>(o, secret); },
+         true},
+        {"a number value", [](QObject* o) { return std::make_unique<QAccessibleValueChangeEvent>(o, 42); },
+         false},
+        {"the caret moved", [](QObject* o) { return std::make_unique<QAccessibleTextCursorEvent>(o, 2); },
+         false},
+        {"a selection", [](QObject* o) { return std::make_unique<QAccessibleTextSelectionEvent>(o, 1, 4); },
+         false},
+    };
+    for (const auto mode :
+         {QLineEdit::Normal, QLineEdit::Password, QLineEdit::PasswordEchoOnEdit, QLineEdit::NoEcho}) {
+        QLineEdit field(secret);
+        field.setEchoMode(mode);
+        QPlainTextEdit other(secret);
+        for (const EventCase& c : events) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, echo mode %2").arg(QLatin1String(c.name)).arg(int(mode)).toStdString());
+            const std::unique_ptr<QAccessibleEvent> sent = c.make(&field);
+            const std::unique_ptr<QAccessibleEvent> masked = vazeMaskedSecretEvent(*sent);
+            EXPECT_EQ(vazeMaskedSecretEvent(*c.make(&other)), nullptr);
+            if (mode == QLineEdit::Normal || !c.carries) {
+                EXPECT_EQ(masked, nullptr);
+                continue;
+            }
+            ASSERT_NE(masked, nullptr);
+            Heard want = heard(*sent);
+            for (QString& text : want.texts)
+                text = mode == QLineEdit::NoEcho ? QString() : QString(text.size(), mask);
+            EXPECT_EQ(heard(*masked), want);
+            EXPECT_EQ(masked->accessibleInterface(), sent->accessibleInterface());
+        }
     }
 }
 

@@ -189,6 +189,27 @@ TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
     }
 }
 
+// Under any umask the folders made for the studio, a missing base's included, are 0700, and a file can be
+// written in them.
+TEST(VazeOwnFile, MakesItsFoldersPrivateUnderAnyUmask) {
+    for (const mode_t mask : VedeRirurTest::ownFolderUmasks) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        VedeRirurTest::TempDir dir;
+        const fs::path base = dir.path() / "home" / ".config";
+        const fs::path folder = base / "ZivurerOr" / "VedeRirur";
+        const mode_t previous = ::umask(mask);
+        QString error;
+        const bool made = vazeOpenOwnFolder(q(folder), true, &error, q(base)).has_value();
+        const bool written = made && vazeWriteFileAtomically(q(folder / "inner" / "file.txt"), "x",
+                                                             {.createDirectories = true});
+        ::umask(previous);
+        ASSERT_TRUE(made) << error.toStdString();
+        EXPECT_TRUE(written);
+        for (const fs::path& each : {dir.path() / "home", base, base / "ZivurerOr", folder, folder / "inner"})
+            EXPECT_EQ(modeOf(each), 0700u) << each;
+    }
+}
+
 // The size decides before a byte is read: a sparse 200 MB file is refused at once.
 TEST(VazeOwnFile, ReadRefusesBySizeFirst) {
     VedeRirurTest::TempDir dir;

@@ -1,4 +1,5 @@
 #include "../KitTestSupport.h"
+#include "FullDisk.h"
 
 #include "localization/VazeLanguage.h"
 #include "platform/VazeUserDefaults.h"
@@ -16,7 +17,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +84,59 @@ TEST_F(VazeUserDefaultsTest, APickAnswersWithTheFileOrItsLockPlanted) {
             EXPECT_EQ(::lstat(place.at.c_str(), &info), 0) << "the plant was replaced or removed";
             EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_uid == user.uid());
         }
+    }
+}
+
+// What is planted at the file or at a lock fails a pick with a code that says what it is, at the path where
+// it was found; where the rule refused the file, its refusal says the same.
+TEST_F(VazeUserDefaultsTest, AFailedPickSaysWhyByCode) {
+    using VedeRirurTest::Plant;
+    using Kind = VazeFileFault::Kind;
+    const fs::path ownLock = folder() / ("." + defaultsFile().filename().string() + ".lock");
+    const struct {
+        const char* name;
+        Plant plant;
+        fs::path at;
+        Kind kind;
+        bool refused;
+    } cases[] = {
+        {"a FIFO at the file", Plant::fifo, defaultsFile(), Kind::notARegularFile, true},
+        {"a link to nothing at the file", Plant::danglingLink, defaultsFile(), Kind::linkToNothing, true},
+        {"a FIFO at Qt's lock", Plant::fifo, lockFile(), Kind::notARegularFile, true},
+        {"a FIFO at the studios' lock", Plant::fifo, ownLock, Kind::notARegularFile, false},
+        {"a link to nothing at the studios' lock", Plant::danglingLink, ownLock, Kind::linkToNothing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder());
+        for (const fs::path& file : {defaultsFile(), lockFile(), ownLock})
+            fs::remove(file);
+        // A link to nothing beside it: one through the shared temp folder would be refused for that.
+        if (c.plant == Plant::danglingLink)
+            fs::create_symlink("absent.conf", c.at);
+        else
+            ASSERT_TRUE(VedeRirurTest::plant(c.plant, c.at, path() / "outside"));
+        VazeLanguage::setCurrent(VazeLanguage::fr);
+        QObject context;
+        std::optional<std::optional<VazeFileFailure>> outcome;
+        VazeUserDefaults::whenSaved(
+            VazeLanguage::defaultsKey, &context,
+            [&outcome](std::optional<VazeFileFailure> failure) { outcome = failure; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(*outcome);
+        const VazeFileFailure& failure = **outcome;
+        EXPECT_EQ(failure.fault.kind, c.kind) << failure.text().toStdString();
+        EXPECT_EQ(failure.path.toStdString(), c.at.string());
+        const auto refusal = VazeUserDefaults::refusal();
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->path, failure.path);
+            EXPECT_EQ(refusal->fault, failure.fault);
+        }
+        fs::remove(c.at);
+        // Written once the file can take it, the pick fails no more.
+        VazeLanguage::setCurrent(VazeLanguage::en);
+        EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
     }
 }
 
@@ -163,8 +216,10 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
                 ::close(std::exchange(holder, -1));
         };
         QObject context;
-        std::optional<std::optional<QString>> outcome;
-        const auto record = [&outcome](std::optional<QString> failure) { outcome = failure; };
+        std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
+        const auto record = [&outcome](std::optional<VevoZov::VazeFileFailure> failure) {
+            outcome = failure;
+        };
         std::vector<std::pair<QStringList, QString>> told;
         VazeUserDefaults::setWaitingObserver(
             [&told](const QStringList& keys, const QString& lock) { told.emplace_back(keys, lock); });
@@ -179,13 +234,13 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
         EXPECT_FALSE(outcome) << "told before the wait";
         if (c.freedDuringTheWait) {
             release();
-            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
             EXPECT_EQ(*outcome, std::nullopt);
             EXPECT_TRUE(written("fr"));
             EXPECT_TRUE(told.empty());
             continue;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1u, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 1u; }, 10000));
         EXPECT_EQ(told[0].first, QStringList{VazeLanguage::defaultsKey});
         EXPECT_EQ(told[0].second.toStdString(), (c.qtLock ? lockFile() : ownLock).string());
         EXPECT_FALSE(outcome) << "a pick waiting for a lock has not failed";
@@ -197,13 +252,46 @@ TEST_F(VazeUserDefaultsTest, AHeldLockNeverStopsAPickAndThePickIsWrittenOnceItIs
         EXPECT_FALSE(fs::exists(defaultsFile()));
 
         release();
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
         EXPECT_EQ(*outcome, std::nullopt);
         EXPECT_TRUE(written("fr"));
         EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
         EXPECT_EQ(told.size(), 1u) << "told once";
         VazeUserDefaults::setWaitingObserver({});
     }
+}
+
+// Once writes stop (the last try at quit has told what was not kept), a pick waiting for a lock stays
+// unwritten when the lock frees: neither its timer, nor a try out of turn, nor a later pick writes it.
+// Resumed, it is written.
+TEST_F(VazeUserDefaultsTest, APickToldAsNotKeptIsNeverWrittenAfterWritesStop) {
+    fs::create_directories(folder());
+    const fs::path ownLock = folder() / ("." + defaultsFile().filename().string() + ".lock");
+    int holder = ::open(ownLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto written = [this](const std::string& line) {
+        return VedeRirurTest::readFile(defaultsFile()).find(line) != std::string::npos;
+    };
+    const std::string language = VazeLanguage::defaultsKey.toStdString() + "=fr";
+
+    VazeLanguage::setCurrent(VazeLanguage::fr);
+    ASSERT_EQ(VazeUserDefaults::unsaved().size(), 1u);
+    VazeUserDefaults::stopWriting();
+    ::close(std::exchange(holder, -1));
+    // The retry set before the stop comes within this.
+    QTest::qWait(200);
+    VazeUserDefaults::writeWaitingNow();
+    VazeUserDefaults::setValue(QStringLiteral("later"), 1);
+    EXPECT_FALSE(written(language));
+    EXPECT_FALSE(written("later=1"));
+    EXPECT_EQ(VazeLanguage::current(), VazeLanguage::fr) << "still kept in memory";
+    EXPECT_EQ(VazeUserDefaults::unsaved().size(), 2u);
+
+    VazeUserDefaults::resumeWriting();
+    EXPECT_TRUE(written(language));
+    EXPECT_TRUE(written("later=1"));
+    EXPECT_TRUE(VazeUserDefaults::unsaved().empty());
 }
 
 // A lock file of QSettings' that no live process holds is no lock: one left empty by `flock FILE true`, one
@@ -238,11 +326,12 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
             ASSERT_EQ(::flock(holder, LOCK_EX), 0);
         }
         QObject context;
-        std::optional<std::optional<QString>> outcome;
+        std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
         const VazeLanguage pick = VazeLanguage::it;
         VazeLanguage::setCurrent(pick);
-        VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
-                                    [&outcome](std::optional<QString> failure) { outcome = failure; });
+        VazeUserDefaults::whenSaved(
+            VazeLanguage::defaultsKey, &context,
+            [&outcome](std::optional<VevoZov::VazeFileFailure> failure) { outcome = failure; });
         const bool written = VedeRirurTest::readFile(defaultsFile())
                                  .find(VazeLanguage::defaultsKey.toStdString() + "=" +
                                        pick.rawValue().toStdString()) != std::string::npos;
@@ -251,7 +340,7 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
         if (holder >= 0)
             ::close(holder);
         fs::remove(lockFile());
-        QTRY_VERIFY_WITH_TIMEOUT(VazeUserDefaults::unsaved().empty(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return VazeUserDefaults::unsaved().empty(); }, 10000));
     }
 }
 
@@ -260,17 +349,15 @@ TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
 TEST_F(VazeUserDefaultsTest, AFullDiskFailsThePickAtOnce) {
     fs::create_directories(folder());
     QObject context;
-    std::optional<std::optional<QString>> outcome;
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit tight{1, limit.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    VazeLanguage::setCurrent(VazeLanguage::ja);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    VazeUserDefaults::whenSaved(VazeLanguage::defaultsKey, &context,
-                                [&outcome](std::optional<QString> failure) { outcome = failure; });
+    std::optional<std::optional<VevoZov::VazeFileFailure>> outcome;
+    ASSERT_TRUE(VedeRirurTest::withFullDisk([] { VazeLanguage::setCurrent(VazeLanguage::ja); }));
+    VazeUserDefaults::whenSaved(
+        VazeLanguage::defaultsKey, &context,
+        [&outcome](std::optional<VevoZov::VazeFileFailure> failure) { outcome = failure; });
     ASSERT_TRUE(outcome && *outcome);
-    EXPECT_TRUE((*outcome)->contains(QStringLiteral("could not be written"))) << (*outcome)->toStdString();
+    EXPECT_EQ((*outcome)->fault.kind, VevoZov::VazeFileFault::Kind::notWritten)
+        << (*outcome)->text().toStdString();
+    EXPECT_EQ((*outcome)->path.toStdString(), defaultsFile().string());
     EXPECT_EQ(VazeLanguage::current(), VazeLanguage::ja);
     EXPECT_EQ(VedeRirurTest::readFile(defaultsFile()).find("=ja"), std::string::npos);
 }
