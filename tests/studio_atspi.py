@@ -5,6 +5,10 @@ import time
 
 import pyatspi
 
+# A sanitizer build on a busy machine can take longer than libatspi's 0.8 s to answer a call (a press that
+# opens a menu builds and lays it out before the reply): calls wait up to 10 s.
+pyatspi.setTimeout(10000, 15000)
+
 # Invisible marks that keep a label's direction; a reader skips them.
 ISOLATES = dict.fromkeys(map(ord, "\u2066\u2067\u2068\u2069\u200e\u200f"), None)
 

@@ -15,9 +15,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace VevoZovTest {
+
+// In a child routine: what KitEnvironment set up inside the parent's process, with the same folders (the
+// parent's environment comes with the child); `resources` as the bundle's resource folder where given.
+inline void enterKitEnvironment(const std::optional<QString>& resources = std::nullopt) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       qEnvironmentVariable("XDG_CONFIG_HOME"));
+    VevoZov::VazeBundle::overrideLayout({resources, std::nullopt});
+}
 
 // Keeps a test away from the real home: user defaults, Application Support and the bundle live in a
 // temporary folder, the locale variables are the test's own, and the shared store starts empty.

@@ -350,21 +350,41 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
     return entries;
 }
 
+// One case in the child: the account look-up faked through `useDirectory` as the case says (for the user
+// the child runs as), `read` answering the file's bytes by the implementation's rule and `write` whether it
+// stored new bytes. Where the rule follows the way, the bytes read are the layout's and the write lands;
+// where it refuses, nothing is read. Arguments: the case's index and the file.
+inline int
+ownedPathCaseChild(const ChildArguments& args,
+                   const std::function<std::optional<std::string>(const std::filesystem::path&)>& read,
+                   const std::function<bool(const std::filesystem::path&)>& write,
+                   const std::function<void(const std::optional<FakeDirectory>&)>& useDirectory) {
+    const OwnedPathCase& c = ownedPathCases.at(std::stoul(args.at(0)));
+    const std::filesystem::path file = args.at(1);
+    useDirectory(fakeDirectory(c.groups, ::geteuid(), ::getegid()));
+    const auto bytes = read(file);
+    if (!c.lands) {
+        if (bytes)
+            return 1;
+        write(file);
+        return 0;
+    }
+    if (bytes != ownedCaseContent)
+        return 2;
+    return write(file) ? 0 : 3;
+}
+
 // Runs every case as an ordinary user ("nobody" when the suite runs as root), with XDG_CONFIG_HOME at the
-// case's "base" and the account look-up faked through `useDirectory` (nothing: the system's again): `read`
-// answers the file's bytes by the implementation's rule, `write` whether it stored new bytes. Where the rule
-// follows the way, the bytes read are the layout's and a write lands where the case says, every other entry
-// untouched but the folder it tightens; where it refuses, nothing is read, and nothing outside the studio's
-// base changes or appears.
-inline void
-runOwnedPathCases(const std::function<std::optional<std::string>(const std::filesystem::path&)>& read,
-                  const std::function<bool(const std::filesystem::path&)>& write,
-                  const std::function<void(const std::optional<FakeDirectory>&)>& useDirectory) {
+// case's "base", through `routine`: a child routine that hands its arguments to ownedPathCaseChild. Where
+// the rule follows the way, a write lands where the case says, every other entry untouched but the folder
+// it tightens; where it refuses, nothing outside the studio's base changes or appears.
+inline void runOwnedPathCases(const std::string& routine) {
     const UnprivilegedUser user;
     if (!user.available())
         GTEST_SKIP() << "no unprivileged user (\"nobody\") to drop root's rights to";
     std::vector<std::string> skipped;
-    for (const OwnedPathCase& c : ownedPathCases) {
+    for (std::size_t index = 0; index < ownedPathCases.size(); ++index) {
+        const OwnedPathCase& c = ownedPathCases[index];
         SCOPED_TRACE(c.name);
         TempDir dir;
         std::string why;
@@ -379,21 +399,8 @@ runOwnedPathCases(const std::function<std::optional<std::string>(const std::file
         const std::optional<std::string> kept =
             previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", base.c_str(), 1);
-        useDirectory(fakeDirectory(c.groups, user.uid(), user.gid()));
-        const int status = user.run([&] {
-            const auto bytes = read(file);
-            if (!c.lands) {
-                if (bytes)
-                    return 1;
-                write(file);
-                return 0;
-            }
-            if (bytes != ownedCaseContent)
-                return 2;
-            return write(file) ? 0 : 3;
-        });
+        const int status = user.run(routine, {std::to_string(index), file.string()});
         kept ? ::setenv("XDG_CONFIG_HOME", kept->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
-        useDirectory(std::nullopt);
         EXPECT_EQ(status, 0) << "1: read where refused, 2: not read where followed, 3: not written";
         const auto after = snapshot(dir.path());
         for (const auto& [path, state] : before) {

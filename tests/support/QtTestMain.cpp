@@ -1,9 +1,12 @@
+#include "TestChild.h"
+
 #include "design/VazeFonts.h"
 #include "design/VazeGlassToolTip.h"
 #include "design/VazeMotion.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +16,10 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
+    // Started again to run a part of a test: that user's rights before anything else.
+    const auto child = VedeRirurTest::childCall(argc, argv);
+    if (child)
+        VedeRirurTest::takeChildUser(*child);
     // The same pixels on every machine: the offscreen platform (unless a test run asks for Xvfb), scale 1,
     // 96 DPI, UTC, and the user's folders in a temporary place that goes with the run.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -28,6 +35,13 @@ int main(int argc, char** argv) {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("TZ", "UTC");
     tzset();
+
+    // A child routine keeps the parent's folders (its environment) and needs no display.
+    if (child) {
+        int qtArgc = 1;
+        QCoreApplication app(qtArgc, argv);
+        VedeRirurTest::runChildRoutine(*child);
+    }
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vederirur-widget-tests-XXXXXX"));
     if (!home.isValid())

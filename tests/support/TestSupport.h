@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestChild.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <cstring>
 
@@ -98,26 +99,6 @@ private:
     std::filesystem::path path_;
 };
 
-// fork() for a child that goes on running the test's code. The sanitizer's allocator takes no lock around
-// fork, so a thread of ours freeing its memory meanwhile leaves the child a lock nobody will release: idle
-// pool threads (Qt's host look-ups and thread pools) end on their own 30 s after their last task. They are
-// waited out first, at most 40 s.
-inline pid_t forkWithoutEndingPoolThreads() {
-    const auto poolThreadsRunning = [] {
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-            std::ifstream comm(task.path() / "comm");
-            std::string name;
-            if (std::getline(comm, name) && name == "Thread (pooled)")
-                return true;
-        }
-        return false;
-    };
-    for (int waited = 0; waited < 400 && poolThreadsRunning(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return ::fork();
-}
-
 // A user without root's right to read and rename any file: "nobody" when the suite runs as root (as in CI),
 // else the user running it.
 class UnprivilegedUser {
@@ -147,21 +128,16 @@ public:
     uid_t uid() const { return *uid_; }
     gid_t gid() const { return *gid_; }
 
-    // The exit status of `body` run as this user: in a forked child that drops root's rights, or here.
-    template <typename Body>
-    int run(Body body) const {
-        if (::geteuid() != 0)
-            return body();
-        const pid_t child = forkWithoutEndingPoolThreads();
-        if (child == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(*gid_) != 0 || ::setuid(*uid_) != 0)
-                ::_exit(100);
-            ::_exit(body());
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
+    // A child process as this user: one that drops root's rights where the test runs as root.
+    ChildOptions childOptions() const {
+        ChildOptions options;
+        if (::geteuid() == 0)
+            options.user = {*uid_, *gid_};
+        return options;
+    }
+    // The exit status of `routine` run as this user (126: the rights could not be dropped), or -1.
+    int run(const std::string& routine, const ChildArguments& args = {}) const {
+        return runChild(routine, args, childOptions());
     }
 
 private:

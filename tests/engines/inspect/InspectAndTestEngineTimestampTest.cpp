@@ -8,7 +8,6 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -184,6 +183,29 @@ TEST(TimestampEngine, FormsInEachZone) {
     EXPECT_EQ(report, expected);
 }
 
+constexpr int cannotIsolate = 77;
+
+// In a private mount namespace with the folder given as /etc (its localtime a copy of Istanbul's zone),
+// without TZ: the local time follows /etc/localtime replaced by New York's. 77 where no namespace is made.
+VEDERIRUR_TEST_CHILD(LocalZoneFollowsAReplacedLocaltime) {
+    namespace fs = std::filesystem;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(args.at(0).c_str(), "/etc", nullptr, MS_BIND, nullptr) != 0)
+        return cannotIsolate;
+    ::unsetenv("TZ");
+    const auto localReadable = [] {
+        // Past the quarter second for which a look at /etc/localtime is reused.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Engine::formatTimestamp(kReference, kReference).localReadable;
+    };
+    const std::string before = localReadable();
+    std::error_code error;
+    fs::copy_file("/usr/share/zoneinfo/America/New_York", "/etc/localtime",
+                  fs::copy_options::overwrite_existing, error);
+    const std::string after = localReadable();
+    return !error && before == "2024-01-02 06:04:05 GMT+3" && after == "2024-01-01 22:04:05 EST" ? 0 : 1;
+}
+
 // Without TZ the zone comes from /etc/localtime, which some systems keep as a copied file rather than a
 // link: replacing its contents must show at the next call. A child process gets its own /etc through a
 // private mount namespace, which needs root.
@@ -195,34 +217,10 @@ TEST(TimestampEngine, FollowsACopiedLocaltimeFile) {
         GTEST_SKIP() << "needs root and the system zone files";
     VedeRirurTest::TempDir dir;
     fs::copy_file(zoneinfo / "Europe/Istanbul", dir.path() / "localtime");
-    constexpr int cannotIsolate = 77;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(dir.path().c_str(), "/etc", nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(cannotIsolate);
-        ::unsetenv("TZ");
-        const auto localReadable = [] {
-            // Past the quarter second for which a look at /etc/localtime is reused.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return Engine::formatTimestamp(kReference, kReference).localReadable;
-        };
-        const std::string before = localReadable();
-        std::error_code error;
-        fs::copy_file(zoneinfo / "America/New_York", "/etc/localtime", fs::copy_options::overwrite_existing,
-                      error);
-        const std::string after = localReadable();
-        ::_exit(!error && before == "2024-01-02 06:04:05 GMT+3" && after == "2024-01-01 22:04:05 EST" ? 0
-                                                                                                      : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == cannotIsolate)
+    const int status = VedeRirurTest::runChild("LocalZoneFollowsAReplacedLocaltime", {dir.path().string()});
+    if (status == cannotIsolate)
         GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the local zone did not follow the replaced /etc/localtime";
+    EXPECT_EQ(status, 0) << "the local zone did not follow the replaced /etc/localtime";
 }
 
 TEST(TimestampEngine, RelativePhrases) {

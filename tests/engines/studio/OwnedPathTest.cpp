@@ -27,9 +27,10 @@ TEST(PrivateGroups, TellsAUserPrivateGroupFromASharedOne) {
     }
 }
 
-// The rule of ownership, case by case, through the settings store: reading by its door, and a save.
-TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
-    VedeRirurTest::runOwnedPathCases(
+// One case of the rule, in the child: reading by the settings store's door, and a save.
+VEDERIRUR_TEST_CHILD(SettingsStoreTakesAnOwnedPathCase) {
+    return VedeRirurTest::ownedPathCaseChild(
+        args,
         [](const fs::path& file) -> std::optional<std::string> {
             OwnedFailure failure;
             const OwnedDescriptor fd = openOwnedFile(
@@ -50,6 +51,11 @@ TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
             useAccountDirectoryForTesting(fake ? std::optional(VedeRirurTest::accountDirectoryOf(*fake))
                                                : std::nullopt);
         });
+}
+
+// The rule of ownership, case by case, through the settings store.
+TEST(OwnedPath, FollowsLinksByTheRuleOfOwnership) {
+    VedeRirurTest::runOwnedPathCases("SettingsStoreTakesAnOwnedPathCase");
 }
 
 } // namespace

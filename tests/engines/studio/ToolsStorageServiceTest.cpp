@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "OwnedPathCases.h"
@@ -312,6 +310,20 @@ TEST(ToolsStorageService, AHeldLockFailsTheSaveAfterItsWait) {
     EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 8);
 }
 
+// The defaults load from the file given, and a save of indent 8 succeeds: 1 where something else loaded, 2
+// where the save failed.
+VEDERIRUR_TEST_CHILD(LoadsDefaultsAndSavesIndent8) {
+    const ToolsStorageService storage(args.at(0));
+    if (storage.loadConfig() != ToolsStorageService::defaultConfig())
+        return 1;
+    return storage.saveConfig(withIndent(8)) ? 0 : 2;
+}
+
+// The file given loads as the defaults with the indent given.
+VEDERIRUR_TEST_CHILD(LoadsIndent) {
+    return ToolsStorageService(args.at(0)).loadConfig() == withIndent(std::stoll(args.at(1))) ? 0 : 1;
+}
+
 // A settings file the user cannot read (made unreadable, or left private to root by an earlier sudo run)
 // loads as the defaults, and a save keeps it aside before writing; where it cannot be kept aside, the save
 // writes nothing and says so.
@@ -349,14 +361,7 @@ TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
         ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
 
-        ToolsConfig changed = ToolsStorageService::defaultConfig();
-        changed.defaultJSONIndent = 8;
-        const int status = user.run([&] {
-            const ToolsStorageService storage(file);
-            if (storage.loadConfig() != ToolsStorageService::defaultConfig())
-                return 1;
-            return storage.saveConfig(changed) ? 0 : 2;
-        });
+        const int status = user.run("LoadsDefaultsAndSavesIndent8", {file.string()});
         ::chmod(folder.c_str(), 0755);
         ::chmod(file.c_str(), 0600);
         ::chmod((folder / "config.json.invalid").c_str(), 0600);
@@ -364,7 +369,7 @@ TEST(ToolsStorageService, SaveKeepsAnUnreadableFileAside) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(VedeRirurTest::readFile(folder / "config.json.invalid"), storedRecord);
             // Read back by its owner: root refuses another user's settings file.
-            EXPECT_EQ(user.run([&] { return ToolsStorageService(file).loadConfig() == changed ? 0 : 1; }), 0);
+            EXPECT_EQ(user.run("LoadsIndent", {file.string(), "8"}), 0);
         } else {
             EXPECT_EQ(status, 2);
             EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
@@ -441,6 +446,21 @@ TEST(ToolsStorageService, ALinkToTheUsersOwnFileIsFollowedAndStays) {
     EXPECT_EQ(entryCount(dotfiles), 1u);
 }
 
+// The plant at the file given loads as the defaults with a reason; a save is refused with one, or, where
+// the plant is another user's file ("foreign"), moves it aside and saves.
+VEDERIRUR_TEST_CHILD(RefusesThePlant) {
+    const ToolsStorageService storage(args.at(0));
+    std::string problem;
+    if (storage.loadConfig(&problem) != ToolsStorageService::defaultConfig() || problem.empty())
+        return 1;
+    std::string error;
+    const bool saved = storage.saveConfig(withIndent(8), &error);
+    // Another user's file in our folder is moved aside like any unusable file; the rest is refused.
+    if (args.at(1) == "foreign")
+        return saved && storage.loadConfig().defaultJSONIndent == 8 ? 0 : 2;
+    return !saved && !error.empty() ? 0 : 3;
+}
+
 // Anything else at the settings path is refused: loading gives the defaults and says why, a save writes
 // nothing and says why, and nothing outside changes.
 TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
@@ -461,19 +481,8 @@ TEST(ToolsStorageService, OtherLinksAndSpecialFilesAreRefused) {
             continue; // the outside file would be the user's own: the followed link above
         if (!VedeRirurTest::plant(c.plant, file, outside))
             continue;
-        const int status = user.run([&] {
-            const ToolsStorageService storage(file);
-            std::string problem;
-            if (storage.loadConfig(&problem) != ToolsStorageService::defaultConfig() || problem.empty())
-                return 1;
-            std::string error;
-            const bool saved = storage.saveConfig(withIndent(8), &error);
-            // Another user's file in our folder is moved aside like any unusable file; the rest is refused.
-            if (c.plant == VedeRirurTest::Plant::foreignFile)
-                return saved && storage.loadConfig().defaultJSONIndent == 8 ? 0 : 2;
-            return !saved && !error.empty() ? 0 : 3;
-        });
-        EXPECT_EQ(status, 0);
+        const bool foreign = c.plant == VedeRirurTest::Plant::foreignFile;
+        EXPECT_EQ(user.run("RefusesThePlant", {file.string(), foreign ? "foreign" : "refused"}), 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), storedRecord);
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
     }
@@ -564,109 +573,112 @@ protected:
     const fs::path file = folder / "config.json";
 };
 
+// A save to the file given fails with a reason that names the folder given and the system's word for EACCES.
+VEDERIRUR_TEST_CHILD(SaveRefusedInTheFolder) {
+    std::string error;
+    if (ToolsStorageService(args.at(0)).saveConfig(withIndent(8), &error))
+        return 1;
+    const std::string& folder = args.at(1);
+    return error.starts_with(folder) && error.size() > folder.size() + 2 ? 0 : 2;
+}
+
 // A read-only settings folder: nothing is written and the reason says where and why.
 TEST_F(ToolsStorageAsUser, AReadOnlyFolderSaysWhy) {
     writeFile(file, storedRecord);
     user.give(file);
     ::chmod(folder.c_str(), 0500);
-    const int status = user.run([&] {
-        std::string error;
-        if (ToolsStorageService(file).saveConfig(withIndent(8), &error))
-            return 1;
-        // The reason names the file or folder and the system's word for EACCES.
-        return error.starts_with(folder.string()) && error.size() > folder.string().size() + 2 ? 0 : 2;
-    });
+    const int status = user.run("SaveRefusedInTheFolder", {file.string(), folder.string()});
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(VedeRirurTest::readFile(file), storedRecord);
 }
 
+// The tools each of two processes pins.
+const std::vector<ToolIdentifier> ownTools[2] = {
+    {ToolIdentifier::yamlJsonConverter, ToolIdentifier::sqlFormatter, ToolIdentifier::textAndCase,
+     ToolIdentifier::numberBase},
+    {ToolIdentifier::encoders, ToolIdentifier::hashAndHMAC, ToolIdentifier::cronParser,
+     ToolIdentifier::timestampConverter},
+};
+
+// Process 0 or 1 (the second argument) pins, unpins and pins again each of its own tools in the file
+// given: the last state is pinned, 30 saves each, every save merged into what is stored.
+VEDERIRUR_TEST_CHILD(PinsItsOwnTools) {
+    const ToolsStorageService storage(args.at(0));
+    ToolsConfig mine = storage.loadConfig();
+    for (int round = 0; round < 10; ++round)
+        for (const bool pinned : {true, false, true})
+            for (const ToolIdentifier tool : ownTools[std::stoi(args.at(1))]) {
+                const auto change = [tool, pinned](ToolsConfig& config) {
+                    std::erase(config.favoriteTools, tool);
+                    if (pinned)
+                        config.favoriteTools.push_back(tool);
+                };
+                change(mine);
+                if (!storage.saveChange(mine, change).saved)
+                    return 1;
+            }
+    return 0;
+}
+
+// How many of both processes' tools the file given does not list exactly once.
+VEDERIRUR_TEST_CHILD(CountsToolsNotPinnedOnce) {
+    const ToolsConfig stored = ToolsStorageService(args.at(0)).loadConfig();
+    int count = 0;
+    for (const auto& tools : ownTools)
+        for (const ToolIdentifier tool : tools)
+            count += std::ranges::count(stored.favoriteTools, tool) != 1;
+    return count;
+}
+
 // Two processes each pin their own tools, one save per change: the file ends with both sets, as each save
 // merges its one change into what the other stored.
 TEST_F(ToolsStorageAsUser, TwoProcessesSavingMergeTheirChanges) {
-    const std::vector<ToolIdentifier> own[2] = {
-        {ToolIdentifier::yamlJsonConverter, ToolIdentifier::sqlFormatter, ToolIdentifier::textAndCase,
-         ToolIdentifier::numberBase},
-        {ToolIdentifier::encoders, ToolIdentifier::hashAndHMAC, ToolIdentifier::cronParser,
-         ToolIdentifier::timestampConverter},
-    };
     std::vector<pid_t> children;
-    for (int process = 0; process < 2; ++process) {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(user.run([&] {
-                const ToolsStorageService storage(file);
-                ToolsConfig mine = storage.loadConfig();
-                // Pin, unpin and pin again: the last state is pinned, 30 saves each.
-                for (int round = 0; round < 10; ++round)
-                    for (const bool pinned : {true, false, true})
-                        for (const ToolIdentifier tool : own[process]) {
-                            const auto change = [tool, pinned](ToolsConfig& config) {
-                                std::erase(config.favoriteTools, tool);
-                                if (pinned)
-                                    config.favoriteTools.push_back(tool);
-                            };
-                            change(mine);
-                            if (!storage.saveChange(mine, change).saved)
-                                return 1;
-                        }
-                return 0;
-            }));
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    for (const char* process : {"0", "1"})
+        children.push_back(
+            VedeRirurTest::startChild("PinsItsOwnTools", {file.string(), process}, user.childOptions()));
+    for (const pid_t child : children)
+        EXPECT_EQ(VedeRirurTest::waitForChild(child), 0);
     // Read back by its owner: root refuses another user's settings file.
-    const int missing = user.run([&] {
-        const ToolsConfig stored = ToolsStorageService(file).loadConfig();
-        int count = 0;
-        for (const auto& tools : own)
-            for (const ToolIdentifier tool : tools)
-                count += std::ranges::count(stored.favoriteTools, tool) != 1;
-        return count;
-    });
-    EXPECT_EQ(missing, 0) << "tools not pinned exactly once";
+    EXPECT_EQ(user.run("CountsToolsNotPinnedOnce", {file.string()}), 0) << "tools not pinned exactly once";
+}
+
+// Saves indent 0 to the file given.
+VEDERIRUR_TEST_CHILD(SavesIndent0) {
+    return ToolsStorageService(args.at(0)).saveConfig(withIndent(0)) ? 0 : 1;
+}
+
+// Copies of this process save to the file given with indents 0 to 7 in turn, on and on, each killed at a
+// random point. 10: no copy could be made.
+VEDERIRUR_TEST_CHILD(SavesKilledAtRandomPoints) {
+    const ToolsStorageService storage(args.at(0));
+    return VedeRirurTest::killCopiesAtRandomPoints(
+        40000,
+        [&] {
+            for (std::int64_t indent = 0;; indent = (indent + 1) % 8)
+                storage.saveConfig(withIndent(indent));
+        },
+        [](int) { return 0; });
+}
+
+// As the studio starts: stale temporary files removed, and the file given loads without a problem.
+VEDERIRUR_TEST_CHILD(RemovesStaleFilesAndLoads) {
+    const ToolsStorageService storage(args.at(0));
+    storage.removeStaleTemporaryFiles();
+    std::string problem;
+    storage.loadConfig(&problem);
+    return problem.empty() ? 0 : 1;
 }
 
 // A helper process saving in a loop, killed with SIGKILL at random points a few hundred times: the file
 // always decodes, and whatever temporary files the kills left are gone after the next start.
 TEST_F(ToolsStorageAsUser, KilledSavesLeaveNoTemporaryFileAfterTheNextStart) {
-    ASSERT_EQ(user.run([&] { return ToolsStorageService(file).saveConfig(withIndent(0)) ? 0 : 1; }), 0);
-    std::mt19937 random(20261213);
-    for (int kill = 0; kill < 300; ++kill) {
-        // A process group of its own, so that the helper's child (when it drops root's rights) dies with it.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0) << std::strerror(errno);
-        if (child == 0) {
-            ::setpgid(0, 0);
-            ::_exit(user.run([&] {
-                const ToolsStorageService storage(file);
-                for (std::int64_t indent = 0;; indent = (indent + 1) % 8)
-                    storage.saveConfig(withIndent(indent));
-                return 0;
-            }));
-        }
-        ::setpgid(child, child);
-        ::usleep(static_cast<useconds_t>(random() % 40000));
-        ::kill(-child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }
-    // A killed grandchild may take a moment to go.
-    ::usleep(100000);
+    ASSERT_EQ(user.run("SavesIndent0", {file.string()}), 0);
+    ASSERT_EQ(user.run("SavesKilledAtRandomPoints", {file.string()}), 0) << "10: no saver could be forked";
     for (const auto& name : temporaryFiles(folder))
         VedeRirurTest::age(folder / name, 120);
-    const int status = user.run([&] {
-        const ToolsStorageService storage(file);
-        storage.removeStaleTemporaryFiles();
-        std::string problem;
-        storage.loadConfig(&problem);
-        return problem.empty() ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(user.run("RemovesStaleFilesAndLoads", {file.string()}), 0);
     EXPECT_TRUE(temporaryFiles(folder).empty());
     EXPECT_TRUE(fs::exists(file)) << "left in the folder: " << testing::PrintToString(folderEntries(folder));
 }

@@ -24,7 +24,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -34,13 +33,29 @@ namespace {
 
 const VazeAppVersion kVersion{"2.4.1", "318"};
 
+std::unique_ptr<VazeAppLogger> loggerInto(const QString& logs,
+                                          std::uint64_t maxFileBytes = VazeAppLogger::defaultMaxFileBytes,
+                                          int maxRotatedFiles = VazeAppLogger::defaultMaxRotatedFiles,
+                                          const QString& name = "VedeRirur") {
+    return std::make_unique<VazeAppLogger>(name, logs, maxFileBytes, maxRotatedFiles,
+                                           [] { return kVersion; });
+}
+
+// In a child's routine: a logger into the folder given, its system log mirror silent.
+std::unique_ptr<VazeAppLogger> childLogger(const std::string& logs,
+                                           std::uint64_t maxFileBytes = VazeAppLogger::defaultMaxFileBytes,
+                                           int maxRotatedFiles = VazeAppLogger::defaultMaxRotatedFiles) {
+    auto logger = loggerInto(QString::fromStdString(logs), maxFileBytes, maxRotatedFiles);
+    logger->setSystemLogMirror([](VazeLogLevel, const QString&) {});
+    return logger;
+}
+
 class VazeAppLoggerTest : public VevoZovTest::KitEnvironment {
 protected:
     std::unique_ptr<VazeAppLogger> makeLogger(std::uint64_t maxFileBytes = VazeAppLogger::defaultMaxFileBytes,
                                               int maxRotatedFiles = VazeAppLogger::defaultMaxRotatedFiles,
                                               const QString& name = "VedeRirur") {
-        auto logger = std::make_unique<VazeAppLogger>(name, toQ(logs()), maxFileBytes, maxRotatedFiles,
-                                                      [] { return kVersion; });
+        auto logger = loggerInto(toQ(logs()), maxFileBytes, maxRotatedFiles, name);
         logger->setSystemLogMirror([this](VazeLogLevel level, const QString& text) {
             std::lock_guard lock(mirrorMutex_);
             mirrored_.emplace_back(level, text);
@@ -519,6 +534,14 @@ std::multiset<std::string> loggedMessages(const fs::path& folder, const std::str
     return messages;
 }
 
+// Three entries into the folder given, none of which can be read back.
+VEDERIRUR_TEST_CHILD(LogsOverAPlant) {
+    auto logger = childLogger(args.at(0));
+    for (int i = 0; i < 3; ++i)
+        logger->info("entry", "test");
+    return logger->recentEntries(10, VazeLogLevel::debug).empty() ? 0 : 1;
+}
+
 // A planted FIFO, device, socket, link or another user's file at the log path: the entry is lost (and said
 // so on standard error) but logging returns at once, and nothing outside the log folder changes.
 TEST_F(VazeAppLoggerTest, PlantedFilesAtTheLogPathAreRefused) {
@@ -533,18 +556,23 @@ TEST_F(VazeAppLoggerTest, PlantedFilesAtTheLogPathAreRefused) {
         user.freshFolder(logs());
         if (!VedeRirurTest::plant(c.plant, live(), outside))
             continue;
-        const int status = user.run([&] {
-            auto logger = makeLogger();
-            for (int i = 0; i < 3; ++i)
-                logger->info("entry", "test");
-            return logger->recentEntries(10, VazeLogLevel::debug).empty() ? 0 : 1;
-        });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(user.run("LogsOverAPlant", {logs().string()}), 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), "export PATH\n");
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(live())) &&
                      c.plant != VedeRirurTest::Plant::foreignFile);
     }
+}
+
+// Lines "p<process>-<i> x…" logged into the folder given, rotating at 64 KiB, waiting as long as it takes
+// for the lock. Arguments: the folder, the process's number and how many lines.
+VEDERIRUR_TEST_CHILD(LogsRotatingLines) {
+    auto logger = childLogger(args.at(0), 65536, 100);
+    logger->setLockWait(std::chrono::minutes(5));
+    const int process = std::stoi(args.at(1));
+    for (int i = 0, lines = std::stoi(args.at(2)); i < lines; ++i)
+        logger->info(QStringLiteral("p%1-%2 ").arg(process).arg(i) + QString(120, u'x'), "race");
+    return 0;
 }
 
 // Two processes logging into one folder and rotating at 64 KiB: with room for every rotated file, each line
@@ -559,26 +587,12 @@ TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
     user.give(path());
     user.give(logs());
     std::vector<pid_t> children;
-    for (int process = 0; process < 2; ++process) {
-        const pid_t child = VedeRirurTest::forkWithoutEndingPoolThreads();
-        if (child == 0) {
-            const int status = user.run([&] {
-                auto logger = makeLogger(65536, 100);
-                logger->setSystemLogMirror([](VazeLogLevel, const QString&) {});
-                logger->setLockWait(std::chrono::minutes(5));
-                for (int i = 0; i < kLines; ++i)
-                    logger->info(QStringLiteral("p%1-%2 ").arg(process).arg(i) + QString(120, u'x'), "race");
-                return 0;
-            });
-            ::_exit(status);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    for (int process = 0; process < 2; ++process)
+        children.push_back(VedeRirurTest::startChild(
+            "LogsRotatingLines", {logs().string(), std::to_string(process), std::to_string(kLines)},
+            user.childOptions()));
+    for (const pid_t child : children)
+        EXPECT_EQ(VedeRirurTest::waitForChild(child), 0);
     const auto messages = loggedMessages(logs(), "vederirur.log");
     EXPECT_EQ(messages.size(), 2u * kLines);
     for (int process = 0; process < 2; ++process)
@@ -588,6 +602,24 @@ TEST_F(VazeAppLoggerTest, TwoProcessesLoggingAndRotatingLoseNoLine) {
             ASSERT_EQ(messages.count(key), 1u) << key;
         }
     EXPECT_TRUE(fs::exists(rotated(10))) << "the lines went through many rotations";
+}
+
+// Forty long entries into the folder given with the file size limit at 3000 bytes, and one after it is
+// lifted: 0 where standard error reported EFBIG.
+VEDERIRUR_TEST_CHILD(LogsPastTheFileSizeLimit) {
+    auto logger = childLogger(args.at(0));
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit tight{3000, limit.rlim_max};
+    testing::internal::CaptureStderr();
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    for (int i = 0; i < 40; ++i)
+        logger->info(QStringLiteral("entry %1 ").arg(i) + QString(200, u'y'), "full");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string err = testing::internal::GetCapturedStderr();
+    logger->info("after", "full");
+    // In the process locale's words: the suite also runs under Turkish and German.
+    return err.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
 }
 
 // Past the file size limit (as a full disk): the process is not killed by SIGXFSZ, a line that does not
@@ -602,22 +634,8 @@ TEST_F(VazeAppLoggerTest, FullFileSizeLimitLeavesNoTornLine) {
     user.give(path());
     user.give(logs());
     user.give(live());
-    const int status = user.run([&] {
-        auto logger = makeLogger();
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit tight{3000, limit.rlim_max};
-        testing::internal::CaptureStderr();
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-        for (int i = 0; i < 40; ++i)
-            logger->info(QStringLiteral("entry %1 ").arg(i) + QString(200, u'y'), "full");
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string err = testing::internal::GetCapturedStderr();
-        logger->info("after", "full");
-        // In the process locale's words: the suite also runs under Turkish and German.
-        return err.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0) << "killed by a signal, or no EFBIG reported";
+    EXPECT_EQ(user.run("LogsPastTheFileSizeLimit", {logs().string()}), 0)
+        << "killed by a signal, or no EFBIG reported";
     std::ifstream in(live(), std::ios::binary);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));

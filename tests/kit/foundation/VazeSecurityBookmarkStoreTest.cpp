@@ -125,6 +125,21 @@ TEST_F(VazeSecurityBookmarkStoreTest, ResolvingSortsAndKeepsWhatNoLongerResolves
     EXPECT_EQ(storedMap().size(), 3);
 }
 
+// A bookmark saved over a planted settings file resolves to nothing; a user default is kept for the process
+// only. Arguments: the settings file and the bookmarked file.
+VEDERIRUR_TEST_CHILD(BookmarksAndDefaultsOverAPlant) {
+    VevoZovTest::enterKitEnvironment();
+    VazeSecurityBookmarkStore bookmarks(key, QString::fromStdString(args.at(0)));
+    bookmarks.saveBookmark(QUrl::fromLocalFile(QString::fromStdString(args.at(1))));
+    if (!bookmarks.resolveAllBookmarks().isEmpty())
+        return 1;
+    // A value set is kept for the process, never written to the plant nor read from it.
+    VazeUserDefaults::setValue(QStringLiteral("planted"), 1);
+    if (VazeUserDefaults::value(QStringLiteral("planted")) != QVariant(1))
+        return 2;
+    return VazeUserDefaults::value(QStringLiteral("kept")).isValid() ? 3 : 0;
+}
+
 // QSettings would open a planted settings file itself (waiting on a FIFO, writing through a link): the
 // store and the user defaults check the path first, store nothing and answer at once.
 TEST_F(VazeSecurityBookmarkStoreTest, PlantedSettingsFilesAreNotHandedToQSettings) {
@@ -147,18 +162,9 @@ TEST_F(VazeSecurityBookmarkStoreTest, PlantedSettingsFilesAreNotHandedToQSetting
         if (!VedeRirurTest::plant(c.plant, settingsFile_.toStdString(), outside) ||
             !VedeRirurTest::plant(c.plant, defaults, outside))
             continue;
-        const int status = user.run([&] {
-            auto bookmarks = store();
-            bookmarks.saveBookmark(QUrl::fromLocalFile(target));
-            if (!bookmarks.resolveAllBookmarks().isEmpty())
-                return 1;
-            // A value set is kept for the process, never written to the plant nor read from it.
-            VazeUserDefaults::setValue(QStringLiteral("planted"), 1);
-            if (VazeUserDefaults::value(QStringLiteral("planted")) != QVariant(1))
-                return 2;
-            return VazeUserDefaults::value(QStringLiteral("kept")).isValid() ? 3 : 0;
-        });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(
+            user.run("BookmarksAndDefaultsOverAPlant", {settingsFile_.toStdString(), target.toStdString()}),
+            0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), "[General]\nkept=1\n");
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
     }

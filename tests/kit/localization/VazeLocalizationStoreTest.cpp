@@ -200,6 +200,13 @@ TEST_F(VazeLocalizationStoreTest, OnlyRegularFilesAreRead) {
     }
 }
 
+// The shared pack's German text, with the bundle's folder given.
+VEDERIRUR_TEST_CHILD(SharedPackInForce) {
+    VevoZovTest::enterKitEnvironment(QString::fromStdString(args.at(0)));
+    VazeLocalizationStore store;
+    return store.resolve(std::nullopt, QStringLiteral("Copy"), "", VazeLanguage::de) == "Kopieren" ? 0 : 1;
+}
+
 // Planted files in the custom folder are passed over at once and leave the shared pack in force; nothing
 // outside changes.
 TEST_F(VazeLocalizationStoreTest, PlantedCustomPacksArePassedOver) {
@@ -215,11 +222,7 @@ TEST_F(VazeLocalizationStoreTest, PlantedCustomPacksArePassedOver) {
         user.freshFolder(path() / customFolder());
         if (!VedeRirurTest::plant(c.plant, path() / customFolder() / "de.json", outside))
             continue;
-        const int status = user.run([&] {
-            VazeLocalizationStore store;
-            return de(store, "Copy") == "Kopieren" ? 0 : 1;
-        });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(user.run("SharedPackInForce", {(path() / "bundle").string()}), 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), R"({"Copy": "Planted"})");
     }
 }

@@ -37,6 +37,15 @@ mode_t modeOf(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+// The plant at the file is refused for appending, with a reason, and for reading.
+VEDERIRUR_TEST_CHILD(OwnFileRefusesThePlant) {
+    const QString file = QString::fromStdString(args.at(0));
+    QString error;
+    if (vazeOpenOwnFile(file, O_RDWR | O_APPEND, {.create = true}, &error) || error.isEmpty())
+        return 1;
+    return vazeReadOwnFile(file, 1024) ? 2 : 0;
+}
+
 // Every plant is refused for reading and for appending, at once, by an ordinary user; nothing outside
 // changes and a dangling link's target is not created.
 TEST(VazeOwnFile, RefusesEverythingButAnOwnRegularFile) {
@@ -54,23 +63,18 @@ TEST(VazeOwnFile, RefusesEverythingButAnOwnRegularFile) {
         const fs::path file = folder / "file";
         if (!VedeRirurTest::plant(c.plant, file, outside))
             continue;
-        const int status = user.run([&] {
-            QString error;
-            if (vazeOpenOwnFile(q(file), O_RDWR | O_APPEND, {.create = true}, &error) || error.isEmpty())
-                return 1;
-            return vazeReadOwnFile(q(file), 1024) ? 2 : 0;
-        });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(user.run("OwnFileRefusesThePlant", {file.string()}), 0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), "outside\n");
         EXPECT_EQ(modeOf(outside), 0644u);
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
     }
 }
 
-// The rule of ownership, case by case, through the kit's door: reading, and writing as the kit's one writer
+// One case of the rule, in the child: reading through the kit's door, and writing as the kit's one writer
 // does (missing folders made).
-TEST(VazeOwnFile, FollowsLinksByTheRuleOfOwnership) {
-    VedeRirurTest::runOwnedPathCases(
+VEDERIRUR_TEST_CHILD(KitTakesAnOwnedPathCase) {
+    return VedeRirurTest::ownedPathCaseChild(
+        args,
         [](const fs::path& file) -> std::optional<std::string> {
             const auto bytes = vazeReadOwnFile(q(file), 1 << 20);
             return bytes ? std::optional(bytes->toStdString()) : std::nullopt;
@@ -79,6 +83,11 @@ TEST(VazeOwnFile, FollowsLinksByTheRuleOfOwnership) {
             return vazeWriteFileAtomically(q(file), "written by the kit\n", {.createDirectories = true});
         },
         useFakeDirectory);
+}
+
+// The rule of ownership, case by case, through the kit's door.
+TEST(VazeOwnFile, FollowsLinksByTheRuleOfOwnership) {
+    VedeRirurTest::runOwnedPathCases("KitTakesAnOwnedPathCase");
 }
 
 // Run as root, only root's files and folders count as the user's: a link into an ordinary user's folder is
@@ -98,6 +107,11 @@ TEST(VazeOwnFile, AsRootOnlyRootsFilesAreTheUsers) {
                               &error),
               std::nullopt);
     EXPECT_TRUE(error.contains(QStringLiteral("belongs to another user"))) << error.toStdString();
+}
+
+// Preparing the folder fails.
+VEDERIRUR_TEST_CHILD(OwnFolderRefused) {
+    return vazePrepareOwnFolder(QString::fromStdString(args.at(0))) ? 0 : 1;
 }
 
 TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
@@ -170,7 +184,7 @@ TEST(VazeOwnFile, MakesPrivateFilesAndFolders) {
         fs::create_directories(roots);
         ::chmod(roots.c_str(), 0777);
         user.give(dir.path());
-        EXPECT_EQ(user.run([&] { return vazePrepareOwnFolder(q(roots)) ? 0 : 1; }), 0);
+        EXPECT_EQ(user.run("OwnFolderRefused", {roots.string()}), 0);
         EXPECT_EQ(modeOf(roots), 0777u);
     }
 }

@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -44,6 +43,18 @@ protected:
     }
 };
 
+// Two picks read back at once, and a removal leaves no value.
+VEDERIRUR_TEST_CHILD(PicksAnswerOverAPlant) {
+    VevoZovTest::enterKitEnvironment();
+    for (const VazeLanguage language : {VazeLanguage::fr, VazeLanguage::de}) {
+        VazeLanguage::setCurrent(language);
+        if (VazeLanguage::current() != language)
+            return 1;
+    }
+    VazeUserDefaults::removeValue(VazeLanguage::defaultsKey);
+    return VazeUserDefaults::value(VazeLanguage::defaultsKey).isValid() ? 2 : 0;
+}
+
 // Something planted at the file or at its lock: a language pick still answers and the choice is kept (in
 // memory, as the file cannot take it), and nothing outside changes.
 TEST_F(VazeUserDefaultsTest, APickAnswersWithTheFileOrItsLockPlanted) {
@@ -66,16 +77,7 @@ TEST_F(VazeUserDefaultsTest, APickAnswersWithTheFileOrItsLockPlanted) {
             fs::remove(lockFile());
             if (!VedeRirurTest::plant(c.plant, place.at, outside))
                 continue;
-            const int status = user.run([] {
-                for (const VazeLanguage language : {VazeLanguage::fr, VazeLanguage::de}) {
-                    VazeLanguage::setCurrent(language);
-                    if (VazeLanguage::current() != language)
-                        return 1;
-                }
-                VazeUserDefaults::removeValue(VazeLanguage::defaultsKey);
-                return VazeUserDefaults::value(VazeLanguage::defaultsKey).isValid() ? 2 : 0;
-            });
-            EXPECT_EQ(status, 0);
+            EXPECT_EQ(user.run("PicksAnswerOverAPlant"), 0);
             EXPECT_EQ(VedeRirurTest::readFile(outside), "[General]\nlanguage=ja\n");
             EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
             struct stat info {};
@@ -159,6 +161,12 @@ TEST_F(VazeUserDefaultsTest, AFileOverTheLimitIsRefusedBySize) {
               std::string::npos);
 }
 
+VEDERIRUR_TEST_CHILD(PickKeptInMemory) {
+    VevoZovTest::enterKitEnvironment();
+    VazeLanguage::setCurrent(VazeLanguage::ko);
+    return VazeLanguage::current() == VazeLanguage::ko ? 0 : 1;
+}
+
 // A folder the user cannot write (as an ordinary user: root writes anyway): QSettings fails to save, and
 // the pick is kept in memory all the same.
 TEST_F(VazeUserDefaultsTest, AnUnwritableFolderKeepsThePickInMemory) {
@@ -170,11 +178,7 @@ TEST_F(VazeUserDefaultsTest, AnUnwritableFolderKeepsThePickInMemory) {
         user.give(own);
     }
     ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
-    const int status = user.run([] {
-        VazeLanguage::setCurrent(VazeLanguage::ko);
-        return VazeLanguage::current() == VazeLanguage::ko ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(user.run("PickKeptInMemory"), 0);
     EXPECT_FALSE(fs::exists(defaultsFile()));
     ::chmod(folder().c_str(), 0700);
 }
@@ -293,11 +297,8 @@ TEST_F(VazeUserDefaultsTest, APickToldAsNotKeptIsNeverWrittenAfterWritesStop) {
 // A lock file of QSettings' that no live process holds is no lock: one left empty by `flock FILE true`, one
 // naming a process that has ended. One that a live process holds by flock, or names while running, is.
 TEST_F(VazeUserDefaultsTest, ALockFileWithoutALiveHolderNeverBlocksAPick) {
-    pid_t ended = ::fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const pid_t ended = VedeRirurTest::endedProcessId();
+    ASSERT_GT(ended, 0);
     const std::string host = QSysInfo::machineHostName().toStdString();
     // QLockFile's own check compares the program's name too.
     const std::string program = fs::read_symlink("/proc/self/exe").filename().string();

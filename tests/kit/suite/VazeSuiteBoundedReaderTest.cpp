@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <csignal>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -53,6 +52,34 @@ TEST(VazeSuiteBoundedReaderTest, ReadsPrivateFilesUpToTheLimit) {
     EXPECT_EQ(vazeSuiteReadBounded(QString()), std::nullopt);
 }
 
+// The record given, of the size given in bytes of 'r', written once by a fresh process.
+VEDERIRUR_TEST_CHILD(WritesTheRecordOnce) {
+    return vazeSuiteWritePrivateFile(QString::fromStdString(args.at(0)),
+                                     QByteArray(std::stoi(args.at(1)), 'r'))
+               ? 0
+               : 1;
+}
+
+// Copies of this process write the record given (bytes of 'r', of the size given) again and again, each
+// killed at a random point: after each kill the record reads whole. 10: no copy could be made, 11: the
+// record did not read whole.
+VEDERIRUR_TEST_CHILD(WritersKilledAtRandomPoints) {
+    const QString record = QString::fromStdString(args.at(0));
+    const QByteArray bytes(std::stoi(args.at(1)), 'r');
+    return VedeRirurTest::killCopiesAtRandomPoints(
+        5000,
+        [&] {
+            for (;;)
+                vazeSuiteWritePrivateFile(record, bytes);
+        },
+        [&](int kill) {
+            if (vazeSuiteReadBounded(record) == bytes)
+                return 0;
+            std::fprintf(stderr, "the record did not read whole after kill %d\n", kill);
+            return 11;
+        });
+}
+
 // A process publishing a record in a loop, killed with SIGKILL at random points a few hundred times: the
 // record always reads whole, and the temporary files the kills left are gone after the next process's
 // first write.
@@ -60,7 +87,8 @@ TEST(VazeSuiteBoundedReaderTest, KilledWritersLeaveNoTemporaryFileAfterTheNextSt
     VedeRirurTest::TempDir dir;
     const QString record = QString::fromStdString((dir.path() / "live.json").string());
     const QByteArray bytes(2048, 'r');
-    // Written by hand: a write from this process would mark the folder cleared in every child forked below.
+    const VedeRirurTest::ChildArguments writing{record.toStdString(), std::to_string(bytes.size())};
+    // Written by hand: a write from the process that forks the writers would mark the folder cleared in each.
     std::ofstream(dir.path() / "live.json", std::ios::binary) << bytes.toStdString();
     ASSERT_EQ(::chmod((dir.path() / "live.json").c_str(), 0600), 0);
     const auto temporaries = [&] {
@@ -70,27 +98,10 @@ TEST(VazeSuiteBoundedReaderTest, KilledWritersLeaveNoTemporaryFileAfterTheNextSt
                 names.push_back(entry.path().filename().string());
         return names;
     };
-    std::mt19937 random(20261213);
-    for (int kill = 0; kill < 300; ++kill) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                vazeSuiteWritePrivateFile(record, bytes);
-        }
-        ::usleep(static_cast<useconds_t>(random() % 5000));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_EQ(vazeSuiteReadBounded(record), bytes) << "after kill " << kill;
-    }
+    ASSERT_EQ(VedeRirurTest::runChild("WritersKilledAtRandomPoints", writing), 0)
+        << "10: no writer could be forked, 11: the record did not read whole after a kill";
     for (const auto& name : temporaries())
         VedeRirurTest::age(dir.path() / name, 120);
-    const pid_t next = ::fork();
-    ASSERT_GE(next, 0);
-    if (next == 0)
-        ::_exit(vazeSuiteWritePrivateFile(record, bytes) ? 0 : 1);
-    int status = -1;
-    ::waitpid(next, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(VedeRirurTest::runChild("WritesTheRecordOnce", writing), 0);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }

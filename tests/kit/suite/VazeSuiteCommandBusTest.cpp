@@ -29,7 +29,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -289,11 +288,8 @@ TEST_F(VazeSuiteCommandBusTest, WritersNeverMakeWhatReadersRefuse) {
 
 TEST_F(VazeSuiteCommandBusTest, AbandonedClaimsAreRemovedByALaterConsume) {
     VazeSuiteCommandBus& bus = filesOnly();
-    const pid_t dead = ::fork();
-    if (dead == 0)
-        ::_exit(0);
+    const pid_t dead = VedeRirurTest::endedProcessId();
     ASSERT_GT(dead, 0);
-    ::waitpid(dead, nullptr, 0);
     const QString folder = bus.commandsDirectory();
     const QString abandoned = QStringLiteral(".vazeram-cmd.json.%1.k3x.claim").arg(dead);
     const QString inFlight = QStringLiteral(".vazeram-cmd.json.%1.k3x.claim").arg(::getpid());

@@ -1,3 +1,4 @@
+#include "TestChild.h"
 #include "VazeSuiteLiveRecordSamples.h"
 
 #include "suite/VazeSuiteLiveRecord.h"
@@ -10,7 +11,6 @@
 #include <string>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -146,14 +146,18 @@ TEST(VazeSuiteLiveRecordTest, SenderProbe) {
     EXPECT_TRUE(focus.isFresh(now, 10));
 
     // A child that exited and was reaped is gone.
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    EXPECT_FALSE(vazeSuiteIsPIDAlive(child));
-    focus.senderPID = child;
+    const pid_t ended = VedeRirurTest::endedProcessId();
+    ASSERT_GT(ended, 0);
+    EXPECT_FALSE(vazeSuiteIsPIDAlive(ended));
+    focus.senderPID = ended;
     EXPECT_FALSE(focus.isFresh(now, 10));
+}
+
+// PID 1 and the process given, neither of them ours to signal, count as alive.
+VEDERIRUR_TEST_CHILD(OthersProcessesProbedAlive) {
+    if (::kill(1, 0) == 0 || errno != EPERM)
+        return 11;
+    return vazeSuiteIsPIDAlive(1) && vazeSuiteIsPIDAlive(std::stoi(args.at(0))) ? 0 : 12;
 }
 
 TEST(VazeSuiteLiveRecordTest, AnotherUsersProcessCountsAsAlive) {
@@ -165,20 +169,10 @@ TEST(VazeSuiteLiveRecordTest, AnotherUsersProcessCountsAsAlive) {
         return;
     }
     // As root, a child that dropped to nobody probes PID 1 and its root parent; the exit code tells.
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(10);
-        if (::kill(1, 0) == 0 || errno != EPERM)
-            ::_exit(11);
-        ::_exit(vazeSuiteIsPIDAlive(1) && vazeSuiteIsPIDAlive(parent) ? 0 : 12);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not drop to nobody, 11: no EPERM, 12: judged dead";
+    EXPECT_EQ(VedeRirurTest::runChild("OthersProcessesProbedAlive", {std::to_string(::getpid())},
+                                      {.user = std::pair<uid_t, gid_t>(65534, 65534)}),
+              0)
+        << "126: could not drop to nobody, 11: no EPERM, 12: judged dead";
 }
 
 TEST(VazeSuiteLiveRecordTest, ClampsTreatNaNAndSumsSaturate) {

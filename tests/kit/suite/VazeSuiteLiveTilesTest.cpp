@@ -15,7 +15,6 @@
 #include <limits>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace VevoZov;
@@ -119,13 +118,10 @@ TEST_F(VazeSuiteLiveTilesTest, SkipsWhatDoesNotCountAndDeletesNothing) {
     plant(QStringLiteral("vazepulse.json"), "{\"app\":\"VazePulse\"");
     plant(QStringLiteral("vazewake.json"), *tileOf(VazeSuiteApp::vazeWake, 9, now.addSecs(-120)).toJSON());
     // A sender that has exited.
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
+    const pid_t ended = VedeRirurTest::endedProcessId();
+    ASSERT_GT(ended, 0);
     plant(QStringLiteral("vazeclean.json"),
-          *tileOf(VazeSuiteApp::vazeClean, 9, now, static_cast<std::int32_t>(child)).toJSON());
+          *tileOf(VazeSuiteApp::vazeClean, 9, now, static_cast<std::int32_t>(ended)).toJSON());
     // A link to a good tile is not followed.
     ASSERT_EQ(::symlink(QFile::encodeName(tiles() + QStringLiteral("/vazeram.JSON")).constData(),
                         QFile::encodeName(tiles() + QStringLiteral("/vazetor.json")).constData()),

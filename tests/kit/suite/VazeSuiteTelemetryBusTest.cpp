@@ -101,12 +101,9 @@ TEST_F(VazeSuiteTelemetryBusTest, PublishReadAndFreshness) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 
     // A fresh record of a sender that has exited is refused.
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
-    bus.publishRAMStatus(ramStatus(now, static_cast<std::int32_t>(child)), false);
+    const pid_t ended = VedeRirurTest::endedProcessId();
+    ASSERT_GT(ended, 0);
+    bus.publishRAMStatus(ramStatus(now, static_cast<std::int32_t>(ended)), false);
     EXPECT_FALSE(bus.readRAMStatus(now, 60));
     bus.publishRAMStatus(ramStatus(now, 0), false);
     EXPECT_FALSE(bus.readRAMStatus(now, 60)) << "a PID of 0 is nobody";
@@ -162,6 +159,16 @@ TEST_F(VazeSuiteTelemetryBusTest, HostileStatusFilesReadAsNothing) {
     }
 }
 
+// The record at the base given reads as nothing, and a publish at the time given reads back.
+VEDERIRUR_TEST_CHILD(PlantedRecordReadsAsNothing) {
+    const VazeSuiteTelemetryBus bus(QString::fromStdString(args.at(0)), QDBusConnection(QString()));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(std::stoll(args.at(1)), QTimeZone::utc());
+    if (bus.readRAMStatus(now, 60))
+        return 1;
+    bus.publishRAMStatus(ramStatus(now), false);
+    return bus.readRAMStatus(now, 60) ? 0 : 2;
+}
+
 // Whatever is planted at a live record's path reads as nothing at once (no wait on a FIFO or device), the
 // next publish replaces it, and nothing outside changes.
 TEST_F(VazeSuiteTelemetryBusTest, PlantedFilesAtARecordPathReadAsNothing) {
@@ -178,14 +185,9 @@ TEST_F(VazeSuiteTelemetryBusTest, PlantedFilesAtARecordPathReadAsNothing) {
         const fs::path file = (base() + QStringLiteral("/vivivod-live.json")).toStdString();
         if (!VedeRirurTest::plant(c.plant, file, outside))
             continue;
-        const int status = user.run([&] {
-            const VazeSuiteTelemetryBus bus = filesOnly();
-            if (bus.readRAMStatus(now, 60))
-                return 1;
-            bus.publishRAMStatus(ramStatus(now), false);
-            return bus.readRAMStatus(now, 60) ? 0 : 2;
-        });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(user.run("PlantedRecordReadsAsNothing",
+                           {base().toStdString(), std::to_string(now.toSecsSinceEpoch())}),
+                  0);
         EXPECT_EQ(VedeRirurTest::readFile(outside), "{}");
         EXPECT_FALSE(fs::exists(outside.string() + ".absent"));
     }

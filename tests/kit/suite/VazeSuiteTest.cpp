@@ -297,13 +297,8 @@ TEST_F(VazeSuiteRegistryTest, RunningByProcessNameOfThisUserOnly) {
     const fs::path theirs = path() / "VazeWake";
     fs::copy_file("/bin/sleep", theirs);
     fs::permissions(path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(1);
-        ::execl(theirs.c_str(), "VazeWake", "60", static_cast<char*>(nullptr));
-        ::_exit(1);
-    }
+    const pid_t child =
+        VedeRirurTest::startProgram({theirs.string(), "60"}, {.user = std::pair<uid_t, gid_t>(65534, 65534)});
     ASSERT_GT(child, 0);
     // Wait until the child runs the program, then ask.
     QTRY_VERIFY_WITH_TIMEOUT(
