@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -293,7 +294,9 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
 
-    // So does a click elsewhere.
+    // So does a click elsewhere. A press on the icon within the double-click time of the last is a double
+    // click, which leaves the popup as it is.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     ASSERT_TRUE(xdotool(clickOnIcon));
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
