@@ -78,4 +78,12 @@ expect_check("calls, none" CheckNoCall.cmake PASS "" "DIRS=${_tree}/app|${_tree}
 file(APPEND ${_tree}/app/tools/View.cpp "void h() {\n    QToolTip::showText(at, text, this);\n}\n")
 expect_check("calls, planted" CheckNoCall.cmake FAIL "app/tools/View.cpp:4: QToolTip::showText"
     "DIRS=${_tree}/app|${_tree}/kit" CALL=QToolTip::showText ALLOWED=${_tree}/kit/design/Tip.cpp)
+# Qt Test checks in a test: named in a comment passes, used in code fails with each one named.
+file(WRITE ${_tree}/tests/WaitTest.cpp "// not QTRY_COMPARE: its failure would go unseen\nTEST(A, B) {}\n")
+set(_qt_checks "QTRY_|QVERIFY|QCOMPARE")
+expect_check("Qt Test checks, none" CheckNoCall.cmake PASS "" DIRS=${_tree}/tests CALL=${_qt_checks} WHY=unseen)
+file(APPEND ${_tree}/tests/WaitTest.cpp "TEST(A, C) {\n    QTRY_VERIFY(done);\n    QCOMPARE(a, b);\n}\n")
+expect_check("Qt Test checks, planted" CheckNoCall.cmake FAIL
+    "unseen: ${_tree}/tests/WaitTest.cpp:4: QTRY_ ${_tree}/tests/WaitTest.cpp:5: QCOMPARE" DIRS=${_tree}/tests
+    CALL=${_qt_checks} WHY=unseen)
 file(REMOVE_RECURSE ${_tree} ${WORK_DIR}/check-scripts-wrapper.cmake)

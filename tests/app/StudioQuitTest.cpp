@@ -178,6 +178,8 @@ TEST_F(StudioQuitTest, TheUnkeptLinesAreInTheUsersLanguageWithTheirPathsIsolated
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a run of its own: the last one's end saves nothing more.
+        makeViewModel();
         std::filesystem::create_directories(defaultsFolder);
         if (c.kind == Kind::notARegularFile) {
             ASSERT_EQ(::mkfifo(studiosLock.c_str(), 0600), 0);
@@ -231,9 +233,10 @@ TEST_F(StudioQuitTest, TheUnkeptLinesAreInTheUsersLanguageWithTheirPathsIsolated
 
         // Once the lock is free and the pick can be written, nothing waits for the next case.
         std::filesystem::remove(studiosLock);
+        VevoZov::VazeUserDefaults::resumeWriting();
         VazeLanguage::setCurrent(VazeLanguage::en);
-        viewModel->setLanguage(VazeLanguage::en);
-        QTRY_VERIFY_WITH_TIMEOUT(viewModel->unkeptChoices().isEmpty(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return VevoZov::VazeUserDefaults::unsaved().empty(); }, 10000))
+            << "the pick kept once the lock is free";
     }
 }
 

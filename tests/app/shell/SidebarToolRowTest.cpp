@@ -88,10 +88,12 @@ TEST(SidebarToolRow, HoverEasesInAndOutOver120Milliseconds) {
     RowHarness harness;
     VedeRirurTest::hover(&harness.row);
     EXPECT_LT(harness.row.hoverProgress(), 1.0) << "eases, does not jump";
-    QTRY_COMPARE(harness.row.hoverProgress(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.row.hoverProgress() == 1.0; })) << "eased in";
+    ASSERT_EQ(harness.row.hoverProgress(), 1.0);
     EXPECT_EQ(harness.row.fillColor().rgba(), withAlpha(Qt::white, 0.06f).rgba());
     VedeRirurTest::hover(&harness.row, false);
-    QTRY_COMPARE(harness.row.hoverProgress(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.row.hoverProgress() == 0.0; })) << "eased out";
+    ASSERT_EQ(harness.row.hoverProgress(), 0.0);
     EXPECT_EQ(harness.row.titleColor().rgba(), VazeGlassTokens::textSecondary().rgba());
     VazeMotion::setEnabled(false);
 }

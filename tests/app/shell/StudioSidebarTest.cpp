@@ -276,7 +276,7 @@ TEST_F(StudioSidebarTest, ARefusedLaunchAtLoginShowsTheEntryAndSaysWhy) {
 
     desktop.loginItem->refused.reset();
     desktop.activeSource->activate();
-    QTRY_VERIFY(!box->isUnavailable());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isUnavailable(); })) << "the box available again";
     EXPECT_TRUE(box->isChecked());
 
     // Shared again with no activation between: the click finds out and changes nothing.

@@ -65,7 +65,7 @@ protected:
 
     void open(ToolIdentifier tool) const {
         viewModel->setSelectedTool(tool);
-        QTRY_VERIFY(page() != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr; })) << "the tool's page";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
@@ -93,13 +93,15 @@ TEST_F(StudioWindowReaderTest, NoNameAReaderIsGivenCarriesDirectionMarks) {
             EXPECT_EQ(namesWithMarks(), QStringList());
         }
         viewModel->setIsVersionLogsSheetPresented(true);
-        QTRY_VERIFY(window->studio()->sheet() != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->sheet() != nullptr; }))
+            << "the sheet opened";
         EXPECT_EQ(namesWithMarks(), QStringList()) << "the version sheet";
         EXPECT_EQ(accessibleName(
                       VedeRirurTest::findControl(window->studio()->sheet(), QStringLiteral("logFilterInfo"))),
                   QStringLiteral("INFO+"));
         viewModel->setIsVersionLogsSheetPresented(false);
-        QTRY_VERIFY(window->studio()->sheet() == nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->studio()->sheet() == nullptr; }))
+            << "the sheet closed";
     }
     open(ToolIdentifier::jsonStudio);
     auto* indent = VedeRirurTest::findControl<GlassSegmentedPicker>(page(), QStringLiteral("indentPicker"));
@@ -132,7 +134,9 @@ TEST_F(StudioWindowReaderTest, EveryLineFieldIsNamedByItsLabel) {
         for (const ToolIdentifier tool : VedeRirurCore::allToolIdentifiers) {
             SCOPED_TRACE(VedeRirurCore::rawValue(tool));
             open(tool);
-            QTRY_VERIFY(qobject_cast<ToolWorkspaceView*>(page())->isSettled());
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return qobject_cast<ToolWorkspaceView*>(page())->isSettled();
+            })) << "the page settled";
             // The page's title stands in the workspace's header, above the page.
             QWidget* around = window->studio()->workspace();
             for (QLineEdit* field : page()->findChildren<QLineEdit*>()) {
@@ -203,12 +207,13 @@ TEST_F(StudioWindowReaderTest, ShiftF10OpensTheGlassMenuOfTheFocusedText) {
         QWidget* target = c.find(page());
         ASSERT_NE(target, nullptr);
         target->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(target->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); })) << "the target took the focus";
         QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_NE(qobject_cast<VevoZov::VazeGlassMenu*>(menu), nullptr);
         menu->close();
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }))
+            << "the menu closed";
     }
 }
 

@@ -327,7 +327,7 @@ TEST_F(StudioWindowTrayTest, XEmbedTray) {
     trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
                                              QStringLiteral("--SetDockType"), QStringLiteral("true")});
     ASSERT_TRUE(trayer_.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000)) << "a tray";
     StudioMenuBarExtra tray(
         *viewModel, [this] { window->openStudio(); }, [] {});
     ASSERT_TRUE(tray.hasTrayIcon());
@@ -386,7 +386,8 @@ TEST_F(StudioWindowTrayTest, LateXEmbedTray) {
     trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
                                              QStringLiteral("--SetDockType"), QStringLiteral("true")});
     ASSERT_TRUE(trayer_.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(tray.hasTrayIcon() && tray.isTrayIconShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.hasTrayIcon() && tray.isTrayIconShown(); }, 10000))
+        << "the tray icon shown";
     ASSERT_TRUE(showActive());
     command("closeWindow")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000)) << "hidden";

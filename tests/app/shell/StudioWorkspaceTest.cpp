@@ -103,7 +103,9 @@ TEST_F(StudioWorkspaceTest, APageKeepsItsObjectAndTextAcrossSwitching) {
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     VedeRirurTest::type(editor, QStringLiteral("{\"kept\": true}"));
-    QTRY_COMPARE(viewModel->jsonInput(), QStringLiteral("{\"kept\": true}"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewModel->jsonInput() == QStringLiteral("{\"kept\": true}"); }))
+        << viewModel->jsonInput().toStdString();
+    ASSERT_EQ(viewModel->jsonInput(), QStringLiteral("{\"kept\": true}"));
 
     viewModel->setSelectedTool(ToolIdentifier::textDiff);
     EXPECT_FALSE(jsonPage->isVisible());

@@ -60,9 +60,11 @@ TEST(PopoverRows, HoverEasesOver120Milliseconds) {
     PopoverToolRow row(QStringLiteral("dice"), QStringLiteral("Generators"), vedeRirurAccent(), {});
     VedeRirurTest::hover(&row);
     EXPECT_LT(row.hoverProgress(), 1.0) << "eases, does not jump";
-    QTRY_COMPARE(row.hoverProgress(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row.hoverProgress() == 1.0; })) << "eased in";
+    ASSERT_EQ(row.hoverProgress(), 1.0);
     VedeRirurTest::hover(&row, false);
-    QTRY_COMPARE(row.hoverProgress(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row.hoverProgress() == 0.0; })) << "eased out";
+    ASSERT_EQ(row.hoverProgress(), 0.0);
     VazeMotion::setEnabled(false);
 }
 

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -85,7 +86,8 @@ TEST_F(StudioMenuBarExtraTest, TogglingShowsAndHidesThePopupAndEachShowingBindsT
     EXPECT_EQ(extra.popup()->size(), extra.popover()->size() + QSize(2, 2));
     // The opener is bound: the reopen request reaches it.
     desktop.notificationCenter.post(VevoZov::vazeReopenStudioWindow);
-    QTRY_COMPARE(events, std::vector<std::string>{"open studio"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.empty(); })) << "the opener called";
+    EXPECT_EQ(events, std::vector<std::string>{"open studio"});
     extra.togglePopup();
     EXPECT_FALSE(extra.popup()->isVisible());
 }
@@ -179,6 +181,19 @@ protected:
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
+    static bool popupBecomes(StudioMenuBarExtra& extra, bool shown) {
+        return QTest::qWaitFor([&] { return extra.popup()->isVisible() == shown; }, 10000);
+    }
+
+    // The fake host names each item registered with it.
+    bool hostTellsOfAnItem() {
+        return QTest::qWaitFor(
+            [&] {
+                return (hostOutput_ += QString::fromUtf8(host_.readAll())).contains(QStringLiteral("item "));
+            },
+            10000);
+    }
+
     QProcess host_;
     QProcess trayer_;
     QString hostOutput_;
@@ -192,14 +207,14 @@ TEST_F(StudioMenuBarExtraTrayTest, StatusNotifierHost) {
 
     StudioMenuBarExtra extra(*viewModel, opener(), quitter());
     ASSERT_TRUE(extra.hasTrayIcon());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (hostOutput_ += QString::fromUtf8(host_.readAll())).contains(QStringLiteral("item ")), 10000);
+    ASSERT_TRUE(hostTellsOfAnItem()) << hostOutput_.toStdString();
     // A StatusNotifierItem host tells nothing of where the icon is: the pointer is the anchor.
     EXPECT_TRUE(extra.trayIcon()->geometry().isEmpty());
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint pointer = available.topLeft() + QPoint(available.width() / 3, 40);
     QCursor::setPos(pointer);
-    QTRY_COMPARE(QCursor::pos(), pointer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == pointer; })) << "the pointer moved";
+    ASSERT_EQ(QCursor::pos(), pointer);
 
     const auto activate = [&] {
         QDBusMessage call = QDBusMessage::createMethodCall(
@@ -210,7 +225,7 @@ TEST_F(StudioMenuBarExtraTrayTest, StatusNotifierHost) {
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toInt() == 1;
     };
     ASSERT_TRUE(activate());
-    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     const QRect placed = extra.popup()->geometry();
     EXPECT_EQ(placed.topLeft(), popoverPlacement(QRect(), pointer, placed.size(), screens()));
     EXPECT_EQ(placed.top(), pointer.y() + 1 + popoverAnchorGap) << "just below the pointer";
@@ -218,7 +233,7 @@ TEST_F(StudioMenuBarExtraTrayTest, StatusNotifierHost) {
 
     // A second click on the icon closes it.
     ASSERT_TRUE(activate());
-    QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
 }
@@ -233,17 +248,20 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
                    QStringLiteral("--transparent"), QStringLiteral("false"), QStringLiteral("--tint"),
                    QStringLiteral("0x202020")});
     ASSERT_TRUE(trayer_.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000)) << "a tray";
 
     StudioMenuBarExtra extra(*viewModel, opener(), quitter());
     ASSERT_TRUE(extra.hasTrayIcon());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // Docked: a small icon in the panel's strip along the top edge.
-    QTRY_VERIFY_WITH_TIMEOUT(!extra.trayIcon()->geometry().isEmpty() &&
-                                 extra.trayIcon()->geometry().top() < 24 &&
-                                 extra.trayIcon()->geometry().top() >= 0 &&
-                                 extra.trayIcon()->geometry().right() > screen.width() / 2,
-                             10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect docked = extra.trayIcon()->geometry();
+            return !docked.isEmpty() && docked.top() < 24 && docked.top() >= 0 &&
+                   docked.right() > screen.width() / 2;
+        },
+        10000))
+        << "docked at " << extra.trayIcon()->geometry().x() << "," << extra.trayIcon()->geometry().y();
     const QRect icon = extra.trayIcon()->geometry();
     QSignalSpy activations(extra.trayIcon(), &QSystemTrayIcon::activated);
 
@@ -253,7 +271,7 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
                                   QString::number(icon.center().y()), QStringLiteral("click"),
                                   QStringLiteral("1")};
     ASSERT_TRUE(xdotool(clickOnIcon));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     const QRect placed = extra.popup()->geometry();
     EXPECT_EQ(placed.topLeft(), popoverPlacement(icon, QPoint(), placed.size(), screens()));
@@ -264,26 +282,28 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
 
     // A click on the icon while it is open only closes it: the click is not handed on to the icon.
     ASSERT_TRUE(xdotool(clickOnIcon));
-    QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
     EXPECT_EQ(activations.count(), 1);
 
     // Escape closes it.
     ASSERT_TRUE(xdotool(clickOnIcon));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
 
-    // So does a click elsewhere.
+    // So does a click elsewhere. A press on the icon within the double-click time of the last is a double
+    // click, which leaves the popup as it is.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     ASSERT_TRUE(xdotool(clickOnIcon));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     ASSERT_TRUE(
         xdotool({QStringLiteral("mousemove"), QStringLiteral("40"), QString::number(screen.bottom() - 40),
                  QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
 }
@@ -296,16 +316,18 @@ TEST_F(StudioMenuBarExtraTrayTest, LateXEmbedTray) {
     trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
                                              QStringLiteral("--SetDockType"), QStringLiteral("true")});
     ASSERT_TRUE(trayer_.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.hasTrayIcon(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extra.hasTrayIcon(); }, 10000)) << "the icon once a host came";
     EXPECT_EQ(lastLogLine(*viewModel), "info lifecycle A system tray host appeared: tray icon shown");
     EXPECT_TRUE(extra.isTrayIconShown());
     // Docked in the panel's strip along the top edge.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !extra.trayIcon()->geometry().isEmpty() && extra.trayIcon()->geometry().top() < 40, 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !extra.trayIcon()->geometry().isEmpty() && extra.trayIcon()->geometry().top() < 40; },
+        10000))
+        << "docked at " << extra.trayIcon()->geometry().x() << "," << extra.trayIcon()->geometry().y();
     const QRect icon = extra.trayIcon()->geometry();
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
                          QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.popup()->isVisible(), 10000);
+    ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     extra.hidePopup();
 }
 
@@ -316,11 +338,10 @@ TEST_F(StudioMenuBarExtraTrayTest, LateStatusNotifierHost) {
     host_.start(QStringLiteral(VEDERIRUR_FAKE_STATUS_NOTIFIER_WATCHER), {});
     ASSERT_TRUE(host_.waitForReadyRead(10000));
     ASSERT_EQ(host_.readLine().trimmed(), QByteArray("ready"));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.hasTrayIcon(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extra.hasTrayIcon(); }, 10000)) << "the icon once a host came";
     EXPECT_TRUE(extra.isTrayIconShown());
     // Registered with the host as a StatusNotifierItem, not docked in an XEmbed tray.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (hostOutput_ += QString::fromUtf8(host_.readAll())).contains(QStringLiteral("item ")), 10000);
+    EXPECT_TRUE(hostTellsOfAnItem()) << hostOutput_.toStdString();
 }
 
 TEST_F(StudioMenuBarExtraTrayTest, NoTrayHost) {

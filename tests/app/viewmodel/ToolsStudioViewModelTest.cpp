@@ -489,7 +489,8 @@ TEST_F(ToolsStudioViewModelTest, ANewToastReplacesThePendingOneInTheCurrentLangu
     vm->showToast(QStringLiteral("Second"), QStringLiteral("İkinci"), false);
     EXPECT_EQ(vm->toastMessage(), QStringLiteral("İkinci"));
     EXPECT_FALSE(vm->toastIsError());
-    QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vm->toastMessage().has_value(); }, 10000))
+        << "the toast cleared";
 }
 
 // ---- Favourites, sidebar filter, launch at login ----
@@ -966,11 +967,12 @@ TEST_F(ToolsStudioViewModelTest, OnlyTheNewestToastClearsTheMessage) {
             clearedAt = clock.elapsed();
     });
     vm->showToast(u"First"_qs, u"Birinci"_qs, false);
-    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 1000, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 1000; }, 10000));
     secondShownAt = clock.elapsed();
     vm->showToast(u"Second"_qs, u"İkinci"_qs, true);
     EXPECT_EQ(vm->toastMessage(), u"Second"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(!vm->toastMessage().has_value(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->toastMessage().has_value(); }, 20000))
+        << "the toast cleared";
     // Timers never fire early: the first toast's would have cleared 1.8 s after the second was shown.
     EXPECT_GE(clearedAt - secondShownAt, ToolsStudioViewModel::toastDurationMs - 5);
     EXPECT_TRUE(vm->toastIsError()) << "clearing leaves the error flag alone";
@@ -1532,14 +1534,18 @@ TEST_F(ToolsStudioViewModelTest, ARefusalInterruptedByAnOrdinaryToastComesBack) 
     vm->showToast(u"Copied"_qs, u"Kopyalandı"_qs, false);
     EXPECT_EQ(vm->toastMessage(), u"Copied"_qs);
     EXPECT_FALSE(vm->toastIsError());
-    QTRY_COMPARE_WITH_TIMEOUT(vm->toastMessage(), std::optional<QString>(told), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vm->toastMessage() == told; }, 10000))
+        << "the refusal toast back";
+    ASSERT_EQ(vm->toastMessage(), told);
     EXPECT_TRUE(vm->toastIsError());
 
     vm->showToast(u"Language set to English"_qs, u"Dil Türkçe olarak ayarlandı"_qs, false);
     vm->tellRefusal(StudioKeptChoice::language, refusal);
     EXPECT_EQ(vm->toastMessage(), u"Language set to English"_qs) << "the confirmation is not cut short";
-    QTRY_COMPARE_WITH_TIMEOUT(vm->toastMessage(),
-                              std::optional<QString>(u"Your language choice will not be kept."_qs), 10000);
+    const QString unkept = u"Your language choice will not be kept."_qs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vm->toastMessage() == unkept; }, 10000))
+        << "the refusal after it";
+    EXPECT_EQ(vm->toastMessage(), unkept);
 }
 
 // A start that finds the kept choices refused says they cannot be kept or read, not that a save failed.

@@ -298,7 +298,9 @@ TEST(DesignComponentsScreenshot, AllComponentsOnTheAmberGround) {
     showcase.resize(980, showcase.heightForWidth(980));
     // Let the pressed primary button ease into its pressed look before the picture.
     VedeRirurTest::renderOnGround(&showcase, 1);
-    QTRY_COMPARE(showcase.pressedPrimary_->pressProgress(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showcase.pressedPrimary_->pressProgress() == 1.0; }))
+        << "pressed look reached";
+    ASSERT_EQ(showcase.pressedPrimary_->pressProgress(), 1.0);
 
     const QString folder = VedeRirurTest::screenshotFolder();
     ASSERT_TRUE(VedeRirurTest::saveScreenshots(&showcase, folder, QStringLiteral("design-components")));

@@ -126,7 +126,8 @@ TEST(VazePrimaryButton, PressEasesToFill082AndScale098AndBack) {
     EXPECT_EQ(button->currentFill().rgba(), atRest.rgba());
 
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-    QTRY_VERIFY(std::abs(button->currentScale() - 0.98) < 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(button->currentScale() - 0.98) < 1e-9; }))
+        << "pressed scale, at " << button->currentScale();
     EXPECT_NEAR(button->currentFill().alphaF(), 0.82, 1e-3);
     const Sample inside = sample(button, {6, button->height() / 2});
     EXPECT_TRUE(colorNear(inside.drawn, composite(QColor::fromRgbF(1, 1, 1, 0.82f), inside.ground)));
@@ -137,7 +138,8 @@ TEST(VazePrimaryButton, PressEasesToFill082AndScale098AndBack) {
 
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_GT(button->pressProgress(), 0.0); // it eases back rather than jumping
-    QTRY_COMPARE(button->pressProgress(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->pressProgress() == 0.0; })) << "eased back to rest";
+    ASSERT_EQ(button->pressProgress(), 0.0);
     EXPECT_EQ(button->currentScale(), 1.0);
 }
 

@@ -103,7 +103,10 @@ protected:
         return findControl<QLabel>(root, name)->text();
     }
     static void waitIdle(DaziRovuziveSheet* sheet) {
-        QTRY_VERIFY_WITH_TIMEOUT(!sheet->state().isSubmitting(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->state().isSubmitting(); }, 20000))
+            << "submission ended";
+        // A card added to the shown sheet shows on a call its layout posts.
+        QCoreApplication::sendPostedEvents();
     }
 
     LoopbackFeedbackServer server_;
@@ -250,7 +253,7 @@ TEST_F(DaziRovuziveSheetTest, SendsTheNoteAsItWasWhenSendWasPressed) {
     fill(sheet.get(), QStringLiteral("ada@example.com"), QStringLiteral("The original details of the note."));
     auto* send = findControl<QAbstractButton>(sheet.get(), QStringLiteral("feedbackSend"));
     VedeRirurTest::click(send);
-    QTRY_VERIFY_WITH_TIMEOUT(server_.holding(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.holding(); }, 20000)) << "the server holds the upload";
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(send->text(), QStringLiteral("Sending…"));
     findControl<QPlainTextEdit>(sheet.get(), QStringLiteral("feedbackMessage"))
@@ -431,7 +434,7 @@ TEST_F(DaziRovuziveSheetTest, SheetClosedMidUploadIsLeftAlone) {
     auto sheet = makeSheet();
     fill(sheet.get(), QStringLiteral("ada@example.com"), QStringLiteral("Details long enough."));
     click(sheet.get(), QStringLiteral("feedbackSend"));
-    QTRY_VERIFY_WITH_TIMEOUT(server_.holding(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.holding(); }, 20000)) << "the server holds the upload";
     const QFuture<DaziRovuziveReceipt> upload = sheet->lastUpload();
     sheet.reset();
     server_.release();

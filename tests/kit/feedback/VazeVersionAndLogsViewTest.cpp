@@ -601,7 +601,7 @@ TEST_F(VazeVersionAndLogsViewTest, BadgeOpensAFreshViewInItsOwnDialog) {
             VedeRirurTest::findControl<QAbstractButton>(view, QStringLiteral("logFilterAll"))->isChecked());
         click(view, QStringLiteral("logFilterError"));
         click(view, QStringLiteral("versionLogsClose"));
-        QTRY_VERIFY(!sheet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet; })) << "the sheet closed";
         EXPECT_EQ(badge->sheet(), nullptr);
     }
 }
@@ -665,7 +665,7 @@ TEST_F(VazeVersionAndLogsFileManagerTest, FolderAsksTheFileManagerToShowTheLogFi
     logger_->info(QStringLiteral("something to show"), QStringLiteral("c"));
     auto view = makeView();
     click(view.get(), QStringLiteral("logsFolder"));
-    QTRY_VERIFY(fileManager.canReadLine());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.canReadLine(); })) << "the file manager was asked";
     EXPECT_EQ(QString::fromUtf8(fileManager.readLine().trimmed()),
               QStringLiteral("show ") + logger_->currentLogFileURL().toString(QUrl::FullyEncoded));
     QTest::qWait(0);

@@ -391,7 +391,8 @@ TEST_F(VazeAppLoggerTest, AHeldLockNeverStopsTheCallerAndEntriesGoToStandardErro
     EXPECT_TRUE(logWithoutWaiting("waited b"));
     EXPECT_EQ(messages(), std::vector<std::string>{"first"});
     release();
-    QTRY_COMPARE_WITH_TIMEOUT(messages().size(), 3u, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages().size() == 3; }, 10000))
+        << "the waiting lines written";
     EXPECT_EQ(messages(), (std::vector<std::string>{"first", "waited a", "waited b"}));
 
     const fs::path errors = path() / "standard-error";
@@ -400,7 +401,9 @@ TEST_F(VazeAppLoggerTest, AHeldLockNeverStopsTheCallerAndEntriesGoToStandardErro
         const StandardErrorToFile redirected(errors);
         hold();
         EXPECT_TRUE(logWithoutWaiting("timed out"));
-        QTRY_VERIFY_WITH_TIMEOUT(errorText().find(R"("message":"timed out")") != std::string::npos, 10000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return errorText().find(R"("message":"timed out")") != std::string::npos; }, 10000))
+            << errorText();
         EXPECT_NE(errorText().find(".vederirur.log.lock: is held by another program"), std::string::npos)
             << errorText();
         EXPECT_TRUE(logWithoutWaiting("while held"));
@@ -704,7 +707,8 @@ TEST_F(VazeAppLoggerTest, RevealShowsTheFileOrOpensTheFolder) {
     // Without the service: the folder is opened.
     opened.clear();
     logger->revealInFinder();
-    QTRY_COMPARE(opened.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; })) << "the folder opened";
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(toQ(logs())));
 
     // With a file manager on the bus: it is asked to show the live file, and nothing else opens.
@@ -716,7 +720,8 @@ TEST_F(VazeAppLoggerTest, RevealShowsTheFileOrOpensTheFolder) {
     ASSERT_TRUE(fakeBus.registerService(VazeWorkspace::fileManagerService));
     opened.clear();
     logger->revealInFinder();
-    QTRY_COMPARE(fake.shownItems.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.shownItems.size() == 1; })) << "the file shown";
+    ASSERT_EQ(fake.shownItems.size(), 1);
     EXPECT_EQ(fake.shownItems[0], QUrl::fromLocalFile(toQ(live())).toString());
     QTest::qWait(0);
     EXPECT_TRUE(opened.isEmpty());

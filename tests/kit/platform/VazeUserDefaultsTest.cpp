@@ -122,7 +122,7 @@ TEST_F(VazeUserDefaultsTest, AFailedPickSaysWhyByCode) {
         VazeUserDefaults::whenSaved(
             VazeLanguage::defaultsKey, &context,
             [&outcome](std::optional<VazeFileFailure> failure) { outcome = failure; });
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000)) << "the save's outcome";
         ASSERT_TRUE(*outcome);
         const VazeFileFailure& failure = **outcome;
         EXPECT_EQ(failure.fault.kind, c.kind) << failure.text().toStdString();

@@ -69,7 +69,9 @@ public:
         const QString member = QStringLiteral("marker%1").arg(++markers_);
         connection.send(
             QDBusMessage::createSignal(QStringLiteral("/com/zivureror/suite"), interface_, member));
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("member=") + member), 10000); }();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return output().contains(QStringLiteral("member=") + member); }, 10000))
+            << "the monitor saw " << member.toStdString();
         return output();
     }
 

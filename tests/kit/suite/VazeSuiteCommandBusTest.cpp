@@ -358,19 +358,24 @@ TEST_F(VazeSuiteCommandBusTest, ListenerDeliversOnTheGuiThreadUntilDroppedOrTheB
     ASSERT_TRUE(bus.enqueue(early));
     auto listener = bus.startListening(VazeSuiteApp::vazeRAM, handler);
     ASSERT_TRUE(listener && listener->receivesSignals());
-    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), size_t{1}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 1; }, 10000))
+        << "the early command delivered";
+    ASSERT_EQ(delivered.size(), size_t{1});
     EXPECT_EQ(delivered[0], early);
 
     // A signal wakes it.
     ASSERT_TRUE(bus.send(VazeSuiteCommandKind::ramThawAll, VazeSuiteApp::vazeKill, VazeSuiteApp::vazeRAM));
-    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), size_t{2}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, 10000))
+        << "the second command delivered";
+    ASSERT_EQ(delivered.size(), size_t{2});
     EXPECT_EQ(delivered[1].kind, VazeSuiteCommandKind::ramThawAll);
     EXPECT_FALSE(offThread);
 
     // Dropped: the signal comes, the command stays.
     listener.reset();
     ASSERT_TRUE(bus.send(VazeSuiteCommandKind::ramToggleHUD, VazeSuiteApp::vazeKill, VazeSuiteApp::vazeRAM));
-    QTRY_COMPARE_WITH_TIMEOUT(wakeUps.signals_, 2, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wakeUps.signals_ == 2; }, 10000)) << "the second wake-up signal";
+    ASSERT_EQ(wakeUps.signals_, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), size_t{2});
     EXPECT_TRUE(bus.peekPendingCommand(VazeSuiteApp::vazeRAM, QDateTime::currentDateTimeUtc(), 25));
@@ -378,11 +383,14 @@ TEST_F(VazeSuiteCommandBusTest, ListenerDeliversOnTheGuiThreadUntilDroppedOrTheB
     // The bus is held weakly: once it is gone, its listener delivers nothing.
     auto doomed = std::make_unique<VazeSuiteCommandBus>(q(path() / "base"), connection);
     auto orphan = doomed->startListening(VazeSuiteApp::vazeRAM, handler);
-    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), size_t{3}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 3; }, 10000))
+        << "the third command delivered";
+    ASSERT_EQ(delivered.size(), size_t{3});
     doomed.reset();
     ASSERT_TRUE(
         bus.send(VazeSuiteCommandKind::ramOpenDiskLab, VazeSuiteApp::vazeKill, VazeSuiteApp::vazeRAM));
-    QTRY_COMPARE_WITH_TIMEOUT(wakeUps.signals_, 3, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wakeUps.signals_ == 3; }, 10000)) << "the third wake-up signal";
+    ASSERT_EQ(wakeUps.signals_, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), size_t{3});
     EXPECT_TRUE(bus.peekPendingCommand(VazeSuiteApp::vazeRAM, QDateTime::currentDateTimeUtc(), 25));
@@ -404,7 +412,8 @@ TEST_F(VazeSuiteCommandBusTest, ARunningApplicationIsWokenAndTakesTheLastCommand
     ASSERT_TRUE(ready.startsWith(QStringLiteral("ready"))) << ready.toStdString();
     const VazeSuiteCommandBus bus(std::nullopt, privateBus.connection());
     const auto nextLine = [&]() -> std::optional<VazeSuiteCommandEnvelope> {
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(helper.canReadLine(), 10000); }();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine(); }, 10000))
+            << "a line from the listener";
         return VazeSuiteCommandEnvelope::fromJSON(helper.readLine().trimmed());
     };
 
@@ -441,7 +450,8 @@ TEST_F(VazeSuiteCommandBusTest, ARunningApplicationIsWokenAndTakesTheLastCommand
         const QByteArray text = stat.readAll();
         return text.mid(text.lastIndexOf(')') + 2, 1);
     };
-    QTRY_COMPARE_WITH_TIMEOUT(state(), QByteArray("T"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == "T"; }, 10000)) << "the listener stopped";
+    ASSERT_EQ(state(), QByteArray("T"));
     ASSERT_TRUE(
         bus.send(VazeSuiteCommandKind::ramSmartOffload, VazeSuiteApp::vazeKill, VazeSuiteApp::vazeRAM));
     ASSERT_TRUE(
@@ -472,7 +482,9 @@ TEST_F(VazeSuiteCommandBusTest, AnInstalledApplicationIsStartedAndCollectsTheCom
 
     ASSERT_TRUE(bus.send(VazeSuiteCommandKind::pulseToggleHUD, VazeSuiteApp::vazeRAM, VazeSuiteApp::vazePulse,
                          std::nullopt, std::nullopt, std::nullopt, true, false));
-    QTRY_VERIFY_WITH_TIMEOUT(VedeRirurTest::readFile(out).find('\n') != std::string::npos, 15000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VedeRirurTest::readFile(out).find('\n') != std::string::npos; }, 15000))
+        << "the started app wrote the command it collected";
     const auto received =
         VazeSuiteCommandEnvelope::fromJSON(QByteArray::fromStdString(VedeRirurTest::readFile(out)).trimmed());
     ASSERT_TRUE(received);

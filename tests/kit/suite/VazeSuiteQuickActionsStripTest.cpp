@@ -174,7 +174,9 @@ TEST_F(VazeSuiteQuickActionsStripTest, ChipsSendThroughTheBusAndReportTheOutcome
     ASSERT_FALSE(isRunning(VazeSuiteApp::vazePulse, connection));
     chip(*s, VazeSuiteCommandKind::pulseOpenThermalsPower)->click();
     EXPECT_EQ(feedback_.last(), QStringLiteral("Opening VazePulse Thermals & Power"));
-    QTRY_VERIFY_WITH_TIMEOUT(VedeRirurTest::readFile(out).find('\n') != std::string::npos, 15000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VedeRirurTest::readFile(out).find('\n') != std::string::npos; }, 15000))
+        << "the started app wrote the command it collected";
     const auto received =
         VazeSuiteCommandEnvelope::fromJSON(QByteArray::fromStdString(VedeRirurTest::readFile(out)).trimmed());
     ASSERT_TRUE(received);

@@ -309,7 +309,8 @@ TEST_F(VazeSuiteTelemetrySignalTest, AnotherProcessPublishesAndTheObserverReadsI
                                &ready);
     ASSERT_TRUE(ready.startsWith(QStringLiteral("ready "))) << ready.toStdString();
     const std::int32_t helperPID = ready.mid(6).toInt();
-    QTRY_COMPARE_WITH_TIMEOUT(updates, 1, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates == 1; }, 10000)) << "one update";
+    ASSERT_EQ(updates, 1);
     EXPECT_FALSE(offThread);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->senderPID, helperPID);
@@ -377,7 +378,8 @@ TEST_F(VazeSuiteTelemetrySignalTest, DockHoverPassesOnlyTheTwoTargets) {
                                    QLatin1String(VazeSuiteTelemetryBus::focusDockHoverMember));
     number << 7;
     privateBus.connection().send(number);
-    QTRY_COMPARE_WITH_TIMEOUT(received.size(), size_t{6}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 6; }, 10000)) << "every update received";
+    ASSERT_EQ(received.size(), size_t{6});
     const std::optional<QString> none;
     EXPECT_EQ(received, (std::vector<std::optional<QString>>{QStringLiteral("studio"), none, none,
                                                              QStringLiteral("mini"), none, none}));

@@ -301,14 +301,13 @@ TEST_F(VazeSuiteRegistryTest, RunningByProcessNameOfThisUserOnly) {
         VedeRirurTest::startProgram({theirs.string(), "60"}, {.user = std::pair<uid_t, gid_t>(65534, 65534)});
     ASSERT_GT(child, 0);
     // Wait until the child runs the program, then ask.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        QFile(QStringLiteral("/proc/%1/comm").arg(child)).open(QIODevice::ReadOnly) &&
-            [&] {
-                QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
-                comm.open(QIODevice::ReadOnly);
-                return comm.readAll().trimmed() == "VazeWake";
-            }(),
-        5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
+            return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "VazeWake";
+        },
+        5000))
+        << "the child runs the program";
     EXPECT_FALSE(isRunning(VazeSuiteApp::vazeWake, asker));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -324,7 +323,9 @@ TEST_F(VazeSuiteRegistryTest, LaunchActivatesARunningApplication) {
                                      QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(owner.registerService(QStringLiteral("com.zivureror.VazeKill")));
     EXPECT_TRUE(launch(VazeSuiteApp::vazeKill, asker));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.activations, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.activations == 1; }, 5000))
+        << "the running app activated";
+    EXPECT_EQ(recorder.activations, 1);
 }
 
 TEST_F(VazeSuiteRegistryTest, LaunchRunsTheInstalledEntryWithoutAShell) {
@@ -350,7 +351,7 @@ TEST_F(VazeSuiteRegistryTest, LaunchRunsTheInstalledEntryWithoutAShell) {
     }
     const fs::path cwd = fs::current_path();
     EXPECT_TRUE(launch(VazeSuiteApp::vazeNet, asker));
-    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(out), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(out); }, 5000)) << "the installed entry ran";
     EXPECT_EQ(VedeRirurTest::readFile(out), "two words\n;\n$(touch x)\n");
     EXPECT_FALSE(fs::exists(cwd / "x"));
     EXPECT_FALSE(fs::exists(path() / "x"));
