@@ -71,16 +71,25 @@ inline QStringList xy(QPoint global) {
 }
 
 // Presses at a point, nudges the pointer 15 pixels right, drags on to point + delta and releases, letting the
-// application take the press (and start what it starts) before the pointer moves on. The button is released
-// whatever failed on the way, so no later test meets it held.
+// application take the press (and start what it starts) before the pointer moves on. A window manager asked
+// to move or resize takes the pointer in its own time and follows only motion after that: until the window's
+// frame changes (at most 3 s), the pointer steps a pixel away and back, ending where it was. The button is
+// released whatever failed on the way, so no later test meets it held.
 inline bool xdotoolDrag(QWindow* window, QPoint from, QPoint delta) {
     PressObserver observer(window);
-    if (!xdotool(QStringList{QStringLiteral("mousemove")} + xy(from)) ||
-        !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+    const QRect start = window->frameGeometry();
+    const auto moveTo = [](QPoint global) {
+        return xdotool(QStringList{QStringLiteral("mousemove")} + xy(global));
+    };
+    if (!moveTo(from) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
         return false;
-    const bool dragged = QTest::qWaitFor([&] { return observer.presses > 0; }, 5000) &&
-                         xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + QPoint(15, 0))) &&
-                         xdotool(QStringList{QStringLiteral("mousemove")} + xy(from + delta));
+    bool dragged = QTest::qWaitFor([&] { return observer.presses > 0; }, 5000) &&
+                   moveTo(from + QPoint(15, 0)) && moveTo(from + delta);
+    for (int nudge = 0; dragged && nudge < 12; ++nudge) {
+        if (QTest::qWaitFor([&] { return window->frameGeometry() != start; }, 250))
+            break;
+        dragged = moveTo(from + delta + QPoint(0, 1)) && moveTo(from + delta);
+    }
     return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && dragged;
 }
 
