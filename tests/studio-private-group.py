@@ -542,7 +542,10 @@ def waits(folder):
             # The other program lets go while the window shows: what it names stays unsaved.
             for holder in holders:
                 free_lock(holder)
-            time.sleep(2)  # past the once-a-second retries the studio no longer makes
+            # The window stays open past a once-a-second retry, as a reader's would; nothing shows a retry
+            # that does not come, so this is a pause, not a wait. A slow machine can only make the retry
+            # come later: the pin is looked at again once the studio has ended.
+            time.sleep(2)
             if pinned_on_disk("textDiff"):
                 fail("the pin named as not kept was saved behind the message window")
             ok = await_(lambda: label_button(studio.app, german["OK"]), 5)
@@ -552,6 +555,8 @@ def waits(folder):
                 press(ok)
         try:
             studio.process.wait(10)
+            if pinned_on_disk("textDiff"):
+                fail("the pin named as not kept was saved by the time the studio ended")
         except subprocess.TimeoutExpired:
             fail("the studio did not end after the message window")
     finally:

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSysInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <optional>
@@ -279,8 +280,10 @@ TEST_F(VazeUserDefaultsTest, APickToldAsNotKeptIsNeverWrittenAfterWritesStop) {
     ASSERT_EQ(VazeUserDefaults::unsaved().size(), 1u);
     VazeUserDefaults::stopWriting();
     ::close(std::exchange(holder, -1));
-    // The retry set before the stop comes within this.
-    QTest::qWait(200);
+    // The retry set before the stop is due first: a timer set after it, no shorter, fires after it.
+    bool retryDue = false;
+    QTimer::singleShot(200, [&] { retryDue = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryDue; }, 10000));
     VazeUserDefaults::writeWaitingNow();
     VazeUserDefaults::setValue(QStringLiteral("later"), 1);
     EXPECT_FALSE(written(language));
