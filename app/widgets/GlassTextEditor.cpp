@@ -328,8 +328,9 @@ void GlassTextEditor::copyAside(const QString& text, std::function<void(GlassTex
         [text, room, copy = std::move(copy), done = std::move(done), self]() mutable {
             copy.reserve(room);
             copy.append(text);
+            // The pool is waited for while the application is taken down, past its QApplication part.
             QMetaObject::invokeMethod(
-                qApp,
+                QCoreApplication::instance(),
                 [copy = std::move(copy), done = std::move(done), self]() mutable {
                     if (self)
                         done(*self, std::move(copy));
