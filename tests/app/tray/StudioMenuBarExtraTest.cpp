@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -171,6 +172,19 @@ protected:
         return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
     }
 
+    // A click at `point` that is never half of a double click: a press within the double-click time of the
+    // last one is one, on the icon or on the popup alike (and the icon does not toggle on a double click).
+    // Whether the last press was already the second of a pair depends on how fast the run went.
+    bool clickAt(QPoint point) {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (sinceClick_.isValid() && sinceClick_.elapsed() <= interval)
+            QTest::qWait(interval + 1 - static_cast<int>(sinceClick_.elapsed()));
+        const bool clicked = xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+                                      QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+        sinceClick_.start();
+        return clicked;
+    }
+
     // Runs posted events and X replies until nothing more is queued: a reopening that was coming has come.
     static void settle() {
         for (int i = 0; i < 20; ++i) {
@@ -197,6 +211,7 @@ protected:
     QProcess host_;
     QProcess trayer_;
     QString hostOutput_;
+    QElapsedTimer sinceClick_;
 };
 
 TEST_F(StudioMenuBarExtraTrayTest, StatusNotifierHost) {
@@ -267,10 +282,8 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
 
     // The server takes the motion before the click; --sync would wait for a motion that never comes when the
     // pointer is already there.
-    const QStringList clickOnIcon{QStringLiteral("mousemove"), QString::number(icon.center().x()),
-                                  QString::number(icon.center().y()), QStringLiteral("click"),
-                                  QStringLiteral("1")};
-    ASSERT_TRUE(xdotool(clickOnIcon));
+    const auto clickOnIcon = [&] { return clickAt(icon.center()); };
+    ASSERT_TRUE(clickOnIcon());
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     const QRect placed = extra.popup()->geometry();
@@ -281,28 +294,24 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     EXPECT_EQ(activations.count(), 1);
 
     // A click on the icon while it is open only closes it: the click is not handed on to the icon.
-    ASSERT_TRUE(xdotool(clickOnIcon));
+    ASSERT_TRUE(clickOnIcon());
     ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
     EXPECT_EQ(activations.count(), 1);
 
     // Escape closes it.
-    ASSERT_TRUE(xdotool(clickOnIcon));
+    ASSERT_TRUE(clickOnIcon());
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
 
-    // So does a click elsewhere. A press on the icon within the double-click time of the last is a double
-    // click, which leaves the popup as it is.
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    ASSERT_TRUE(xdotool(clickOnIcon));
+    // So does a click elsewhere.
+    ASSERT_TRUE(clickOnIcon());
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(extra.popup()));
-    ASSERT_TRUE(
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("40"), QString::number(screen.bottom() - 40),
-                 QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(clickAt(QPoint(40, screen.bottom() - 40)));
     ASSERT_TRUE(popupBecomes(extra, false)) << "the popup closed";
     settle();
     EXPECT_FALSE(extra.popup()->isVisible());
@@ -325,8 +334,7 @@ TEST_F(StudioMenuBarExtraTrayTest, LateXEmbedTray) {
         10000))
         << "docked at " << extra.trayIcon()->geometry().x() << "," << extra.trayIcon()->geometry().y();
     const QRect icon = extra.trayIcon()->geometry();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
-                         QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(clickAt(icon.center()));
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
     extra.hidePopup();
 }
