@@ -242,13 +242,16 @@ protected:
         QWidget* shownIn = focus->window();
         auto* frame = shownIn->findChild<QFocusFrame*>(QStringLiteral("vazeFocusRing"));
         ASSERT_NE(frame, nullptr);
-        const QImage with = shownIn->grab().toImage();
-        frame->hide();
-        const QImage without = shownIn->grab().toImage();
-        frame->show();
-        const qreal ratio = with.devicePixelRatio();
         const QRect control = inWindow(ringed);
         const QPoint middle = control.center();
+        // Only the pixels round the control are looked at: a grab of the whole window at every stop is most of
+        // the walk's time at scale 2.
+        const QRect around = control.adjusted(-8, -8, 8, 8) & shownIn->rect();
+        const QImage with = shownIn->grab(around).toImage();
+        frame->hide();
+        const QImage without = shownIn->grab(around).toImage();
+        frame->show();
+        const qreal ratio = with.devicePixelRatio();
         // The line runs from one to three logical pixels outside each edge: the middle of its inner half,
         // which a round control's curve covers as fully as a straight edge does.
         struct Side {
@@ -293,7 +296,7 @@ protected:
             ++shownSides;
             // The device pixel under the point.
             const auto at = [&](const QImage& image, qreal out) {
-                const QPointF point = (side.line + side.outward * out) * ratio;
+                const QPointF point = (side.line + side.outward * out - around.topLeft()) * ratio;
                 return image.pixelColor(static_cast<int>(std::floor(point.x())),
                                         static_cast<int>(std::floor(point.y())));
             };
