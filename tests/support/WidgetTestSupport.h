@@ -45,31 +45,44 @@ private:
 };
 
 // Every paint the application delivers while it lives, by the painted widget's class and object name: an
-// idle view shows up empty.
+// idle view shows up empty. Layouts and repaints on their way count apart.
 class PaintRecorder : public QObject {
 public:
     PaintRecorder() { QCoreApplication::instance()->installEventFilter(this); }
     ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
     QStringList painted;
+    int layoutsAndUpdates = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        switch (event->type()) {
+        case QEvent::Paint:
             painted << QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
                            watched->objectName();
+            break;
+        case QEvent::LayoutRequest:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+            ++layoutsAndUpdates;
+            break;
+        default:
+            break;
+        }
         return false;
     }
 };
 
 // The paints over one second, once what was already under way has settled: half a second without a paint,
-// or five seconds at most (a view that repaints itself faster than that never settles, and shows).
+// a layout or a repaint on its way (on a busy machine laying out a whole window can take longer than that
+// before it paints), or five seconds at most (a view that repaints itself faster than that never settles,
+// and shows).
 inline QStringList paintsWhileIdle() {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         PaintRecorder quiet;
         QTest::qWait(500);
-        if (quiet.painted.isEmpty() || waited.elapsed() > 5000)
+        if ((quiet.painted.isEmpty() && quiet.layoutsAndUpdates == 0) || waited.elapsed() > 5000)
             break;
     }
     PaintRecorder recorder;
