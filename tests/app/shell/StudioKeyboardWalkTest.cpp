@@ -244,8 +244,8 @@ protected:
         ASSERT_NE(frame, nullptr);
         const QRect control = inWindow(ringed);
         const QPoint middle = control.center();
-        // Only the pixels round the control are looked at: a grab of the whole window at every stop is most of
-        // the walk's time at scale 2.
+        // Only the pixels round the control are looked at: a grab of the whole window at every stop is most
+        // of the walk's time at scale 2.
         const QRect around = control.adjusted(-8, -8, 8, 8) & shownIn->rect();
         const QImage with = shownIn->grab(around).toImage();
         frame->hide();

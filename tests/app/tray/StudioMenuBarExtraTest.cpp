@@ -179,8 +179,9 @@ protected:
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         if (sinceClick_.isValid() && sinceClick_.elapsed() <= interval)
             QTest::qWait(interval + 1 - static_cast<int>(sinceClick_.elapsed()));
-        const bool clicked = xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
-                                      QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+        const bool clicked =
+            xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
         sinceClick_.start();
         return clicked;
     }
