@@ -340,9 +340,36 @@ def told_each_time(folder):
     if studio is None:
         return
 
+    # The toast's banner keeps its label: a text found there once is read there again, many times a second,
+    # between walks of the whole window. On a busy machine one walk can outlast a toast's few seconds.
+    seen = []
+
     def label(test, seconds=15):
-        return await_(lambda: next((clean(n.name) for n in walk(studio.frame)
-                                    if n.getRoleName() == "label" and test(clean(n.name))), None), seconds)
+        def read_seen():
+            for node in seen:
+                try:
+                    text = clean(node.name)
+                except Exception:  # gone since
+                    continue
+                if test(text):
+                    return text
+            return None
+
+        def look():
+            end = time.monotonic() + 1.0
+            while seen and time.monotonic() < end:
+                text = read_seen()
+                if text:
+                    return text
+                time.sleep(0.05)
+            node = next((n for n in walk(studio.frame) if n.getRoleName() == "label" and test(clean(n.name))),
+                        None)
+            if node is None:
+                return None
+            seen.append(node)
+            return clean(node.name)
+
+        return await_(look, seconds)
 
     try:
         box = studio.find("check box", "Launch at login")
