@@ -174,7 +174,9 @@ protected:
 
     // A click at `point` that is never half of a double click: a press within the double-click time of the
     // last one is one, on the icon or on the popup alike (and the icon does not toggle on a double click).
-    // Whether the last press was already the second of a pair depends on how fast the run went.
+    // Whether the last press was already the second of a pair depends on how fast the run went. The server
+    // takes the motion before the click; --sync would wait for a motion that never comes when the pointer is
+    // already there.
     bool clickAt(QPoint point) {
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         if (sinceClick_.isValid() && sinceClick_.elapsed() <= interval)
@@ -281,8 +283,6 @@ TEST_F(StudioMenuBarExtraTrayTest, XEmbedTray) {
     const QRect icon = extra.trayIcon()->geometry();
     QSignalSpy activations(extra.trayIcon(), &QSystemTrayIcon::activated);
 
-    // The server takes the motion before the click; --sync would wait for a motion that never comes when the
-    // pointer is already there.
     const auto clickOnIcon = [&] { return clickAt(icon.center()); };
     ASSERT_TRUE(clickOnIcon());
     ASSERT_TRUE(popupBecomes(extra, true)) << "the popup opened";
