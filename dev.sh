@@ -58,6 +58,9 @@ ORACLE_PACKAGES=(
     # test oracles: independent tools the tests compare the engines against
     python3 python3-yaml python3-ruamel.yaml python3-jwt python3-croniter node-typescript zbar-tools
     libxml2-utils librsvg2-bin python3-pil
+    # YAML readers of three more languages that the YAML writer's output must read back in: Ruby's Psych,
+    # npm's yaml package (run by node) and Go's yaml.v3 (built offline from its sources by the test)
+    ruby node-yaml golang-go golang-gopkg-yaml.v3-dev
     # the kernel's memory figures as `free -b` reads them
     procps
 )
@@ -220,6 +223,9 @@ test)
     check_format
     build test
     log "running the test suite"
+    # Every oracle is installed above: a test that checks for one (VEDERIRUR_MISSING_ORACLE) fails where it
+    # is missing instead of skipping.
+    export VEDERIRUR_REQUIRE_ORACLES=1
     runner=()
     if command -v dbus-run-session >/dev/null 2>&1; then runner=(dbus-run-session --); fi
     "${runner[@]}" ctest --preset test -j "$(jobs_count)" "$@"

@@ -1,9 +1,9 @@
 #include "format/YAMLCodec.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "base/UnicodeText.h"
 #include "format/YAMLParser.h"
@@ -42,8 +42,9 @@ bool startsOrEndsWithWhitespace(std::string_view text) {
     return UnicodeText::isWhitespaceOrNewline(UnicodeText::decodeScalar(text, start));
 }
 
-// Other YAML readers resolve plain scalars by the YAML 1.1 and 1.2 core schemas' patterns: a text one of them
-// would take for a timestamp, a number or a merge or value marker must be quoted to stay a string there.
+// Other YAML readers resolve plain scalars by patterns of their own: the YAML 1.1 and 1.2 schemas' (python's
+// and npm's readers), Ruby's Psych's and Go's yaml.v3's. A text one of them would take for a timestamp, a
+// number, a symbol or a merge or value marker must be quoted to stay a string there.
 class SchemaPattern {
 public:
     explicit SchemaPattern(std::string_view text) : text_(text) {}
@@ -57,6 +58,17 @@ public:
     bool takeWord(std::string_view word) {
         if (text_.substr(at_, word.size()) != word)
             return false;
+        at_ += word.size();
+        return true;
+    }
+
+    // Takes `word` in any letter case.
+    bool takeWordFolded(std::string_view word) {
+        if (text_.size() - at_ < word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((text_[at_ + i] | 0x20) != word[i])
+                return false;
         at_ += word.size();
         return true;
     }
@@ -78,29 +90,32 @@ private:
 
 constexpr std::string_view digits = "0123456789";
 constexpr std::string_view digitsOrUnderscore = "0123456789_";
+constexpr std::string_view hexDigits = "0123456789abcdefABCDEF";
 
-// yyyy-mm-dd, or a date with one- or two-digit month and day, a time, a fraction and a zone.
+// A date with one- or two-digit month and day, alone or with a time of one- or two-digit places, a
+// fraction (Go's also after a comma) and a zone (Ruby's also without a colon: +0530).
 bool readsAsTimestamp(std::string_view text) {
     SchemaPattern p(text);
-    if (p.takeRun(digits, 4) != 4 || !p.take('-'))
+    if (p.takeRun(digits, 4) != 4 || !p.take('-') || p.takeRun(digits, 2) == 0 || !p.take('-') ||
+        p.takeRun(digits, 2) == 0)
         return false;
-    SchemaPattern date = p;
-    if (date.takeRun(digits, 2) == 2 && date.take('-') && date.takeRun(digits, 2) == 2 && date.done())
+    if (p.done())
         return true;
-    if (p.takeRun(digits, 2) == 0 || !p.take('-') || p.takeRun(digits, 2) == 0)
-        return false;
     if (!p.takeOneOf("Tt") && p.takeRun(" \t") == 0)
         return false;
-    if (p.takeRun(digits, 2) == 0 || !p.take(':') || p.takeRun(digits, 2) != 2 || !p.take(':') ||
-        p.takeRun(digits, 2) != 2)
-        return false;
-    if (p.take('.'))
+    for (int place = 0; place < 3; ++place)
+        if ((place > 0 && !p.take(':')) || p.takeRun(digits, 2) == 0)
+            return false;
+    if (p.takeOneOf(".,"))
         p.takeRun(digits);
     p.takeRun(" \t");
     if (p.take('Z'))
         return p.done();
-    if (p.takeOneOf("+-") && (p.takeRun(digits, 2) == 0 || (p.take(':') && p.takeRun(digits, 2) != 2)))
-        return false;
+    if (p.takeOneOf("+-")) {
+        const std::size_t hours = p.takeRun(digits, 4);
+        if (hours == 0 || (hours <= 2 && p.take(':') && p.takeRun(digits, 2) != 2))
+            return false;
+    }
     return p.done();
 }
 
@@ -111,9 +126,9 @@ bool endsAsFloat(SchemaPattern p, bool exponentSigned = false) {
     return p.done();
 }
 
-// Sexagesimal (base 60) places after the first: ":5", ":59", each below 60; then the end of an integer (one
-// not starting with 0) or a fraction.
-bool endsAsSexagesimal(SchemaPattern p, bool leadingZero) {
+// Sexagesimal (base 60) places after the first: ":5", ":59", each below 60; then the end of an integer or
+// a fraction.
+bool endsAsSexagesimal(SchemaPattern p) {
     while (p.take(':')) {
         SchemaPattern place = p;
         const std::size_t count = place.takeRun(digits, 2);
@@ -122,31 +137,35 @@ bool endsAsSexagesimal(SchemaPattern p, bool leadingZero) {
         p = place;
     }
     if (p.done())
-        return !leadingZero;
+        return true;
     if (!p.take('.'))
         return false;
     p.takeRun(digitsOrUnderscore);
     return p.done();
 }
 
-// The integer and float forms of both schemas, with underscores, radix prefixes and sexagesimal places.
+// The integer and float forms of the YAML 1.1 and 1.2 schemas, with underscores, radix prefixes and
+// sexagesimal places; npm's 1.1 floats may also lack digits ("." and "e3" are NaN there).
 bool readsAsNumber(std::string_view text) {
     SchemaPattern p(text);
     const bool sign = p.takeOneOf("+-");
     if (p.take('.')) {
         SchemaPattern special = p;
-        for (std::string_view word : {"inf", "Inf", "INF", "nan", "NaN", "NAN"})
-            if (special.takeWord(word))
-                return special.done();
-        return p.takeRun(digitsOrUnderscore) > 0 && endsAsFloat(p, true);
+        if ((special.takeWordFolded("inf") || special.takeWordFolded("nan")) && special.done())
+            return true;
+        p.takeRun(digitsOrUnderscore);
+        return endsAsFloat(p);
     }
     const char first = p.next();
+    if (first == 'e' || first == 'E')
+        return endsAsFloat(p);
     if (first == '0') {
+        // Ruby's binary and hexadecimal numbers may also hold commas.
         SchemaPattern radix = p;
         radix.take('0');
-        const std::size_t count = radix.take('b')   ? radix.takeRun("01_")
+        const std::size_t count = radix.take('b')   ? radix.takeRun("01_,")
                                   : radix.take('o') ? radix.takeRun("01234567_")
-                                  : radix.take('x') ? radix.takeRun("0123456789abcdefABCDEF_")
+                                  : radix.take('x') ? radix.takeRun("0123456789abcdefABCDEF_,")
                                                     : 0;
         if (count > 0 && radix.done())
             return true;
@@ -160,7 +179,7 @@ bool readsAsNumber(std::string_view text) {
     if (first == '_')
         return false;
     if (p.next() == ':')
-        return endsAsSexagesimal(p, first == '0');
+        return endsAsSexagesimal(p);
     if (p.take('.')) {
         p.takeRun(digitsOrUnderscore);
         return endsAsFloat(p);
@@ -168,8 +187,74 @@ bool readsAsNumber(std::string_view text) {
     return (p.next() == 'e' || p.next() == 'E') && endsAsFloat(p);
 }
 
+// Ruby's Psych also takes commas in a number for digit group separators (1,000, 07,7 and 0x1,F, the
+// radix prefixes' above), and refuses the whole file over one it cannot convert (0x,).
+bool readsAsNumberInRuby(std::string_view text) {
+    SchemaPattern p(text);
+    p.takeOneOf("+-");
+    SchemaPattern octal = p;
+    if (octal.take('0') && octal.takeRun("01234567_,") > 0 && octal.done())
+        return true;
+    // A decimal integer: 0, or digits each alone or after one comma or underscore, the first not 0.
+    SchemaPattern decimal = p;
+    if (decimal.take('0') ? decimal.done() : decimal.takeOneOf("123456789")) {
+        for (;;) {
+            SchemaPattern group = decimal;
+            group.takeOneOf(",_");
+            if (!group.takeOneOf(digits))
+                break;
+            decimal = group;
+        }
+        if (decimal.done())
+            return true;
+    }
+    // A float: digits, commas and underscores, then a full stop, digits and a signed exponent.
+    if (p.takeOneOf(digits))
+        p.takeRun("0123456789_,");
+    if (!p.take('.'))
+        return false;
+    p.takeRun(digits);
+    return endsAsFloat(p, true);
+}
+
+// Go's yaml.v3 drops every underscore of a text starting with a digit or a sign before reading it as a
+// number, and reads radix prefixes in either case, a leading zero that is not octal as a decimal float, and
+// "0b" or "0o" followed by a signed number.
+bool readsAsNumberInGo(std::string_view text) {
+    if (text.find_first_of("+-0123456789") != 0)
+        return false;
+    std::string plain(text);
+    std::erase(plain, '_');
+    SchemaPattern p(plain);
+    const bool sign = p.takeOneOf("+-");
+    SchemaPattern radix = p;
+    if (radix.take('0')) {
+        const char letter = radix.next();
+        const std::string_view radixDigits = (letter | 0x20) == 'x'   ? hexDigits
+                                             : (letter | 0x20) == 'b' ? "01"
+                                             : (letter | 0x20) == 'o' ? "01234567"
+                                                                      : "";
+        if (!radixDigits.empty()) {
+            radix.take(letter);
+            if (!sign && (letter == 'b' || letter == 'o'))
+                radix.takeOneOf("+-");
+            if (radix.takeRun(radixDigits) > 0 && radix.done())
+                return true;
+        }
+    }
+    // Decimal: digits with an optional fraction, or a fraction alone; then an optional exponent.
+    const bool fractionAlone = p.take('.');
+    if (p.takeRun(digits) == 0)
+        return false;
+    if (!fractionAlone && p.take('.'))
+        p.takeRun(digits);
+    return endsAsFloat(p);
+}
+
 bool readsAsAnotherTypeElsewhere(std::string_view text) {
-    return text == "=" || text == "<<" || readsAsNumber(text) || readsAsTimestamp(text);
+    // A leading colon makes a symbol to Ruby.
+    return text == "=" || text == "<<" || text.front() == ':' || readsAsNumber(text) ||
+           readsAsNumberInRuby(text) || readsAsNumberInGo(text) || readsAsTimestamp(text);
 }
 
 // Characters that YAML readers refuse raw or take for a line break, beyond the C0 controls the JSON escaper
@@ -260,12 +345,6 @@ void appendNumber(std::string& out, double value) {
         if (exponent != std::string::npos && out.find('.', start) == std::string::npos)
             out.insert(exponent, ".0");
     }
-}
-
-// Scalars of valid UTF-8: the bytes that are not continuation bytes.
-std::size_t scalarCount(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 inline bool isNonEmptyContainer(const StructuredValue& value) {
@@ -360,9 +439,9 @@ private:
         }
     }
 
-    // Other readers take an implicit key of at most 1024 characters, quotes included: a longer one is
-    // written as an explicit key, "? " and the quoted key on its line, the ": " of its value starting the
-    // next.
+    // Other readers take an implicit key of at most 1024 characters, quotes included, npm's counting UTF-16
+    // units (never fewer than code points, which the others count): a longer one is written as an explicit
+    // key, "? " and the quoted key on its line, the ": " of its value starting the next.
     void key(std::string_view text, std::size_t indent) {
         const std::size_t start = out_.size();
         if (needsYAMLKeyQuoting(text))
@@ -370,8 +449,9 @@ private:
         else
             out_.append(text);
         constexpr std::size_t longestImplicitKey = 1024;
+        // Bytes are never fewer than UTF-16 units.
         if (out_.size() - start <= longestImplicitKey ||
-            scalarCount(std::string_view(out_).substr(start)) <= longestImplicitKey)
+            UnicodeText::utf16Length(std::string_view(out_).substr(start)) <= longestImplicitKey)
             return;
         out_.resize(start);
         out_.append("? ");

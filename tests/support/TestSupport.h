@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <cstring>
 
@@ -210,6 +211,13 @@ inline bool plant(Plant kind, const std::filesystem::path& at, const std::filesy
     }
     return false;
 }
+// Whether a missing test oracle (an independent tool a test compares against) fails the test: under
+// ./dev.sh test, which installs them all and says so with VEDERIRUR_REQUIRE_ORACLES; a hand run without
+// them skips.
+inline bool oraclesRequired() {
+    const char* required = std::getenv("VEDERIRUR_REQUIRE_ORACLES");
+    return required && *required && std::string_view(required) != "0";
+}
 } // namespace VedeRirurTest
 
 // Skips the current test with a clear message where ../shared is absent; otherwise yields its path.
@@ -218,3 +226,12 @@ inline bool plant(Plant kind, const std::filesystem::path& at, const std::filesy
     if (!var##Opt)                                                                                           \
         GTEST_SKIP() << "shared material not found (set VEDERIRUR_SHARED_DIR); skipping";                    \
     const std::filesystem::path var = *var##Opt
+
+// Ends the current test over oracles that are not installed (`what` names them): a failure where they are
+// required, a skip that says so otherwise.
+#define VEDERIRUR_MISSING_ORACLE(what)                                                                       \
+    do {                                                                                                     \
+        if (::VedeRirurTest::oraclesRequired())                                                              \
+            FAIL() << "not installed: " << (what) << " (./dev.sh test installs the test oracles)";           \
+        GTEST_SKIP() << "not installed, not compared: " << (what);                                           \
+    } while (false)

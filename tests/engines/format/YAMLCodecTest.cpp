@@ -52,8 +52,23 @@ TEST(YAMLCodec, QuotesScalarsThatWouldReadBackAsSomethingElse) {
         {"2026-01-02", R"("2026-01-02")"},
         {"1:20", R"("1:20")"},
         {"<<", R"("<<")"},
+        {"2001-1-1", R"("2001-1-1")"},
+        {"2001-12-14 21:59:43 -0500", R"("2001-12-14 21:59:43 -0500")"},
+        {"09:30", R"("09:30")"},
+        {"1,000", R"("1,000")"},
+        {"0x,", R"("0x,")"},
+        {":a", R"(":a")"},
+        {"1e3_", R"("1e3_")"},
+        {"0B101", R"("0B101")"},
+        {".", R"(".")"},
+        {".E3", R"(".E3")"},
         // Near the other readers' patterns but not in them.
         {"1:60", "1:60"},
+        {"....", "...."},
+        {"a:b", "a:b"},
+        {"12:30 pm", "12:30 pm"},
+        {"1.2.3", "1.2.3"},
+        {"1,", "1,"},
         {"_1", "_1"},
         {"0x", "0x"},
         {"2026-01-02x", "2026-01-02x"},
@@ -169,6 +184,12 @@ TEST(YAMLCodec, WritesBlockStructure) {
         {"characters count, not bytes",
          "{\"" + repeated("é", 1024) + "\": 1, \"" + repeated("é", 1025) + "\": 2}",
          repeated("é", 1024) + ": 1\n? \"" + repeated("é", 1025) + "\"\n: 2"},
+        // A character beyond U+FFFF is two UTF-16 units.
+        {"UTF-16 units count",
+         "{\"" + repeated("😀", 512) + "\": 1, \"" + repeated("😀", 513) + "\": 2, \" " + repeated("😀", 511) +
+             "\": 3}",
+         repeated("😀", 512) + ": 1\n? \"" + repeated("😀", 513) + "\"\n: 2\n? \" " + repeated("😀", 511) +
+             "\"\n: 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,7 +337,7 @@ TEST(YAMLCodec, AgreesWithPythonYAMLOnTheBenchmarkDocuments) {
         "' '" + (shared / "bench/gen").string() + "' '" + dir.path().string() + "' 1k 1m";
     const int status = std::system(command.c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "python3-yaml is not installed";
+        VEDERIRUR_MISSING_ORACLE("python3-yaml");
     ASSERT_EQ(status, 0) << command;
     for (const char* name : {"doc-1k", "doc-1m"}) {
         SCOPED_TRACE(name);
@@ -328,20 +349,66 @@ TEST(YAMLCodec, AgreesWithPythonYAMLOnTheBenchmarkDocuments) {
     }
 }
 
-// Runs a YAML reader of python's ("pyyaml" for YAML 1.1, "ruamel" for 1.2) over the files and reads back
-// what it made of each (yaml_reader_values.py says how); false when that reader is not installed. The
-// system's interpreter is the one the distribution's reader packages install into.
-bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values,
+// The other YAML readers the written text is checked against: python3-yaml (YAML 1.1), ruamel.yaml as YAML
+// 1.2 and 1.1, Ruby's Psych (YAML.safe_load), npm's yaml package in its 1.1 and 1.2 modes and Go's
+// gopkg.in/yaml.v3; yamlReaderReads runs each over many files at once.
+const char* const otherYAMLReaders[] = {"pyyaml", "ruamel", "ruamel-1.1", "ruby", "npm-1.1", "npm-1.2", "go"};
+
+std::string quotedPath(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::filesystem::path readerFixture(std::string_view name) {
+    return VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml" / name;
+}
+
+// Go's reader, built once per test process (into a folder removed at its end, with a build cache of its
+// own) from the Debian packages' sources in GOPATH mode, offline; empty when Go or yaml.v3 is missing.
+const std::filesystem::path& goYAMLReader() {
+    static const VedeRirurTest::TempDir dir;
+    static const std::filesystem::path reader = [] {
+        const std::filesystem::path binary = dir.path() / "yaml_reader_values";
+        const std::filesystem::path log = dir.path() / "go-build.txt";
+        const std::string command =
+            "{ command -v go && [ -d /usr/share/gocode/src/gopkg.in/yaml.v3 ]; } >/dev/null 2>&1 || exit 77; "
+            "GO111MODULE=off GOPATH=/usr/share/gocode GOENV=off GOCACHE=" +
+            quotedPath(dir.path() / "cache") + " go build -o " + quotedPath(binary) + " " +
+            quotedPath(readerFixture("yaml_reader_values.go")) + " >" + quotedPath(log) + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            return std::filesystem::path();
+        EXPECT_EQ(status, 0) << VedeRirurTest::readFile(log);
+        return binary;
+    }();
+    return reader;
+}
+
+// Runs one of otherYAMLReaders over the files and reads back what it made of each (the fixtures
+// yaml_reader_values.* say how); false when that reader is not installed. Python's readers run in the
+// system's interpreter, the one the distribution's reader packages install into; npm's package is
+// Debian's, under /usr/share/nodejs, which a node from elsewhere does not search by itself.
+bool yamlReaderReads(const std::vector<std::filesystem::path>& files, std::vector<StructuredValue>& values,
                      const std::string& reader = "pyyaml") {
-    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string command =
-        python + " '" +
-        (VedeRirurTest::sourceDir() / "tests/engines/format/fixtures/yaml/yaml_reader_values.py").string() +
-        "' " + reader;
+    std::string command;
+    if (reader == "ruby") {
+        command = "ruby " + quotedPath(readerFixture("yaml_reader_values.rb"));
+    } else if (reader.starts_with("npm-")) {
+        command = "NODE_PATH=/usr/share/nodejs node " + quotedPath(readerFixture("yaml_reader_values.js")) +
+                  " " + reader;
+    } else if (reader == "go") {
+        if (goYAMLReader().empty())
+            return false;
+        command = quotedPath(goYAMLReader());
+    } else {
+        const std::string python =
+            std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        command = python + " " + quotedPath(readerFixture("yaml_reader_values.py")) + " " + reader;
+    }
     for (const auto& file : files)
-        command += " '" + file.string() + "'";
+        command += " " + quotedPath(file);
     const int status = std::system(command.c_str());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    // 77: the reader's library is missing; 127: the shell found no interpreter.
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127))
         return false;
     EXPECT_EQ(status, 0) << command;
     for (const auto& file : files)
@@ -349,9 +416,8 @@ bool pythonYAMLReads(const std::vector<std::filesystem::path>& files, std::vecto
     return true;
 }
 
-// Writes each document and has every other reader (python3-yaml for YAML 1.1, ruamel.yaml for 1.2 and 1.1)
-// read it back: each must read the same keys, strings and numbers, and so must the studio's own reader.
-// Returns the readers that are not installed.
+// Writes each document and has every other reader read it back: each must read the same keys, strings and
+// numbers, and so must the studio's own reader. Returns the readers that are not installed.
 std::vector<std::string> expectOtherReadersReadBack(const std::vector<StructuredValue>& documents) {
     const VedeRirurTest::TempDir dir;
     std::vector<std::filesystem::path> files;
@@ -366,9 +432,9 @@ std::vector<std::string> expectOtherReadersReadBack(const std::vector<Structured
         std::ofstream(files.back(), std::ios::binary) << yaml << '\n';
     }
     std::vector<std::string> missing;
-    for (const char* reader : {"pyyaml", "ruamel", "ruamel-1.1"}) {
+    for (const char* reader : otherYAMLReaders) {
         std::vector<StructuredValue> read;
-        if (!pythonYAMLReads(files, read, reader)) {
+        if (!yamlReaderReads(files, read, reader)) {
             missing.push_back(reader);
             continue;
         }
@@ -397,12 +463,30 @@ TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
         {"timestamps and dates",
          {"2026-01-02", "2026-01-02T03:04:05Z", "2026-1-2t3:04:05", "2026-01-02 03:04:05",
           "2026-01-02 03:04:05.25 +05:30", "2026-01-02T03:04:05.123456-7", "2026-13-45"}},
+        {"dates with one-digit months or days",
+         {"2001-1-1", "2001-12-1", "0001-1-1", "2001-2-30", "2001-1-45"}},
+        {"times with one-digit places, comma fractions, zones without a colon",
+         {"2001-12-14 1:2:3", "2001-12-14 21:5:43", "2001-1-1T1:2:3Z", "2001-1-1 1:2:3,5", "2001-1-1 1:2:3.5",
+          "2001-12-14 21:59:43 -0500", "2001-12-14 21:59:43 +0530", "2001-12-14 21:59:43 -050",
+          "2001-12-14 21:59:43+5"}},
         {"infinities and not-a-number",
-         {".inf", ".Inf", ".INF", "+.inf", "-.inf", "+.INF", "-.Inf", ".nan", ".NaN", ".NAN"}},
+         {".inf", ".Inf", ".INF", "+.inf", "-.inf", "+.INF", "-.Inf", ".nan", ".NaN", ".NAN", ".iNf", "+.InF",
+          "-.iNF", ".nAn", "+.nan", "-.NaN"}},
         {"radix prefixes", {"0o17", "0o7_7", "-0o1", "0b101", "0b_", "+0b1", "0x_1A", "0x_", "-0x1_f"}},
+        {"upper-case and signed-number radix prefixes",
+         {"0B101", "0O17", "0X_1", "+0B1", "0B1_0", "0XfF", "0b+1", "0o-7", "0_b+1"}},
         {"underscores",
          {"1_000", "+1_000", "0_7", "1_", "+_", "1_0.5", "1_0.", "._5", ".5_", "1_0e5", "1.0e+1_0"}},
+        {"underscores anywhere in a number",
+         {"1e3_", "1e_3", "1.5e3_", "+_.5", "1_._5", "1._e5", "0_8", "08", "9_9e-9_9"}},
+        {"commas in numbers",
+         {"1,000", "12,345", "0,7", "+1,000", "1,2,3", "0b1,0", "0x1,F", "07,7", "1,0_0", "1,000.5", "1,.5",
+          "1,0.5e+3", "0x,", "0b,", "0,", "+.e+1"}},
         {"sexagesimal numbers", {"1:20", "12:30:00", "190:20:30.15", "1:2", "-1:20", "0:20.5", "1_0:05"}},
+        {"sexagesimal numbers starting with a zero",
+         {"09:30", "00:00", "07:05", "+09:30", "09:30:15", "0:0", "0_9:30", "00:00:00", "+0:30", "0:1:2:3"}},
+        {"floats without digits", {".", "+.", "e3", ".e3", ".E3", "+e3", "E+3", "._e3", ".e-3"}},
+        {"symbols", {":a", ":abc", ":1", "::", ":\"a\"", ":-"}},
         {"the merge and value markers", {"=", "<<"}},
         {"YAML 1.1 booleans", {"y", "N", "yes", "No", "ON", "off", "oFf"}},
         {"null, booleans and numbers",
@@ -415,6 +499,8 @@ TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
         {"white space", {" x", "x ", "\tx", "x\t", "\u00A0x", "x\u3000", "a\u00A0b", "a\u3000b"}},
         {"line breaks", {"a\nb", "a\rb", "a\r\nb", "\n", "a\u0085b", "a\u2028b", "a\u2029b"}},
         {"plain text", {"hello world", "x-1", "a#b", "a\\b", "é ü", "鈴木", "😀", "e\u0301"}},
+        {"near those patterns but in none",
+         {"....", "a:b", "12:30 pm", "1.2.3", "1,", "1:60", "2001-1-1x", "2001-1-1 1:2", "0x1,G", "e", "0b"}},
     };
     std::vector<std::string> texts;
     for (const auto& c : cases)
@@ -447,7 +533,7 @@ TEST(YAMLCodec, StringsReadBackAsTheSameStringsInOtherReaders) {
     }
     const std::vector<std::string> missing = expectOtherReadersReadBack(documents);
     if (!missing.empty())
-        GTEST_SKIP() << "not installed, not compared: " << joined(missing);
+        VEDERIRUR_MISSING_ORACLE(joined(missing));
 }
 
 // Whole documents: keys that other readers would take for equal values of another type, exponent numbers,
@@ -462,6 +548,8 @@ TEST(YAMLCodec, DocumentsReadBackAsTheSameJSONInOtherReaders) {
         "{\"" + repeated("k", 1024) + "\": 1, \"" + repeated("k", 1025) + "\": 2}",
         "{\"" + repeated(" ", 1022) + "\": 1, \"" + repeated(" ", 1023) + "\": 2}",
         "{\"" + repeated("\\t", 600) + "\": 1, \"" + repeated("é", 1025) + "\": 2}",
+        "{\"" + repeated("😀", 600) + "\": 1, \"" + repeated("😀", 512) + "\": 2, \"" + repeated("😀", 513) +
+            "\": 3, \" " + repeated("😀", 511) + "\": 4, \"" + repeated("é", 1000) + "\": 5}",
         "{\"" + longKey + "\": 1, \"b\": {\"" + longKey + "\": [1, {\"" + longKey + "\": {}}], \"c\": [[]]}}",
         "[{\"" + longKey + "\": {\"" + longKey + "x\": \"v\"}, \"b\": 2}, {\"" + longKey + "\": []}]",
         "{\"a\\u2028" + longKey + "\": null}",
@@ -471,7 +559,7 @@ TEST(YAMLCodec, DocumentsReadBackAsTheSameJSONInOtherReaders) {
         documents.push_back(json(text));
     const std::vector<std::string> missing = expectOtherReadersReadBack(documents);
     if (!missing.empty())
-        GTEST_SKIP() << "not installed, not compared: " << joined(missing);
+        VEDERIRUR_MISSING_ORACLE(joined(missing));
 }
 
 // Block scalars read as every YAML reader reads them: literal lines kept as written, folded lines joined,
@@ -504,8 +592,8 @@ TEST(YAMLCodec, BlockScalarsReadAsPythonYAMLReadsThem) {
         std::ofstream(files.back(), std::ios::binary) << documents[k];
     }
     std::vector<StructuredValue> oracle;
-    if (!pythonYAMLReads(files, oracle))
-        GTEST_SKIP() << "python3-yaml is not installed";
+    if (!yamlReaderReads(files, oracle))
+        VEDERIRUR_MISSING_ORACLE("python3-yaml");
     for (std::size_t k = 0; k < std::size(documents); ++k) {
         SCOPED_TRACE(documents[k]);
         const StructuredValue ours = YAMLParser::parse(documents[k]);
@@ -523,8 +611,8 @@ TEST(YAMLCodec, AKubernetesManifestWithScriptsReadsAsPythonYAMLReadsIt) {
     const auto copy = dir.path() / "job-with-scripts.yaml";
     std::filesystem::copy_file(manifest, copy);
     std::vector<StructuredValue> oracle;
-    if (!pythonYAMLReads({copy}, oracle))
-        GTEST_SKIP() << "python3-yaml is not installed";
+    if (!yamlReaderReads({copy}, oracle))
+        VEDERIRUR_MISSING_ORACLE("python3-yaml");
     const std::string yaml = VedeRirurTest::readFile(manifest);
     const StructuredValue ours = YAMLParser::parse(yaml);
     EXPECT_EQ(JSONCodec::serialize(ours, 2, false, 0, true),
