@@ -222,7 +222,21 @@ void ToolsStudioViewModel::readAccountsAgain() {
     if (!accountsReadAgain_.hasExpired())
         return;
     accountsReadAgain_.setRemainingTime(accountsRereadInterval);
-    StudioAccountLookup::read(this, [this] { refreshLaunchAtLogin(); });
+    StudioAccountLookup::read(this, [this] {
+        refreshLaunchAtLogin();
+        writeRefusedChoices();
+    });
+}
+
+// Choices refused while others shared the folder are written once the new read finds it private again, as
+// though made now; where it is still shared they stay refused, told when they were made.
+void ToolsStudioViewModel::writeRefusedChoices() {
+    VevoZov::VazeUserDefaults::writeRefused();
+    if (!configSaveRefusal_ || unsavedConfigChanges_.empty())
+        return;
+    configSaveDeadline_.setRemainingTime(toolsSettingsLockWait);
+    configWaitTold_ = false;
+    saveUnsavedConfigChanges(false);
 }
 
 void ToolsStudioViewModel::runStudioDetectHotkey() {
@@ -454,7 +468,7 @@ bool ToolsStudioViewModel::trySavingConfigChanges() {
 
 // The lock is only ever tried, never waited on: while another program holds it the save is tried again from
 // a timer until it is saved, and the user is told once that it waits.
-void ToolsStudioViewModel::saveUnsavedConfigChanges() {
+void ToolsStudioViewModel::saveUnsavedConfigChanges(bool tellRefused) {
     if (savesStopped_)
         return;
     if (trySavingConfigChanges())
@@ -468,12 +482,13 @@ void ToolsStudioViewModel::saveUnsavedConfigChanges() {
         if (!configSaveRetry_) {
             configSaveRetry_ = new QTimer(this);
             configSaveRetry_->setSingleShot(true);
-            connect(configSaveRetry_, &QTimer::timeout, this,
-                    &ToolsStudioViewModel::saveUnsavedConfigChanges);
+            connect(configSaveRetry_, &QTimer::timeout, this, [this] { saveUnsavedConfigChanges(); });
         }
         configSaveRetry_->start(slow ? slowConfigSaveRetryMs : configSaveRetryMs);
         return;
     }
+    if (configSaveRefusal_ && !tellRefused)
+        return;
     const VedeRirurCore::OwnedFailure failure = configSaveFailure_.value_or(VedeRirurCore::OwnedFailure{});
     logger_->log(VazeLogLevel::error, QStringLiteral("settings"),
                  QStringLiteral("Could not save settings: ") + QString::fromStdString(failure.text()));

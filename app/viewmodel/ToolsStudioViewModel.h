@@ -255,6 +255,7 @@ private:
     void registerGlobalHotkeys();
     void observeApplicationActivation();
     void readAccountsAgain();
+    void writeRefusedChoices();
     void runStudioDetectHotkey();
     void runQuickColorHotkey();
     using ConfigChange = std::function<void(VedeRirurCore::ToolsConfig&)>;
@@ -268,7 +269,8 @@ private:
     };
     // Applies one settings change on screen and saves it (with earlier changes whose save failed).
     void changeConfig(const ConfigChange& change, const QString& key, ChoiceName name);
-    void saveUnsavedConfigChanges();
+    // Saves, or tries again while the lock is held, and tells a failure; a refusal only where `tellRefused`.
+    void saveUnsavedConfigChanges(bool tellRefused = true);
     // One save of the unsaved changes, without telling anything or trying again; true when saved.
     bool trySavingConfigChanges();
     // Says that a choice waits for a lock another program holds, and will be saved once it is free.

@@ -244,10 +244,37 @@ std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std
                                             std::optional<OwnedFailure>& failure) {
     const std::string lockName = hiddenName(name, ".lock");
     const std::filesystem::path shown = folder.resolved / lockName;
-    OwnedDescriptor created(::openat(folder.fd.fd(), lockName.c_str(),
-                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                                     settingsFileMode));
-    if (!created) {
+    const auto openLock = [&](int flags) {
+        return OwnedDescriptor(::openat(folder.fd.fd(), lockName.c_str(),
+                                        flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                        settingsFileMode));
+    };
+    const auto isOwnFile = [](const struct stat& info) {
+        return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    };
+    // Read-write even though only locked: on an NFS home an exclusive flock needs a file open for writing.
+    bool created = false;
+    OwnedDescriptor lock = openLock(O_RDWR);
+    // Another studio may make or remove it between the two opens: a few rounds settle it.
+    for (int round = 0; !lock && errno == ENOENT && round < 8; ++round) {
+        lock = openLock(O_RDWR | O_CREAT | O_EXCL);
+        if (lock)
+            created = true;
+        else if (errno == EEXIST)
+            lock = openLock(O_RDWR);
+    }
+    // A lock made under a umask that took the owner's write bit (0400) is the user's own: given its mode
+    // back through a descriptor of that very file, and opened again.
+    if (!lock && errno == EACCES) {
+        const OwnedDescriptor readOnly = openLock(O_RDONLY);
+        struct stat info {};
+        if (readOnly && ::fstat(readOnly.fd(), &info) == 0 && isOwnFile(info) &&
+            ::fchmod(readOnly.fd(), settingsFileMode) == 0)
+            lock = openLock(O_RDWR);
+        else
+            errno = EACCES;
+    }
+    if (!lock) {
         // O_NOFOLLOW answers ELOOP for a link; a socket answers ENXIO.
         const int code = errno;
         failure = code == ELOOP   ? OwnedFailure{shown, {Fault::symbolicLink}}
@@ -256,17 +283,22 @@ std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(created.fd(), &info) != 0) {
+    if (::fstat(lock.fd(), &info) != 0) {
         failure = systemFailure(shown, errno);
         return std::nullopt;
     }
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (!isOwnFile(info)) {
         failure = OwnedFailure{shown, {Fault::notALockFile}};
+        return std::nullopt;
+    }
+    // The umask may have narrowed the mode it was made with.
+    if (created && (info.st_mode & 07777) != settingsFileMode && ::fchmod(lock.fd(), settingsFileMode) != 0) {
+        failure = systemFailure(shown, errno);
         return std::nullopt;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(1);
-    while (::flock(created.fd(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(lock.fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
@@ -282,7 +314,7 @@ std::optional<OwnedDescriptor> lockSettings(const OwnedFolder& folder, const std
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
-    return created;
+    return lock;
 }
 
 bool isFinite(const ToolsConfig& config) {

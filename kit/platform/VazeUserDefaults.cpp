@@ -481,6 +481,27 @@ void resumeWriting() {
     writeWaitingNow();
 }
 
+void writeRefused() {
+    const QString path = defaultsPath();
+    {
+        Kept& memory = kept();
+        const std::lock_guard lock(memory.mutex);
+        if (memory.stopped)
+            return;
+        QSet<QString>& waiting = memory.waiting[path];
+        const bool underWay = !waiting.isEmpty();
+        const QHash<QString, Failure> failed = memory.failures.value(path);
+        for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+            if (it->refused)
+                waiting.insert(it.key());
+        // A write waiting for the lock takes them with it.
+        if (underWay || waiting.isEmpty())
+            return;
+        memory.deadlines.insert(path, QDeadlineTimer(lockWait));
+    }
+    writeWaiting(path);
+}
+
 void writeWaitingNow() {
     QStringList paths;
     {

@@ -17,10 +17,11 @@ namespace VevoZov {
 // The application's user defaults: QSettings of the organisation "ZivurerOr" and the running application's
 // name. Every call opens its own QSettings, so any thread may call; writes are visible to later reads in
 // the same process at once. Where the file (or its lock) cannot be used — not a regular file of this
-// user's, larger than maxFileBytes, or not writable — a value set is kept in memory for the process's life
-// instead, and the refusal is logged. A write never waits on a lock: while another program holds the file's
-// lock, it is kept in memory and tried again from the application's event loop, every 20 ms for lockWait,
-// then about once a second, until it is written; a lock file that no live process holds is no lock.
+// user's, larger than maxFileBytes, or not writable — a value set is kept in memory instead (for the
+// process's life, or where the rule of ownership refused it, until writeRefused() writes it), and the refusal
+// is logged. A write never waits on a lock: while another program holds the file's lock, it is kept in memory
+// and tried again from the application's event loop, every 20 ms for lockWait, then about once a second,
+// until it is written; a lock file that no live process holds is no lock.
 namespace VazeUserDefaults {
 
 inline constexpr const char* organizationName = "ZivurerOr";
@@ -60,6 +61,10 @@ struct VazeUnsavedValue {
 std::vector<VazeUnsavedValue> unsaved();
 // Tries at once every write waiting for a lock (at quit, where no later try comes).
 void writeWaitingNow();
+// Writes again every value the rule of ownership refused and not written since (its newest), as a value
+// set now is written: for when the refusal may have gone (who shares a group changed). One refused again
+// stays refused; one that fails now or waits for a lock is unsaved as such.
+void writeRefused();
 // At quit, once what still waits has been told as not kept: from then on nothing is written (a waiting
 // write's timer and writeWaitingNow do nothing, a value set later stays in memory), so nothing told as not
 // kept is saved behind that message. resumeWriting() undoes it and tries what waits at once, for a process

@@ -5,6 +5,7 @@
 #include "chrome/VazeWindowActivation.h"
 #include "desktop/StudioDesktopServices.h"
 #include "localization/VazeLanguageEnvironment.h"
+#include "platform/VazeUserDefaults.h"
 
 #include "../../engines/studio/FakedAccountDirectory.h"
 #include "../../kit/FakedAccountGroups.h"
@@ -1621,6 +1622,79 @@ TEST_F(ToolsStudioViewModelTest, AChangeOfGroupMembershipIsSeenAtTheNextActivati
         VevoZov::vazeUseAccountReaderForTesting({});
     }
     ::chmod(configFile().parent_path().c_str(), 0700);
+}
+
+// Choices refused while another account shared the user's group are written by the activation whose new read
+// finds the group private again, without a restart or another choice: the language's newest pick and the
+// pins. One that still cannot be written then (another program holds its lock) is named at quit.
+TEST_F(ToolsStudioViewModelTest, ChoicesRefusedWhileTheGroupWasSharedAreWrittenOnceItIsPrivateAgain) {
+    using VedeRirurTest::GroupLookup;
+    const std::filesystem::path base = path() / "config";
+    const std::filesystem::path folder = base / "ZivurerOr";
+    const std::string application = QCoreApplication::applicationName().toStdString();
+    const std::filesystem::path languageFile = folder / (application + ".conf");
+    const std::filesystem::path languageLock = folder / ("." + application + ".conf.lock");
+    for (const bool lockHeld : {false, true}) {
+        SCOPED_TRACE(lockHeld ? "the language's lock held at the activation" : "nothing held");
+        std::filesystem::remove_all(configFile().parent_path());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(configFile().parent_path());
+        std::filesystem::create_directories(folder);
+        std::ofstream(languageFile) << "[General]\ncom.zivureror.preferredLanguage=de\n";
+        for (const auto& shared : {base, configFile().parent_path()})
+            ASSERT_EQ(::chmod(shared.c_str(), 0770), 0);
+        const auto listing = std::make_shared<std::atomic<GroupLookup>>(GroupLookup::sharedGroup);
+        const auto fake = [listing] {
+            return VedeRirurTest::fakeDirectory(listing->load(), ::geteuid(), ::getegid());
+        };
+        VedeRirurCore::useAccountReaderForTesting(
+            [fake] { return VedeRirurTest::accountDirectoryOf(fake()); });
+        VevoZov::vazeUseAccountReaderForTesting([fake] { return VevoZovTest::directoryOf(fake()); });
+        const auto vm = make();
+        vm->toggleFavorite(ToolIdentifier::textDiff);
+        vm->toggleFavorite(ToolIdentifier::jsonStudio);
+        VevoZov::VazeLanguage::setCurrent(VevoZov::VazeLanguage::fr);
+        vm->setLanguage(VevoZov::VazeLanguage::fr);
+        ASSERT_TRUE(VevoZov::VazeUserDefaults::refusal()) << "the pick was not refused";
+        EXPECT_NE(VedeRirurTest::readFile(languageFile).find("=de"), std::string::npos);
+        EXPECT_TRUE(vm->unkeptChoices().isEmpty()) << "a refusal is told when made, not at quit";
+
+        int holder = -1;
+        if (lockHeld) {
+            holder = ::open(languageLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        listing->store(GroupLookup::privateGroup);
+        desktop.activeSource->activate();
+        const auto pinsStored = [this] {
+            const ToolsConfig stored = ToolsStorageService(configFile()).loadConfig();
+            return std::ranges::count(stored.favoriteTools, ToolIdentifier::textDiff) == 1 &&
+                   std::ranges::count(stored.favoriteTools, ToolIdentifier::jsonStudio) == 0;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(pinsStored, 10000)) << "the pins not written";
+        const auto languageStored = [&] {
+            return VedeRirurTest::readFile(languageFile).find("=fr") != std::string::npos;
+        };
+        if (!lockHeld) {
+            EXPECT_TRUE(QTest::qWaitFor(languageStored, 10000)) << "the language not written";
+            EXPECT_TRUE(vm->saveBeforeQuit(QDeadlineTimer(0)).isEmpty());
+        } else {
+            const QStringList unkept = vm->saveBeforeQuit(QDeadlineTimer(200));
+            ASSERT_EQ(unkept.size(), 1) << unkept.join(u'\n').toStdString();
+            EXPECT_TRUE(unkept.front().contains(QStringLiteral("Français"))) << unkept.front().toStdString();
+            EXPECT_TRUE(unkept.front().contains(QString::fromStdString(languageLock.string())))
+                << unkept.front().toStdString();
+            ::close(holder);
+            EXPECT_FALSE(languageStored()) << "named not kept, yet written";
+        }
+        // The next case's run saves again.
+        VevoZov::VazeUserDefaults::resumeWriting();
+        VedeRirurCore::useAccountReaderForTesting({});
+        VevoZov::vazeUseAccountReaderForTesting({});
+    }
+    for (const auto& shared : {base, configFile().parent_path()})
+        ::chmod(shared.c_str(), 0700);
 }
 
 // Where the user's own account is missing from the system's listing (a directory that does not enumerate),

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -308,6 +309,58 @@ TEST(ToolsStorageService, AHeldLockFailsTheSaveAfterItsWait) {
     ASSERT_TRUE(freed.saved) << freed.error;
     EXPECT_FALSE(freed.lockBusy);
     EXPECT_EQ(storage.loadConfig().defaultJSONIndent, 8);
+}
+
+// Two saves in a row of the file given, indents 3 then 5, under the umask given: 1 where one failed (why on
+// standard error), 2 where the file does not load back with indent 5.
+VEDERIRUR_TEST_CHILD(SavesTwiceUnderUmask) {
+    ::umask(static_cast<mode_t>(std::stoul(args.at(1))));
+    const ToolsStorageService storage(args.at(0));
+    for (const std::int64_t indent : {3, 5}) {
+        std::string error;
+        if (!storage.saveConfig(withIndent(indent), &error)) {
+            std::cerr << "save of indent " << indent << ": " << error << '\n';
+            return 1;
+        }
+    }
+    return storage.loadConfig().defaultJSONIndent == 5 ? 0 : 2;
+}
+
+// Under any umask, one that takes the owner's own write bit too, every save works, not only the one that made
+// the lock: it is made 0600, and one an earlier run left 0400 is given that mode back and used. The saves run
+// as an ordinary user: root opens a 0400 file for writing anyway, so as root they would show nothing.
+TEST(ToolsStorageService, EverySaveWorksUnderAnyUmask) {
+    const VedeRirurTest::UnprivilegedUser user;
+    ASSERT_TRUE(user.available()) << "no ordinary user (\"nobody\") to save as";
+    const struct {
+        const char* name;
+        std::optional<mode_t> leftLock;
+    } cases[] = {
+        {"no lock yet", std::nullopt},
+        {"a lock left 0400", 0400},
+    };
+    for (const auto& c : cases) {
+        for (const mode_t mask : VedeRirurTest::ownFolderUmasks) {
+            SCOPED_TRACE(std::string(c.name) + ", umask " + std::to_string(mask));
+            VedeRirurTest::TempDir dir;
+            const fs::path folder = dir.path() / "VedeRirur";
+            const fs::path lock = folder / ".config.json.lock";
+            user.give(dir.path());
+            if (c.leftLock) {
+                fs::create_directory(folder);
+                ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+                std::ofstream{lock};
+                ASSERT_EQ(::chmod(lock.c_str(), *c.leftLock), 0);
+                user.give(folder);
+                user.give(lock);
+            }
+            EXPECT_EQ(
+                user.run("SavesTwiceUnderUmask", {(folder / "config.json").string(), std::to_string(mask)}),
+                0)
+                << "1: a save failed, 2: the second save is not in the file";
+            EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0600));
+        }
+    }
 }
 
 // The defaults load from the file given, and a save of indent 8 succeeds: 1 where something else loaded, 2
