@@ -11,7 +11,8 @@ for its characters, words, sentences, lines and paragraphs at its start, middle,
 screen reader moving through it does; each answer must come within a second. Long lines, emoji among them,
 are walked piece by piece. Each secret field is cleared, typed into, pasted into, undone and set while the
 signals it sends on the bus are heard: no event, answer or name carries a character of a secret. Exits 77
-when the accessibility bus or pyatspi is missing, 1 on a failed check.
+when pyatspi is missing, 1 on a failed check; a studio that ends or never appears on the bus (which
+studio-accessibility-tree.sh finds there before starting it) is a failed check.
 """
 import subprocess
 import sys
@@ -20,8 +21,8 @@ import time
 try:
     import pyatspi
     from gi.repository import Gio, GLib
-    from studio_atspi import (Stuck, await_, children, clean, describe, find_app, frame_of, interfaces, named,
-                              popups, press, states, walk)
+    from studio_atspi import (Absent, Stuck, await_, await_app, children, clean, describe, frame_of, interfaces,
+                              named, popups, press, states, walk)
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -469,11 +470,11 @@ def read_secret_fields(reader, frame):
 
 
 def main():
-    pid = int(sys.argv[1])
-    app = await_(lambda: find_app(pid), 30)
-    if app is None:
-        print("SKIP: the studio did not appear on the accessibility bus")
-        return 77
+    try:
+        app = await_app(int(sys.argv[1]))
+    except Absent as absent:
+        fail(str(absent))
+        return 1
     frame = await_(lambda: frame_of(app))
     if frame is None:
         fail("the studio's window is not in the tree")

@@ -7,6 +7,7 @@ set -u
 bin=$1
 watcher_bin=$2
 . "$(dirname "$0")/studio-session-env.sh"
+. "$(dirname "$0")/studio-window.sh"
 studio=
 watcher=
 # A studio stuck in a query does not answer SIGTERM: it is killed outright after a while.
@@ -50,13 +51,14 @@ done
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$bin" >"$work/studio.out" 2>&1 &
 studio=$!
-if [ -z "$(timeout 30 xdotool search --sync --onlyvisible --name '^VedeRirur — by ZivurerOr$' | head -n 1)" ]; then
+if [ -z "$(studio_window "$studio" 30 --name '^VedeRirur — by ZivurerOr$')" ]; then
     cat "$work/studio.out" >&2
     echo "FAIL: no studio window appeared" >&2
     exit 1
 fi
 status=0
-/usr/bin/python3 -B "$(dirname "$0")/studio-accessibility-tree.py" "$studio" || status=$?
+# pyatspi was there before the studio started: from here on, a run that cannot go on fails.
+/usr/bin/python3 -B "$(dirname "$0")/studio-accessibility-tree.py" "$studio" || status=1
 if ! "$VEDERIRUR_NOTHING_HELD" && [ "$status" -eq 0 ]; then
     status=1
 fi

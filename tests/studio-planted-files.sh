@@ -9,6 +9,7 @@ set -u
 
 if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
     # Inside the display and the bus, as the ordinary user: one start per case.
+    . "$(dirname "$0")/studio-window.sh"
     failures=0
     for dir in "$VEDERIRUR_PLANTED_ROOT"/case-*; do
         name=${dir##*/case-}
@@ -16,16 +17,8 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
             XDG_STATE_HOME=$dir/state LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
             "$VEDERIRUR_STUDIO" >"$dir/studio.out" 2>&1 &
         studio=$!
-        # Generous: a sanitizer build on a busy machine; a hang never maps the window at all. Searched again
-        # until then: a search ends empty-handed when a window it reads goes away meanwhile.
-        window=
-        for _ in $(seq 450); do
-            window=$(xdotool search --onlyvisible --pid "$studio" 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            kill -0 "$studio" 2>/dev/null || break
-            sleep 0.2
-        done
-        if [ -z "$window" ]; then
+        # Generous: a sanitizer build on a busy machine; a hang never maps the window at all.
+        if [ -z "$(studio_window "$studio" 90)" ]; then
             echo "FAIL ($name): no studio window appeared" >&2
             cat "$dir/studio.out" >&2
             failures=$((failures + 1))
@@ -34,6 +27,7 @@ if [ "${VEDERIRUR_PLANTED_INNER:-}" = 1 ]; then
         if [ "$name" = links ]; then
             for _ in $(seq 100); do
                 grep -qs "Symbol cache refused" "$dir"/data/ZivurerOr/VedeRirur/logs/*.log && break
+                kill -0 "$studio" 2>/dev/null || break
                 sleep 0.2
             done
         fi

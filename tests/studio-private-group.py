@@ -22,7 +22,8 @@ with the folders the environment names (studio-private-group.sh lays them out):
         window and on standard error; one whose lock goes 1 s after Ctrl+Q is saved, with no window.
 
 The studio is $VEDERIRUR_STUDIO; its shipped packs lie in ../share/vederirur/Localizations beside it. Exits 77
-where the accessibility bus or pyatspi is missing, 1 on a failed check.
+where the accessibility bus or pyatspi is missing, found before the studio starts; 1 on a failed check, a
+studio that ends or never appears on the bus among them.
 """
 import json
 import os
@@ -34,7 +35,7 @@ import time
 try:
     import pyatspi
     from gi.repository import Gio, GLib
-    from studio_atspi import await_, children, clean, find_app, frame_of, named, popups, press, states, walk
+    from studio_atspi import Absent, await_, await_app, children, clean, frame_of, named, popups, press, states, walk
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -74,7 +75,7 @@ def accessibility_bus():
 
 
 class Studio:
-    """One run of the studio, its window found in the tree."""
+    """One run of the studio; started() finds its window in the tree."""
 
     def __init__(self, folder, run):
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -82,8 +83,8 @@ class Studio:
         with open(self.output, "wb") as output:
             self.process = subprocess.Popen([os.environ["VEDERIRUR_STUDIO"]], env=environment, stdout=output,
                                             stderr=subprocess.STDOUT)
-        self.app = await_(lambda: find_app(self.process.pid), 30)
-        self.frame = await_(lambda: frame_of(self.app)) if self.app else None
+        self.app = None
+        self.frame = None
 
     def nodes(self):
         return list(walk(self.frame))
@@ -121,16 +122,21 @@ class Studio:
 
 
 def started(folder, run):
+    """The studio started, its window found in the tree; None, the failure told with the studio's output,
+    where it ends or never shows its window there."""
     studio = Studio(folder, run)
-    if studio.app is None:
-        studio.stop()
-        print("SKIP: the studio did not appear on the accessibility bus")
-        sys.exit(77)
-    if studio.frame is None:
+    try:
+        studio.app = await_app(studio.process.pid)
+        studio.frame = await_(lambda: frame_of(studio.app))
+        if studio.frame is not None:
+            return studio
         fail("%s: the studio's window is not in the tree" % run)
-        studio.stop()
-        return None
-    return studio
+    except Absent as absent:
+        ended = studio.process.poll()
+        fail("%s: %s%s" % (run, absent, "" if ended is None else " (exit status %d)" % ended))
+    studio.stop()
+    studio.dump()
+    return None
 
 
 # The refusals the studio tells in a toast, as pack templates.

@@ -104,7 +104,8 @@ make_case() {
 
 # Runs studio-private-group.py as the account under umask 002, on a private display and session bus, with
 # the case's home and run-time folder and the settings in $1 (NAME=value words: the language, the XDG
-# folders); the other arguments are the script's. A skip there skips the whole test.
+# folders); the other arguments are the script's. A case that cannot run (no accessibility bus or pyatspi,
+# found before the studio starts) ends the test: skipped, or failed where an earlier case failed.
 drive() {
     settings=$1
     shift
@@ -116,7 +117,9 @@ drive() {
         sh dbus-run-session -- "$VEDERIRUR_TESTS/run-under-x11.sh" /usr/bin/python3 -B \
         "$VEDERIRUR_TESTS/studio-private-group.py" "$@" || result=$?
     if [ "$result" = 77 ]; then
-        exit 77
+        [ "$status" = 0 ] && exit 77
+        echo "FAIL: $case could not run, after an earlier case failed" >&2
+        exit 1
     fi
     [ "$result" = 0 ] || status=1
 }

@@ -18,6 +18,7 @@ fi
 bin=$VEDERIRUR_STUDIO
 owner_bin=$1
 . "$(dirname "$0")/studio-session-env.sh"
+. "$(dirname "$0")/studio-window.sh"
 owner=
 launch=
 cleanup() {
@@ -63,7 +64,7 @@ done
 "$bin" >"$work/launch.out" 2>&1 &
 launch=$!
 # The activation waits 5 s for an answer; a sanitizer build on a busy machine takes longer to get there.
-window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
+window=$(studio_window "$launch" 90)
 [ -n "$window" ] || fail "no message window appeared"
 name=$(xdotool getwindowname "$window")
 [ "$name" = VedeRirur ] || fail "the window is \"$name\", not the message"

@@ -8,6 +8,7 @@ set -u
 bin=$1
 shot=$2
 . "$(dirname "$0")/studio-session-env.sh"
+. "$(dirname "$0")/studio-window.sh"
 jwt=eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c
 studio=
 clip=
@@ -43,7 +44,7 @@ minimise() {
 
 "$bin" >"$work/studio.out" 2>&1 &
 studio=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^VedeRirur — by ZivurerOr$' | head -n 1)
+window=$(studio_window "$studio" 30 --name '^VedeRirur — by ZivurerOr$')
 if [ -z "$window" ]; then
     cat "$work/studio.out" >&2
     echo "FAIL: no studio window appeared" >&2

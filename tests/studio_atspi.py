@@ -17,6 +17,11 @@ class Stuck(Exception):
     """The studio left a query unanswered: it answers nothing after that."""
 
 
+class Absent(Exception):
+    """The studio never came onto the accessibility bus: it ended, or it ran on without appearing. Checked
+    once the bus is known to be there, so a failure, never a skip."""
+
+
 def clean(name):
     return (name or "").translate(ISOLATES).strip()
 
@@ -26,7 +31,7 @@ def await_(condition, seconds=20.0):
     while time.monotonic() < end:
         try:
             value = condition()
-        except Stuck:
+        except (Stuck, Absent):
             raise
         except Exception:  # a node may go away while it is read
             value = None
@@ -81,6 +86,29 @@ def find_app(pid):
         except Exception:
             pass
     return None
+
+
+def running(pid):
+    """Whether the process runs: not ended, nor a zombie its parent has yet to collect."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="ascii", errors="replace") as stat:
+            return stat.read().rpartition(")")[2].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def await_app(pid, seconds=30.0):
+    """The application of the studio with that pid on the accessibility bus; raises Absent as soon as the
+    studio has ended, or once the seconds are up."""
+    def look():
+        if not running(pid):
+            raise Absent("the studio ended before it appeared on the accessibility bus")
+        return find_app(pid)
+
+    app = await_(look, seconds)
+    if app is None:
+        raise Absent("the studio did not appear on the accessibility bus within %g s" % seconds)
+    return app
 
 
 def frame_of(app):
