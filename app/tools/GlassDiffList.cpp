@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -107,6 +108,29 @@ void shapePair(std::string_view removed, std::string_view added, DiffRowShape& r
     addedShape = shapeOf(added, head, added.size() - tail, addedMarks);
 }
 
+// How one side's lines changed from an earlier diff to a new one: the lines both share at the start and
+// at the end stay, the rest between was replaced.
+DiffSideEdit sideEdit(const DiffResult& earlier, const std::vector<int>& earlierRows,
+                      const std::vector<DiffLine>& lines, const std::vector<int>& rows) {
+    const auto same = [&](std::size_t earlierLine, std::size_t line) {
+        return earlier.lines[static_cast<std::size_t>(earlierRows[earlierLine])].text ==
+               lines[static_cast<std::size_t>(rows[line])].text;
+    };
+    const std::size_t before = earlierRows.size();
+    const std::size_t after = rows.size();
+    const std::size_t shorter = std::min(before, after);
+    std::size_t head = 0;
+    while (head < shorter && same(head, head))
+        ++head;
+    if (head == before && head == after)
+        return {};
+    std::size_t tail = 0;
+    while (tail < shorter - head && same(before - 1 - tail, after - 1 - tail))
+        ++tail;
+    return {static_cast<qint64>(head) + 1, static_cast<qint64>(before - tail),
+            static_cast<qint64>(after) - static_cast<qint64>(before)};
+}
+
 } // namespace
 
 // ---- DiffRows ----
@@ -149,7 +173,18 @@ QString DiffRows::shownText(const QString& text, qint64 startColumn) {
     return shown;
 }
 
-std::shared_ptr<const DiffRows> DiffRows::make(std::shared_ptr<const DiffResult> result) {
+qint64 DiffSideEdit::lineAfter(qint64 line) const {
+    if (first == 0 || line < first)
+        return line;
+    if (line > last)
+        return line + delta;
+    // A replaced line keeps its number while the replacement reaches it; removed ones give way to the line
+    // after them.
+    return std::max(first, std::min(line, last + delta));
+}
+
+std::shared_ptr<const DiffRows> DiffRows::make(std::shared_ptr<const DiffResult> result,
+                                               std::shared_ptr<const DiffRows> earlier) {
     auto rows = std::make_shared<DiffRows>();
     rows->result = std::move(result);
     if (!rows->result)
@@ -191,6 +226,17 @@ std::shared_ptr<const DiffRows> DiffRows::make(std::shared_ptr<const DiffResult>
             rows->shapes[i] = shapeOf(lines[i].text, lines[i].text.size(), lines[i].text.size(), marks);
             keep(i, marks);
         }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].leftLineNumber)
+            rows->leftRows.push_back(static_cast<int>(i));
+        if (lines[i].rightLineNumber)
+            rows->rightRows.push_back(static_cast<int>(i));
+    }
+    if (earlier && earlier->result) {
+        rows->follows = earlier;
+        rows->leftEdit = sideEdit(*earlier->result, earlier->leftRows, lines, rows->leftRows);
+        rows->rightEdit = sideEdit(*earlier->result, earlier->rightRows, lines, rows->rightRows);
     }
     return rows;
 }
@@ -490,6 +536,13 @@ GlassDiffList::GlassDiffList(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(delegate_->rowHeight());
+    // A kept place beyond the rows laid out so far is taken as the layout reaches it, unless the reader
+    // scrolls first.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (pendingValue_ >= 0 && pendingValue_ <= maximum)
+            verticalScrollBar()->setValue(std::exchange(pendingValue_, -1));
+    });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { pendingValue_ = -1; });
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }") +
                   VevoZov::VazeScrollBarStyle::styleSheet());
@@ -500,30 +553,70 @@ void GlassDiffList::setResult(std::shared_ptr<const DiffResult> result) {
     setRows(DiffRows::make(std::move(result)));
 }
 
-void GlassDiffList::setRows(std::shared_ptr<const DiffRows> rows) {
+void GlassDiffList::setRows(std::shared_ptr<const DiffRows> rows, bool keepPlace) {
+    // The row at the top of the view and how far above the view its top lies.
+    const std::shared_ptr<const DiffRows> earlier = model_->rows();
+    int anchor = -1;
+    int anchorTop = 0;
+    if (keepPlace && earlier && rows && rows->follows.lock() == earlier) {
+        const QModelIndex first = indexAt(QPoint(viewport()->width() / 2, 0));
+        if (first.isValid()) {
+            anchor = first.row();
+            anchorTop = visualRect(first).top();
+        }
+    }
     model_->setRows(std::move(rows));
     delegate_->fitNumbers(model_->largestLineNumber());
     delegate_->fitWidth(viewport()->width());
-    measure();
-    // A new result starts at its top, not at the offset of the one before.
-    verticalScrollBar()->setValue(0);
+    const int row = anchor >= 0 ? rowFollowing(*earlier, anchor) : -1;
+    const qint64 top = measure(std::max(row, 0));
+    // A new result starts at its top, not at the offset of the one before; one that follows an edit keeps
+    // the line in view where it was, once the list has laid its rows out that far.
+    pendingValue_ = row >= 0 ? static_cast<int>(std::clamp<qint64>(top - anchorTop, 0, QWIDGETSIZE_MAX)) : -1;
+    verticalScrollBar()->setValue(std::max(pendingValue_, 0));
+    if (pendingValue_ <= verticalScrollBar()->maximum())
+        pendingValue_ = -1;
     setVisible(model_->rowCount() > 0);
 }
 
-void GlassDiffList::measure() {
+int GlassDiffList::rowFollowing(const DiffRows& earlier, int anchor) const {
+    const DiffLine& line = earlier.result->lines[static_cast<std::size_t>(anchor)];
+    const DiffRows& rows = *model_->rows();
+    int found = -1;
+    // The line by its number on either side; the upper row when they differ (a changed line's removed row
+    // stands where the line stood).
+    const auto follow = [&found](const std::optional<std::size_t>& number, const DiffSideEdit& edit,
+                                 const std::vector<int>& rowOf) {
+        if (!number || rowOf.empty())
+            return;
+        const qint64 now = std::clamp<qint64>(edit.lineAfter(static_cast<qint64>(*number)), 1,
+                                              static_cast<qint64>(rowOf.size()));
+        const int row = rowOf[static_cast<std::size_t>(now - 1)];
+        found = found < 0 ? row : std::min(found, row);
+    };
+    follow(line.leftLineNumber, rows.leftEdit, rows.leftRows);
+    follow(line.rightLineNumber, rows.rightEdit, rows.rightRows);
+    return found;
+}
+
+qint64 GlassDiffList::measure(int row) {
     qint64 height = 0;
+    qint64 top = 0;
     const int rows = model_->rowCount();
     if (model_->rows()) {
         const qint64 wrap = delegate_->wrapColumns();
         const int lineHeight = delegate_->rowHeight(2) - delegate_->rowHeight(1);
         const int chrome = delegate_->rowHeight(0);
-        for (int row = 0; row < rows; ++row) {
-            const qint64 columns = model_->shape(row).columns;
+        for (int at = 0; at < rows; ++at) {
+            if (at == row)
+                top = height;
+            const qint64 columns = model_->shape(at).columns;
             height += chrome + std::max<qint64>(1, (columns + wrap - 1) / wrap) * lineHeight;
         }
     }
     contentHeight_ = height;
     updateGeometry();
+    return top;
 }
 
 // The viewport's width changes with the list's and with the scroll bar coming or going.

@@ -32,6 +32,17 @@ struct DiffTextMark {
     qint64 units = 0;
 };
 
+// Where the lines of one side of a diff changed since an earlier diff of that side: lines before `first`
+// keep their numbers, lines after `last` shift by `delta`, the ones between were replaced (numbers from 1;
+// `first` 0 when the side is the same).
+struct DiffSideEdit {
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 delta = 0;
+    // The number a line of the earlier diff has now, or the nearest one that is still there.
+    qint64 lineAfter(qint64 line) const;
+};
+
 struct DiffRows {
     std::shared_ptr<const VedeRirurCore::DiffResult> result;
     std::vector<DiffRowShape> shapes;
@@ -39,9 +50,18 @@ struct DiffRows {
     // a long line is found from the nearest mark before it.
     std::map<std::size_t, std::vector<DiffTextMark>> marks;
     static constexpr qint64 markSpacing = 4096;
+    // The row showing each line of the left and of the right text (line n at n - 1).
+    std::vector<int> leftRows;
+    std::vector<int> rightRows;
+    // The rows these were compared with, and how the lines of each side moved since them.
+    std::weak_ptr<const DiffRows> follows;
+    DiffSideEdit leftEdit;
+    DiffSideEdit rightEdit;
 
-    // The shapes of every row of the result. Costs a pass over the text: call it where the diff is made.
-    static std::shared_ptr<const DiffRows> make(std::shared_ptr<const VedeRirurCore::DiffResult> result);
+    // The shapes of every row of the result, and the edit of each side since `earlier` when given. Costs a
+    // pass over the text: call it where the diff is made.
+    static std::shared_ptr<const DiffRows> make(std::shared_ptr<const VedeRirurCore::DiffResult> result,
+                                                std::shared_ptr<const DiffRows> earlier = nullptr);
     // Tabs stop every this many columns.
     static constexpr int tabColumns = 4;
     // The text a row shows: tabs expanded to spaces (the text starting at that column), an empty line as
@@ -152,8 +172,10 @@ public:
 
     DiffLineListModel* diffModel() const { return model_; }
     DiffRowDelegate* rowDelegate() const { return delegate_; }
-    // Shows the rows; setResult works their shapes out here, for small results.
-    void setRows(std::shared_ptr<const DiffRows> rows);
+    // Shows the rows; setResult works their shapes out here, for small results. A new result opens at its
+    // top; with keepPlace, one that follows the rows shown keeps the line at the top of the view where it
+    // is, found by its number on either side.
+    void setRows(std::shared_ptr<const DiffRows> rows, bool keepPlace = false);
     void setResult(std::shared_ptr<const VedeRirurCore::DiffResult> result);
     // The height of every row together.
     qint64 contentHeight() const { return contentHeight_; }
@@ -176,11 +198,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void measure();
+    // The height of every row; with `row`, returns the top of that row.
+    qint64 measure(int row = 0);
+    // The row of the rows now shown that holds what `anchor` of the earlier rows showed, or -1.
+    int rowFollowing(const DiffRows& earlier, int anchor) const;
 
     DiffLineListModel* model_;
     DiffRowDelegate* delegate_;
     QPointer<QMenu> contextMenu_;
     std::function<void(const QString&)> copy_;
     qint64 contentHeight_ = 0;
+    // A scroll value waiting for the list's layout to reach it, or -1.
+    int pendingValue_ = -1;
 };

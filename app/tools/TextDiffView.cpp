@@ -6,6 +6,7 @@
 #include "widgets/GlassCodeEditor.h"
 #include "widgets/GlassLabel.h"
 #include "widgets/GlassTextBinding.h"
+#include "widgets/GlassTextEditor.h"
 #include "widgets/StatPill.h"
 
 #include "design/VazeButton.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 using VevoZov::VazeButton;
 using VevoZov::VazeGlassButtonStyle;
@@ -69,6 +71,17 @@ TextDiffView::TextDiffView(ToolsStudioViewModel& viewModel, QWidget* parent)
     addWorker(diffWorker_, {added_, removed_, unchanged_, notice_, list_});
 
     watch(&ToolsStudioViewModel::diffLeftTextChanged, &ToolsStudioViewModel::diffRightTextChanged);
+    // The editors have the new text by now (a tool's own change is written back first): typing, deleting
+    // and undoing change part of it; a paste over all of it, a swap or a new text replace it.
+    for (GlassCodeEditor* side : {leftEditor_, rightEditor_}) {
+        const auto changed = side == leftEditor_ ? &ToolsStudioViewModel::diffLeftTextChanged
+                                                 : &ToolsStudioViewModel::diffRightTextChanged;
+        connect(&viewModel, changed, this, [this, side] {
+            const GlassTextEditor& editor = *side->editor();
+            if (editor.lastChange().insertedLength == editor.text().size())
+                wholeSinceRequest_ = true;
+        });
+    }
 }
 
 TextDiffView::~TextDiffView() = default;
@@ -171,17 +184,21 @@ void TextDiffView::refresh() {
     Request request{{viewModel().diffLeftText()}, {viewModel().diffRightText()}};
     if (!requested_.changeTo(request))
         return;
+    wholeSinceShown_ = std::exchange(wholeSinceRequest_, false) || wholeSinceShown_;
+    const bool keepPlace = !wholeSinceShown_;
+    using Rows = std::shared_ptr<const DiffRows>;
+    // The rows shown, to tell which lines of each side moved (compared with the diff, off this thread).
+    const Rows shown = list_->diffModel()->rows();
     // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread when
     // the texts are long.
-    using Rows = std::shared_ptr<const DiffRows>;
-    const auto rowsWithin = [request](std::uint64_t searchSteps) -> std::optional<Rows> {
+    const auto rowsWithin = [request, shown](std::uint64_t searchSteps) -> std::optional<Rows> {
         const std::string left = request.left.text.toStdString();
         const std::string right = request.right.text.toStdString();
         std::optional<VedeRirurCore::DiffResult> result =
             VedeRirurCore::InspectAndTestEngine::diffLinesWithin(left, right, searchSteps);
         if (!result)
             return std::nullopt;
-        return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(std::move(*result)));
+        return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(std::move(*result)), shown);
     };
     // Short texts of many lines, or whose alignment takes a long search, go to the worker too.
     diffWorker_->run<Rows>(
@@ -192,8 +209,9 @@ void TextDiffView::refresh() {
             return rowsWithin(inlineSearchSteps);
         },
         [rowsWithin] { return *rowsWithin(VedeRirurCore::InspectAndTestEngine::diffSearchSteps); },
-        [this](const Rows& rows) {
-            list_->setRows(rows);
+        [this, keepPlace](const Rows& rows) {
+            wholeSinceShown_ = false;
+            list_->setRows(rows, keepPlace);
             showResult(rows->result);
         });
 }

@@ -81,4 +81,8 @@ private:
     QLabel* notice_ = nullptr; // shown when the texts differ too much to align
     GlassDiffList* list_ = nullptr;
     LatestRequest<Request> requested_;
+    // Whether a side was replaced as a whole (not edited in part) since the last request, and since the
+    // result shown: a result after that opens at its top rather than keeping the place in view.
+    bool wholeSinceRequest_ = false;
+    bool wholeSinceShown_ = false;
 };

@@ -143,6 +143,7 @@ void GlassTextEditor::setText(const QString& text) {
     waiting_.clear();
     pasteReading_ = false;
     waitTimer_->stop();
+    lastChange_ = {0, buffer_.size(), text.size(), true};
     buffer_.setText(text);
     anchor_ = position_ = 0;
     preedit_.clear();
@@ -189,6 +190,7 @@ void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted
 }
 
 void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret) {
+    lastChange_ = change;
     const QString& current = buffer_.text();
     const bool wasComplete = !isIndexing();
     rows_.edited(current, change.position, change.removedLength, change.insertedLength, change.breaksChanged);

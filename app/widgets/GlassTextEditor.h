@@ -86,6 +86,8 @@ public:
     bool isUndoAvailable() const { return buffer_.canUndo(); }
     bool isRedoAvailable() const { return buffer_.canRedo(); }
     void clearUndoHistory();
+    // The latest change of the text, by the user or a call: a setText or replaceAll replaces all of it.
+    const GlassTextBuffer::Change& lastChange() const { return lastChange_; }
 
     // The text offset nearest to a viewport point, and the viewport point of an offset (its row's middle).
     qsizetype offsetAt(QPoint point) const;
@@ -204,6 +206,7 @@ private:
     void restartBlink();
 
     GlassTextBuffer buffer_;
+    GlassTextBuffer::Change lastChange_;
     GlassTextRows rows_;
     QTimer* indexTimer_;
     QTimer* autoScrollTimer_;

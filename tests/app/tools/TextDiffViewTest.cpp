@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -391,6 +392,142 @@ TEST_F(TextDiffViewTest, TextsTooDifferentToAlignSayTheWholeRangeIsShownAsChange
               QStringLiteral("Hizalanamayacak kadar çok fark var; tüm aralık değişmiş gösteriliyor"));
     texts(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
     EXPECT_FALSE(notice->isVisible());
+}
+
+// ---- Keeping the place ----
+
+// A result after an edit of part of a side keeps the line at the top of the list at the same height: by
+// its number on either side, whether the edit lies below the view, above it (shifting the numbers) or on
+// that line. A side replaced as a whole opens the new result at its top.
+class TextDiffPlaceTest : public TextDiffViewTest {
+protected:
+    struct Place {
+        qint64 left = 0;
+        qint64 right = 0;
+        int top = 0;
+        bool operator==(const Place&) const = default;
+    };
+    static QString numbered(int lines) {
+        QStringList all;
+        for (int i = 1; i <= lines; ++i)
+            all.append(QStringLiteral("line %1").arg(i));
+        return all.join(u'\n');
+    }
+    void laidOut() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    // The numbers of the row at the top of the list (0 for none) and how far above the view its top lies.
+    Place place() {
+        laidOut();
+        const QModelIndex first = list()->indexAt(QPoint(list()->viewport()->width() / 2, 0));
+        const QVariant left = first.data(DiffLineListModel::LeftNumberRole);
+        const QVariant right = first.data(DiffLineListModel::RightNumberRole);
+        return {left.isValid() ? left.toLongLong() : 0, right.isValid() ? right.toLongLong() : 0,
+                list()->visualRect(first).top()};
+    }
+    // Scrolls so that the row of the 91st line starts 5 pixels above the view.
+    void scrollDown() {
+        laidOut();
+        list()->verticalScrollBar()->setValue(90 * list()->rowDelegate()->rowHeight() + 5);
+        ASSERT_EQ(place(), (Place{91, 91, -5}));
+    }
+    static qsizetype offsetOfLine(const QString& text, int line) {
+        qsizetype at = 0;
+        for (int i = 1; i < line; ++i)
+            at = text.indexOf(u'\n', at) + 1;
+        return at;
+    }
+    // Types at the end of a line of one side, as the user does.
+    static void typeAt(GlassTextEditor* editor, int line, const QString& typed) {
+        const qsizetype end = editor->text().indexOf(u'\n', offsetOfLine(editor->text(), line));
+        editor->setCursorPosition(end < 0 ? editor->text().size() : end);
+        QTest::keyClicks(editor, typed);
+    }
+};
+
+TEST_F(TextDiffPlaceTest, AnEditOfPartOfASideKeepsTheTopLineAtItsHeight) {
+    GlassTextEditor* left = view->leftEditor()->editor();
+    GlassTextEditor* right = view->rightEditor()->editor();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        Place kept;
+    };
+    const Case cases[] = {
+        {"a character typed below the view", [&] { typeAt(right, 300, QStringLiteral("x")); }, {91, 91, -5}},
+        {"a character typed into the top line", [&] { typeAt(right, 91, QStringLiteral("x")); }, {91, 0, -5}},
+        {"one line changed above the view", [&] { typeAt(left, 10, QStringLiteral("x")); }, {91, 91, -5}},
+        {"a line break typed above the view",
+         [&] {
+             right->setCursorPosition(offsetOfLine(right->text(), 10));
+             QTest::keyClick(right, Qt::Key_Return);
+         },
+         {91, 92, -5}},
+        {"a line deleted above the view",
+         [&] {
+             const qsizetype from = offsetOfLine(left->text(), 10);
+             left->replaceRange(from, offsetOfLine(left->text(), 11), QString());
+         },
+         {90, 91, -5}},
+        {"a typed line break undone",
+         [&] {
+             right->setCursorPosition(offsetOfLine(right->text(), 10));
+             QTest::keyClick(right, Qt::Key_Return);
+             ASSERT_TRUE(waitSettled());
+             ASSERT_EQ(place(), (Place{91, 92, -5}));
+             right->undo();
+         },
+         {91, 91, -5}},
+    };
+    for (const bool onTheWorker : {false, true}) {
+        view->setWorkerThreshold(onTheWorker ? 0 : TextDiffView::defaultWorkerThreshold);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onTheWorker ? " on the worker" : " inline"));
+            texts(numbered(400), numbered(400));
+            scrollDown();
+            c.edit();
+            ASSERT_TRUE(waitSettled());
+            EXPECT_EQ(place(), c.kept);
+        }
+    }
+}
+
+TEST_F(TextDiffPlaceTest, ASideReplacedAsAWholeOpensAtTheTop) {
+    GlassTextEditor* right = view->rightEditor()->editor();
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        // The pasted text shares its first and last lines with the one it replaces.
+        {"a paste over the whole side",
+         [&] {
+             right->selectAll();
+             right->insertPlainText(numbered(400).replace(QStringLiteral("line 9"), QStringLiteral("row 9")));
+         }},
+        {"the sides swapped",
+         [&] {
+             typeAt(right, 300, QStringLiteral("x"));
+             ASSERT_TRUE(waitSettled());
+             VedeRirurTest::click(findControl(view.get(), QStringLiteral("swapSidesButton")));
+         }},
+        {"a side cleared",
+         [&] {
+             right->selectAll();
+             right->deleteSelection();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts(numbered(400), numbered(400));
+        scrollDown();
+        c.replace();
+        ASSERT_TRUE(waitSettled());
+        laidOut();
+        EXPECT_EQ(list()->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list()->indexAt(QPoint(4, 4)).row(), 0);
+    }
 }
 
 // ---- On the worker ----
