@@ -8,6 +8,13 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <limits>
+
+namespace {
+// The check of the computation running on this thread, if it runs on a worker's pool.
+thread_local const std::function<bool()>* currentStopCheck = nullptr;
+} // namespace
+
 LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
     : QObject(parent), threshold_(threshold), pool_(new QThreadPool), markTimer_(new QTimer(this)),
       restTimer_(new QTimer(this)) {
@@ -30,8 +37,10 @@ LatestOnlyWorker::LatestOnlyWorker(qsizetype threshold, QObject* parent)
 }
 
 // A computation still running keeps only its own copies; its watcher goes with this object, so its result
-// is never delivered. Its thread goes once it has finished, without the GUI thread waiting for it.
+// is never delivered, and it is asked to stop. Its thread goes once it has finished, without the GUI thread
+// waiting for it.
 LatestOnlyWorker::~LatestOnlyWorker() {
+    generation_->store(std::numeric_limits<std::uint64_t>::max(), std::memory_order_relaxed);
     if (!running_) {
         delete pool_;
         return;
@@ -43,7 +52,17 @@ LatestOnlyWorker::~LatestOnlyWorker() {
 }
 
 bool LatestOnlyWorker::isPending() const {
-    return waiting_.has_value() || running_ == generation_;
+    return waiting_.has_value() || running_ == newest();
+}
+
+std::uint64_t LatestOnlyWorker::advance() {
+    const std::uint64_t generation = newest() + 1;
+    generation_->store(generation, std::memory_order_relaxed);
+    return generation;
+}
+
+std::function<bool()> LatestOnlyWorker::stopCheck() {
+    return currentStopCheck ? *currentStopCheck : std::function<bool()>();
 }
 
 void LatestOnlyWorker::setJobStartHook(std::function<void()> hook) {
@@ -52,11 +71,11 @@ void LatestOnlyWorker::setJobStartHook(std::function<void()> hook) {
 
 void LatestOnlyWorker::submit(Job job) {
     restTimer_->stop();
-    ++generation_;
+    const std::uint64_t generation = advance();
     if (running_)
-        waiting_.emplace(generation_, std::move(job));
+        waiting_.emplace(generation, std::move(job));
     else
-        start(generation_, std::move(job));
+        start(generation, std::move(job));
     if (!marked_ && !markTimer_->isActive())
         markTimer_->start();
 }
@@ -71,7 +90,7 @@ void LatestOnlyWorker::runNow(const Job& job) {
 }
 
 bool LatestOnlyWorker::runHere(const std::function<std::optional<Show>()>& job) {
-    ++generation_;
+    advance();
     waiting_.reset();
     std::optional<Show> show;
     try {
@@ -106,15 +125,22 @@ void LatestOnlyWorker::start(std::uint64_t generation, Job job) {
         const Show show = watcher->future().result();
         finished(generation, show);
     });
-    watcher->setFuture(QtConcurrent::run(pool_, [job = std::move(job), hook = jobStartHook_]() -> Show {
-        if (hook)
-            (*hook)();
-        try {
-            return job();
-        } catch (...) {
-            return {};
-        }
-    }));
+    const std::function<bool()> replaced = [newest = generation_, generation] {
+        return newest->load(std::memory_order_relaxed) != generation;
+    };
+    watcher->setFuture(
+        QtConcurrent::run(pool_, [job = std::move(job), hook = jobStartHook_, replaced]() -> Show {
+            if (hook)
+                (*hook)();
+            currentStopCheck = &replaced;
+            Show show;
+            try {
+                show = job();
+            } catch (...) {
+            }
+            currentStopCheck = nullptr;
+            return show;
+        }));
 }
 
 void LatestOnlyWorker::finished(std::uint64_t generation, const Show& show) {
@@ -126,7 +152,7 @@ void LatestOnlyWorker::finished(std::uint64_t generation, const Show& show) {
     } else if (pooledInput_ >= bigInput) {
         restTimer_->start();
     }
-    if (generation != generation_)
+    if (generation != newest())
         return;
     if (show)
         show();

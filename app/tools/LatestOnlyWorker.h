@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ class QTimer;
 // A computation runs on a pool thread: it owns copies of its inputs (QString copies are cheap and safe to
 // hand over), converts text and catches engine errors itself, and never touches a widget or the view
 // model. What it returns is shown on the GUI thread.
+//
+// A computation that a newer request replaced, or whose worker is gone, is not wanted any more: one that
+// can take long asks stopCheck() for a check to hand to its engine, which ends early once the check says so.
 class LatestOnlyWorker final : public QObject {
     Q_OBJECT
 
@@ -88,6 +92,11 @@ public:
     // before then replaces the action.
     void whenSettled(std::function<void()> action);
 
+    // Inside a computation on the pool: whether it is no longer wanted (a newer request replaced it, or the
+    // worker is gone); safe to call from that thread at any time. Empty elsewhere (an inline computation
+    // is never replaced while it runs).
+    static std::function<bool()> stopCheck();
+
     // Test seam: called on the pool thread before each computation there (a test holds one with a latch).
     void setJobStartHook(std::function<void()> hook);
 
@@ -117,8 +126,13 @@ private:
     void settle();
 
     qsizetype threshold_;
-    // The newest request; a result of any other is stale.
-    std::uint64_t generation_ = 0;
+    // Makes a new request the newest, and every earlier one stale.
+    std::uint64_t advance();
+    std::uint64_t newest() const { return generation_->load(std::memory_order_relaxed); }
+
+    // The newest request; a result of any other is stale. Shared with the running computation, which reads
+    // it to learn it was replaced.
+    std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::optional<std::uint64_t> running_;
     std::optional<std::pair<std::uint64_t, Job>> waiting_;
     QThreadPool* pool_;

@@ -583,9 +583,9 @@ void RegexTesterView::refresh() {
 }
 
 RegexTesterView::Outputs RegexTesterView::compute(const Request& request) {
-    auto result = std::make_shared<RegexEvaluationResult>(
-        Engine::evaluateRegex(request.pattern.text.toStdString(), request.text.text.toStdString(),
-                              request.replacement.text.toStdString(), request.flags));
+    auto result = std::make_shared<RegexEvaluationResult>(Engine::evaluateRegex(
+        request.pattern.text.toStdString(), request.text.text.toStdString(),
+        request.replacement.text.toStdString(), request.flags, LatestOnlyWorker::stopCheck()));
     Outputs outputs;
     outputs.replacedText = fromUtf8(result->replacedText);
     outputs.columns = RegexMatchListModel::columnsOf(*result);

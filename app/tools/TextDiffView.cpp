@@ -191,11 +191,13 @@ void TextDiffView::refresh() {
     const Rows shown = list_->diffModel()->rows();
     // The rows' shapes (wrap widths, changed spans) are worked out with the diff, off the GUI thread when
     // the texts are long.
-    const auto rowsWithin = [request, shown](std::uint64_t searchSteps) -> std::optional<Rows> {
+    const auto rowsWithin = [request,
+                             shown](std::uint64_t searchSteps,
+                                    const std::function<bool()>& shouldStop = {}) -> std::optional<Rows> {
         const std::string left = request.left.text.toStdString();
         const std::string right = request.right.text.toStdString();
         std::optional<VedeRirurCore::DiffResult> result =
-            VedeRirurCore::InspectAndTestEngine::diffLinesWithin(left, right, searchSteps);
+            VedeRirurCore::InspectAndTestEngine::diffLinesWithin(left, right, searchSteps, shouldStop);
         if (!result)
             return std::nullopt;
         return DiffRows::make(std::make_shared<const VedeRirurCore::DiffResult>(std::move(*result)), shown);
@@ -208,7 +210,12 @@ void TextDiffView::refresh() {
                 return std::nullopt;
             return rowsWithin(inlineSearchSteps);
         },
-        [rowsWithin] { return *rowsWithin(VedeRirurCore::InspectAndTestEngine::diffSearchSteps); },
+        [rowsWithin] {
+            // Nothing only when stopped, and a stopped computation's result is never shown.
+            return rowsWithin(VedeRirurCore::InspectAndTestEngine::diffSearchSteps,
+                              LatestOnlyWorker::stopCheck())
+                .value_or(nullptr);
+        },
         [this, keepPlace](const Rows& rows) {
             wholeSinceShown_ = false;
             list_->setRows(rows, keepPlace);

@@ -1,9 +1,10 @@
 // Tools over one big value on a real X server (./dev.sh bench runs this executable under its own Xvfb): a
-// regex group chip hovered over a group of 200,000 characters and of 20 MB, Base64 encoding and decoding
-// of 20 MB against the URL conversion of the same text, the line diff with one 20 MB line on a side and
-// with 30,000 short lines in unrelated orders, YAML → JSON of 20 MB of YAML and Format In-Place of 20 MB of
-// JSON. The figure is the longest single GUI-thread turn from the action until its result is on the screen
-// (target 50 ms); the idle page's longest turn over the same time is the reference.
+// regex group chip hovered over a group of 200,000 characters and of 20 MB, a runaway regex replaced while
+// it runs, Base64 encoding and decoding of 20 MB against the URL conversion of the same text, the line diff
+// with one 20 MB line on a side and with 30,000 short lines in unrelated orders, YAML → JSON of 20 MB of
+// YAML and Format In-Place of 20 MB of JSON. The figure is the longest single GUI-thread turn from the action
+// until its result is on the screen (target 50 ms); the idle page's longest turn over the same time is the
+// reference.
 
 #include "X11BenchSupport.h"
 #include "design/VazeGlassToolTip.h"
@@ -127,6 +128,49 @@ BENCHMARK(BM_BigValuesX11_RegexChipHover)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A pattern that backtracks on every line replaced while it runs: (a+)+$ over 3,000 lines of 21 × a and "!",
+// "m (Lines)" on, then a! set once its evaluation is running on the worker. The iteration's time runs from
+// the replacement until the new pattern's 3,000 matches show (target: within 100 ms of an idle turn).
+void BM_BigValuesX11_RegexRunawayReplaced(benchmark::State& state) {
+    ToolPage<RegexTesterView> page;
+    if (!page.open(state, [](ToolsStudioViewModel& model) {
+            model.setRegexFlags({.anchorsMatchLines = true});
+            model.setRegexPattern(QStringLiteral("b"));
+            QString lines;
+            for (int i = 0; i < 3'000; ++i)
+                lines += QString(21, u'a') + QStringLiteral("!\n");
+            model.setRegexTestText(lines);
+        }))
+        return;
+    RegexTesterView& view = *page.view;
+    ToolsStudioViewModel& model = *page.model;
+    LatestOnlyWorker& worker = view.evaluationWorker();
+    Turns worst;
+    bool replacedWhileRunning = true;
+    for (auto _ : state) {
+        model.setRegexPattern(QStringLiteral("(a+)+$"));
+        runTurnsUntil([&worker] { return worker.isRunning(); }, 5000);
+        runTurnsUntil([] { return false; }, 100);
+        replacedWhileRunning = replacedWhileRunning && worker.isRunning();
+        QElapsedTimer since;
+        since.start();
+        worst.add(timeTurn([&model] { model.setRegexPattern(QStringLiteral("a!")); }));
+        const auto shown = [&view] { return view.isSettled() && view.matchModel()->rowCount() == 3'000; };
+        worst.add(runTurnsUntil(shown));
+        state.SetIterationTime(since.nsecsElapsed() / 1e9);
+        if (!shown())
+            state.SkipWithError("the new pattern's matches did not show");
+        model.setRegexPattern(QStringLiteral("b"));
+        runTurnsUntil([&view, &worker] { return view.isSettled() && !worker.isRunning(); }, 120000);
+    }
+    state.counters["replaced_while_running"] = replacedWhileRunning ? 1 : 0;
+    reportTurns(state, worst, 50);
+}
+BENCHMARK(BM_BigValuesX11_RegexRunawayReplaced)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Base64 of 20 MB of text, encoded (range 0) or decoded (range 1, 20 MB of Base64): from the button's
 // click until the output shows the result.

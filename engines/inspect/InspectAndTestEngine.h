@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -28,8 +29,10 @@ DiffResult diffLines(std::string_view left, std::string_view right);
 
 // diffLines when its search needs at most maxSearchSteps steps, else nothing (a budget from
 // diffSearchSteps on gives diffLines' result): a caller that must answer at once tries this first.
+// Nothing too once `shouldStop` (asked now and then during the search, from the calling thread) says yes.
 std::optional<DiffResult> diffLinesWithin(std::string_view left, std::string_view right,
-                                          std::uint64_t maxSearchSteps);
+                                          std::uint64_t maxSearchSteps,
+                                          const std::function<bool()>& shouldStop = {});
 
 // Reads an instant from trimmed text: a Unix epoch number (seconds; milliseconds from 1e11, microseconds
 // from 1e15; no "-" or ":"), ISO-8601 internet date-time with or without fractional seconds, RFC 2822 or

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -122,18 +123,20 @@ void alignByTable(const std::vector<std::int32_t>& x, const std::vector<std::int
 class MyersSearch {
 public:
     MyersSearch(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y,
-                std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added, std::uint64_t maxSteps)
-        : x_(x), y_(y), removed_(removed), added_(added), maxSteps_(maxSteps),
+                std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added, std::uint64_t maxSteps,
+                const std::function<bool()>& shouldStop)
+        : x_(x), y_(y), removed_(removed), added_(added), maxSteps_(maxSteps), shouldStop_(shouldStop),
           offset_(static_cast<std::ptrdiff_t>(y.size()) + 1),
           // Left uninitialised: only the diagonals near the ones searched are ever touched.
           forward_(new std::ptrdiff_t[x.size() + y.size() + 3]),
           backward_(new std::ptrdiff_t[x.size() + y.size() + 3]) {}
 
-    // False when the budget ran out before the alignment was complete.
+    // False when the budget ran out before the alignment was complete, or the caller stopped it.
     bool run() {
         compare(0, static_cast<std::ptrdiff_t>(x_.size()), 0, static_cast<std::ptrdiff_t>(y_.size()));
         return steps_ <= maxSteps_;
     }
+    bool stopped() const { return stopped_; }
 
 private:
     void compare(std::ptrdiff_t xBegin, std::ptrdiff_t xEnd, std::ptrdiff_t yBegin, std::ptrdiff_t yEnd) {
@@ -226,25 +229,40 @@ private:
             }
             if (steps_ > maxSteps_)
                 return false;
+            if (shouldStop_ && steps_ >= nextAsk_) {
+                nextAsk_ = steps_ + kStepsBetweenAsks;
+                if (shouldStop_()) {
+                    // Spending the budget ends every level of the search at once.
+                    stopped_ = true;
+                    steps_ = maxSteps_ + 1;
+                    return false;
+                }
+            }
         }
     }
+
+    static constexpr std::uint64_t kStepsBetweenAsks = 1 << 16;
 
     const std::vector<std::int32_t>& x_;
     const std::vector<std::int32_t>& y_;
     std::vector<std::uint8_t>& removed_;
     std::vector<std::uint8_t>& added_;
     const std::uint64_t maxSteps_;
+    const std::function<bool()>& shouldStop_;
     const std::ptrdiff_t offset_; // diagonal k is at index k + offset_ (k runs from -|y| - 1 to |x| + 1)
     std::unique_ptr<std::ptrdiff_t[]> forward_;  // furthest x reached forward on each diagonal
     std::unique_ptr<std::ptrdiff_t[]> backward_; // furthest (smallest) x reached backward on each diagonal
     std::uint64_t steps_ = 0;
+    std::uint64_t nextAsk_ = 0;
+    bool stopped_ = false;
 };
 
 // Aligns x and y by the search. Lines found on one side only can never be kept, so they are marked
-// before the search, which then sees only lines both sides share. False when out of budget.
+// before the search, which then sees only lines both sides share. False when out of budget or stopped
+// (then `stopped` is set).
 bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y, std::size_t codes,
                    std::vector<std::uint8_t>& removed, std::vector<std::uint8_t>& added,
-                   std::uint64_t maxSteps) {
+                   std::uint64_t maxSteps, const std::function<bool()>& shouldStop, bool& stopped) {
     std::vector<std::uint8_t> onSide(codes, 0); // bit 1: on the left, bit 2: on the right
     for (std::int32_t c : x)
         onSide[static_cast<std::size_t>(c)] |= 1;
@@ -268,8 +286,11 @@ bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::in
     keepShared(x, xs, xAt, removed);
     keepShared(y, ys, yAt, added);
     std::vector<std::uint8_t> keptRemoved(xs.size(), 0), keptAdded(ys.size(), 0);
-    if (!MyersSearch(xs, ys, keptRemoved, keptAdded, maxSteps).run())
+    MyersSearch search(xs, ys, keptRemoved, keptAdded, maxSteps, shouldStop);
+    if (!search.run()) {
+        stopped = search.stopped();
         return false;
+    }
     for (std::size_t i = 0; i < xs.size(); ++i)
         removed[xAt[i]] |= keptRemoved[i];
     for (std::size_t j = 0; j < ys.size(); ++j)
@@ -278,9 +299,9 @@ bool alignBySearch(const std::vector<std::int32_t>& x, const std::vector<std::in
 }
 
 // The diff with the search held to maxSteps; nothing when it ran out before diffSearchSteps, whose
-// end shows the middle as changed.
-std::optional<DiffResult> diff(std::string_view leftText, std::string_view rightText,
-                               std::uint64_t maxSteps) {
+// end shows the middle as changed, or when the caller stopped it.
+std::optional<DiffResult> diff(std::string_view leftText, std::string_view rightText, std::uint64_t maxSteps,
+                               const std::function<bool()>& shouldStop = {}) {
     SideLines left, right;
     splitSide(leftText, left);
     splitSide(rightText, right);
@@ -326,8 +347,9 @@ std::optional<DiffResult> diff(std::string_view leftText, std::string_view right
             alignByTable(x, y, prefix, left, right, emit);
         } else {
             std::vector<std::uint8_t> removed(middleA, 0), added(middleB, 0);
-            if (!alignBySearch(x, y, numbers.size(), removed, added, maxSteps)) {
-                if (maxSteps < diffSearchSteps)
+            bool stopped = false;
+            if (!alignBySearch(x, y, numbers.size(), removed, added, maxSteps, shouldStop, stopped)) {
+                if (stopped || maxSteps < diffSearchSteps)
                     return std::nullopt;
                 // Too many differences to align in the budget: the whole middle as removed, then added.
                 result.tooManyDifferences = true;
@@ -364,8 +386,9 @@ DiffResult diffLines(std::string_view left, std::string_view right) {
 }
 
 std::optional<DiffResult> diffLinesWithin(std::string_view left, std::string_view right,
-                                          std::uint64_t maxSearchSteps) {
-    return diff(left, right, std::min(maxSearchSteps, diffSearchSteps));
+                                          std::uint64_t maxSearchSteps,
+                                          const std::function<bool()>& shouldStop) {
+    return diff(left, right, std::min(maxSearchSteps, diffSearchSteps), shouldStop);
 }
 
 } // namespace VedeRirurCore::InspectAndTestEngine

@@ -26,32 +26,69 @@ constexpr std::int32_t kAttemptBaseTicks = 1000;
 constexpr std::int64_t kStepsPerTick = 10000;
 constexpr std::int64_t kMinStepsPerUnit = 10;
 constexpr std::int64_t kMaxStepsPerUnit = 32;
+// The whole evaluation, every attempt and every prefilter stretch together, gets a base and a few passes'
+// worth per text unit: attempts that each stay under their own limit (one per line, or each costing the
+// text left after it) would otherwise add up to minutes.
+constexpr std::int64_t kEvaluationBaseSteps = 40'000'000;
+constexpr std::int64_t kEvaluationPasses = 4;
+constexpr std::int64_t kMaxEvaluationStepsPerUnit = 64;
+// How many start positions or matches go by between two questions to the caller whether to go on.
+constexpr std::int32_t kAskEvery = 256;
 // The backtracking stack ICU may allocate on the heap for one match. ICU's default (8 MB) already fails
 // \w+ over a word of three million characters; this bounds memory while allowing runs about ten times that.
 constexpr std::int32_t kStackLimitBytes = 128 * 1024 * 1024;
 
 struct MatchBudget {
+    // ICU's own count, which restarts at each region.
     std::int32_t ticksSeen = 0;
     std::int32_t ticksAtAttempt = 0;
-    std::int32_t limit = 0;
+    // The sum over the whole evaluation.
+    std::int64_t ticksSpent = 0;
+    std::int32_t attemptLimit = 0;
+    std::int64_t evaluationLimit = 0;
     bool exceeded = false;
+
+    const std::function<bool()>* shouldStop = nullptr;
+    std::int32_t untilAsked = 0;
+    bool stopped = false;
+
+    void startRegion() {
+        ticksSeen = 0;
+        ticksAtAttempt = 0;
+    }
+    // False once the attempt or the evaluation has spent its limit.
+    bool spend(std::int32_t ticks) {
+        // A count lower than the last one seen was restarted by ICU.
+        ticksSpent += ticks >= ticksSeen ? ticks - ticksSeen : ticks;
+        if (ticks < ticksAtAttempt)
+            ticksAtAttempt = 0;
+        ticksSeen = ticks;
+        if (ticks - ticksAtAttempt > attemptLimit || ticksSpent > evaluationLimit)
+            exceeded = true;
+        return !exceeded;
+    }
+    // Whether the caller wants the evaluation to end; asked at once, or (often) only every so many calls.
+    bool stopRequested(bool now = false) {
+        if (stopped || !shouldStop)
+            return stopped;
+        if (!now && --untilAsked > 0)
+            return false;
+        untilAsked = kAskEvery;
+        stopped = (*shouldStop)();
+        return stopped;
+    }
 };
 
 UBool U_CALLCONV onMatchTicks(const void* context, int32_t ticks) {
     auto* budget = static_cast<MatchBudget*>(const_cast<void*>(context));
-    budget->ticksSeen = ticks;
-    if (ticks - budget->ticksAtAttempt > budget->limit) {
-        budget->exceeded = true;
-        return false;
-    }
-    return true;
+    return budget->spend(ticks) && !budget->stopRequested(true);
 }
 
 // ICU reports each new start position of a search here.
 UBool U_CALLCONV onFindProgress(const void* context, int64_t) {
     auto* budget = static_cast<MatchBudget*>(const_cast<void*>(context));
     budget->ticksAtAttempt = budget->ticksSeen;
-    return true;
+    return !budget->stopRequested();
 }
 
 // One piece of a parsed replacement template: literal text, or the text of a group.
@@ -140,7 +177,9 @@ private:
     std::size_t byte_ = 0;
 };
 
-std::string matchFailureMessage(UErrorCode status, bool budgetExceeded) {
+std::string matchFailureMessage(UErrorCode status, bool budgetExceeded, bool stopped) {
+    if (stopped)
+        return "Matching was stopped: a newer request replaced it.";
     if (budgetExceeded || status == U_REGEX_TIME_OUT || status == U_REGEX_STOPPED_BY_CALLER)
         return "Matching was stopped because the pattern takes too long on this text; nested repetition "
                "such as (a+)+ can backtrack without end.";
@@ -154,13 +193,14 @@ RegexEvaluationResult failed(std::string_view text, std::string message) {
 }
 
 // Runs the search over the whole text, or only over the stretches the prefilter leaves, calling
-// `onMatch(matcher)` for each match in order. Returns the failure status of the matcher.
+// `onMatch(matcher)` for each match in order. Returns the failure status of the matcher; a stop the caller
+// asked for ends the search with budget.stopped set.
 template <typename OnMatch>
 UErrorCode findAll(icu::RegexMatcher& matcher, const std::optional<RegexPrefilter>& prefilter,
                    std::u16string_view text, MatchBudget& budget, OnMatch&& onMatch) {
     UErrorCode status = U_ZERO_ERROR;
     auto searchRegion = [&]() {
-        while (true) {
+        while (!budget.stopRequested()) {
             budget.ticksAtAttempt = budget.ticksSeen;
             if (!matcher.find(status) || U_FAILURE(status))
                 return;
@@ -179,7 +219,7 @@ UErrorCode findAll(icu::RegexMatcher& matcher, const std::optional<RegexPrefilte
         return unit < 0x80 ? prefilter->asciiAllowed[unit] : prefilter->allowed.contains(unit);
     };
     std::size_t position = 0;
-    while (U_SUCCESS(status)) {
+    while (U_SUCCESS(status) && !budget.stopRequested()) {
         const std::size_t found = text.find(prefilter->required, position);
         if (found == std::u16string_view::npos)
             break;
@@ -193,7 +233,7 @@ UErrorCode findAll(icu::RegexMatcher& matcher, const std::optional<RegexPrefilte
         matcher.region(static_cast<int64_t>(begin), static_cast<int64_t>(end), status);
         if (U_FAILURE(status))
             break;
-        budget.ticksSeen = 0; // a new region restarts ICU's tick count
+        budget.startRegion(); // a new region restarts ICU's tick count
         searchRegion();
         position = end;
     }
@@ -208,7 +248,8 @@ RegexCompilationCache& regexCache() {
 }
 
 RegexEvaluationResult evaluateRegex(std::string_view pattern, std::string_view text,
-                                    std::string_view replacement, const RegexFlags& flags) {
+                                    std::string_view replacement, const RegexFlags& flags,
+                                    const std::function<bool()>& shouldStop) {
     if (pattern.empty())
         return {{}, std::string(text), std::nullopt};
 
@@ -227,11 +268,12 @@ RegexEvaluationResult evaluateRegex(std::string_view pattern, std::string_view t
         return failed(text, error.message());
     }
 
-    return evaluateCompiled(*compiled, text, replacement);
+    return evaluateCompiled(*compiled, text, replacement, shouldStop);
 }
 
 RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::string_view text,
-                                       std::string_view replacement) {
+                                       std::string_view replacement, const std::function<bool()>& shouldStop,
+                                       RegexWork* work) {
     // Offsets are mapped back onto the UTF-8 text; text that is not UTF-8 is matched as ICU saw it.
     std::u16string text16;
     std::string repaired;
@@ -258,19 +300,26 @@ RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::strin
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(compiled.pattern->matcher(input, status));
     if (U_FAILURE(status) || !matcher)
-        return failed(text, matchFailureMessage(status, false));
+        return failed(text, matchFailureMessage(status, false, false));
 
     MatchBudget budget;
-    const std::int64_t stepsPerUnit = std::clamp<std::int64_t>(2 * compiled.pattern->pattern().length(),
-                                                               kMinStepsPerUnit, kMaxStepsPerUnit);
-    budget.limit = kAttemptBaseTicks +
-                   static_cast<std::int32_t>(std::min<std::int64_t>(
-                       static_cast<std::int64_t>(text16.size()) * stepsPerUnit / kStepsPerTick, 1 << 30));
+    if (shouldStop)
+        budget.shouldStop = &shouldStop;
+    const auto units = static_cast<std::int64_t>(text16.size());
+    const std::int64_t patternSteps = 2 * static_cast<std::int64_t>(compiled.pattern->pattern().length());
+    const std::int64_t stepsPerUnit = std::clamp(patternSteps, kMinStepsPerUnit, kMaxStepsPerUnit);
+    budget.attemptLimit =
+        kAttemptBaseTicks +
+        static_cast<std::int32_t>(std::min<std::int64_t>(units * stepsPerUnit / kStepsPerTick, 1 << 30));
+    budget.evaluationLimit =
+        (kEvaluationBaseSteps +
+         units * kEvaluationPasses * std::clamp(patternSteps, kMinStepsPerUnit, kMaxEvaluationStepsPerUnit)) /
+        kStepsPerTick;
     matcher->setStackLimit(kStackLimitBytes, status);
     matcher->setMatchCallback(onMatchTicks, &budget, status);
     matcher->setFindProgressCallback(onFindProgress, &budget, status);
     if (U_FAILURE(status))
-        return failed(text, matchFailureMessage(status, false));
+        return failed(text, matchFailureMessage(status, false, false));
 
     const std::int32_t groupCount = compiled.groupCount;
     const std::vector<TemplatePiece> pieces = parseTemplate(replacement, groupCount);
@@ -315,8 +364,10 @@ RegexEvaluationResult evaluateCompiled(const CompiledRegex& compiled, std::strin
         copiedUpTo = endByte;
         result.matches.push_back(std::move(item));
     });
-    if (U_FAILURE(status) || budget.exceeded)
-        return failed(text, matchFailureMessage(status, budget.exceeded));
+    if (work)
+        *work = {budget.ticksSpent * kStepsPerTick, budget.evaluationLimit * kStepsPerTick};
+    if (U_FAILURE(status) || budget.exceeded || budget.stopped)
+        return failed(text, matchFailureMessage(status, budget.exceeded, budget.stopped));
 
     result.replacedText.append(text8.substr(copiedUpTo));
     return result;

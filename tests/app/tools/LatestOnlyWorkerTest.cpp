@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -195,6 +199,68 @@ TEST(LatestOnlyWorker, AThrowingComputationShowsNothingAndSettles) {
         10, []() -> int { throw std::runtime_error("boom"); }, [&](const int&) { shown = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !worker.isPending(); }));
     EXPECT_FALSE(shown);
+}
+
+// A computation that runs until it is told it is not wanted any more, or until the test gives up on it.
+struct Spinner {
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> abandoned{false};
+};
+
+std::function<int()> spin(const std::shared_ptr<Spinner>& spinner) {
+    return [spinner] {
+        const std::function<bool()> notWanted = LatestOnlyWorker::stopCheck();
+        spinner->started = true;
+        while (!spinner->abandoned) {
+            if (notWanted && notWanted()) {
+                spinner->stopped = true;
+                break;
+            }
+            QThread::yieldCurrentThread();
+        }
+        return -1;
+    };
+}
+
+// A running computation learns that a newer request replaced it, or that its worker is gone, and the newer
+// result shows; an inline computation is never told to stop.
+TEST(LatestOnlyWorker, ARunningComputationNoLongerWantedIsToldToStop) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the worker destroyed" : "replaced by a newer request");
+        const auto spinner = std::make_shared<Spinner>();
+        auto worker = std::make_unique<LatestOnlyWorker>(0);
+        std::vector<int> shown;
+        const auto show = [&shown](const int& result) { shown.push_back(result); };
+        worker->run<int>(10, spin(spinner), show);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spinner->started.load(); }));
+        EXPECT_FALSE(spinner->stopped);
+        if (destroyed)
+            worker.reset();
+        else
+            worker->run<int>(
+                10, [] { return 2; }, show);
+        const bool stopped = QTest::qWaitFor([&] { return spinner->stopped.load(); });
+        spinner->abandoned = true;
+        EXPECT_TRUE(stopped);
+        if (worker) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->isPending(); }));
+            EXPECT_EQ(shown, std::vector<int>{2});
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+
+    LatestOnlyWorker worker(100);
+    bool checkGiven = true;
+    worker.run<int>(
+        10,
+        [&checkGiven] {
+            checkGiven = static_cast<bool>(LatestOnlyWorker::stopCheck());
+            return 1;
+        },
+        [](const int&) {});
+    EXPECT_FALSE(checkGiven);
 }
 
 } // namespace

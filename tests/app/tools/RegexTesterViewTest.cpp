@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -471,6 +472,42 @@ TEST_F(RegexTesterViewTest, ARunawayIsStoppedOnTheWorkerAndAPatternTypedMeanwhil
     EXPECT_FALSE(view->errorPill()->isVisible());
     EXPECT_EQ(countText(), QStringLiteral("1"));
     EXPECT_EQ(rows(), (std::vector<Row>{{"#1", QString(40, u'a') + u'b', "[0..41]", {}}}));
+}
+
+// Many short lines where each line's attempts stay under their own limit: a pattern set while the
+// evaluation runs is shown, the old evaluation ends without its result ever showing, and the view goes
+// without waiting for a runaway (its pool thread ends too).
+TEST_F(RegexTesterViewTest, ANewPatternReplacesARunningEvaluationAndTheViewGoesAtOnce) {
+    ASSERT_TRUE(viewModel->regexFlags().anchorsMatchLines);
+    QString lines;
+    for (int i = 0; i < 3'000; ++i)
+        lines += QString(21, u'a') + QStringLiteral("!\n");
+    viewModel->setRegexPattern(QStringLiteral("b"));
+    viewModel->setRegexTestText(lines);
+    ASSERT_TRUE(waitSettled());
+    std::vector<QString> shownErrors;
+    QObject::connect(view->matchModel(), &QAbstractItemModel::modelReset, view.get(),
+                     [&] { shownErrors.push_back(view->errorMessage()); });
+    auto started = std::make_shared<std::atomic<int>>(0);
+    view->evaluationWorker().setJobStartHook([started] { ++*started; });
+    const QString runaway = QStringLiteral("(a+)+$");
+
+    viewModel->setRegexPattern(runaway);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *started == 1; }));
+    viewModel->setRegexPattern(QStringLiteral("a!"));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->evaluationWorker().isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownErrors, std::vector<QString>{QString()});
+    EXPECT_EQ(countText(), QStringLiteral("3000"));
+
+    const int before = *started;
+    viewModel->setRegexPattern(runaway);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *started > before; }));
+    view.reset();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
 }
 
 TEST_F(RegexTesterViewTest, TheWorkingMarkShowsWhileAResultIsPending) {

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -168,6 +169,8 @@ TEST(InspectAndTestEngineDiff, ASmallerSearchBudgetGivesTheSameDiffOrNothing) {
         std::string right;
         std::uint64_t steps;
         bool answers;
+        // The caller asks the search to stop.
+        bool stop = false;
     };
     const Case cases[] = {
         {"equal texts need no search", "a\nb", "a\nb", 0, true},
@@ -180,11 +183,13 @@ TEST(InspectAndTestEngineDiff, ASmallerSearchBudgetGivesTheSameDiffOrNothing) {
          InspectAndTestEngine::diffSearchSteps, true},
         {"a bigger budget is the whole budget", unrelatedLeft, unrelatedRight,
          std::numeric_limits<std::uint64_t>::max(), true},
+        {"a stop asked for ends even the whole budget's search with nothing", unrelatedLeft, unrelatedRight,
+         InspectAndTestEngine::diffSearchSteps, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<DiffResult> within =
-            InspectAndTestEngine::diffLinesWithin(c.left, c.right, c.steps);
+            InspectAndTestEngine::diffLinesWithin(c.left, c.right, c.steps, [&c] { return c.stop; });
         ASSERT_EQ(within.has_value(), c.answers);
         if (within) {
             EXPECT_EQ(*within, InspectAndTestEngine::diffLines(c.left, c.right));

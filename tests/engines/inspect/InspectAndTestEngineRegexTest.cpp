@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/UnicodeText.h"
+#include "inspect/CompiledRegex.h"
 #include "inspect/InspectAndTestEngineRegex.h"
 
 using namespace VedeRirurCore;
@@ -174,6 +176,81 @@ TEST(RegexEngineTest, RunawayBacktrackingIsStopped) {
     EXPECT_EQ(alternating.errorMessage, std::nullopt);
     ASSERT_EQ(alternating.matches.size(), 1u);
     EXPECT_EQ(alternating.matches[0].rangeLength, 2'000'001);
+}
+
+// The whole evaluation has one budget: attempts that each stay under their own limit (one per line, or each
+// costing the text left after it) are stopped together, while honest work over big texts spends little of it.
+TEST(RegexEngineTest, OneBudgetForTheWholeEvaluation) {
+    std::string lines;
+    for (int i = 0; i < 3'000; ++i)
+        lines += std::string(21, 'a') + "!\n";
+    std::string ordinary;
+    for (int i = 0; ordinary.size() < 5'000'000; ++i)
+        ordinary += "Order " + std::to_string(i) + "-" + std::to_string(i * 7) + " shipped, see ticket #" +
+                    std::to_string(i % 97) + ".\n";
+    std::string words;
+    while (words.size() < 20'000'000)
+        words += "the quick brown fox jumps over the lazy dog ";
+    std::string rows;
+    for (int i = 0; i < 100'000; ++i)
+        rows += "row " + std::to_string(i) + "\n";
+
+    struct Case {
+        const char* name;
+        const char* pattern;
+        std::uint32_t options;
+        const std::string& text;
+        bool stopped;
+        std::size_t matches;
+    };
+    const std::string digits = std::string(200'000, '1') + "-";
+    const Case cases[] = {
+        {"nested repetition on many lines", "(a+)+$", RegexOptions::anchorsMatchLines, lines, true, 0},
+        {"each attempt costs the digits left", R"((\d+)-(\d+))", 0, digits, true, 0},
+        {"words over 20 MB", R"(\w+)", 0, words, false, 9 * (words.size() / 44)},
+        {"every line", "^.*$", RegexOptions::anchorsMatchLines, rows, false, 100'000},
+        {"number pairs in ordinary text", R"((\d+)-(\d+))", 0, ordinary, false,
+         static_cast<std::size_t>(std::count(ordinary.begin(), ordinary.end(), '-'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto compiled = InspectAndTestEngine::regexCache().regex(c.pattern, c.options);
+        InspectAndTestEngine::RegexWork work;
+        const auto result = InspectAndTestEngine::evaluateCompiled(*compiled, c.text, "", {}, &work);
+        ASSERT_GT(work.budget, 0);
+        if (c.stopped) {
+            ASSERT_TRUE(result.errorMessage.has_value());
+            EXPECT_NE(result.errorMessage->find("takes too long"), std::string::npos) << *result.errorMessage;
+            EXPECT_TRUE(result.matches.empty());
+            EXPECT_EQ(result.replacedText, c.text);
+        } else {
+            EXPECT_EQ(result.errorMessage, std::nullopt);
+            EXPECT_EQ(result.matches.size(), c.matches);
+            EXPECT_LE(work.steps, work.budget / 4) << work.steps << " of " << work.budget;
+        }
+    }
+}
+
+// A caller that no longer wants the result ends the evaluation at its next question, inside a runaway
+// attempt or between matches, and gets no partial result.
+TEST(RegexEngineTest, StopsWhenTheCallerAsks) {
+    const std::string runaway = std::string(40, 'a') + "b";
+    const std::string many = std::string(1'000'000, 'a');
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const std::string& text;
+    };
+    const Case cases[] = {{"inside a runaway attempt", "(a+)+$", runaway}, {"between matches", "a", many}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const auto result = evaluateRegex(c.pattern, c.text, "", {}, [&asked] { return ++asked > 2; });
+        EXPECT_GT(asked, 2);
+        EXPECT_TRUE(result.matches.empty());
+        EXPECT_EQ(result.replacedText, c.text);
+        EXPECT_TRUE(result.errorMessage.has_value());
+    }
 }
 
 TEST(RegexEngineTest, PresetsMatchTheirSamples) {
