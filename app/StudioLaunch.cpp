@@ -101,7 +101,7 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
     // end, the process ends without running static destructors under it.
     StudioAccountLookup::read();
     // A session ending, Ctrl+C or a closed terminal (SIGTERM, SIGINT, SIGHUP) ends the event loop, and the
-    // end below runs without a window.
+    // end below runs without a window, then ends the process as that signal would have.
     StudioTermination termination;
     QObject::connect(&termination, &StudioTermination::requested, qApp, &QCoreApplication::quit);
 
@@ -137,7 +137,9 @@ int runStudio(const std::function<StudioServices()>& makeServices) {
                          [](VevoZov::VazeMessageWindow& window) { window.exec(); });
     const auto end = deadline.deadline<std::chrono::steady_clock>();
     VevoZov::VazeAppLogger::finishAll(end);
-    if (!StudioAccountLookup::finishedBy(end)) {
+    const bool lookupFinished = StudioAccountLookup::finishedBy(end);
+    termination.endAsTheSignalWould();
+    if (!lookupFinished) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

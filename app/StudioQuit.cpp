@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include <fcntl.h>
@@ -19,19 +20,22 @@
 namespace {
 
 int terminationPipe[2] = {-1, -1};
-volatile std::sig_atomic_t terminationAsked = 0;
+// The first signal that asked, 0 before.
+volatile std::sig_atomic_t terminationSignal = 0;
 // A session ending, Ctrl+C in the terminal, the terminal closed.
 constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What each was before, restored at the end; then SIGPIPE's.
+struct sigaction previousActions[std::size(terminationSignals) + 1];
 
 // A second signal ends the process as the default would: a studio whose event loop no longer turns still
 // ends when asked twice.
 void onTerminationSignal(int signal) {
-    if (terminationAsked) {
+    if (terminationSignal) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
     }
-    terminationAsked = 1;
+    terminationSignal = signal;
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
@@ -51,23 +55,47 @@ StudioTermination::StudioTermination(QObject* parent) : QObject(parent) {
         received_ = true;
         emit requested();
     });
-    terminationAsked = 0;
+    terminationSignal = 0;
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : terminationSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(terminationSignals); ++i) {
+        ::sigaction(terminationSignals[i], nullptr, &previousActions[i]);
+        // Ignored when the studio started (nohup, a script's background job): it stays ignored.
+        if (previousActions[i].sa_handler != SIG_IGN)
+            ::sigaction(terminationSignals[i], &action, nullptr);
+    }
+    // A reader of standard error that went away (a `| tee` ended by the same Ctrl+C) fails the write with
+    // EPIPE instead of ending the studio before its last word reaches the log.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previousActions[std::size(terminationSignals)]);
 }
 
 StudioTermination::~StudioTermination() {
     if (!notifier_)
         return;
-    for (const int signal : terminationSignals)
-        ::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
+        ::sigaction(terminationSignals[i], &previousActions[i], nullptr);
+    ::sigaction(SIGPIPE, &previousActions[std::size(terminationSignals)], nullptr);
     delete notifier_;
     for (int& end : terminationPipe)
         ::close(std::exchange(end, -1));
+}
+
+void StudioTermination::endAsTheSignalWould() const {
+    const int signal = terminationSignal;
+    if (!notifier_ || !signal)
+        return;
+    // Nothing buffered is written by a default action.
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    std::raise(signal);
 }
 
 bool studioSaveBeforeExit(ToolsStudioViewModel& viewModel, QDeadlineTimer deadline,

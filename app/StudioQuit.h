@@ -14,8 +14,9 @@ class VazeMessageWindow;
 
 // SIGTERM (a session ending), SIGINT (Ctrl+C in the terminal) and SIGHUP (the terminal closed) end the event
 // loop instead of the process, so that what is unsaved gets its last try; a second one ends the process.
-// Installed for the object's life, one at a time; the handler only writes to a pipe that the GUI thread
-// reads.
+// One the process started with ignored (nohup) stays ignored, and SIGPIPE is ignored. Installed for the
+// object's life, one at a time, what was there before restored after; the handler only writes to a pipe that
+// the GUI thread reads.
 class StudioTermination : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ public:
     ~StudioTermination() override;
 
     bool received() const { return received_; }
+    // After the last try: where a signal asked the run to end (also one that came during the try), the
+    // process ends as that signal ends it by default, so that whoever started it sees how it ended;
+    // otherwise returns.
+    void endAsTheSignalWould() const;
 
 signals:
     void requested();

@@ -61,21 +61,24 @@ void read(QObject* context, std::function<void()> done) {
             kit();
             const std::lock_guard lock(state.mutex);
             if (!std::exchange(state.again, false)) {
-                state.underWay = false;
                 told.swap(state.waiters);
+                // Posted before the read is over: once it is, the process may end and take the application
+                // with it. The contexts are looked at in the application's thread, where they live.
+                if (QCoreApplication* application = QCoreApplication::instance();
+                    application && !told.empty())
+                    QMetaObject::invokeMethod(application, [told = std::move(told)] {
+                        for (const Waiter& waiter : told)
+                            if (waiter.context)
+                                QMetaObject::invokeMethod(waiter.context.data(), waiter.done,
+                                                          Qt::QueuedConnection);
+                    });
+                state.underWay = false;
                 break;
             }
             engines = VedeRirurCore::accountLookupTask();
             kit = VevoZov::vazeAccountLookupTask();
         }
         state.finished.notify_all();
-        // The contexts are looked at in the application's thread, where they live.
-        if (QCoreApplication* application = QCoreApplication::instance(); application && !told.empty())
-            QMetaObject::invokeMethod(application, [told = std::move(told)] {
-                for (const Waiter& waiter : told)
-                    if (waiter.context)
-                        QMetaObject::invokeMethod(waiter.context.data(), waiter.done, Qt::QueuedConnection);
-            });
     }).detach();
 }
 

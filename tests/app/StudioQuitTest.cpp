@@ -49,12 +49,16 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
         Choice choice;
         bool freedWithinTheTry;
         std::optional<int> signal;
+        // Standard error a pipe whose reader is gone (`| tee` ended by the same Ctrl+C): the line is lost
+        // there, but still reaches the log.
+        bool standardErrorUnread = false;
     } cases[] = {
         {"pin, lock held", Choice::pin, false, std::nullopt},
         {"pin, lock freed within the try", Choice::pin, true, std::nullopt},
         {"pin, lock held, SIGTERM", Choice::pin, false, SIGTERM},
         {"pin, lock held, SIGINT", Choice::pin, false, SIGINT},
         {"pin, lock held, SIGHUP", Choice::pin, false, SIGHUP},
+        {"pin, lock held, SIGINT, standard error unread", Choice::pin, false, SIGINT, true},
         {"language, lock held", Choice::language, false, std::nullopt},
         {"language, lock freed within the try", Choice::language, true, std::nullopt},
     };
@@ -90,7 +94,19 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
         if (c.freedWithinTheTry)
             QTimer::singleShot(300, viewModel.get(), [&holder] { ::close(std::exchange(holder, -1)); });
         std::optional<std::pair<QString, QString>> shown;
-        testing::internal::CaptureStderr();
+        const auto loggedBefore =
+            viewModel->logger().recentEntries(1000, VevoZov::VazeLogLevel::error).size();
+        int standardError = -1;
+        if (c.standardErrorUnread) {
+            int unread[2];
+            ASSERT_EQ(::pipe2(unread, O_CLOEXEC), 0);
+            ::close(unread[0]);
+            standardError = ::dup(2);
+            ::dup2(unread[1], 2);
+            ::close(unread[1]);
+        } else {
+            testing::internal::CaptureStderr();
+        }
         const bool unkept =
             studioSaveBeforeExit(*viewModel, QDeadlineTimer(ToolsStudioViewModel::quitSaveWait), termination,
                                  [&shown](VevoZov::VazeMessageWindow& window) {
@@ -98,7 +114,13 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
                                      EXPECT_EQ(window.findChildren<VevoZov::VazeButton*>().size(), 1)
                                          << "OK only";
                                  });
-        const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
+        QString errors;
+        if (c.standardErrorUnread) {
+            ::dup2(standardError, 2);
+            ::close(standardError);
+        } else {
+            errors = QString::fromStdString(testing::internal::GetCapturedStderr());
+        }
         if (holder >= 0)
             ::close(std::exchange(holder, -1));
         // The lock is free now: a retry still running would come within this.
@@ -122,10 +144,20 @@ TEST_F(StudioQuitTest, AChoiceStillWaitingAtQuitIsNamedInAWindowAndOnStandardErr
             EXPECT_TRUE(viewModel->unkeptChoices().isEmpty());
         } else {
             EXPECT_TRUE(unkept);
-            EXPECT_TRUE(errors.startsWith(QStringLiteral("VedeRirur: ") +
-                                          (c.choice == Choice::pin ? line : QString())))
-                << errors.toStdString();
-            EXPECT_TRUE(errors.contains(QString::fromStdString(lock.string()))) << errors.toStdString();
+            if (!c.standardErrorUnread) {
+                EXPECT_TRUE(errors.startsWith(QStringLiteral("VedeRirur: ") +
+                                              (c.choice == Choice::pin ? line : QString())))
+                    << errors.toStdString();
+                EXPECT_TRUE(errors.contains(QString::fromStdString(lock.string()))) << errors.toStdString();
+            }
+            // Newest first: what this try logged.
+            auto logged = viewModel->logger().recentEntries(1000, VevoZov::VazeLogLevel::error);
+            ASSERT_GT(logged.size(), loggedBefore) << "the line reached the log";
+            logged.resize(logged.size() - loggedBefore);
+            EXPECT_TRUE(std::ranges::any_of(logged, [&](const auto& entry) {
+                return entry.message.startsWith(line) &&
+                       entry.message.contains(QString::fromStdString(lock.string()));
+            })) << "the line reached the log";
             EXPECT_EQ(shown.has_value(), !c.signal);
             if (shown) {
                 EXPECT_FALSE(shown->first.isEmpty());
