@@ -42,8 +42,6 @@ void GlassTextAccessibleBase::notifyCaret(QObject* widget, qsizetype selectionSt
 }
 
 QString GlassTextAccessibleBase::told(QStringView changed) {
-    if (!QAccessible::isActive())
-        return {};
     constexpr qsizetype toldAtMost = 4096;
     qsizetype length = std::min(changed.size(), toldAtMost);
     if (VevoZov::vazePartsCharacter(changed, length))

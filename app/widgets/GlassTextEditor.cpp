@@ -193,6 +193,8 @@ void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted
 QString GlassTextEditor::toldRemoved(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, buffer_.size());
     to = std::clamp<qsizetype>(to, from, buffer_.size());
+    if (!QAccessible::isActive())
+        return {};
     return GlassTextAccessibleBase::told(QStringView(buffer_.text()).sliced(from, to - from));
 }
 

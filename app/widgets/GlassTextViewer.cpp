@@ -113,7 +113,9 @@ void GlassTextViewer::setText(const QString& text) {
     const bool breaksChanged = removed + inserted > readsAtMost ||
                                GlassTextRows::holdsBreak(QStringView(text_).sliced(shared, removed)) ||
                                GlassTextRows::holdsBreak(QStringView(text).sliced(shared, inserted));
-    const QString removedTold = GlassTextAccessibleBase::told(QStringView(text_).sliced(shared, removed));
+    const QString removedTold =
+        QAccessible::isActive() ? GlassTextAccessibleBase::told(QStringView(text_).sliced(shared, removed))
+                                : QString();
     text_ = text;
     if (hasSelection())
         viewport()->update();

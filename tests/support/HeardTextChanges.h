@@ -1,7 +1,8 @@
 #pragma once
 
 // What a listening screen reader hears of a widget's text changes: while one lives, accessibility is on and
-// every insert and remove event of the widget is noted (and goes on to the handler before it).
+// every insert and remove event of the widget is noted (and goes on to the handler before it). Where the
+// platform has no accessibility to switch on (offscreen), nothing is heard: active() says so.
 
 #include <QAccessible>
 #include <QObject>
@@ -41,6 +42,7 @@ public:
     HeardTextChanges(const HeardTextChanges&) = delete;
     HeardTextChanges& operator=(const HeardTextChanges&) = delete;
 
+    static bool active() { return QAccessible::isActive(); }
     // Takes what was heard since the last take.
     std::vector<HeardChange> take() { return std::exchange(changes, {}); }
 

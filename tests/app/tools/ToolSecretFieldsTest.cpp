@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using VedeRirurTest::click;
 using VedeRirurTest::ToolViewTest;
@@ -55,6 +56,24 @@ protected:
                 EXPECT_FALSE(widget->accessibleDescription().contains(secret))
                     << widget->objectName().toStdString();
             }
+    }
+
+    // The three secret fields, each with the view model's copy of it.
+    struct SecretCase {
+        const char* name;
+        bool signer;
+        std::function<GlassSecretField*()> field;
+        std::function<QString()> stored;
+    };
+    std::vector<SecretCase> secretCases() {
+        return {
+            {"hmac", false, [this] { return hashView->secretField(); },
+             [this] { return viewModel->hashHMACSecret(); }},
+            {"verify", false, [this] { return view->verifySecretField(); },
+             [this] { return viewModel->jwtVerifySecret(); }},
+            {"sign", true, [this] { return view->signSecretField(); },
+             [this] { return viewModel->jwtSignSecret(); }},
+        };
     }
 
     std::unique_ptr<HashAndHMACView> hashView;
@@ -127,23 +146,10 @@ TEST_F(ToolSecretFieldsTest, MaskedByDefaultRevealedByTheToggleResultsUnchanged)
 // hidden text clears it, and nothing brings a removed secret back), and no Redo. Revealed, Ctrl+X cuts it to
 // the clipboard and Ctrl+Z brings it back.
 TEST_F(ToolSecretFieldsTest, AHiddenSecretIsNotCutAndItsMenuOffersOnlyWhatChangesIt) {
-    struct Case {
-        const char* name;
-        bool signer;
-        std::function<GlassSecretField*()> field;
-        std::function<QString()> stored;
-    };
-    const Case cases[] = {
-        {"hmac", false, [this] { return hashView->secretField(); },
-         [this] { return viewModel->hashHMACSecret(); }},
-        {"verify", false, [this] { return view->verifySecretField(); },
-         [this] { return viewModel->jwtVerifySecret(); }},
-        {"sign", true, [this] { return view->signSecretField(); },
-         [this] { return viewModel->jwtSignSecret(); }},
-    };
+    const std::vector<SecretCase> cases = secretCases();
     const QString secret = QStringLiteral("Gizli-k3y");
     const QString held = QStringLiteral("on the clipboard before");
-    for (const Case& c : cases) {
+    for (const SecretCase& c : cases) {
         SCOPED_TRACE(c.name);
         viewModel->setJwtModeIsSigner(c.signer);
         ASSERT_TRUE(settledBoth());
@@ -227,21 +233,8 @@ TEST_F(ToolSecretFieldsTest, APastedSecretIsKeptWholeOrNotPasted) {
         field->field()->selectAll();
         QTest::keyClick(field->field(), Qt::Key_V, Qt::ControlModifier);
     };
-    struct Case {
-        const char* name;
-        bool signer;
-        std::function<GlassSecretField*()> field;
-        std::function<QString()> stored;
-    };
-    const Case cases[] = {
-        {"hmac", false, [this] { return hashView->secretField(); },
-         [this] { return viewModel->hashHMACSecret(); }},
-        {"verify", false, [this] { return view->verifySecretField(); },
-         [this] { return viewModel->jwtVerifySecret(); }},
-        {"sign", true, [this] { return view->signSecretField(); },
-         [this] { return viewModel->jwtSignSecret(); }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<SecretCase> cases = secretCases();
+    for (const SecretCase& c : cases) {
         SCOPED_TRACE(c.name);
         viewModel->setJwtModeIsSigner(c.signer);
         ASSERT_TRUE(settledBoth());

@@ -3,6 +3,7 @@
 #include "HeardTextChanges.h"
 #include "TextWalkTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "widgets/GlassTextAccessible.h"
 #include "widgets/GlassTextBuffer.h"
 #include "widgets/GlassTextRows.h"
 
@@ -914,7 +915,10 @@ TEST(GlassTextEditor, AReaderHearsWhatEachChangeRemovesAndInserts) {
     auto editor = shownEditor(QStringLiteral("ab") + emoji);
     editor->setFocus();
     editor->setCursorPosition(4);
+    EXPECT_EQ(GlassTextAccessibleBase::told(emojiLine), toldLine);
     HeardTextChanges heard(editor.get());
+    if (!HeardTextChanges::active())
+        GTEST_SKIP() << "no accessibility to switch on here; the AT-SPI run hears the events";
     using Change = HeardChange;
     const struct {
         const char* name;
