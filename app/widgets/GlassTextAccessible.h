@@ -38,8 +38,8 @@ public:
     static void notifyCaret(QObject* widget, qsizetype selectionStart, qsizetype selectionEnd,
                             qsizetype position);
     // What a reader is told of a changed stretch: its start, capped as a reader speaks only that, never
-    // cut inside a character; nothing while no reader listens. A caller takes it of the removed text before
-    // the change.
+    // cut inside a character. A caller takes it of the removed text before the change, and only while a
+    // reader listens (QAccessible::isActive()).
     static QString told(QStringView changed);
     // Tells a listening reader that the text at `position` told by `removed` (told() of what was removed)
     // gave way to `inserted` characters of `text`, the new text.
