@@ -334,6 +334,30 @@ def read_long_lines(reader, frame):
     editor.queryEditableText().setTextContents("")
 
 
+def hear_a_deletion(reader, frame):
+    """A Backspace in JSON Input is heard on the bus as a deletion carrying the character it took."""
+    editor = await_(lambda: named(walk(frame), "text", "JSON Input"))
+    if editor is None:
+        fail("no editor named JSON Input")
+        return
+    editor.queryEditableText().setTextContents("[\"caf\u00e9")
+    editor.queryComponent().grabFocus()
+    if not await_(lambda: states(editor).contains(pyatspi.STATE_FOCUSED), 5):
+        fail("JSON Input does not take the focus")
+        return
+    subprocess.run(["xdotool", "key", "ctrl+End"], check=False)
+    heard = Heard(reader, editor)
+    subprocess.run(["xdotool", "key", "BackSpace"], check=False)
+    if not await_(lambda: pump() or reader.character_count(editor) == 5, 10):
+        fail("a Backspace in JSON Input left %d characters, not 5" % reader.character_count(editor))
+    heard.close()
+    deletions = [tuple(args[:4]) for _interface, member, args in heard.signals
+                 if member == "TextChanged" and args[0] == "delete"]
+    if deletions != [("delete", 5, 1, "\u00e9")]:
+        fail("a Backspace in JSON Input is heard as %r, not the deletion of \"\u00e9\" at 5" % deletions)
+    editor.queryEditableText().setTextContents("")
+
+
 # ---- Secret fields ----
 # Each secret field as (its tool, the picker segment that shows it, its name).
 SECRET_FIELDS = [
@@ -506,6 +530,7 @@ def main():
             reader.ask_all(tool, check_page(tool, frame))
         read_texts(reader, app, frame)
         read_long_lines(reader, frame)
+        hear_a_deletion(reader, frame)
         read_secret_fields(reader, frame)
     except Stuck as stuck:
         fail("no answer within %d ms to %s; the studio answers nothing more" % (ANSWER_MS, stuck))

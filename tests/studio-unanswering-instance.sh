@@ -79,10 +79,11 @@ await_launch_end 200 "the launch did not end after its window was closed"
 [ "$status" -eq 1 ] || fail "the launch exited $status, not 1"
 grep -q 'launched (Linux' "$log" && fail "the launch started a studio"
 
-# --- An Arabic launch: its message is laid out right to left, and only a Return pressed in it closes it ---
-# The button stands left of the texts, as AT-SPI places them (where pyatspi and the accessibility bus are
-# there). A Return already down when the message appears (still held from starting the launch) does not close
-# it when it is let go; a fresh Return does.
+# --- An Arabic launch: its message is laid out right to left, and only a key pressed in it closes it ---
+# The button stands left of the texts, as AT-SPI places them, and each text runs right to left from the right
+# edge, the heading too, which starts with the Latin "VedeRirur" (where pyatspi and the accessibility bus are
+# there). A Return or Space already down when the message appears (still held from starting the launch)
+# does not close it when it is let go; a fresh press does. Space goes to the focused button itself.
 message_mirrored() {
     if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
         >/dev/null 2>&1; then
@@ -121,27 +122,62 @@ wrong = [atspi.clean(t.name) for t in texts if centre(button) >= centre(t)]
 if wrong:
     print("the button is not left of %r" % wrong)
     sys.exit(1)
+
+# Where a text's characters stand: the boxes of its first and last, and the right edge of the rightmost.
+def characters(node):
+    text = node.queryText()
+    count = text.characterCount
+    boxes = [text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS) for i in range(count)]
+    boxes = [b for b in boxes if b[2] > 0 and b[3] > 0]
+    if len(boxes) != count or count < 2:
+        return None
+    return boxes[0], boxes[-1], max(b[0] + b[2] for b in boxes)
+
+headings = [t for t in texts if atspi.clean(t.name).startswith("VedeRirur")]
+if not headings:
+    print("no heading starting with \"VedeRirur\" among %r" % [atspi.clean(t.name) for t in texts])
+    sys.exit(1)
+for node in texts:
+    name = atspi.clean(node.name)
+    placed = characters(node)
+    if placed is None:
+        print("%r does not tell where its characters stand" % name)
+        sys.exit(1)
+    first, last, right = placed
+    edge = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if node in headings and first[0] + first[2] / 2.0 <= last[0] + last[2] / 2.0:
+        print("the heading %r reads left to right: its first character at x=%d, its last at x=%d"
+              % (name, first[0], last[0]))
+        sys.exit(1)
+    if abs(edge.x + edge.width - right) > 2:
+        print("%r is not aligned right: its text ends at x=%d, the text's box at x=%d"
+              % (name, right, edge.x + edge.width))
+        sys.exit(1)
 PY
 }
-arabic_message_takes_only_its_own_return() {
-    xdotool keydown Return
+# $1: the key (an xdotool key name); $2: whether the layout is checked.
+arabic_message_takes_only_its_own_key() {
+    xdotool keydown "$1"
     LANGUAGE=ar QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$work/launch.out" 2>&1 &
     launch=$!
     message=$(timeout 90 xdotool search --sync --onlyvisible --pid "$launch" 2>/dev/null | head -n 1)
     [ -n "$message" ] && xdotool windowactivate --sync "$message" 2>/dev/null
     # Held a while with the message in front: the key's repeats reach it.
     sleep 1
-    xdotool keyup Return
+    xdotool keyup "$1"
     [ -n "$message" ] || fail "no Arabic message window appeared"
     sleep 1
-    kill -0 "$launch" 2>/dev/null || fail "a Return held since before the message closed it"
-    why=$(message_mirrored "$launch") || fail "the Arabic message is not laid out right to left: $why"
-    [ -n "$why" ] && echo "$why"
-    xdotool key Return
-    await_launch_end 200 "a Return pressed in the Arabic message did not close it"
+    kill -0 "$launch" 2>/dev/null || fail "a $1 held since before the message closed it"
+    if [ "$2" = checked ]; then
+        why=$(message_mirrored "$launch") || fail "the Arabic message is not laid out right to left: $why"
+        [ -n "$why" ] && echo "$why"
+    fi
+    xdotool key "$1"
+    await_launch_end 200 "a $1 pressed in the Arabic message did not close it"
     [ "$status" -eq 1 ] || fail "the Arabic launch exited $status, not 1"
 }
-arabic_message_takes_only_its_own_return
+arabic_message_takes_only_its_own_key Return checked
+arabic_message_takes_only_its_own_key space unchecked
 
 # A studio that was stopped and goes on again answers the launch that gave up on it: the launch's message
 # closes itself and the launch ends successfully, leaving the studio in front.

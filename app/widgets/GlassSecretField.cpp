@@ -7,6 +7,7 @@
 #include "localization/VazeLocalizationStore.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -26,6 +27,7 @@ GlassSecretField::GlassSecretField(const QFont& font, QWidget* parent)
     VevoZov::vazeGlassInputField(field_, 7, 8, 4);
     field_->setFont(font);
     connect(field_, &QLineEdit::textEdited, this, &GlassSecretField::textEdited);
+    field_->installEventFilter(this);
     row->addWidget(field_, 1);
 
     toggle_->setObjectName(QStringLiteral("secretToggle"));
@@ -45,6 +47,17 @@ void GlassSecretField::setText(const QString& text) {
         return;
     const QSignalBlocker blocker(field_);
     field_->setText(text);
+}
+
+// Qt's line field cuts a hidden text without copying it and keeps no step to take the cut back: a hidden
+// secret is neither copied nor cut.
+bool GlassSecretField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress && field_->echoMode() != QLineEdit::Normal &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cut)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GlassSecretField::setRevealed(bool revealed) {

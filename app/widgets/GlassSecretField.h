@@ -39,6 +39,9 @@ Q_SIGNALS:
     // The user changed the text.
     void textEdited(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyRevealed();
 

@@ -41,18 +41,25 @@ void GlassTextAccessibleBase::notifyCaret(QObject* widget, qsizetype selectionSt
     }
 }
 
+QString GlassTextAccessibleBase::told(QStringView changed) {
+    constexpr qsizetype toldAtMost = 4096;
+    qsizetype length = std::min(changed.size(), toldAtMost);
+    if (VevoZov::vazePartsCharacter(changed, length))
+        --length;
+    return changed.first(length).toString();
+}
+
 void GlassTextAccessibleBase::notifyChange(QObject* widget, const QString& text, qsizetype position,
-                                           qsizetype removed, qsizetype inserted) {
+                                           const QString& removed, qsizetype inserted) {
     if (!QAccessible::isActive())
         return;
-    constexpr qsizetype toldAtMost = 4096;
-    if (removed > 0) {
-        QAccessibleTextRemoveEvent event(widget, clamped(position), QString());
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(widget, clamped(position), removed);
         QAccessible::updateAccessibility(&event);
     }
     if (inserted > 0) {
         QAccessibleTextInsertEvent event(widget, clamped(position),
-                                         text.sliced(position, std::min(inserted, toldAtMost)));
+                                         told(QStringView(text).sliced(position, inserted)));
         QAccessible::updateAccessibility(&event);
     }
 }

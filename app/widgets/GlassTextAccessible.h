@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <limits>
@@ -36,9 +37,13 @@ public:
     // Tells a listening reader that the caret or the selection moved.
     static void notifyCaret(QObject* widget, qsizetype selectionStart, qsizetype selectionEnd,
                             qsizetype position);
-    // Tells a listening reader that `removed` characters at `position` gave way to `inserted` ones of
-    // `text` (the new text); the inserted text it is told is capped, as a reader speaks only its start.
-    static void notifyChange(QObject* widget, const QString& text, qsizetype position, qsizetype removed,
+    // What a reader is told of a changed stretch: its start, capped as a reader speaks only that, never
+    // cut inside a character. A caller takes it of the removed text before the change, and only while a
+    // reader listens (QAccessible::isActive()).
+    static QString told(QStringView changed);
+    // Tells a listening reader that the text at `position` told by `removed` (told() of what was removed)
+    // gave way to `inserted` characters of `text`, the new text.
+    static void notifyChange(QObject* widget, const QString& text, qsizetype position, const QString& removed,
                              qsizetype inserted);
 
 protected:

@@ -224,14 +224,28 @@ bool GlassTextBuffer::Step::breaksChanged() const {
     return mayHoldBreak(removed) || mayHoldBreak(inserted);
 }
 
-std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
+std::optional<GlassTextBuffer::Change> GlassTextBuffer::undoChange() const {
     if (undo_.empty())
         return std::nullopt;
+    const Step& step = undo_.back();
+    return Change{step.position, step.inserted.size(), step.removed.size(), step.breaksChanged()};
+}
+
+std::optional<GlassTextBuffer::Change> GlassTextBuffer::redoChange() const {
+    if (redo_.empty())
+        return std::nullopt;
+    const Step& step = redo_.back();
+    return Change{step.position, step.removed.size(), step.inserted.size(), step.breaksChanged()};
+}
+
+std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
+    const std::optional<Change> change = undoChange();
+    if (!change)
+        return change;
     Step step = std::move(undo_.back());
     undo_.pop_back();
     typingOpen_ = false;
     apply(step.position, step.inserted.size(), step.removed, nullptr);
-    const Change change{step.position, step.inserted.size(), step.removed.size(), step.breaksChanged()};
     redo_.push_back(std::move(step));
     // The text shown is another now: what the step held may count where the text did not.
     keepHistoriesWithinBudget(redo_.back());
@@ -239,13 +253,13 @@ std::optional<GlassTextBuffer::Change> GlassTextBuffer::undo() {
 }
 
 std::optional<GlassTextBuffer::Change> GlassTextBuffer::redo() {
-    if (redo_.empty())
-        return std::nullopt;
+    const std::optional<Change> change = redoChange();
+    if (!change)
+        return change;
     Step step = std::move(redo_.back());
     redo_.pop_back();
     typingOpen_ = false;
     apply(step.position, step.removed.size(), step.inserted, nullptr);
-    const Change change{step.position, step.removed.size(), step.inserted.size(), step.breaksChanged()};
     undo_.push_back(std::move(step));
     keepHistoriesWithinBudget(undo_.back());
     return change;

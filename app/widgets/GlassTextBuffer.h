@@ -59,6 +59,9 @@ public:
     // Takes back (or applies again) one step; the change made, or nothing when there is no step.
     std::optional<Change> undo();
     std::optional<Change> redo();
+    // The change undo() (or redo()) would make now, without making it.
+    std::optional<Change> undoChange() const;
+    std::optional<Change> redoChange() const;
     void clearHistory();
 
     // Spares made ahead on another thread, so that no edit has to copy the text: wantsSpare() says whether

@@ -166,8 +166,9 @@ void GlassTextEditor::replaceAll(const QString& text) {
         (text.constData() == buffer_.text().constData() || text == buffer_.text()))
         return;
     const qsizetype caret = std::min(position_, text.size());
+    const QString removed = toldRemoved(0, buffer_.size());
     const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), text);
-    changed(change, caret);
+    changed(change, caret, removed);
 }
 
 void GlassTextEditor::insertPlainText(const QString& text) {
@@ -185,11 +186,21 @@ void GlassTextEditor::replaceRange(qsizetype from, qsizetype to, const QString& 
 void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted, bool typing) {
     if (readOnly_ || (from == to && inserted.isEmpty()))
         return;
+    const QString removed = toldRemoved(from, to);
     const GlassTextBuffer::Change change = buffer_.replace(from, to, inserted, typing);
-    changed(change, change.position + change.insertedLength);
+    changed(change, change.position + change.insertedLength, removed);
 }
 
-void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret) {
+QString GlassTextEditor::toldRemoved(qsizetype from, qsizetype to) const {
+    from = std::clamp<qsizetype>(from, 0, buffer_.size());
+    to = std::clamp<qsizetype>(to, from, buffer_.size());
+    if (!QAccessible::isActive())
+        return {};
+    return GlassTextAccessibleBase::told(QStringView(buffer_.text()).sliced(from, to - from));
+}
+
+void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret,
+                              const QString& removed) {
     lastChange_ = change;
     const QString& current = buffer_.text();
     const bool wasComplete = !isIndexing();
@@ -207,8 +218,7 @@ void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype c
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
-    GlassTextAccessibleBase::notifyChange(this, current, change.position, change.removedLength,
-                                          change.insertedLength);
+    GlassTextAccessibleBase::notifyChange(this, current, change.position, removed, change.insertedLength);
     Q_EMIT textChanged();
     // After the view model has the new text, so the version it held before counts as free.
     prepareSpare();
@@ -399,10 +409,11 @@ void GlassTextEditor::landPaste(const QString& pasted, const QString& spare, boo
         edit(from, to, pasted, false);
         return;
     }
+    const QString removed = toldRemoved(0, buffer_.size());
     const GlassTextBuffer::Change change = buffer_.replace(0, buffer_.size(), pasted);
     const std::uint64_t version = buffer_.startSpare();
     buffer_.adoptSpare(spare, version);
-    changed(change, change.position + change.insertedLength);
+    changed(change, change.position + change.insertedLength, removed);
 }
 
 void GlassTextEditor::setReadOnly(bool readOnly) {
@@ -416,8 +427,11 @@ void GlassTextEditor::undo() {
         return;
     if (readOnly_)
         return;
-    if (const auto change = buffer_.undo())
-        changed(*change, change->position + change->insertedLength);
+    if (const auto change = buffer_.undoChange()) {
+        const QString removed = toldRemoved(change->position, change->position + change->removedLength);
+        buffer_.undo();
+        changed(*change, change->position + change->insertedLength, removed);
+    }
 }
 
 void GlassTextEditor::redo() {
@@ -425,8 +439,11 @@ void GlassTextEditor::redo() {
         return;
     if (readOnly_)
         return;
-    if (const auto change = buffer_.redo())
-        changed(*change, change->position + change->insertedLength);
+    if (const auto change = buffer_.redoChange()) {
+        const QString removed = toldRemoved(change->position, change->position + change->removedLength);
+        buffer_.redo();
+        changed(*change, change->position + change->insertedLength, removed);
+    }
 }
 
 void GlassTextEditor::cut() {

@@ -162,7 +162,10 @@ private:
     // listeners.
     void edit(qsizetype from, qsizetype to, const QString& inserted, bool typing);
     // After the buffer changed: rows, caret, repaint, signals.
-    void changed(const GlassTextBuffer::Change& change, qsizetype caret);
+    // What a reader is told was removed by a change of [from, to), taken before the change.
+    QString toldRemoved(qsizetype from, qsizetype to) const;
+    // `removed` is toldRemoved() of the change.
+    void changed(const GlassTextBuffer::Change& change, qsizetype caret, const QString& removed);
     void restartIndex(qsizetype keepOffset);
     void indexSome(qsizetype limit);
     void updateScrollBars();

@@ -113,11 +113,14 @@ void GlassTextViewer::setText(const QString& text) {
     const bool breaksChanged = removed + inserted > readsAtMost ||
                                GlassTextRows::holdsBreak(QStringView(text_).sliced(shared, removed)) ||
                                GlassTextRows::holdsBreak(QStringView(text).sliced(shared, inserted));
+    const QString removedTold =
+        QAccessible::isActive() ? GlassTextAccessibleBase::told(QStringView(text_).sliced(shared, removed))
+                                : QString();
     text_ = text;
     if (hasSelection())
         viewport()->update();
     anchor_ = position_ = 0;
-    GlassTextAccessibleBase::notifyChange(this, text_, shared, removed, inserted);
+    GlassTextAccessibleBase::notifyChange(this, text_, shared, removedTold, inserted);
     selecting_ = false;
     autoScrollTimer_->stop();
     // The same row number stays at the top, as an editor replacing a few lines keeps its scroll value.

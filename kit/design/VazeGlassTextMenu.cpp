@@ -19,10 +19,11 @@ namespace VevoZov {
 VazeTextFieldActions VazeTextFieldActions::of(QLineEdit* field) {
     VazeTextFieldActions actions;
     actions.editable = !field->isReadOnly();
-    actions.undoAvailable = field->isUndoAvailable();
-    actions.redoAvailable = field->isRedoAvailable();
-    actions.hasSelection = field->hasSelectedText();
     actions.selectionLeaves = field->echoMode() == QLineEdit::Normal;
+    // A hidden text keeps no steps: Qt's undo there only clears it, and there is no redo.
+    actions.undoAvailable = field->isUndoAvailable() && (actions.selectionLeaves || !field->text().isEmpty());
+    actions.redoAvailable = field->isRedoAvailable() && actions.selectionLeaves;
+    actions.hasSelection = field->hasSelectedText();
     actions.hasText = !field->text().isEmpty();
     actions.undo = [field] { field->undo(); };
     actions.redo = [field] { field->redo(); };

@@ -25,14 +25,18 @@ public:
     VazeButton* button() const { return button_; }
 
 protected:
-    // Return and Enter press the one button, Escape closes, each at the release of a press the window
-    // received itself that was not an auto-repeat: a key already down when the window appears, or pressed
-    // in another window, never closes it unread.
+    // Return, Enter, Space and Select press the one button, Escape closes, each at the release of a press
+    // the window (or its button) received itself that was not an auto-repeat: a key already down when the
+    // window appears, or pressed in another window, never closes it unread.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Runs that rule on a press or release of one of those keys; false for any other key.
+    bool takeKey(QKeyEvent* event);
+
     int pressedKey_ = 0;
     // The last release of one of those keys, which a press of a repeat follows at the same time.
     int releasedKey_ = 0;

@@ -55,15 +55,6 @@ struct Span {
     qsizetype to = -1;
 };
 
-// Whether a cut before `at` would part a character: a surrogate pair or a CR LF.
-bool partsCharacter(QStringView text, qsizetype at) {
-    if (at <= 0 || at >= text.size())
-        return false;
-    const QChar before = text.at(at - 1);
-    const QChar after = text.at(at);
-    return (before.isHighSurrogate() && after.isLowSurrogate()) || (before == u'\r' && after == u'\n');
-}
-
 // The line holding `at` (inside the text), or, for a line longer than reach, the piece of it holding `at`.
 // A long line is cut at the multiples of half the reach that stand at least that far past its start, or one
 // unit before such a multiple where a cut there would part a character, so a piece's bounds do not depend on
@@ -91,7 +82,7 @@ Span lineOrPieceAt(QStringView text, qsizetype at, qsizetype reach) {
     // the end cuts nothing: the end stands there.
     auto isCut = [start, step](qsizetype multiple) { return start < 0 || multiple >= start + step; };
     auto cutAt = [text](qsizetype multiple) {
-        return partsCharacter(text, multiple) ? multiple - 1 : multiple;
+        return vazePartsCharacter(text, multiple) ? multiple - 1 : multiple;
     };
     const qsizetype below = at / step * step;
     qsizetype low = isCut(below) ? cutAt(below) : start;
@@ -127,6 +118,16 @@ Span lineNear(QStringView text, qsizetype offset, VazeTextSide side, qsizetype r
 }
 
 } // namespace
+
+VazeLaidOutLabel::~VazeLaidOutLabel() = default;
+
+bool vazePartsCharacter(QStringView text, qsizetype at) {
+    if (at <= 0 || at >= text.size())
+        return false;
+    const QChar before = text.at(at - 1);
+    const QChar after = text.at(at);
+    return (before.isHighSurrogate() && after.isLowSurrogate()) || (before == u'\r' && after == u'\n');
+}
 
 QString vazeTextNear(const QString& text, qsizetype offset, QAccessible::TextBoundaryType type,
                      VazeTextSide side, int* start, int* end, qsizetype reach) {
@@ -515,7 +516,7 @@ public:
             const bool selectable =
                 shown && (shown->textInteractionFlags() &
                           (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
-            return selectable ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+            return selectable || laidOut() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         }
         return StockBackedText::interface_cast(type);
     }
@@ -556,7 +557,13 @@ public:
         return all.sliced(start, end - start);
     }
     int characterCount() const override { return clamped(plainText().size()); }
-    QRect characterRect(int) const override { return {}; }
+    QRect characterRect(int offset) const override {
+        const VazeLaidOutLabel* places = laidOut();
+        if (!places)
+            return {};
+        const QRect box = places->characterBox(offset);
+        return box.isEmpty() ? QRect() : QRect(label()->mapToGlobal(box.topLeft()), box.size());
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
@@ -566,6 +573,8 @@ public:
     }
 
 private:
+    const VazeLaidOutLabel* laidOut() const { return dynamic_cast<const VazeLaidOutLabel*>(label()); }
+
     // The text as the label shows it: a rich one without its markup.
     QString plainText() const {
         QLabel* shown = label();

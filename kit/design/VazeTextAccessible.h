@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -18,6 +20,9 @@ inline constexpr qsizetype vazeTextReach = 4096;
 // text's start) that lie at least half the reach into it, a cut that would part a surrogate pair or a CR LF
 // one unit earlier, so every offset of a piece gets the same piece, a reader going from piece to piece passes
 // each character once and never hears half of one. Offset -1 is the end of the text.
+// Whether a cut of the text before `at` would part a character: a surrogate pair or a CR LF.
+bool vazePartsCharacter(QStringView text, qsizetype at);
+
 enum class VazeTextSide {
     before,
     at,
@@ -48,9 +53,19 @@ private:
                  int* end) const;
 };
 
+// A label that lays its text out itself, and so knows where each of its characters stands: a reader gets its
+// text, selectable or not, and those places.
+class VazeLaidOutLabel {
+public:
+    virtual ~VazeLaidOutLabel();
+    // The box of the character at offset, in the label's coordinates; empty outside the text.
+    virtual QRect characterBox(int offset) const = 0;
+};
+
 // Gives Qt's line fields, text and plain-text edits and labels the kit's lookup: their interfaces stay Qt's
 // (names, roles, states, editing) but for the neighbourhood queries; a label offers the text interface while
-// its text is selectable. Installed once, with the kit's other accessibility (vazeInstallAccessibility).
+// its text is selectable, or always where it is a VazeLaidOutLabel. Installed once, with the kit's other
+// accessibility (vazeInstallAccessibility).
 void vazeInstallTextAccessibility();
 
 // The copy of an accessibility event that listeners hear in its place when it comes from a line field whose

@@ -7,12 +7,14 @@
 #include "widgets/StatusBadgePill.h"
 
 #include "design/VazeButton.h"
+#include "design/VazeGlassTextMenu.h"
 #include "design/VazeGlassToolTip.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using VedeRirurTest::click;
 using VedeRirurTest::ToolViewTest;
@@ -53,6 +56,24 @@ protected:
                 EXPECT_FALSE(widget->accessibleDescription().contains(secret))
                     << widget->objectName().toStdString();
             }
+    }
+
+    // The three secret fields, each with the view model's copy of it.
+    struct SecretCase {
+        const char* name;
+        bool signer;
+        std::function<GlassSecretField*()> field;
+        std::function<QString()> stored;
+    };
+    std::vector<SecretCase> secretCases() {
+        return {
+            {"hmac", false, [this] { return hashView->secretField(); },
+             [this] { return viewModel->hashHMACSecret(); }},
+            {"verify", false, [this] { return view->verifySecretField(); },
+             [this] { return viewModel->jwtVerifySecret(); }},
+            {"sign", true, [this] { return view->signSecretField(); },
+             [this] { return viewModel->jwtSignSecret(); }},
+        };
     }
 
     std::unique_ptr<HashAndHMACView> hashView;
@@ -120,6 +141,74 @@ TEST_F(ToolSecretFieldsTest, MaskedByDefaultRevealedByTheToggleResultsUnchanged)
     }
 }
 
+// A hidden secret is not cut (Ctrl+X, Shift+Delete), as it is not copied: its text, what the view model
+// holds and the clipboard stay. Its menu offers Undo only where that changes the text (Qt's undo of a
+// hidden text clears it, and nothing brings a removed secret back), and no Redo. Revealed, Ctrl+X cuts it to
+// the clipboard and Ctrl+Z brings it back.
+TEST_F(ToolSecretFieldsTest, AHiddenSecretIsNotCutAndItsMenuOffersOnlyWhatChangesIt) {
+    const std::vector<SecretCase> cases = secretCases();
+    const QString secret = QStringLiteral("Gizli-k3y");
+    const QString held = QStringLiteral("on the clipboard before");
+    for (const SecretCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->setJwtModeIsSigner(c.signer);
+        ASSERT_TRUE(settledBoth());
+        GlassSecretField* field = c.field();
+        QLineEdit* line = field->field();
+        ASSERT_FALSE(field->isRevealed());
+        QApplication::clipboard()->setText(held);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, secret);
+        ASSERT_EQ(c.stored(), secret);
+
+        for (const auto& cut :
+             {std::pair{Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier}}) {
+            line->selectAll();
+            QTest::keyClick(line, cut.first, cut.second);
+            EXPECT_EQ(field->text(), secret);
+            EXPECT_EQ(c.stored(), secret);
+            EXPECT_EQ(QApplication::clipboard()->text(), held);
+        }
+
+        // Each menu item offered changes the text when taken; one not offered would not have.
+        const auto offered = [line](const char* item) {
+            const std::unique_ptr<QMenu> menu(
+                VevoZov::vazeGlassTextMenu(VevoZov::VazeTextFieldActions::of(line), line));
+            auto* action = menu->findChild<QAction*>(QLatin1String(item));
+            return action && action->isEnabled();
+        };
+        line->selectAll();
+        EXPECT_FALSE(offered("cutAction"));
+        EXPECT_FALSE(offered("redoAction"));
+        ASSERT_TRUE(offered("undoAction")) << "typed, its undo clears it";
+        line->undo();
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_FALSE(offered("undoAction")) << "cleared, nothing is there to take back";
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(field->text().isEmpty());
+        QTest::keyClicks(line, secret);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        EXPECT_FALSE(offered("undoAction")) << "erased, Qt keeps no step to bring it back";
+        EXPECT_FALSE(offered("redoAction"));
+
+        QTest::keyClicks(line, secret);
+        click(field->toggle());
+        ASSERT_TRUE(field->isRevealed());
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(QApplication::clipboard()->text(), secret);
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), secret);
+        EXPECT_EQ(c.stored(), secret);
+        click(field->toggle());
+    }
+}
+
 // HMAC-SHA256 of the message under the key, as the openssl command line computes it.
 QString opensslHMAC(const QString& message, const QString& key) {
     QProcess openssl;
@@ -144,21 +233,8 @@ TEST_F(ToolSecretFieldsTest, APastedSecretIsKeptWholeOrNotPasted) {
         field->field()->selectAll();
         QTest::keyClick(field->field(), Qt::Key_V, Qt::ControlModifier);
     };
-    struct Case {
-        const char* name;
-        bool signer;
-        std::function<GlassSecretField*()> field;
-        std::function<QString()> stored;
-    };
-    const Case cases[] = {
-        {"hmac", false, [this] { return hashView->secretField(); },
-         [this] { return viewModel->hashHMACSecret(); }},
-        {"verify", false, [this] { return view->verifySecretField(); },
-         [this] { return viewModel->jwtVerifySecret(); }},
-        {"sign", true, [this] { return view->signSecretField(); },
-         [this] { return viewModel->jwtSignSecret(); }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<SecretCase> cases = secretCases();
+    for (const SecretCase& c : cases) {
         SCOPED_TRACE(c.name);
         viewModel->setJwtModeIsSigner(c.signer);
         ASSERT_TRUE(settledBoth());

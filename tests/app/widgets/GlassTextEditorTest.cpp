@@ -1,7 +1,9 @@
 #include "widgets/GlassTextEditor.h"
 
+#include "HeardTextChanges.h"
 #include "TextWalkTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "widgets/GlassTextAccessible.h"
 #include "widgets/GlassTextBuffer.h"
 #include "widgets/GlassTextRows.h"
 
@@ -897,6 +899,57 @@ TEST(GlassTextEditor, AScreenReaderReadsTextCaretAndSelection) {
     ASSERT_NE(accessible->editableTextInterface(), nullptr);
     accessible->editableTextInterface()->insertText(5, QStringLiteral("!"));
     EXPECT_EQ(editor->text(), QStringLiteral("line1!\r\nline2"));
+}
+
+// A reader hears what each change removes and inserts, each told up to 4,096 units and never ending inside
+// a character: typing, Backspace over a pair, a rewrite of the whole text (the emoji line puts a pair across
+// the cap), undo, redo and deleting a selection.
+TEST(GlassTextEditor, AReaderHearsWhatEachChangeRemovesAndInserts) {
+    const QString emoji = QString::fromUtf8("😀");
+    QString emojiLine = QStringLiteral("qq");
+    for (int i = 0; i < 2100; ++i)
+        emojiLine += QStringLiteral("a") + emoji + QStringLiteral("b") + emoji;
+    // 4,096 units would end on the high half of a pair.
+    ASSERT_TRUE(emojiLine.at(4095).isHighSurrogate());
+    const QString toldLine = emojiLine.first(4095);
+    auto editor = shownEditor(QStringLiteral("ab") + emoji);
+    editor->setFocus();
+    editor->setCursorPosition(4);
+    EXPECT_EQ(GlassTextAccessibleBase::told(emojiLine), toldLine);
+    HeardTextChanges heard(editor.get());
+    if (!HeardTextChanges::active())
+        GTEST_SKIP() << "no accessibility to switch on here; the AT-SPI run hears the events";
+    using Change = HeardChange;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Change> heard;
+    } cases[] = {
+        {"Backspace over a pair", [&] { press(editor.get(), Qt::Key_Backspace); }, {{true, 2, emoji}}},
+        {"typed",
+         [&] { press(editor.get(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); },
+         {{false, 2, QStringLiteral("x")}}},
+        {"the emoji line over all",
+         [&] { editor->replaceAll(emojiLine); },
+         {{true, 0, QStringLiteral("abx")}, {false, 0, toldLine}}},
+        {"a short text over the emoji line",
+         [&] { editor->replaceAll(QStringLiteral("new")); },
+         {{true, 0, toldLine}, {false, 0, QStringLiteral("new")}}},
+        {"undone", [&] { editor->undo(); }, {{true, 0, QStringLiteral("new")}, {false, 0, toldLine}}},
+        {"redone", [&] { editor->redo(); }, {{true, 0, toldLine}, {false, 0, QStringLiteral("new")}}},
+        {"a selection deleted",
+         [&] {
+             editor->setSelection(1, 3);
+             editor->deleteSelection();
+         },
+         {{true, 1, QStringLiteral("ew")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(heard.take(), c.heard);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("n"));
 }
 
 // A reader walks a megabyte line piece by piece, wrapped or not, and asks every character's box: those in

@@ -2,6 +2,7 @@
 
 #include "widgets/GlassTextAccessible.h"
 
+#include "HeardTextChanges.h"
 #include "WidgetTestSupport.h"
 
 #include <QAccessible>
@@ -471,6 +472,34 @@ TEST(GlassTextViewer, AScreenReaderReadsTheTextCaretAndSelectionButCannotEdit) {
     // The character box stands where the text is painted.
     const QRect box = text->characterRect(7);
     EXPECT_EQ(text->offsetAtPoint(box.center() - QPoint(box.width() / 2 - 1, 0)), 7);
+}
+
+// A new text is heard as what it removed and what it brought, each told up to 4,096 units and never ending
+// inside a character: a recomputed result that lost its last digit, a long result that came, and its going.
+TEST(GlassTextViewer, AReaderHearsWhatANewTextRemovesAndBrings) {
+    const QString emoji = QString::fromUtf8("😀");
+    QString emojiLine = QStringLiteral("qq");
+    for (int i = 0; i < 2100; ++i)
+        emojiLine += QStringLiteral("a") + emoji + QStringLiteral("b") + emoji;
+    const QString toldLine = emojiLine.first(4095);
+    auto viewer = shownViewer(QStringLiteral("result: 12345678"));
+    HeardTextChanges heard(viewer.get());
+    if (!HeardTextChanges::active())
+        GTEST_SKIP() << "no accessibility to switch on here; the AT-SPI run hears the events";
+    const struct {
+        const char* name;
+        QString text;
+        std::vector<HeardChange> heard;
+    } cases[] = {
+        {"a digit fewer", QStringLiteral("result: 1234567"), {{true, 15, QStringLiteral("8")}}},
+        {"the emoji line", emojiLine, {{true, 0, QStringLiteral("result: 1234567")}, {false, 0, toldLine}}},
+        {"nothing", QString(), {{true, 0, toldLine}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->setText(c.text);
+        EXPECT_EQ(heard.take(), c.heard);
+    }
 }
 
 // The character, word, sentence or line before, at or after an offset, as a reader moving through the text

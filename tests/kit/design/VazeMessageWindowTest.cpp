@@ -5,6 +5,7 @@
 #include "design/VazeFocusRing.h"
 #include "design/VazeMessageWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace VevoZov;
 
@@ -41,6 +44,61 @@ TEST(VazeMessageWindow, Screenshot) {
                                                QStringLiteral("message-window")));
 }
 
+// Each text takes the window's direction whatever script it starts with, as a reader finds its characters
+// too: right to left, the first character right of the last, each line starting at the right edge; left to
+// right the other way round. The Arabic heading starts with the studio's Latin name.
+TEST(VazeMessageWindow, ItsTextsRunInTheWindowsDirection) {
+    const struct {
+        const char* name;
+        Qt::LayoutDirection direction;
+        QString heading;
+        QString detail;
+    } cases[] = {
+        {"Arabic", Qt::RightToLeft, QString::fromUtf8("VedeRirur قيد التشغيل بالفعل لكنه لا يستجيب."),
+         QString::fromUtf8("انتظر قليلًا ثم حاول مرة أخرى، أو أنهِ VedeRirur العامل من مراقب النظام "
+                           "وابدأه من جديد.")},
+        {"English", Qt::LeftToRight, QStringLiteral("VedeRirur is already running but does not answer."),
+         QStringLiteral(
+             "Wait a moment and try again, or end the running VedeRirur in your system monitor and "
+             "start it anew.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VazeMessageWindow window(QStringLiteral("VedeRirur"), c.heading, c.detail, QStringLiteral("OK"));
+        window.setLayoutDirection(c.direction);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const char* name : {"messageHeading", "messageDetail"}) {
+            SCOPED_TRACE(name);
+            auto* label = window.findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(label, nullptr);
+            QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(label)->textInterface();
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(read->characterCount(), label->text().size());
+            const QRect first = read->characterRect(0);
+            const QRect last = read->characterRect(read->characterCount() - 1);
+            ASSERT_FALSE(first.isEmpty());
+            ASSERT_FALSE(last.isEmpty());
+            const QRect shown(label->mapToGlobal(QPoint(0, 0)), label->size());
+            int leftmost = shown.right();
+            int rightmost = shown.left();
+            for (int offset = 0; offset < read->characterCount(); ++offset) {
+                const QRect box = read->characterRect(offset);
+                EXPECT_TRUE(shown.contains(box)) << offset;
+                leftmost = std::min(leftmost, box.left());
+                rightmost = std::max(rightmost, box.right());
+            }
+            if (c.direction == Qt::RightToLeft) {
+                EXPECT_GT(first.center().x(), last.center().x());
+                EXPECT_NEAR(rightmost, shown.right(), 2) << "aligned right";
+            } else {
+                EXPECT_LT(first.center().x(), last.center().x());
+                EXPECT_NEAR(leftmost, shown.left(), 2) << "aligned left";
+            }
+        }
+    }
+}
+
 // A message window opened, and how it ended.
 struct OpenedMessage {
     VazeMessageWindow window{QStringLiteral("VedeRirur"), QStringLiteral("Heading"), QString(),
@@ -49,7 +107,7 @@ struct OpenedMessage {
     OpenedMessage() { window.open(); }
 };
 
-// The button, Return and Enter end the window as accepted; Escape as rejected.
+// The button, Return, Enter and Space on the focused button end the window as accepted; Escape as rejected.
 TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
     const struct {
         const char* name;
@@ -61,6 +119,8 @@ TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
         {"Return", [](VazeMessageWindow& w) { QTest::keyClick(&w, Qt::Key_Return); }, QDialog::Accepted},
         {"Enter", [](VazeMessageWindow& w) { QTest::keyClick(&w, Qt::Key_Enter); }, QDialog::Accepted},
         {"Escape", [](VazeMessageWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Space", [](VazeMessageWindow& w) { QTest::keyClick(w.button(), Qt::Key_Space); },
+         QDialog::Accepted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,19 +135,21 @@ TEST(VazeMessageWindow, TheButtonOrAKeyClosesIt) {
     }
 }
 
-// Return, Enter and Escape act only at the release of a press the window received itself: a release alone
-// (the key was pressed in another window, or was down before the window came) and the auto-repeats of a key
-// held since before, whether Qt marked them or not, leave it open, and a fresh press acts at its release,
-// not before. As in the studio, the focus ring is there, which presses a focused button on Return elsewhere.
+// Return, Enter, Escape, Space and Select act only at the release of a press the window received itself: a
+// release alone (the key was pressed in another window, or was down before the window came) and the
+// auto-repeats of a key held since before, whether Qt marked them or not, leave it open, and a fresh press
+// acts at its release, not before. The keys go to the focused button, which would click on any release of
+// Space or Select following a press it took for its own. As in the studio, the focus ring is there, which
+// presses a focused button on Return elsewhere.
 TEST(VazeMessageWindow, OnlyAKeyPressedInItClosesItAtItsRelease) {
     const struct {
         const char* name;
         Qt::Key key;
         int result;
     } cases[] = {
-        {"Return", Qt::Key_Return, QDialog::Accepted},
-        {"Enter", Qt::Key_Enter, QDialog::Accepted},
-        {"Escape", Qt::Key_Escape, QDialog::Rejected},
+        {"Return", Qt::Key_Return, QDialog::Accepted}, {"Enter", Qt::Key_Enter, QDialog::Accepted},
+        {"Escape", Qt::Key_Escape, QDialog::Rejected}, {"Space", Qt::Key_Space, QDialog::Accepted},
+        {"Select", Qt::Key_Select, QDialog::Accepted},
     };
     QObject ringOwner;
     VazeFocusRing::install(QColor(Qt::blue), &ringOwner);
