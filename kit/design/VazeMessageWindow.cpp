@@ -1,5 +1,6 @@
 #include "design/VazeMessageWindow.h"
 
+#include "design/VazeAccessible.h"
 #include "design/VazeButton.h"
 #include "design/VazeColors.h"
 #include "design/VazeDialogStyle.h"
@@ -123,6 +124,8 @@ bool closesTheWindow(int key) {
 VazeMessageWindow::VazeMessageWindow(const QString& title, const QString& heading, const QString& detail,
                                      const QString& buttonText, QWidget* parent)
     : QDialog(parent) {
+    // Before the texts are set: setting one asks for its label's interface, which stays.
+    vazeInstallAccessibility();
     setObjectName(QStringLiteral("messageWindow"));
     setWindowTitle(title);
     VazeDialogStyle::apply(this);

@@ -2,9 +2,12 @@
 
 // What a listening screen reader hears of a widget's text changes: while one lives, accessibility is on and
 // every insert and remove event of the widget is noted (and goes on to the handler before it). Where the
-// platform has no accessibility to switch on (offscreen), nothing is heard: active() says so.
+// platform has no accessibility to switch on (offscreen), nothing is heard: VEDERIRUR_HEARD_OR_SKIP skips
+// there, and fails the run made for it (app_tests_heard_by_a_reader) where nothing is heard.
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -42,7 +45,14 @@ public:
     HeardTextChanges(const HeardTextChanges&) = delete;
     HeardTextChanges& operator=(const HeardTextChanges&) = delete;
 
-    static bool active() { return QAccessible::isActive(); }
+    // Whether a reader's events flow here: on X with an accessibility bus and
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON (app_tests_heard_by_a_reader), once Qt's bridge has reached the bus.
+    static bool active() {
+        QDeadlineTimer hangGuard(qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_READER") ? 10000 : 0);
+        while (!QAccessible::isActive() && !hangGuard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return QAccessible::isActive();
+    }
     // Takes what was heard since the last take.
     std::vector<HeardChange> take() { return std::exchange(changes, {}); }
 
@@ -68,3 +78,15 @@ private:
     static inline QAccessible::UpdateHandler earlier_ = nullptr;
     bool wasActive_ = false;
 };
+
+// Ends the test where no reader's events flow: a skip in the offscreen runs, a failure in the run on an
+// accessibility bus.
+#define VEDERIRUR_HEARD_OR_SKIP()                                                                            \
+    do {                                                                                                     \
+        if (!HeardTextChanges::active()) {                                                                   \
+            if (qEnvironmentVariableIsSet("VEDERIRUR_REQUIRE_READER"))                                       \
+                FAIL() << "accessibility did not come on, on the accessibility bus";                         \
+            GTEST_SKIP()                                                                                     \
+                << "no accessibility to switch on here; app_tests_heard_by_a_reader hears the events";       \
+        }                                                                                                    \
+    } while (false)

@@ -917,8 +917,7 @@ TEST(GlassTextEditor, AReaderHearsWhatEachChangeRemovesAndInserts) {
     editor->setCursorPosition(4);
     EXPECT_EQ(GlassTextAccessibleBase::told(emojiLine), toldLine);
     HeardTextChanges heard(editor.get());
-    if (!HeardTextChanges::active())
-        GTEST_SKIP() << "no accessibility to switch on here; the AT-SPI run hears the events";
+    VEDERIRUR_HEARD_OR_SKIP();
     using Change = HeardChange;
     const struct {
         const char* name;

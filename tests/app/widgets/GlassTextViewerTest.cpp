@@ -484,8 +484,7 @@ TEST(GlassTextViewer, AReaderHearsWhatANewTextRemovesAndBrings) {
     const QString toldLine = emojiLine.first(4095);
     auto viewer = shownViewer(QStringLiteral("result: 12345678"));
     HeardTextChanges heard(viewer.get());
-    if (!HeardTextChanges::active())
-        GTEST_SKIP() << "no accessibility to switch on here; the AT-SPI run hears the events";
+    VEDERIRUR_HEARD_OR_SKIP();
     const struct {
         const char* name;
         QString text;
