@@ -49,6 +49,10 @@ QString GlassTextAccessibleBase::told(QStringView changed) {
     return changed.first(length).toString();
 }
 
+QString GlassTextAccessibleBase::toldRemoved(QStringView removed) {
+    return QAccessible::isActive() ? told(removed) : QString();
+}
+
 void GlassTextAccessibleBase::notifyChange(QObject* widget, const QString& text, qsizetype position,
                                            const QString& removed, qsizetype inserted) {
     if (!QAccessible::isActive())

@@ -38,9 +38,11 @@ public:
     static void notifyCaret(QObject* widget, qsizetype selectionStart, qsizetype selectionEnd,
                             qsizetype position);
     // What a reader is told of a changed stretch: its start, capped as a reader speaks only that, never
-    // cut inside a character. A caller takes it of the removed text before the change, and only while a
-    // reader listens (QAccessible::isActive()).
+    // cut inside a character.
     static QString told(QStringView changed);
+    // What a reader is told of a stretch about to be removed (taken before the change): nothing while no
+    // reader listens, so no text is copied then.
+    static QString toldRemoved(QStringView removed);
     // Tells a listening reader that the text at `position` told by `removed` (told() of what was removed)
     // gave way to `inserted` characters of `text`, the new text.
     static void notifyChange(QObject* widget, const QString& text, qsizetype position, const QString& removed,

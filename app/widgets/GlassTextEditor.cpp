@@ -194,9 +194,7 @@ void GlassTextEditor::edit(qsizetype from, qsizetype to, const QString& inserted
 QString GlassTextEditor::toldRemoved(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, buffer_.size());
     to = std::clamp<qsizetype>(to, from, buffer_.size());
-    if (!QAccessible::isActive())
-        return {};
-    return GlassTextAccessibleBase::told(QStringView(buffer_.text()).sliced(from, to - from));
+    return GlassTextAccessibleBase::toldRemoved(QStringView(buffer_.text()).sliced(from, to - from));
 }
 
 void GlassTextEditor::changed(const GlassTextBuffer::Change& change, qsizetype caret,

@@ -114,8 +114,7 @@ void GlassTextViewer::setText(const QString& text) {
                                GlassTextRows::holdsBreak(QStringView(text_).sliced(shared, removed)) ||
                                GlassTextRows::holdsBreak(QStringView(text).sliced(shared, inserted));
     const QString removedTold =
-        QAccessible::isActive() ? GlassTextAccessibleBase::told(QStringView(text_).sliced(shared, removed))
-                                : QString();
+        GlassTextAccessibleBase::toldRemoved(QStringView(text_).sliced(shared, removed));
     text_ = text;
     if (hasSelection())
         viewport()->update();
